@@ -1,0 +1,16 @@
+#ifndef QUILLBOX_CLOCK_H
+#define QUILLBOX_CLOCK_H
+
+// The one source of time for the whole program. Normally SDL's millisecond
+// counter; a test switches it to a manual clock whose value it sets, and
+// delays then advance that clock instead of sleeping.
+unsigned int getTicks();
+void delayTicks(unsigned int milliseconds);
+
+void useManualClock(unsigned int startTicks);
+void useSystemClock();
+void setTicks(unsigned int ticks);
+void advanceTicks(unsigned int milliseconds);
+bool manualClockInUse();
+
+#endif

@@ -1,0 +1,37 @@
+#include "globals.h"
+
+#include "io/controls.h"
+#include "io/file.h"
+#include "io/gfx/video.h"
+
+unsigned int globalTicks = 0;
+char* netAddress = NULL;
+Network* net = NULL;
+Path* firstPath = NULL;
+SDL_Color menuPalette[256];
+BaseLevel* baseLevel = NULL;
+Level* level = NULL;
+NVXLevel* nvxLevel = NULL;
+fixed viewX = 0, viewY = 0;
+int viewH = 0;
+Game* game = NULL;
+Controls controls;
+Font* font2 = NULL;
+Font* fontbig = NULL;
+Font* fontiny = NULL;
+Font* fontmn1 = NULL;
+Font* fontmn2 = NULL;
+Font* panelBigFont = NULL;
+Font* panelSmallFont = NULL;
+SDL_Surface* canvas = NULL;
+int canvasW = 320, canvasH = 200;
+Video video;
+SoundEffect* sounds = NULL;
+int nSounds = 0;
+signed char soundsVolume = 25;
+Player* players = NULL;
+Player* localPlayer = NULL;
+int nPlayers = 0;
+char* characterName = NULL;
+unsigned char characterCols[4] = {4, 3, 2, 8};
+fixed sinLut[1024];

@@ -1,0 +1,72 @@
+#ifndef QUILLBOX_IO_CONTROLS_H
+#define QUILLBOX_IO_CONTROLS_H
+
+#include <SDL.h>
+
+enum {
+	CTRL_UP = 0,
+	CTRL_DOWN = 1,
+	CTRL_LEFT = 2,
+	CTRL_RIGHT = 3,
+	CTRL_JUMP = 4,
+	CTRL_SWIM = 5,
+	CTRL_FIRE = 6,
+	CTRL_WEAPON = 7,
+	CTRL_ENTER = 8,
+	CTRL_ESCAPE = 9,
+	CTRL_STATS = 10,
+	CTRL_PAUSE = 11,
+	CTRL_YES = 12,
+	CTRL_NO = 13
+};
+
+#define CTRL_COUNT 14
+#define CONTROL_AXIS_THRESHOLD 16384
+#define CONTROL_REPEAT_MS 200
+
+// Maps keys, joystick buttons and axes onto the abstract controls, giving a
+// held state and a one-shot press with auto-repeat.
+class Controls {
+	private:
+		struct {
+			int key;
+			bool state;
+		} keys[CTRL_COUNT];
+		struct {
+			int button;
+			bool state;
+		} buttons[CTRL_COUNT];
+		struct {
+			int axis;
+			bool direction;
+			bool state;
+		} axes[CTRL_COUNT];
+		struct {
+			unsigned int time;
+			bool state;
+		} controls[CTRL_COUNT];
+
+	public:
+		Controls();
+
+		void setKey(int control, int key);
+		void setButton(int control, int button);
+		void setAxis(int control, int axis, bool direction);
+		int getKey(int control);
+		int getButton(int control);
+		int getAxis(int control);
+		int getAxisDirection(int control);
+
+		int update(SDL_Event* event, int type);
+		void loop();
+		bool getState(int control);
+		bool release(int control);
+
+		// Forgets every pressed source and timer (used between tests and screens
+		// that must start from a clean state).
+		void clearStates();
+};
+
+extern Controls controls;
+
+#endif

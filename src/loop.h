@@ -1,0 +1,14 @@
+#ifndef QUILLBOX_LOOP_H
+#define QUILLBOX_LOOP_H
+
+#include "types.h"
+
+class PaletteEffect;
+
+// The per-frame call of every screen: shows the frame drawn since the last
+// call (with the palette effects for the time that passed), feeds all pending
+// events to the controls, and returns ERR_QUIT when the window was closed, a
+// key or joystick code in the typing and set-up loop types, or 0.
+int loop(LoopType type, PaletteEffect* paletteEffects);
+
+#endif

@@ -1,0 +1,209 @@
+#include "startup.h"
+
+#include "clock.h"
+#include "config.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "io/network.h"
+#include "io/sound.h"
+#include "menu/mainmenu.h"
+#include "scene/scene.h"
+#include "util.h"
+
+#include <SDL.h>
+#include <string.h>
+
+// Size of the decoded panel image and where its two fonts start.
+#define PANEL_SIZE 46272
+#define PANEL_BIG_FONT 12800
+#define PANEL_SMALL_FONT 15360
+
+#define DEFAULT_NET_ADDRESS "192.168.0.1"
+
+static SDL_Joystick* joystick = NULL;
+
+Path* createSearchPaths(int argc, char** argv) {
+	Path* list = NULL;
+
+	for (int i = 1; i < argc; i++) {
+		if (argv[i][0] == '-') continue;
+		size_t length = strlen(argv[i]);
+		char* path;
+		if (length && argv[i][length - 1] == '/') path = createString(argv[i]);
+		else path = createString(argv[i], "/");
+		list = new Path(list, path);
+	}
+
+	if (argc > 0 && argv[0]) {
+		const char* lastSlash = strrchr(argv[0], '/');
+		if (lastSlash && lastSlash != argv[0]) {
+			size_t length = lastSlash - argv[0] + 1;
+			char* path = new char[length + 1];
+			memcpy(path, argv[0], length);
+			path[length] = 0;
+			list = new Path(list, path);
+		}
+	}
+
+	return new Path(list, createString(""));
+}
+
+static void deleteFonts() {
+	delete panelBigFont;
+	delete panelSmallFont;
+	delete font2;
+	delete fontbig;
+	delete fontiny;
+	delete fontmn1;
+	delete fontmn2;
+	panelBigFont = panelSmallFont = font2 = fontbig = fontiny = fontmn1 = fontmn2 = NULL;
+}
+
+static void freeStartupState() {
+	delete[] characterName;
+	characterName = NULL;
+	delete[] netAddress;
+	netAddress = NULL;
+	delete firstPath;
+	firstPath = NULL;
+}
+
+static int loadFonts() {
+	unsigned char* panel = NULL;
+	try {
+		File file("PANEL.000", false);
+		panel = file.loadRLE(PANEL_SIZE);
+		if (!panel || file.isDamaged()) {
+			delete[] panel;
+			return file.damaged();
+		}
+		panelBigFont = new Font(panel + PANEL_BIG_FONT, true);
+		panelSmallFont = new Font(panel + PANEL_SMALL_FONT, false);
+		font2 = new Font("FONT2.0FN");
+		fontbig = new Font("FONTBIG.0FN");
+		fontiny = new Font("FONTINY.0FN");
+		fontmn1 = new Font("FONTMN1.0FN");
+		fontmn2 = new Font("FONTMN2.0FN");
+	} catch (int e) {
+		delete[] panel;
+		deleteFonts();
+		return e;
+	}
+	delete[] panel;
+	return 0;
+}
+
+int loadMain(int argc, char** argv) {
+	firstPath = createSearchPaths(argc, argv);
+
+	soundsVolume = 25;
+	characterName = createEditableString("brio");
+	characterCols[0] = 4;
+	characterCols[1] = 3;
+	characterCols[2] = 2;
+	characterCols[3] = 8;
+	netAddress = createString(DEFAULT_NET_ADDRESS);
+
+	int screenW = 320, screenH = 200;
+	loadConfig(&screenW, &screenH);
+
+	canvas = NULL;
+	SDL_ShowCursor(SDL_DISABLE);
+
+	if (!video.create(screenW, screenH)) {
+		logError("Could not set video mode", SDL_GetError());
+		freeStartupState();
+		return ERR_VIDEO;
+	}
+
+	SDL_WM_SetCaption("Quillbox", NULL);
+
+	if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
+
+	openAudio();
+
+	int result = loadFonts();
+	if (result) {
+		closeAudio();
+		if (joystick) SDL_JoystickClose(joystick);
+		joystick = NULL;
+		freeStartupState();
+		return result;
+	}
+
+	globalTicks = getTicks() - 20;
+	fillSinLut();
+
+	net = new Network();
+	baseLevel = NULL;
+	level = NULL;
+	nvxLevel = NULL;
+	return 0;
+}
+
+void freeMain() {
+	delete net;
+	net = NULL;
+	deleteFonts();
+	closeAudio();
+	saveConfig();
+	if (joystick) SDL_JoystickClose(joystick);
+	joystick = NULL;
+	freeStartupState();
+	video.release();
+	SDL_Quit();
+}
+
+int runMain(int argc, char** argv) {
+	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+		logError("Could not start SDL", SDL_GetError());
+		return -1;
+	}
+
+	if (loadMain(argc, argv)) {
+		SDL_Quit();
+		return -1;
+	}
+
+	Scene* scene;
+	try {
+		scene = new Scene("STARTUP.0SC");
+	} catch (int e) {
+		freeMain();
+		return e;
+	}
+	if (scene->play() == ERR_QUIT) {
+		delete scene;
+		freeMain();
+		return 0;
+	}
+	delete scene;
+
+	MainMenu* mainMenu;
+	try {
+		mainMenu = new MainMenu();
+	} catch (int e) {
+		freeMain();
+		return e;
+	}
+
+	if (mainMenu->main() == 0) {
+		// The user chose to quit: the closing scene.
+		try {
+			scene = new Scene("END.0SC");
+		} catch (int e) {
+			delete mainMenu;
+			freeMain();
+			return e;
+		}
+		scene->play();
+		delete scene;
+	}
+
+	delete mainMenu;
+	freeMain();
+	return 0;
+}

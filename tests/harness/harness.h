@@ -1,0 +1,50 @@
+#ifndef QUILLBOX_TESTS_HARNESS_H
+#define QUILLBOX_TESTS_HARNESS_H
+
+// Shared support for the engine's tests: SDL with the dummy drivers, the
+// manual clock, injected input and canvas pixels.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Brings up SDL's dummy video (and audio) and a 320 x 240 display with the
+// given canvas size, on the manual clock at 1000 ms; the tear-down releases
+// them again. Derive fixtures from it.
+class ScreenTest : public ::testing::Test {
+	protected:
+		void SetUp() override;
+		void TearDown() override;
+		// Canvas size for this test (override in a derived fixture).
+		virtual int canvasWidth() { return 320; }
+		virtual int canvasHeight() { return 200; }
+};
+
+// Queued for the next call of loop().
+void pushKey(int sym, bool down);
+void pushButton(int button, bool down);
+void pushAxis(int axis, int value);
+void pushQuit();
+// Removes whatever is still queued.
+void drainEvents();
+
+// Canvas pixel at (x, y) (palette index).
+int pixelAt(int x, int y);
+// Counts canvas pixels of the given index within a rectangle.
+int countPixels(int x, int y, int w, int h, int index);
+// Fills the whole canvas surface with an index.
+void fillCanvas(int index);
+
+// A fresh empty directory under the system's temporary folder; removed with
+// its contents at the end of the test program.
+std::string makeTempDir();
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+std::vector<unsigned char> readBytes(const std::string& path);
+
+// Replaces the search list by the given directories (searched in this order).
+void setSearchPaths(const std::vector<std::string>& directories);
+void clearSearchPaths();
+
+#endif
