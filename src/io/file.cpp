@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 // Data files of the game are at most a few megabytes; anything far larger is
 // not one of them and is refused rather than read into memory.
@@ -176,6 +180,19 @@ bool File::finishWrite() {
 	return ok;
 }
 
+// Runs and copies are short (at most 127 bytes); eight bytes at a time beats
+// the string instructions a compiler picks for memset and memcpy here.
+static inline void fillShort(unsigned char* destination, unsigned char value, int amount) {
+	uint64_t pattern = value * 0x0101010101010101ULL;
+	for (; amount >= 8; amount -= 8, destination += 8) memcpy(destination, &pattern, 8);
+	while (amount--) *destination++ = value;
+}
+
+static inline void copyShort(unsigned char* destination, const unsigned char* source, int amount) {
+	for (; amount >= 8; amount -= 8, destination += 8, source += 8) memcpy(destination, source, 8);
+	while (amount--) *destination++ = *source++;
+}
+
 unsigned char* File::loadRLE(int length) {
 	int blockSize = loadShort();
 	int next = position + blockSize;
@@ -199,14 +216,14 @@ unsigned char* File::loadRLE(int length) {
 			int value = loadChar();
 			int amount = code & 0x7F;
 			if (amount > length - out) amount = length - out;
-			memset(buffer + out, value, amount);
+			fillShort(buffer + out, value, amount);
 			out += amount;
 		} else {
 			int amount = code ? code : 1;
 			if (amount > length - out) amount = length - out;
 			int available = size - position;
 			int copied = amount < available ? amount : available;
-			memcpy(buffer + out, data + position, copied);
+			copyShort(buffer + out, data + position, copied);
 			position += copied;
 			if (copied < amount) {
 				broken = true;
@@ -284,15 +301,31 @@ static void deinterleave(const unsigned char* planar, unsigned char* linear, int
 	const unsigned char* p1 = planar + quarter;
 	const unsigned char* p2 = planar + quarter * 2;
 	const unsigned char* p3 = planar + quarter * 3;
-	unsigned char* out = linear;
-	for (int i = 0; i < quarter; i++) {
-		out[0] = p0[i];
-		out[1] = p1[i];
-		out[2] = p2[i];
-		out[3] = p3[i];
-		out += 4;
+	int i = 0;
+#ifdef __SSE2__
+	// Sixteen pixels of each plane at a time: interleave bytes of planes 0/1
+	// and 2/3, then the resulting pairs.
+	for (; i + 16 <= quarter; i += 16) {
+		__m128i a = _mm_loadu_si128((const __m128i*)(p0 + i));
+		__m128i b = _mm_loadu_si128((const __m128i*)(p1 + i));
+		__m128i c = _mm_loadu_si128((const __m128i*)(p2 + i));
+		__m128i d = _mm_loadu_si128((const __m128i*)(p3 + i));
+		__m128i abLow = _mm_unpacklo_epi8(a, b), abHigh = _mm_unpackhi_epi8(a, b);
+		__m128i cdLow = _mm_unpacklo_epi8(c, d), cdHigh = _mm_unpackhi_epi8(c, d);
+		unsigned char* out = linear + i * 4;
+		_mm_storeu_si128((__m128i*)out, _mm_unpacklo_epi16(abLow, cdLow));
+		_mm_storeu_si128((__m128i*)(out + 16), _mm_unpackhi_epi16(abLow, cdLow));
+		_mm_storeu_si128((__m128i*)(out + 32), _mm_unpacklo_epi16(abHigh, cdHigh));
+		_mm_storeu_si128((__m128i*)(out + 48), _mm_unpackhi_epi16(abHigh, cdHigh));
 	}
-	for (int i = quarter * 4; i < length; i++) linear[i] = planar[quarter * (i & 3) + (i >> 2)];
+#endif
+	for (; i < quarter; i++) {
+		linear[i * 4] = p0[i];
+		linear[i * 4 + 1] = p1[i];
+		linear[i * 4 + 2] = p2[i];
+		linear[i * 4 + 3] = p3[i];
+	}
+	for (i = quarter * 4; i < length; i++) linear[i] = planar[quarter * (i & 3) + (i >> 2)];
 }
 
 unsigned char* File::loadPixels(int length) {

@@ -94,6 +94,8 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects) {
 }
 
 void Video::release() {
+	// The installed palette belongs to a screen that is gone by now.
+	currentPalette = logicalPalette;
 	screen = NULL;
 	canvas = NULL;
 	fakePalette = false;

@@ -38,7 +38,7 @@ class Video {
 
 		// The colours last sent to the display (what is on screen now).
 		const SDL_Color* getShownPalette() const { return shownColours; }
-		// Forgets the screen surface (after SDL_Quit released it).
+		// Forgets the screen surface and the installed palette (at shut-down).
 		void release();
 
 	private:

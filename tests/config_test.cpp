@@ -1,0 +1,145 @@
+#include "config.h"
+
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/video.h"
+#include "util.h"
+
+#include "harness/harness.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The configuration is read and written through the globals it holds.
+class ConfigTest : public ScreenTest {
+	protected:
+		std::string dir;
+		void SetUp() override {
+			ScreenTest::SetUp();
+			dir = makeTempDir();
+			setSearchPaths({dir});
+			characterName = createEditableString("brio");
+			soundsVolume = 25;
+		}
+		void TearDown() override {
+			delete[] characterName;
+			characterName = NULL;
+			controls = Controls();
+			soundsVolume = 25;
+			unsigned char defaults[4] = {4, 3, 2, 8};
+			memcpy(characterCols, defaults, 4);
+			ScreenTest::TearDown();
+		}
+		std::string config() { return dir + "/quillbox.cfg"; }
+};
+
+TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
+	ASSERT_TRUE(video.create(320, 240));
+	for (int i = 0; i < 10; i++) controls.setKey(i, 1000 + i);
+	for (int i = 0; i < CTRL_COUNT; i++) {
+		controls.setButton(i, 20 + i);
+		controls.setAxis(i, i % 3 ? i : -1, i % 2);
+	}
+	copyString(characterName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 33);
+	unsigned char colours[4] = {9, 10, 11, 12};
+	memcpy(characterCols, colours, 4);
+	soundsVolume = 77;
+	ASSERT_TRUE(saveConfig());
+
+	std::vector<unsigned char> stored = readBytes(config());
+	ASSERT_EQ(stored.size(), 251u);
+	EXPECT_EQ(stored[0], 3);
+	EXPECT_EQ(stored[5], 2);
+	// A 32-character name fills its field with no terminator.
+	EXPECT_EQ(std::string(stored.begin() + 214, stored.begin() + 246), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+	EXPECT_EQ(stored[246], 9);
+	EXPECT_EQ(stored[250], 77);
+
+	// Back to defaults, then read it again.
+	controls = Controls();
+	copyString(characterName, "x", 33);
+	memset(characterCols, 0, 4);
+	soundsVolume = 0;
+	int width = 0, height = 0;
+	ASSERT_TRUE(loadConfig(&width, &height));
+	EXPECT_EQ(width, 320);
+	EXPECT_EQ(height, 240);
+	for (int i = 0; i < 10; i++) EXPECT_EQ(controls.getKey(i), 1000 + i);
+	// Keys of statistics, pause, yes and no are not stored.
+	EXPECT_EQ(controls.getKey(CTRL_STATS), SDLK_F9);
+	EXPECT_EQ(controls.getKey(CTRL_NO), SDLK_n);
+	for (int i = 0; i < CTRL_COUNT; i++) {
+		EXPECT_EQ(controls.getButton(i), 20 + i);
+		EXPECT_EQ(controls.getAxis(i), i % 3 ? i : -1);
+		EXPECT_EQ(controls.getAxisDirection(i), i % 2);
+	}
+	EXPECT_STREQ(characterName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+	EXPECT_EQ(memcmp(characterCols, colours, 4), 0);
+	EXPECT_EQ(soundsVolume, 77);
+}
+
+TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
+	ASSERT_TRUE(saveConfig());
+	std::vector<unsigned char> good = readBytes(config());
+	good[250] = 50;
+
+	struct Case {
+		const char* what;
+		std::vector<unsigned char> bytes;
+		bool present;
+	};
+	std::vector<unsigned char> version2 = good, version4 = good, shortFile(good.begin(), good.begin() + 200);
+	version2[0] = 2;
+	version4[0] = 4;
+	Case cases[] = {
+		{"missing", {}, false}, {"version 2", version2, true}, {"version 4", version4, true}, {"short", shortFile, true},
+		{"empty", {}, true},
+	};
+	for (const Case& c : cases) {
+		remove(config().c_str());
+		if (c.present) writeBytes(config(), c.bytes);
+		soundsVolume = 25;
+		int width = 1, height = 1;
+		testing::internal::CaptureStdout();
+		EXPECT_FALSE(loadConfig(&width, &height)) << c.what;
+		std::string out = testing::internal::GetCapturedStdout();
+		EXPECT_NE(out.find("Valid configuration file not found.\n"), std::string::npos) << c.what;
+		EXPECT_EQ(width, 320) << c.what;
+		EXPECT_EQ(height, 200) << c.what;
+		EXPECT_EQ(soundsVolume, 25) << c.what;
+	}
+}
+
+TEST_F(ConfigTest, VolumeIsClampedToItsRange) {
+	ASSERT_TRUE(saveConfig());
+	std::vector<unsigned char> bytes = readBytes(config());
+	struct {
+		unsigned char stored;
+		int read;
+	} cases[] = {{100, 100}, {101, 100}, {127, 100}, {0, 0}, {128, 0}, {255, 0}};
+	for (auto& c : cases) {
+		bytes[250] = c.stored;
+		writeBytes(config(), bytes);
+		int width, height;
+		ASSERT_TRUE(loadConfig(&width, &height));
+		EXPECT_EQ(soundsVolume, c.read) << (int)c.stored;
+	}
+}
+
+TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
+	ASSERT_TRUE(saveConfig());
+	std::vector<unsigned char> before = readBytes(config());
+	// A directory where the temporary file would go makes the write fail.
+	ASSERT_EQ(mkdir((dir + "/quillbox.cfg.new").c_str(), 0700), 0);
+	soundsVolume = 99;
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(saveConfig());
+	testing::internal::GetCapturedStdout();
+	EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write configuration file"), std::string::npos);
+	EXPECT_EQ(readBytes(config()), before);
+}
+
+}  // namespace

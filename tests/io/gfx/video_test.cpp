@@ -1,0 +1,161 @@
+#include "io/gfx/video.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/paletteeffects.h"
+#include "loop.h"
+
+#include "harness/harness.h"
+
+#include <string.h>
+
+namespace {
+
+// Records what it was handed and paints entry 1 red, so a test sees both
+// what the chain started from and that its result reached the display.
+class RecordingEffect : public PaletteEffect {
+	public:
+		SDL_Color seen[256];
+		int calls = 0;
+		int lastMspf = -1;
+		RecordingEffect() : PaletteEffect(NULL) {}
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override {
+			PaletteEffect::apply(shownPalette, direct, mspf);
+			memcpy(seen, shownPalette, sizeof(seen));
+			calls++;
+			lastMspf = mspf;
+			shownPalette[1].r = 255;
+			shownPalette[1].g = 0;
+			shownPalette[1].b = 0;
+		}
+};
+
+void fillPalette(SDL_Color* palette, int seed) {
+	for (int i = 0; i < 256; i++) {
+		palette[i].r = (i + seed) & 255;
+		palette[i].g = (i * 2 + seed) & 255;
+		palette[i].b = (i * 3 + seed) & 255;
+		palette[i].unused = 0;
+	}
+}
+
+using VideoTest = ScreenTest;
+
+TEST_F(VideoTest, DisplayIsAlways320By240) {
+	ASSERT_NE(canvas, nullptr);
+	EXPECT_EQ(canvas->w, 320);
+	EXPECT_EQ(canvas->h, 240);
+	EXPECT_EQ(canvas->format->BitsPerPixel, 8);
+	EXPECT_EQ(canvasW, 320);
+	EXPECT_EQ(canvasH, 200);
+	EXPECT_EQ(video.getWidth(), 320);
+	EXPECT_EQ(video.getHeight(), 200);
+
+	// clearScreen covers all 240 rows whatever the canvas size.
+	fillCanvas(9);
+	video.clearScreen(3);
+	EXPECT_EQ(countPixels(0, 0, 320, 240, 3), 320 * 240);
+
+	drawRect(10, 190, 20, 100, 5);
+	EXPECT_EQ(countPixels(0, 0, 320, 240, 5), 20 * 50);
+	EXPECT_EQ(pixelAt(10, 239), 5);
+	EXPECT_EQ(pixelAt(30, 239), 3);
+}
+
+TEST_F(VideoTest, PalettesAndEffects) {
+	SDL_Color installed[256], changed[256];
+	fillPalette(installed, 7);
+	fillPalette(changed, 100);
+
+	fillCanvas(8);
+	video.setPalette(installed);
+	EXPECT_EQ(video.getPalette(), installed);
+	// The picture is blanked so it never shows in the new colours.
+	EXPECT_EQ(countPixels(0, 0, 320, 240, 0), 320 * 240);
+	EXPECT_EQ(memcmp(video.getShownPalette(), installed, sizeof(installed)), 0);
+
+	video.changePalette(changed + 10, 10, 5);
+	video.flip(20, NULL);
+	// No effects: the display keeps what setPalette and changePalette left.
+	EXPECT_EQ(video.getShownPalette()[12].r, changed[12].r);
+	EXPECT_EQ(video.getShownPalette()[9].r, installed[9].r);
+	EXPECT_EQ(video.getShownPalette()[15].r, installed[15].r);
+
+	// Effects start from the installed palette every frame, not the shown one.
+	RecordingEffect effect;
+	video.flip(16, &effect);
+	EXPECT_EQ(memcmp(effect.seen, installed, sizeof(installed)), 0);
+	EXPECT_EQ(effect.lastMspf, 16);
+	EXPECT_EQ(video.getShownPalette()[1].r, 255);
+	EXPECT_EQ(video.getShownPalette()[1].g, 0);
+	EXPECT_EQ(video.getPalette()[1].r, installed[1].r);
+}
+
+TEST_F(VideoTest, SurfacesCarryTheIdentityPalette) {
+	const unsigned char pixels[6] = {1, 2, 3, 4, 5, 6};
+	SDL_Surface* surface = createSurface(pixels, 3, 2);
+	ASSERT_NE(surface, nullptr);
+	EXPECT_EQ(((unsigned char*)surface->pixels)[surface->pitch + 2], 6);
+	SDL_Surface* blank = createSurface(NULL, 5, 5);
+	for (int i = 0; i < 256; i++) {
+		EXPECT_EQ(blank->format->palette->colors[i].r, i);
+		EXPECT_EQ(blank->format->palette->colors[i].b, i);
+	}
+
+	// Blits copy indices unchanged; a logical remap changes them.
+	fillCanvas(0);
+	SDL_Rect at = {40, 40, 0, 0};
+	SDL_BlitSurface(surface, NULL, canvas, &at);
+	EXPECT_EQ(pixelAt(41, 41), 5);
+	SDL_Color grey = {77, 77, 77, 0};
+	SDL_SetPalette(surface, SDL_LOGPAL, &grey, 5, 1);
+	at.x = 40;
+	at.y = 40;
+	SDL_BlitSurface(surface, NULL, canvas, &at);
+	EXPECT_EQ(pixelAt(41, 41), 77);
+	video.restoreSurfacePalette(surface);
+	at.x = 40;
+	at.y = 40;
+	SDL_BlitSurface(surface, NULL, canvas, &at);
+	EXPECT_EQ(pixelAt(41, 41), 5);
+	SDL_FreeSurface(surface);
+	SDL_FreeSurface(blank);
+}
+
+using LoopTest = ScreenTest;
+
+TEST_F(LoopTest, QuitEndsTheFrameAndLeavesLaterEventsQueued) {
+	pushQuit();
+	pushKey(SDLK_SPACE, true);
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT);
+	// The key after the quit is still waiting for the next frame.
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_TRUE(controls.getState(CTRL_JUMP));
+}
+
+TEST_F(LoopTest, FrameClockComesFromTheClockSeam) {
+	RecordingEffect effect;
+	setTicks(5000);
+	globalTicks = 4950;
+	EXPECT_EQ(loop(NORMAL_LOOP, &effect), 0);
+	EXPECT_EQ(globalTicks, 5000u);
+	EXPECT_EQ(effect.lastMspf, 50);
+	advanceTicks(17);
+	loop(NORMAL_LOOP, &effect);
+	EXPECT_EQ(effect.lastMspf, 17);
+
+	// Delays on the manual clock advance it instead of sleeping.
+	delayTicks(20);
+	EXPECT_EQ(getTicks(), 5037u);
+}
+
+TEST_F(LoopTest, SetUpCodeStopsTheFrameAtOnce) {
+	pushKey(SDLK_a, true);
+	pushKey(SDLK_SPACE, true);
+	EXPECT_EQ(loop(SET_KEY_LOOP, NULL), SDLK_a);
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_TRUE(controls.getState(CTRL_JUMP));
+}
+
+}  // namespace
