@@ -4,14 +4,19 @@
 
 static bool manual = false;
 static unsigned int manualTicks = 0;
+static void (*delayHook)(unsigned int ticks) = NULL;
 
 unsigned int getTicks() {
 	return manual ? manualTicks : SDL_GetTicks();
 }
 
 void delayTicks(unsigned int milliseconds) {
-	if (manual) manualTicks += milliseconds;
-	else SDL_Delay(milliseconds);
+	if (manual) {
+		manualTicks += milliseconds;
+		if (delayHook) delayHook(manualTicks);
+	} else {
+		SDL_Delay(milliseconds);
+	}
 }
 
 void useManualClock(unsigned int startTicks) {
@@ -33,4 +38,8 @@ void advanceTicks(unsigned int milliseconds) {
 
 bool manualClockInUse() {
 	return manual;
+}
+
+void setManualDelayHook(void (*hook)(unsigned int ticks)) {
+	delayHook = hook;
 }

@@ -13,4 +13,9 @@ void setTicks(unsigned int ticks);
 void advanceTicks(unsigned int milliseconds);
 bool manualClockInUse();
 
+// Tests only: called with the new time after every delay on the manual clock
+// (each screen waits once per frame), so a test can feed input frame by
+// frame. NULL removes it.
+void setManualDelayHook(void (*hook)(unsigned int ticks));
+
 #endif

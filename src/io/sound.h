@@ -1,12 +1,59 @@
 #ifndef QUILLBOX_IO_SOUND_H
 #define QUILLBOX_IO_SOUND_H
 
-// Audio device, sound effects and music. (Placeholder until the sound
-// system lands: the program runs silent.)
+#include <SDL.h>
+
+#include <atomic>
+
+// libmodplug's module handle, without pulling its header in here.
+struct _ModPlugFile;
+typedef struct _ModPlugFile ModPlugFile;
+
+// Clips are 8-bit samples at this rate; loadSounds stretches them to the
+// device's byte rate.
+#define SOUND_CLIP_RATE 5512
+#define SOUND_NAME_LENGTH 12
+
+// One sound effect. position is shared with the audio callback, which
+// advances it; the main thread only sets it to 0 (playSound).
+struct SoundEffect {
+	unsigned char* data;        // owned: the clip at the device's byte rate
+	char* name;                 // owned: 12 raw bytes, not terminated
+	int length;                 // bytes of data
+	std::atomic<int> position;  // next byte to mix, -1 when not playing
+
+	SoundEffect();
+	~SoundEffect();
+	SoundEffect(const SoundEffect&) = delete;
+	SoundEffect& operator=(const SoundEffect&) = delete;
+};
+
+// The global table (sounds, nSounds) and soundsVolume are in globals.h.
+// The module being played (NULL when no music) and the format SDL opened.
+extern std::atomic<ModPlugFile*> musicFile;
+extern SDL_AudioSpec audioSpec;
+
+// Opens the device (44100 Hz, 16-bit stereo, 2048 frames) and loads
+// "SOUNDS.000"; without a device the program runs silent.
 void openAudio();
+// Stops the music, closes the device and frees the effects.
 void closeAudio();
+// True while an audio device is open.
+bool isAudioOpen();
+// 0, or ERR_FILE when the file is missing or damaged (no effects then).
+int loadSounds(const char* fileName);
+void freeSounds();
+// (Re)starts an effect from its beginning; indices outside the table are ignored.
 void playSound(int index);
+// Replaces the music by the module in fileName; a missing or unreadable file
+// leaves the music off.
 void playMusic(const char* fileName);
 void stopMusic();
+// The SDL audio callback: renders the music, then mixes the playing effects.
+void audioCallback(void* userdata, unsigned char* stream, int len);
+
+// Index of the effect with this name (exact, case-sensitive; a stored name
+// ends at its first zero byte or after 12 bytes), or -1.
+int findSound(const char* name);
 
 #endif

@@ -1,8 +1,173 @@
 #include "menu/mainmenu.h"
 
-MainMenu::MainMenu() {}
-MainMenu::~MainMenu() {}
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/file.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "loop.h"
+#include "menu/gamemenu.h"
+#include "menu/gamestart.h"
+#include "menu/menufile.h"
+#include "menu/setupmenu.h"
+#include "scene/scene.h"
+
+#include <string.h>
+
+#define MAIN_OPTIONS 6
+#define QUIT_OPTION 5
+#define IDLE_TIME 20000
+#define MENU_MUSIC "menusng.psm"
+
+// Where each entry lies in the title picture.
+static const SDL_Rect optionRects[MAIN_OPTIONS] = {
+	{92, 35, 136, 22},
+	{92, 57, 140, 22},
+	{88, 83, 144, 22},
+	{86, 109, 150, 23},
+	{82, 137, 156, 26},
+	{78, 166, 166, 29}
+};
+
+static SDL_Surface* keyedSurface(const unsigned char* pixels, int width, int height, int key) {
+	SDL_Surface* surface = createSurface(pixels, width, height);
+	if (surface) SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key);
+	return surface;
+}
+
+MainMenu::MainMenu() : background(NULL), highlight(NULL), logo(NULL), gameMenu(NULL) {
+	MenuData* data = new MenuData();
+	LogoData logoData;
+	try {
+		File menuFile("MENU.000", false);
+		int result = readMenuData(menuFile, *data);
+		if (result) throw result;
+		File logoFile("quillbox.000", false);
+		result = readLogoData(logoFile, logoData);
+		if (result) throw result;
+	} catch (int) {
+		delete data;
+		throw;
+	}
+
+	const MenuTitleSet& titles = chooseTitleSet(*data, isDecember());
+	memcpy(palette, titles.palette, sizeof(palette));
+	background = keyedSurface(titles.background, MENU_PICTURE_W, MENU_PICTURE_H, 0);
+	highlight = keyedSurface(titles.highlight, MENU_PICTURE_W, MENU_PICTURE_H, 0);
+	logo = keyedSurface(logoData.pixels, LOGO_W, LOGO_H, 28);
+	gameMenu = new GameMenu(*data);
+	delete data;
+}
+
+MainMenu::~MainMenu() {
+	if (background) SDL_FreeSurface(background);
+	if (highlight) SDL_FreeSurface(highlight);
+	if (logo) SDL_FreeSurface(logo);
+	delete gameMenu;
+}
+
+static int playScene(const char* fileName) {
+	Scene* scene;
+	try {
+		scene = new Scene(fileName);
+	} catch (int e) {
+		return e;
+	}
+	int result = scene->play();
+	delete scene;
+	// Only a closed window matters to the menu; other results just end the scene.
+	return result == ERR_QUIT ? ERR_QUIT : 0;
+}
+
+void MainMenu::draw(int option) {
+	plasma.draw();
+
+	SDL_Rect dst;
+	dst.x = (canvasW >> 2) - 72;
+	dst.y = canvasH - (canvasH >> 2);
+	SDL_BlitSurface(logo, NULL, canvas, &dst);
+
+	int x = (canvasW - MENU_PICTURE_W) >> 1;
+	int y = (canvasH - MENU_PICTURE_H) >> 1;
+	dst.x = x;
+	dst.y = y;
+	SDL_BlitSurface(background, NULL, canvas, &dst);
+
+	SDL_Rect src = optionRects[option];
+	dst.x = x + src.x;
+	dst.y = y + src.y;
+	SDL_BlitSurface(highlight, &src, canvas, &dst);
+}
 
 int MainMenu::main() {
-	return 0;
+	video.setPalette(palette);
+	playMusic(MENU_MUSIC);
+
+	unsigned int idleDeadline = globalTicks + IDLE_TIME;
+	int option = 0;
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+
+		// Any menu action starts the idle count again.
+		bool acted = false;
+		if (controls.release(CTRL_ESCAPE)) {
+			option = QUIT_OPTION;
+			acted = true;
+		}
+		if (controls.release(CTRL_UP)) {
+			option = (option + MAIN_OPTIONS - 1) % MAIN_OPTIONS;
+			acted = true;
+		}
+		if (controls.release(CTRL_DOWN)) {
+			option = (option + 1) % MAIN_OPTIONS;
+			acted = true;
+		}
+
+		if (controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			int result = 0;
+			switch (option) {
+				case 0:
+					result = gameMenu->newGame();
+					break;
+				case 1:
+					result = gameMenu->loadGame();
+					break;
+				case 2:
+					result = playScene("INSTRUCT.0SC");
+					if (result < 0 && result != ERR_QUIT) result = message("COULD NOT LOAD INSTRUCTIONS");
+					break;
+				case 3: {
+					SetupMenu setupMenu;
+					result = setupMenu.setup();
+					break;
+				}
+				case 4:
+					result = playScene("ORDER.0SC");
+					if (result < 0 && result != ERR_QUIT) result = message("COULD NOT LOAD ORDER INFO");
+					break;
+				default:
+					return 0;
+			}
+			if (result == ERR_QUIT) return ERR_QUIT;
+			video.setPalette(palette);
+			acted = true;
+		}
+
+		if (acted) idleDeadline = globalTicks + IDLE_TIME;
+
+		// Wrap-safe: the deadline counts as reached once it lies in the past.
+		if ((int)(globalTicks - idleDeadline) >= 0) {
+			if (playDemo() == ERR_QUIT) return ERR_QUIT;
+			// Whether the demo ran or could not be built, the title screen stays.
+			playMusic(MENU_MUSIC);
+			video.setPalette(palette);
+			idleDeadline = globalTicks + IDLE_TIME;
+		}
+
+		delayTicks(20);
+		draw(option);
+	}
 }

@@ -1,17 +1,232 @@
 #include "io/gfx/font.h"
 
+#include "globals.h"
 #include "io/file.h"
+#include "io/gfx/fontfile.h"
+#include "io/gfx/video.h"
 #include "types.h"
 
+#include <string.h>
+
 Font::Font(const char* fileName) {
-	File file(fileName, false);
-	throw (int)ERR_FILE;
+	FontFileData data;
+	{
+		File file(fileName, false);
+		if (!readFontFile(file, data)) throw file.damaged();
+	}
+	build(fontFileImages(data));
 }
 
-Font::Font(unsigned char*, bool) {}
-
-Font::Font(bool) {
-	throw (int)ERR_FILE;
+Font::Font(unsigned char* pixels, bool big) {
+	build(panelFontImages(pixels, big));
 }
 
-Font::~Font() {}
+Font::Font(bool bonus) {
+	SpriteFontData data;
+	{
+		File file(bonus ? "BONUS.000" : "FONTS.000", false);
+		if (!readSpriteFont(file, bonus, data)) throw file.damaged();
+	}
+	build(spriteFontImages(data));
+}
+
+Font::Font(const FontImages& images) {
+	build(images);
+}
+
+Font::~Font() {
+	for (int i = 0; i < nCharacters; i++) {
+		if (characters[i]) SDL_FreeSurface(characters[i]);
+	}
+}
+
+static SDL_Surface* makeImage(const FontImage& image, int key) {
+	if (image.width <= 0 || image.height <= 0 || (long)image.pixels.size() < (long)image.width * image.height) return NULL;
+	SDL_Surface* surface = createSurface(image.pixels.data(), image.width, image.height);
+	if (surface && key >= 0) SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key);
+	return surface;
+}
+
+// Sets codes first..last to consecutive images from image.
+static void mapRange(signed char* map, int first, int last, int image) {
+	for (int c = first; c <= last; c++) map[c] = image + c - first;
+}
+
+void Font::build(const FontImages& images) {
+	bool sprite = images.kind == FONT_SPRITE || images.kind == FONT_BONUS;
+	int limit = sprite ? FONT_MAX_CHARACTERS - 1 : FONT_MAX_CHARACTERS;
+	nCharacters = (int)images.images.size() < limit ? (int)images.images.size() : limit;
+	lineHeight = images.lineHeight;
+	for (int i = 0; i < nCharacters; i++) characters[i] = makeImage(images.images[i], images.key);
+
+	// Codes that the kind does not map show image 0, or for the sprite kinds
+	// the invisible blank added after the images read.
+	unmapped = 0;
+	if (sprite) {
+		FontImage blank;
+		blank.width = 3;
+		blank.height = 1;
+		blank.pixels.assign(3, images.key);
+		unmapped = nCharacters;
+		characters[nCharacters++] = makeImage(blank, images.key);
+	}
+	for (int i = nCharacters; i < FONT_MAX_CHARACTERS; i++) characters[i] = NULL;
+	memset(map, unmapped, sizeof(map));
+
+	switch (images.kind) {
+		case FONT_FILE:
+			mapRange(map, 'a', 'z', 1);
+			mapRange(map, 'A', 'Z', 27);
+			mapRange(map, '0', '9', 53);
+			map['$'] = 63;
+			map[','] = 101;
+			map['.'] = 102;
+			map['?'] = 103;
+			map['-'] = 104;
+			map['+'] = 105;
+			map['='] = 106;
+			map['!'] = 107;
+			map['/'] = 108;
+			map['('] = 111;
+			map[')'] = 112;
+			map[';'] = 113;
+			map[':'] = 114;
+			map['\''] = 115;
+			map['"'] = 116;
+			break;
+		case FONT_PANEL_BIG:
+			mapRange(map, 'a', 'z', 11);
+			mapRange(map, 'A', 'Z', 11);
+			mapRange(map, '0', '9', 1);
+			map['-'] = 37;
+			map[':'] = 38;
+			map['.'] = 39;
+			break;
+		case FONT_PANEL_SMALL:
+			mapRange(map, '0', '9', 1);
+			map[':'] = 11;
+			map[';'] = 12;
+			break;
+		case FONT_SPRITE:
+		case FONT_BONUS:
+			mapRange(map, 'a', 'z', 0);
+			mapRange(map, 'A', 'Z', 0);
+			mapRange(map, '0', '9', 26);
+			if (images.kind == FONT_SPRITE) {
+				map['%'] = 36;
+			} else {
+				map[':'] = 36;
+				map['*'] = 37;
+				map['/'] = 38;
+				map['.'] = 39;
+			}
+			break;
+	}
+
+	// Every mapped index must name an image that exists.
+	for (int c = 0; c < FONT_MAX_CHARACTERS; c++) {
+		if (map[c] >= nCharacters) map[c] = 0;
+	}
+	if (unmapped >= nCharacters) unmapped = 0;
+}
+
+int Font::getImageIndex(unsigned char code) const {
+	return code < FONT_MAX_CHARACTERS ? map[code] : unmapped;
+}
+
+// Width of an image; a font without any image has nothing to draw.
+static int widthOf(SDL_Surface* image) {
+	return image ? image->w : 0;
+}
+
+static void blit(SDL_Surface* image, int x, int y) {
+	if (!image || !canvas) return;
+	SDL_Rect dst;
+	dst.x = x;
+	dst.y = y;
+	SDL_BlitSurface(image, NULL, canvas, &dst);
+}
+
+SDL_Surface* Font::imageOf(unsigned char code) {
+	return nCharacters ? characters[getImageIndex(code)] : NULL;
+}
+
+int Font::showString(const char* string, int x, int y) {
+	int penX = x;
+	int penY = y;
+	for (const char* c = string; *c; c++) {
+		if (*c == '\n') {
+			penX = x;
+			penY += lineHeight;
+			continue;
+		}
+		SDL_Surface* image = imageOf((unsigned char)*c);
+		blit(image, penX, penY);
+		penX += widthOf(image) + 2;
+	}
+	return penX;
+}
+
+int Font::showSceneString(const unsigned char* string, int x, int y) {
+	if (!nCharacters) return x;
+	for (const unsigned char* b = string; *b; b++) {
+		SDL_Surface* image = characters[*b < nCharacters ? *b : 0];
+		blit(image, x, y);
+		x += widthOf(image) + 1;
+	}
+	return x;
+}
+
+void Font::showNumber(int n, int x, int y) {
+	// Widened so that the most negative int has a magnitude too.
+	long long magnitude = n < 0 ? -(long long)n : n;
+	do {
+		SDL_Surface* image = imageOf('0' + magnitude % 10);
+		x -= widthOf(image);
+		blit(image, x, y);
+		magnitude /= 10;
+	} while (magnitude);
+	if (n < 0) {
+		SDL_Surface* image = imageOf('-');
+		x -= widthOf(image);
+		blit(image, x, y);
+	}
+}
+
+int Font::getStringWidth(const char* string) {
+	int width = 0;
+	for (const char* c = string; *c && *c != '\n'; c++) width += widthOf(imageOf((unsigned char)*c)) + 2;
+	return width;
+}
+
+int Font::getSceneStringWidth(const unsigned char* string) {
+	if (!nCharacters) return 0;
+	int width = 0;
+	for (const unsigned char* b = string; *b; b++) width += widthOf(characters[*b < nCharacters ? *b : 0]) + 1;
+	return width;
+}
+
+int Font::getHeight() {
+	return lineHeight;
+}
+
+void Font::mapPalette(int start, int length, int newStart, int newLength) {
+	if (length <= 0 || start < 0 || start >= 256) return;
+	if (length > 256 - start) length = 256 - start;
+	SDL_Color colours[256];
+	for (int k = 0; k < length; k++) {
+		int v = (newStart + k * newLength / length) % 256;
+		if (v < 0) v += 256;
+		colours[k].r = colours[k].g = colours[k].b = v;
+		colours[k].unused = 0;
+	}
+	for (int i = 0; i < nCharacters; i++) {
+		if (characters[i]) SDL_SetPalette(characters[i], SDL_LOGPAL, colours, start, length);
+	}
+}
+
+void Font::restorePalette() {
+	for (int i = 0; i < nCharacters; i++) {
+		if (characters[i]) video.restoreSurfacePalette(characters[i]);
+	}
+}

@@ -1,14 +1,57 @@
 #ifndef QUILLBOX_IO_GFX_FONT_H
 #define QUILLBOX_IO_GFX_FONT_H
 
-// Bitmap fonts. (Placeholder until the font system lands: constructing a
-// font fails with ERR_FILE.)
+#include <SDL.h>
+
+struct FontImages;
+
+#define FONT_MAX_CHARACTERS 128
+
+// Up to 128 character images and a map from character codes to images.
+// Drawing goes straight to canvas; highlighting recolours the characters
+// through their surfaces' logical palettes.
 class Font {
+	private:
+		SDL_Surface* characters[FONT_MAX_CHARACTERS];
+		int nCharacters;
+		unsigned char lineHeight;
+		signed char map[FONT_MAX_CHARACTERS];
+		int unmapped;  // image of codes outside the map
+
+		void build(const FontImages& images);
+		SDL_Surface* imageOf(unsigned char code);
+		Font(const Font&);
+		Font& operator=(const Font&);
+
 	public:
+		// A ".0FN" font file. Throws ERR_FILE when it is missing or damaged.
 		explicit Font(const char* fileName);
+		// A panel font cut from the decoded panel image; the caller keeps pixels.
 		Font(unsigned char* pixels, bool big);
+		// The font of "BONUS.000" (bonus true) or "FONTS.000". Throws ERR_FILE.
 		explicit Font(bool bonus);
+		// A font made from images already decoded (as the readers produce
+		// them), with the map of the given kind.
+		explicit Font(const FontImages& images);
 		~Font();
+
+		// Returns the x after the last character drawn.
+		int showString(const char* string, int x, int y);
+		// Bytes are image indices, not character codes. Returns the x after it.
+		int showSceneString(const unsigned char* string, int x, int y);
+		// Right-aligned so that the number ends at x.
+		void showNumber(int n, int x, int y);
+		int getStringWidth(const char* string);
+		int getSceneStringWidth(const unsigned char* string);
+		int getHeight();
+		int getCharacterCount() const { return nCharacters; }
+		// The image index a character code maps to (the blank image for codes
+		// outside the map).
+		int getImageIndex(unsigned char code) const;
+		SDL_Surface* getImage(int index) { return index >= 0 && index < nCharacters ? characters[index] : NULL; }
+
+		void mapPalette(int start, int length, int newStart, int newLength);
+		void restorePalette();
 };
 
 #endif

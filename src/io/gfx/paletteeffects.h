@@ -5,8 +5,21 @@
 
 #include <SDL.h>
 
+// How far the local player is below the water surface (player y minus water
+// level, fixed), for WaterPaletteEffect. Each returns false when there is no
+// such level or player. The primary-format level code and the second-format
+// level code define them; until they are linked in, defaults answering false
+// are used.
+bool getLevelWaterDepth(fixed* depth);
+bool getNVXLevelWaterDepth(fixed* depth);
+// Tests: replaces where WaterPaletteEffect takes the depth from (NULL goes
+// back to the levels).
+void setWaterDepthSource(bool (*source)(fixed* depth));
+
 // One link of the chain of palette effects that Video::flip applies every
-// frame to a copy of the installed palette. Deleting the head frees the chain.
+// frame to a copy of the installed palette. Each effect first lets the rest
+// of the chain act, then acts itself, so the head wins. Deleting the head
+// frees the chain.
 class PaletteEffect {
 	protected:
 		PaletteEffect* next;
@@ -15,6 +28,129 @@ class PaletteEffect {
 		PaletteEffect(PaletteEffect* nextPE);
 		virtual ~PaletteEffect();
 		virtual void apply(SDL_Color* shownPalette, bool direct, int mspf);
+};
+
+// Darkens everything with the local player's depth below the water surface.
+class WaterPaletteEffect : public PaletteEffect {
+	private:
+		fixed depth;
+
+	public:
+		WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+};
+
+// Cycles amount entries from first at speed entries per 1024 s (fixed).
+class RotatePaletteEffect : public PaletteEffect {
+	private:
+		unsigned char first;
+		int amount;
+		fixed speed;
+		fixed position;
+
+	public:
+		RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		fixed getPosition() const { return position; }
+};
+
+// One-dimensional parallax: entries scroll with the view position.
+class P1DPaletteEffect : public PaletteEffect {
+	private:
+		unsigned char first;
+		int amount;
+		fixed speed;
+
+	public:
+		P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+};
+
+// Two-dimensional parallax over 8 x 8 blocks of colours.
+class P2DPaletteEffect : public PaletteEffect {
+	private:
+		unsigned char first;
+		int amount;
+		fixed speed;
+
+	public:
+		P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+};
+
+// Vertical sky gradient following the view height; skyPalette is a ring of
+// 255 colours (not owned).
+class SkyPaletteEffect : public PaletteEffect {
+	private:
+		SDL_Color* skyPalette;
+		unsigned char first;
+		int amount;
+		fixed speed;
+
+	public:
+		SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+};
+
+// Towards a colour over duration ms and back over as long again.
+class FlashPaletteEffect : public PaletteEffect {
+	private:
+		fixed duration;
+		fixed progress;
+		unsigned char red, green, blue;
+
+	public:
+		FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		fixed getProgress() const { return progress; }
+};
+
+// Unchanged for 3 x duration ms, then to black over duration ms.
+class FadeOutPaletteEffect : public PaletteEffect {
+	private:
+		fixed duration;
+		fixed blackness;
+
+	public:
+		FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		fixed getBlackness() const { return blackness; }
+};
+
+// Black for duration / 2 ms, then brightens over duration ms.
+class FadeInPaletteEffect : public PaletteEffect {
+	private:
+		fixed duration;
+		fixed blackness;
+
+	public:
+		FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		fixed getBlackness() const { return blackness; }
+};
+
+// To white over duration ms, then stays white.
+class WhiteOutPaletteEffect : public PaletteEffect {
+	private:
+		fixed duration;
+		fixed whiteness;
+
+	public:
+		WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		fixed getWhiteness() const { return whiteness; }
+};
+
+// White for duration / 2 ms, then clears over duration ms.
+class WhiteInPaletteEffect : public PaletteEffect {
+	private:
+		fixed duration;
+		fixed whiteness;
+
+	public:
+		WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		fixed getWhiteness() const { return whiteness; }
 };
 
 #endif

@@ -4,6 +4,15 @@
 
 #include <string.h>
 
+// The compatibility library behind the SDL 1.2 API redraws the whole screen
+// when the physical palette of the display changes; it reports itself as
+// version 1.2.50 or later. Set when the display is created.
+static bool paletteUploadPresents = false;
+
+static bool detectPaletteUploadPresents() {
+	const SDL_version* version = SDL_Linked_Version();
+	return version && version->major == 1 && version->minor == 2 && version->patch >= 50;
+}
 
 Video::Video() : screen(NULL), fakePalette(false), screenW(320), screenH(200) {
 	for (int i = 0; i < 256; i++) {
@@ -27,6 +36,7 @@ bool Video::create(int width, int height) {
 	SDL_Surface* newScreen = SDL_SetVideoMode(SW, SH, 8, SDL_FULLSCREEN | SDL_HWPALETTE);
 	if (!newScreen) return false;
 	screen = newScreen;
+	paletteUploadPresents = detectPaletteUploadPresents();
 	canvasW = width;
 	canvasH = height;
 	canvas = screen;
@@ -88,7 +98,12 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects) {
 		SDL_Color shownPalette[256];
 		memcpy(shownPalette, currentPalette, sizeof(shownPalette));
 		paletteEffects->apply(shownPalette, false, mspf);
-		setPhysicalPalette(shownPalette, 0, 256);
+		// One presentation per frame: where uploading the palette redraws the
+		// screen, that redraw is the frame; an unchanged palette is not sent.
+		if (memcmp(shownPalette, shownColours, sizeof(shownPalette))) {
+			setPhysicalPalette(shownPalette, 0, 256);
+			if (paletteUploadPresents) return;
+		}
 	}
 	SDL_Flip(screen);
 }

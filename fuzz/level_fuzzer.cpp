@@ -1,0 +1,157 @@
+// libFuzzer target for the primary-format level loader. A small well-formed
+// world (made with the engine's writers) lies in a temporary directory; the
+// first input byte picks one of its files, the rest of the input replaces
+// that file, and the level is loaded. Loading must fail cleanly or succeed,
+// never crash, read outside a buffer or leak.
+
+#include "clock.h"
+#include "globals.h"
+#include "io/bytewriter.h"
+#include "io/file.h"
+#include "io/gfx/fontfile.h"
+#include "io/gfx/video.h"
+#include "level/level.h"
+#include "level/levelfile.h"
+#include "level/panelfile.h"
+#include "level/spritesetfile.h"
+#include "level/tilesetfile.h"
+#include "planet/planetfile.h"
+#include "util.h"
+
+#include <SDL.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const FILE_NAMES[] = {"level0.000", "blocks.000", "sprites.000", "mainchar.000", "panel.000", "planet.000"};
+const int FILES = 6;
+
+std::string directory;
+std::vector<unsigned char> originals[FILES];
+int replaced = -1;
+
+void save(int which, const unsigned char* data, size_t size) {
+	std::string path = directory + FILE_NAMES[which];
+	FILE* out = fopen(path.c_str(), "wb");
+	if (!out) abort();
+	if (size && fwrite(data, 1, size, out) != size) abort();
+	fclose(out);
+}
+
+void makeWorld() {
+	std::string error;
+	LevelFile* level = new LevelFile;
+	level->tileSetExtension = "999";
+	level->masks.assign(3 * 8, 0x0F);
+	for (int column = 0; column < LEVEL_COLUMNS; column++) level->grid[40][column].tile = column % 3;
+	level->grid[39][10].event = 2;
+	level->grid[39][11].event = 127;
+	level->eventSet[2][E_HITSTOKILL] = 1;
+	level->anims[0].frames = 2;
+	level->anims[0].sprite[1] = 3;
+	level->paths[0].nodes = 2;
+	level->soundNames[0] = "BOOM";
+	level->musicFile = "castle.psm";
+	level->effectType = 2;
+	ByteWriter levelOut;
+	writeLevelFile(*level, levelOut, error);
+	delete level;
+	originals[0] = levelOut.bytes;
+
+	TileSetFile tiles;
+	tiles.pixels.assign(3 * TILE_BYTES, 5);
+	ByteWriter tilesOut;
+	writeTileSet(tiles, tilesOut, error);
+	originals[1] = tilesOut.bytes;
+
+	SpriteSetFile sprites;
+	sprites.xOffsets.assign(4, 1);
+	sprites.yOffsets.assign(4, 2);
+	sprites.sprites.resize(4);
+	for (int i = 0; i < 4; i++) {
+		SpriteEntry& entry = sprites.sprites[i];
+		entry.present = i != 3;
+		entry.fromMainchar = i >= 2;
+		entry.record.width = 2;
+		entry.record.height = 3;
+		entry.record.masked = i % 2 == 1;
+		entry.record.pixels.assign(8 * entry.record.rows(), (unsigned char)(i == 1 ? SPRITE_KEY : 9));
+	}
+	sprites.stored = 4;
+	ByteWriter spritesOut, maincharOut;
+	writeSpriteSet(sprites, spritesOut, maincharOut, error);
+	originals[2] = spritesOut.bytes;
+	originals[3] = maincharOut.bytes;
+
+	PanelFile* panel = new PanelFile;
+	ByteWriter panelOut;
+	writePanel(*panel, panelOut);
+	delete panel;
+	originals[4] = panelOut.bytes;
+
+	PlanetFile planet;
+	planet.name = "FUZZ";
+	planet.pixels.assign(PLANET_PIXELS, 1);
+	ByteWriter planetOut;
+	writePlanetFile(planet, planetOut, &error);
+	originals[5] = planetOut.bytes;
+
+	for (int i = 0; i < FILES; i++) save(i, originals[i].data(), originals[i].size());
+
+	SpriteFontData font;
+	SpriteFontCharacter character;
+	character.widthField = 1;
+	character.height = 4;
+	character.pixels.assign(16, 3);
+	font.characters.push_back(character);
+	ByteWriter fontOut;
+	writeSpriteFont(font, fontOut);
+	std::string fontPath = directory + "fonts.000";
+	fontOut.save(fontPath);
+}
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) abort();
+	useManualClock(1000);
+	// The loader logs every missing or damaged file: keep the fuzzer's output readable.
+	if (!freopen("/dev/null", "w", stdout)) abort();
+
+	char pattern[] = "/tmp/quillbox-level-fuzz-XXXXXX";
+	if (!mkdtemp(pattern)) abort();
+	directory = std::string(pattern) + "/";
+	firstPath = new Path(NULL, createString(directory.c_str()));
+	makeWorld();
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+	if (!size) return 0;
+	int which = data[0] % FILES;
+	if (replaced >= 0 && replaced != which) save(replaced, originals[replaced].data(), originals[replaced].size());
+	save(which, data + 1, size - 1);
+	replaced = which;
+
+	try {
+		Level loaded((char*)"LEVEL0.000", data[0] / FILES % 4, false, false);
+		// Touch what the level runtime will use.
+		for (int i = 0; i < 256; i++) {
+			loaded.getSprite(i);
+			loaded.getAnim(i)->setFrame(i, true);
+			loaded.getAnim(i)->getWidth();
+			loaded.getBullet(i);
+			loaded.getSoundEffect(i);
+		}
+	} catch (int) {
+	}
+	return 0;
+}

@@ -1,0 +1,167 @@
+#include "baselevel.h"
+
+#include "game/game.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/paletteeffects.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "loop.h"
+#include "player/player.h"
+#include "scene/scene.h"
+#include "util.h"
+
+#include <string.h>
+
+BaseLevel::BaseLevel()
+	: paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
+	  endTime(0), smoothfps(50.0f), items(0), multiplayer(false), paused(false), stage(LS_NORMAL), stats(0) {
+	memset(palette, 0, sizeof(palette));
+}
+
+BaseLevel::~BaseLevel() {
+	stopMusic();
+	delete paletteEffects;
+}
+
+void BaseLevel::timeCalcs() {
+	// Converges to 1000 / frame time.
+	smoothfps = smoothfps + 1 - smoothfps * (float)(ticks - prevTicks) / 1000.0f;
+	if (smoothfps > 9999) smoothfps = 9999;
+	else if (smoothfps < 1) smoothfps = 1;
+
+	if (paused) {
+		tickOffset = globalTicks - ticks;
+		return;
+	}
+	unsigned int now = globalTicks - tickOffset;
+	prevTicks = ticks;
+	if (now > ticks + LEVEL_MAX_FRAME_MS) {
+		// A slow frame loses the time beyond the cap instead of catching up later.
+		ticks += LEVEL_MAX_FRAME_MS;
+		tickOffset = globalTicks - ticks;
+	} else {
+		ticks = now;
+	}
+}
+
+int BaseLevel::loop(bool& menu, int& option, bool& message) {
+	if (multiplayer && game) {
+		int result = game->step(ticks);
+		if (result == ERR_BACK) return 0;
+		if (result) return result;
+	}
+
+	if (::loop(NORMAL_LOOP, paletteEffects) == ERR_QUIT) return ERR_QUIT;
+
+	if (controls.release(CTRL_ESCAPE)) {
+		menu = !menu;
+		option = 0;
+	}
+	if (controls.release(CTRL_PAUSE)) message = !message;
+	if (controls.release(CTRL_STATS)) {
+		if (multiplayer) stats = (stats + 1) & 3;
+		else stats ^= S_SCREEN;
+	}
+
+	if (menu) {
+		if (controls.release(CTRL_UP)) option = (option + PAUSE_MENU_OPTIONS - 1) % PAUSE_MENU_OPTIONS;
+		if (controls.release(CTRL_DOWN)) option = (option + 1) % PAUSE_MENU_OPTIONS;
+		if (controls.release(CTRL_ENTER)) {
+			switch (option) {
+				case 0: // continue game
+					menu = false;
+					break;
+				case 3: // setup options
+					if (!multiplayer) {
+						if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
+						// The setup menu installed its own palette.
+						video.setPalette(palette);
+					}
+					break;
+				case 4: // quit game
+					return 0;
+				default: // save and load game have no action
+					break;
+			}
+		}
+	}
+
+	if (!multiplayer) paused = message || menu;
+	timeCalcs();
+	return 1;
+}
+
+void BaseLevel::drawStats(unsigned char bg) {
+	if (!panelBigFont) return;
+
+	if (stats & S_SCREEN) {
+		drawRect(canvasW - 84, 11, 80, 25, bg);
+		panelBigFont->showNumber(video.getWidth(), canvasW - 52, 14);
+		panelBigFont->showString("x", canvasW - 48, 14);
+		panelBigFont->showNumber(video.getHeight(), canvasW - 12, 14);
+		panelBigFont->showString("fps", canvasW - 76, 26);
+		panelBigFont->showNumber((int)smoothfps, canvasW - 12, 26);
+	}
+
+	if ((stats & S_PLAYERS) && players) {
+		int width = 39;
+		for (int i = 0; i < nPlayers; i++) {
+			const char* name = players[i].getName();
+			int nameWidth = panelBigFont->getStringWidth(name ? name : "");
+			if (nameWidth > width) width = nameWidth;
+		}
+		drawRect(canvasW / 2 - 48, 11, width + 57, nPlayers * 12 + 1, bg);
+		for (int i = 0; i < nPlayers; i++) {
+			int y = 14 + 12 * i;
+			const char* name = players[i].getName();
+			panelBigFont->showNumber(i + 1, canvasW / 2 - 24, y);
+			panelBigFont->showString(name ? name : "", canvasW / 2 - 16, y);
+			panelBigFont->showNumber(players[i].getTeamScore(), canvasW / 2 + width + 1, y);
+		}
+	}
+}
+
+void BaseLevel::addTimer() {
+	if (stage != LS_NORMAL) return;
+	endTime += LEVEL_EXTRA_TIME;
+	if (multiplayer && game) {
+		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 2, 0, 0};
+		game->send(buffer);
+	}
+}
+
+void BaseLevel::setStage(LevelStage newStage) {
+	if (newStage == stage) return;
+	stage = newStage;
+	if (multiplayer && game) {
+		unsigned char buffer[3] = {3, MSG_LEVEL_STAGE, (unsigned char)newStage};
+		game->send(buffer);
+	}
+}
+
+LevelStage BaseLevel::getStage() {
+	return stage;
+}
+
+int BaseLevel::playScene(char* file) {
+	delete paletteEffects;
+	paletteEffects = NULL;
+
+	// Cutscene names come from level files: only plain file names are opened.
+	if (!file || !isPlainFileName(file)) {
+		log("Could not open file", file ? "(not a plain file name)" : "(none)");
+		return ERR_FILE;
+	}
+
+	Scene* scene;
+	try {
+		scene = new Scene(file);
+	} catch (int error) {
+		return error;
+	}
+	int result = scene->play();
+	delete scene;
+	return result;
+}

@@ -1,0 +1,91 @@
+#ifndef QUILLBOX_BASELEVEL_H
+#define QUILLBOX_BASELEVEL_H
+
+// What every playable level kind shares: the palette and its effect chain,
+// the level clock, the time limit, the stage, the statistics overlay, the
+// in-level pause menu keys and cutscenes played from inside a level.
+
+#include "menu/setupmenu.h"
+#include "types.h"
+
+#include <SDL.h>
+
+class PaletteEffect;
+
+enum LevelStage {
+	LS_NORMAL = 0,
+	LS_SUDDENDEATH = 1,
+	LS_END = 2
+};
+
+// Bits of BaseLevel::stats.
+enum LevelStats {
+	S_PLAYERS = 1,
+	S_SCREEN = 2
+};
+
+// Which avatar Player::reset makes for a level.
+enum LevelType {
+	LT_LEVEL = 0,
+	LT_BONUS = 1,
+	LT_NVXLEVEL = 2
+};
+
+// Level clock: logic steps at most once per this many ms of level time.
+#define LEVEL_STEP_MS 16
+// A frame never advances the level clock by more than this.
+#define LEVEL_MAX_FRAME_MS 100
+// addTimer's extra time.
+#define LEVEL_EXTRA_TIME 120000
+
+// Multiplayer messages sent by the level base.
+#define MSG_LEVEL_PROPERTY 0x10
+#define MSG_LEVEL_STAGE 0x12
+#define MSG_PLAYER_ANIMS 0x20
+
+// Entries of the pause menu.
+#define PAUSE_MENU_OPTIONS 5
+
+class BaseLevel {
+	protected:
+		SetupMenu setupMenu;
+		PaletteEffect* paletteEffects; // owned
+		SDL_Color palette[256];
+		int sprites;
+		unsigned int tickOffset;
+		unsigned int prevStepTicks;
+		unsigned int prevTicks;
+		unsigned int ticks;
+		unsigned int endTime;
+		float smoothfps;
+		int items;
+		bool multiplayer;
+		bool paused;
+		LevelStage stage;
+		int stats;
+
+		void timeCalcs();
+		// Per-frame housekeeping of a play loop: 1 to go on, 0 to leave for
+		// the menu, ERR_QUIT, or an error code of the network game.
+		int loop(bool& menu, int& option, bool& message);
+		void drawStats(unsigned char bg);
+		// Plays a cutscene from inside the level; its result or load error.
+		int playScene(char* file);
+
+	public:
+		BaseLevel();
+		virtual ~BaseLevel();
+
+		virtual void receive(unsigned char* buffer) = 0;
+
+		void addTimer();
+		void setStage(LevelStage newStage);
+		LevelStage getStage();
+
+		unsigned int getTicks() const { return ticks; }
+		unsigned int getEndTime() const { return endTime; }
+		bool isMultiplayer() const { return multiplayer; }
+		SDL_Color* getPalette() { return palette; }
+};
+
+#endif

@@ -1,0 +1,72 @@
+#ifndef QUILLBOX_IO_GFX_ANIM_H
+#define QUILLBOX_IO_GFX_ANIM_H
+
+#include "types.h"
+
+#include <SDL.h>
+
+class Sprite;
+class Anim;
+
+// Frames allocated by the constructor; setData grows the arrays past this.
+#define ANIM_DEFAULT_FRAMES 19
+
+// The animation number index of the current primary-format level, or NULL
+// when there is no level. The level code defines it; until it is linked in,
+// a default answering NULL is used.
+Anim* getLevelAnim(int index);
+
+// A sequence of frames (a sprite and an offset each) with a shoot point, an
+// accessory animation and a vertical offset. The current frame is shared
+// state: every drawer calls setFrame right before drawing or asking for sizes.
+class Anim {
+	private:
+		Sprite** sprites;           // not owning the sprites
+		signed char* xOffsets;      // units of 4 pixels
+		signed char* yOffsets;      // pixels
+		int capacity;
+		bool ignoreDefaultYOffset;
+		signed char shootX, shootY;
+		signed char accessoryX;     // units of 4 pixels
+		signed char accessoryY;
+		signed char yOffset;
+		unsigned char frames;
+		unsigned char frame;
+		unsigned char accessory;
+
+		Anim(const Anim&);
+		Anim& operator=(const Anim&);
+
+	public:
+		Anim();
+		~Anim();
+
+		void setData(int amount, signed char sX, signed char sY, signed char aX, signed char aY, unsigned char a, signed char y);
+		void setFrame(int nextFrame, bool looping);
+		void setFrameData(Sprite* sprite, signed char x, signed char y);
+
+		int getFrames() const { return frames; }
+		int getFrame() const { return frame; }
+		// The current frame's sprite (NULL when none was stored).
+		Sprite* getSprite() { return sprites[frame]; }
+		int getWidth();
+		int getHeight();
+		fixed getShootX();
+		fixed getShootY();
+		fixed getAccessoryX();
+		fixed getAccessoryY();
+		fixed getAccessoryShootX();
+		fixed getAccessoryShootY();
+		fixed getOffset();
+		Anim* getAccessory();
+		void disableDefaultOffset();
+
+		void draw(fixed x, fixed y);
+		void drawScaled(fixed x, fixed y, fixed scale);
+
+		void setPalette(SDL_Color* palette, int start, int amount);
+		void flashPalette(int index);
+		void restorePalette();
+};
+
+#endif

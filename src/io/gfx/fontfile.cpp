@@ -1,0 +1,204 @@
+#include "io/gfx/fontfile.h"
+
+#include "io/bytewriter.h"
+#include "io/file.h"
+#include "util.h"
+
+#include <string.h>
+
+#define FILE_FONT_CHARACTERS 128
+// The sprite kinds add a blank character after the ones read.
+#define SPRITE_FONT_CHARACTERS 127
+#define SPRITE_FONT_KEY 254
+
+
+bool readFontFile(File& file, FontFileData& font) {
+	int size = file.getSize();
+	file.seek(0, true);
+	unsigned char* header = file.loadBlock(20);
+	if (!header) return false;
+	memcpy(font.header, header, 20);
+	delete[] header;
+	font.halfLineHeight = file.loadChar();
+	font.characters.clear();
+
+	for (int i = 0; i < FILE_FONT_CHARACTERS && file.tell() < size; i++) {
+		FontImage image;
+		int length = file.loadShort();
+		if (length) {
+			unsigned char* data = file.loadRLE(length);
+			if (!data) return false;
+			image.width = length >= 4 ? createShort(data) : 0;
+			image.height = length >= 4 ? createShort(data + 2) : 0;
+			long area = (long)image.width * image.height;
+			if (length < 4 || area == 0 || area > length - 4) {
+				delete[] data;
+				file.markDamaged();
+				return false;
+			}
+			image.pixels.assign(data + 4, data + 4 + area);
+			delete[] data;
+		}
+		if (file.isDamaged()) return false;
+		font.characters.push_back(image);
+	}
+	return !file.isDamaged();
+}
+
+bool writeFontFile(const FontFileData& font, ByteWriter& out) {
+	if (font.characters.size() > FILE_FONT_CHARACTERS) return false;
+	out.putBlock(font.header, 20);
+	out.putChar(font.halfLineHeight);
+	for (const FontImage& image : font.characters) {
+		if (!image.width) {
+			out.putShort(0);
+			continue;
+		}
+		long area = (long)image.width * image.height;
+		if (image.height <= 0 || image.width > 0xFFFF || image.height > 0xFFFF || area + 4 > 0xFFFF ||
+			(long)image.pixels.size() != area) return false;
+		std::vector<unsigned char> block;
+		block.push_back(image.width & 0xFF);
+		block.push_back(image.width >> 8);
+		block.push_back(image.height & 0xFF);
+		block.push_back(image.height >> 8);
+		block.insert(block.end(), image.pixels.begin(), image.pixels.end());
+		out.putShort((unsigned short)block.size());
+		if (!out.putRLE(block)) return false;
+	}
+	return true;
+}
+
+FontImages fontFileImages(const FontFileData& font) {
+	FontImages images;
+	images.kind = FONT_FILE;
+	images.lineHeight = (unsigned char)(2 * font.halfLineHeight);
+	images.key = 0;
+	for (const FontImage& character : font.characters) {
+		if (character.width) {
+			images.images.push_back(character);
+		} else {
+			// A blank record is a 3 x 1 image of the transparent index.
+			FontImage blank;
+			blank.width = 3;
+			blank.height = 1;
+			blank.pixels.assign(3, 0);
+			images.images.push_back(blank);
+		}
+	}
+	return images;
+}
+
+
+int spriteFontImageWidth(bool bonus, int widthField) {
+	return bonus ? (widthField + 3) & ~3 : 4 * widthField;
+}
+
+bool readSpriteFont(File& file, bool bonus, SpriteFontData& font) {
+	int size = file.getSize();
+	file.seek(0, true);
+	font.bonus = bonus;
+	font.skipped.clear();
+	font.characters.clear();
+
+	int count = file.loadShort();
+	if (bonus) {
+		int skip = file.loadShort();
+		count -= skip;
+		for (int i = 0; i < skip && !file.isDamaged(); i++) {
+			int start = file.tell();
+			file.seek(4, false);
+			int a = file.loadShort();
+			int b = file.loadShort();
+			long forward = a == 0xFFFF ? b : b + 4L * a;
+			if (forward > file.remaining()) {
+				file.markDamaged();
+				break;
+			}
+			file.seek((int)forward, false);
+			int length = file.tell() - start;
+			file.seek(start, true);
+			unsigned char* record = file.loadBlock(length);
+			if (!record) break;
+			font.skipped.push_back(std::vector<unsigned char>(record, record + length));
+			delete[] record;
+		}
+		if (file.isDamaged()) return false;
+	}
+	if (count > SPRITE_FONT_CHARACTERS) count = SPRITE_FONT_CHARACTERS;
+
+	for (int i = 0; i < count && file.tell() < size; i++) {
+		SpriteFontCharacter character;
+		character.widthField = file.loadShort();
+		character.height = file.loadShort();
+		unsigned char* extra = file.loadBlock(4);
+		if (!extra) return false;
+		memcpy(character.extra, extra, 4);
+		delete[] extra;
+		long area = (long)spriteFontImageWidth(bonus, character.widthField) * character.height;
+		if (area > file.remaining()) {
+			file.markDamaged();
+			return false;
+		}
+		unsigned char* pixels = file.loadPixels((int)area);
+		if (!pixels) return false;
+		character.pixels.assign(pixels, pixels + area);
+		delete[] pixels;
+		font.characters.push_back(character);
+	}
+	return !file.isDamaged();
+}
+
+bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out) {
+	size_t total = font.characters.size() + (font.bonus ? font.skipped.size() : 0);
+	if (font.characters.size() > SPRITE_FONT_CHARACTERS || total > 0xFFFF) return false;
+	out.putShort((unsigned short)total);
+	if (font.bonus) {
+		out.putShort((unsigned short)font.skipped.size());
+		for (const std::vector<unsigned char>& record : font.skipped) out.putBlock(record);
+	}
+	for (const SpriteFontCharacter& character : font.characters) {
+		long area = (long)spriteFontImageWidth(font.bonus, character.widthField) * character.height;
+		if ((long)character.pixels.size() != area) return false;
+		out.putShort(character.widthField);
+		out.putShort(character.height);
+		out.putBlock(character.extra, 4);
+		out.putPixels(character.pixels.data(), character.pixels.size());
+	}
+	return true;
+}
+
+FontImages spriteFontImages(const SpriteFontData& font) {
+	FontImages images;
+	images.kind = font.bonus ? FONT_BONUS : FONT_SPRITE;
+	images.key = SPRITE_FONT_KEY;
+	for (const SpriteFontCharacter& character : font.characters) {
+		FontImage image;
+		image.width = spriteFontImageWidth(font.bonus, character.widthField);
+		image.height = character.height;
+		image.pixels = character.pixels;
+		images.images.push_back(image);
+	}
+	images.lineHeight = images.images.empty() ? 0 : (unsigned char)images.images[0].height;
+	return images;
+}
+
+
+FontImages panelFontImages(const unsigned char* pixels, bool big) {
+	FontImages images;
+	images.kind = big ? FONT_PANEL_BIG : FONT_PANEL_SMALL;
+	images.lineHeight = big ? 8 : 7;
+	// The big font is keyed; the small one is drawn opaque.
+	images.key = big ? 31 : -1;
+	for (int j = 0; j < PANEL_FONT_CHARACTERS; j++) {
+		FontImage image;
+		image.width = 8;
+		image.height = images.lineHeight;
+		for (int r = 0; r < images.lineHeight; r++) {
+			const unsigned char* row = pixels + r * PANEL_IMAGE_WIDTH + j * 8;
+			image.pixels.insert(image.pixels.end(), row, row + 8);
+		}
+		images.images.push_back(image);
+	}
+	return images;
+}

@@ -1,0 +1,165 @@
+#include "level/level.h"
+
+#include "game/game.h"
+#include "globals.h"
+#include "io/gfx/font.h"
+#include "io/gfx/paletteeffects.h"
+#include "io/gfx/sprite.h"
+#include "io/sound.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
+
+#include <string.h>
+
+// Answers Anim::getAccessory for the level being played.
+Anim* getLevelAnim(int index) {
+	return level ? level->getAnim((unsigned char)index) : NULL;
+}
+
+// Answers WaterPaletteEffect: how far the local player is below the surface.
+bool getLevelWaterDepth(fixed* depth) {
+	if (!level || !localPlayer || !localPlayer->getLevelPlayer()) return false;
+	*depth = localPlayer->getLevelPlayer()->getY() - level->getWaterLevel();
+	return true;
+}
+
+Level::Level(char* fileName, unsigned char newDifficulty, bool checkpoint, bool multi) {
+	initLevel();
+	multiplayer = multi;
+	int result = load(fileName, newDifficulty, checkpoint);
+	if (result < 0) throw result;
+}
+
+Level::Level() {
+	initLevel();
+}
+
+Level::~Level() {
+	// The event and bullet lists belong to the level runtime, which frees them
+	// here first once it creates any.
+	release();
+}
+
+void Level::initLevel() {
+	tileSet = NULL;
+	panel = NULL;
+	for (int i = 0; i < 5; i++) panelAmmo[i] = NULL;
+	events = NULL;
+	musicFile = NULL;
+	sceneFile = NULL;
+	spriteSet = NULL;
+	memset(miscAnims, 0, sizeof(miscAnims));
+	memset(bulletSet, 0, sizeof(bulletSet));
+	memset(eventSet, 0, sizeof(eventSet));
+	memset(mask, 0, sizeof(mask));
+	memset(grid, 0, sizeof(grid));
+	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
+	memset(skyPalette, 0, sizeof(skyPalette));
+	sky = false;
+	skyOrb = 0;
+	levelNum = worldNum = nextLevelNum = nextWorldNum = 0;
+	difficulty = 0;
+	enemies = 0;
+	waterLevel = waterLevelTarget = waterLevelSpeed = 0;
+	energyBar = 0;
+	font = NULL;
+	bullets = NULL;
+	for (int i = 0; i < LEVEL_PATHS; i++) {
+		path[i].x = NULL;
+		path[i].y = NULL;
+		path[i].length = 1;
+		path[i].node = 0;
+	}
+	tiles = 0;
+}
+
+void Level::release() {
+	for (int i = 0; i < LEVEL_PATHS; i++) {
+		delete[] path[i].x;
+		delete[] path[i].y;
+		path[i].x = NULL;
+		path[i].y = NULL;
+	}
+	delete[] sceneFile;
+	sceneFile = NULL;
+	delete[] musicFile;
+	musicFile = NULL;
+	delete[] spriteSet;
+	spriteSet = NULL;
+	sprites = 0;
+	if (tileSet) SDL_FreeSurface(tileSet);
+	tileSet = NULL;
+	tiles = 0;
+	deletePanel();
+	delete font;
+	font = NULL;
+}
+
+void Level::deletePanel() {
+	if (panel) SDL_FreeSurface(panel);
+	panel = NULL;
+	for (int i = 0; i < 5; i++) {
+		if (panelAmmo[i]) SDL_FreeSurface(panelAmmo[i]);
+		panelAmmo[i] = NULL;
+	}
+}
+
+signed char* Level::getEventSet(unsigned char event) {
+	// Event 0 is no event; 127 has no property set.
+	if (!event || event >= EVENT_SETS) return NULL;
+	return eventSet[event];
+}
+
+GridElement* Level::getCell(int gridX, int gridY) {
+	if (gridX < 0 || gridY < 0 || gridX >= LEVEL_COLUMNS || gridY >= LEVEL_ROWS) return NULL;
+	return &grid[gridY][gridX];
+}
+
+signed char* Level::getEvent(unsigned char gridX, unsigned char gridY) {
+	GridElement* cell = getCell(gridX, gridY);
+	return cell ? getEventSet(cell->event) : NULL;
+}
+
+signed char* Level::getBullet(unsigned char type) {
+	// A bullet type outside the table fires nothing (no sprites).
+	static signed char none[BULLET_BYTES];
+	if (type >= BULLET_TYPES) {
+		memset(none, 0, sizeof(none));
+		return none;
+	}
+	return bulletSet[type];
+}
+
+Sprite* Level::getSprite(unsigned char sprite) {
+	if (!spriteSet) return NULL;
+	// Numbers past the set show the extra empty sprite.
+	return spriteSet + (sprite < sprites ? sprite : sprites);
+}
+
+Anim* Level::getAnim(unsigned char anim) {
+	// An animation number lives in the low seven bits.
+	return animSet + (anim & (LEVEL_ANIMS - 1));
+}
+
+Anim* Level::getMiscAnim(unsigned char anim) {
+	return getAnim(miscAnims[anim & 3]);
+}
+
+int Level::getSoundEffect(int sound) {
+	if (sound < 1 || sound > LEVEL_SOUNDS) return -1;
+	return soundMap[sound - 1];
+}
+
+void Level::playSound(int sound) {
+	int effect = getSoundEffect(sound);
+	if (effect >= 0) ::playSound(effect);
+}
+
+void Level::setNext(int nextLevel, int nextWorld) {
+	nextLevelNum = nextLevel;
+	nextWorldNum = nextWorld;
+	if (multiplayer && game) {
+		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 0, (unsigned char)nextLevel, (unsigned char)nextWorld};
+		game->send(buffer);
+	}
+}

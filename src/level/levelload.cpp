@@ -1,0 +1,437 @@
+// Loading a primary-format level: the level file, its tile set, sprite set,
+// panel and planet name, the loading screen, and the level's palette effects.
+
+#include "level/level.h"
+
+#include "game/game.h"
+#include "globals.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/paletteeffects.h"
+#include "io/gfx/sprite.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "level/panelfile.h"
+#include "level/spritesetfile.h"
+#include "level/tilesetfile.h"
+#include "loop.h"
+#include "player/player.h"
+#include "util.h"
+
+#include <string.h>
+
+// The name under which a level received over the network is stored.
+#define DOWNLOADED_LEVEL "quillbox.tmp"
+#define PLANET_NAME_MAX 256
+
+// A name from a data file for a log line: control bytes shown as "?".
+static void printableName(const char* name, char* out, size_t size) {
+	size_t i = 0;
+	for (; name[i] && i + 1 < size; i++) {
+		unsigned char c = name[i];
+		out[i] = (c < 32 || c == 127) ? '?' : c;
+	}
+	out[i] = 0;
+}
+
+// A file name that a level file carries: only plain names are used, anything
+// else counts as a missing file.
+static char* usableFileName(const std::string& name) {
+	if (name.empty()) return NULL;
+	if (!isPlainFileName(name.c_str())) {
+		char shown[64];
+		printableName(name.c_str(), shown, sizeof(shown));
+		log("Could not open file", shown);
+		return NULL;
+	}
+	return createString(name.c_str());
+}
+
+const char* levelTitle(const char* fileName) {
+	char digit = strlen(fileName) > 5 ? fileName[5] : 0;
+	if (digit == '0') return " LEVEL ONE";
+	if (digit == '1') return " LEVEL TWO";
+	if (digit == '2') return "SECRET LEVEL";
+	return " LEVEL";
+}
+
+PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color* skyPalette, bool& sky) {
+	PaletteEffect* effects = NULL;
+	sky = type == 2;
+	if (type == 2) effects = new SkyPaletteEffect(156, 100, FH / 2, skyPalette, effects);
+	else if (type == 8) effects = new P2DPaletteEffect(128, 64, FH / 8, effects);
+	else if (type == 9) effects = new P1DPaletteEffect(128, 32, FH / 2, effects);
+	else if (type == 11) effects = new WaterPaletteEffect(ITOF(1024), effects);
+
+	effects = new RotatePaletteEffect(112, 4, ITOF(32), effects);
+	effects = new RotatePaletteEffect(116, 8, ITOF(16), effects);
+	effects = new RotatePaletteEffect(124, 3, ITOF(16), effects);
+	if (type != 8 && type != 9) effects = new RotatePaletteEffect(132, 8, ITOF(16), effects);
+	if (type != 2 && type != 8) effects = new RotatePaletteEffect(160, 32, -ITOF(16), effects);
+	if (type != 2) {
+		effects = new RotatePaletteEffect(192, 32, -ITOF(32), effects);
+		effects = new RotatePaletteEffect(224, 16, ITOF(16), effects);
+	}
+
+	if (checkpoint) effects = new FadeInPaletteEffect(500, effects);
+	else effects = new WhiteInPaletteEffect(500, effects);
+	return effects;
+}
+
+int Level::loadPanel() {
+	File* file;
+	try {
+		file = new File("PANEL.000", false);
+	} catch (int error) {
+		return error;
+	}
+	PanelFile* data = new PanelFile;
+	if (!readPanel(*file, *data)) {
+		int error = file->damaged();
+		delete file;
+		delete data;
+		return error;
+	}
+	delete file;
+
+	panel = createSurface(data->image(), PANEL_W, PANEL_H);
+	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
+	for (int i = 0; i < PANEL_ICONS; i++) {
+		data->getIcon(i, icon);
+		panelAmmo[i] = createSurface(icon, PANEL_ICON_W, PANEL_ICON_H);
+	}
+	delete data;
+	bool made = panel != NULL;
+	for (int i = 0; i < PANEL_ICONS; i++) made = made && panelAmmo[i];
+	if (!made) {
+		deletePanel();
+		return ERR_VIDEO;
+	}
+	return 0;
+}
+
+int Level::loadTiles(char* fileName) {
+	File* file;
+	try {
+		file = new File(fileName, false);
+	} catch (int error) {
+		return error;
+	}
+	TileSetFile* data = new TileSetFile;
+	if (!readTileSet(*file, *data)) {
+		int error = file->damaged();
+		delete file;
+		delete data;
+		return error;
+	}
+	delete file;
+
+	memcpy(palette, data->palette, sizeof(palette));
+	memcpy(skyPalette, data->skyPalette, sizeof(skyPalette));
+	int count = data->tiles();
+	if (count) {
+		tileSet = createSurface(data->pixels.data(), TILE_SIZE, TILE_SIZE * count);
+	} else {
+		// No tiles: one transparent tile keeps the surface valid.
+		unsigned char blank[TILE_BYTES];
+		memset(blank, TILE_KEY, sizeof(blank));
+		tileSet = createSurface(blank, TILE_SIZE, TILE_SIZE);
+	}
+	delete data;
+	if (!tileSet) return ERR_VIDEO;
+	SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
+	return count;
+}
+
+// Gives a sprite the image of a record (a record without image leaves the
+// sprite as it is).
+static void setSpriteImage(Sprite* sprite, const SpriteRecord& record) {
+	if (record.hasImage()) sprite->setPixels(record.pixels.data(), record.pixelWidth(), record.rows(), SPRITE_KEY);
+}
+
+void Level::loadSprite(File* file, Sprite* sprite) {
+	SpriteRecord record;
+	if (readSpriteRecord(*file, record)) setSpriteImage(sprite, record);
+}
+
+int Level::loadSprites(char* fileName) {
+	File* file;
+	File* mainchar;
+	try {
+		file = new File(fileName, false);
+	} catch (int error) {
+		return error;
+	}
+	try {
+		mainchar = new File("MAINCHAR.000", false);
+	} catch (int error) {
+		delete file;
+		return error;
+	}
+
+	SpriteSetFile* data = new SpriteSetFile;
+	bool ok = readSpriteSet(*file, mainchar, *data);
+	int error = 0;
+	if (!ok) error = mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
+	delete file;
+	delete mainchar;
+	if (!ok) {
+		delete data;
+		return error;
+	}
+
+	sprites = data->count();
+	spriteSet = new Sprite[sprites + 1];
+	for (int i = 0; i < sprites; i++) {
+		Sprite& sprite = spriteSet[i];
+		sprite.xOffset = data->xOffsets[i] << 2;
+		sprite.yOffset = data->yOffsets[i];
+		const SpriteEntry& entry = data->sprites[i];
+		if (entry.present) setSpriteImage(&sprite, entry.record);
+		else sprite.clearPixels();
+	}
+	delete data;
+	spriteSet[sprites].clearPixels();
+	spriteSet[sprites].xOffset = 0;
+	spriteSet[sprites].yOffset = 0;
+	return 0;
+}
+
+void Level::showLoadingScreen(const char* planetName, const char* title) {
+	video.setPalette(menuPalette);
+	if (canvas) SDL_FillRect(canvas, NULL, 0);
+	if (!fontmn2) return;
+	int x = canvasW / 2 - 4 * (int)(strlen(title) + strlen(planetName)) - 60;
+	int y = canvasH / 2 - 16;
+	x = fontmn2->showString("LOADING ", x, y);
+	x = fontmn2->showString(planetName, x, y);
+	fontmn2->showString(title, x, y);
+}
+
+// The planet's name from the planet file of the level's world; "CUSTOM"
+// without one.
+static void readPlanetNameFor(const char* fileName, char* name) {
+	if (!strcmp(fileName, DOWNLOADED_LEVEL)) {
+		copyString(name, "DOWNLOADED", PLANET_NAME_MAX);
+		return;
+	}
+	copyString(name, "CUSTOM", PLANET_NAME_MAX);
+	size_t length = strlen(fileName);
+	const char* extension = fileName + (length > 3 ? length - 3 : 0);
+	char* planetFile = createFileName("PLANET", extension);
+	if (isPlainFileName(planetFile)) {
+		try {
+			// Only the name is needed: the string after the 2-byte identifier.
+			File file(planetFile, false);
+			file.seek(2, true);
+			char* stored = file.loadString();
+			if (file.isDamaged()) file.damaged();
+			else copyString(name, stored, PLANET_NAME_MAX);
+			delete[] stored;
+		} catch (int) {
+			// No planet file: a custom level.
+		}
+	}
+	delete[] planetFile;
+}
+
+int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
+	difficulty = newDifficulty;
+	try {
+		font = new Font(false);
+	} catch (int error) {
+		return error;
+	}
+
+	int result = loadPanel();
+	if (result < 0) {
+		release();
+		return result;
+	}
+
+	char planetName[PLANET_NAME_MAX];
+	readPlanetNameFor(fileName, planetName);
+	const char* title = levelTitle(fileName);
+	if (!strcmp(title, "SECRET LEVEL")) planetName[0] = 0;
+
+	showLoadingScreen(planetName, title);
+	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) {
+		release();
+		return ERR_QUIT;
+	}
+
+	File* file;
+	try {
+		file = new File(fileName, false);
+	} catch (int error) {
+		release();
+		return error;
+	}
+
+	unsigned char storedLevel, storedWorld;
+	std::string extension;
+	if (!readLevelHeader(*file, storedLevel, storedWorld, extension)) {
+		result = file->damaged();
+		delete file;
+		release();
+		return result;
+	}
+	levelNum = storedLevel;
+	worldNum = storedWorld;
+
+	std::string tileSetName = tileSetFileName(extension, worldNum);
+	if (tileSetName.empty()) {
+		char shown[64];
+		printableName(("BLOCKS." + extension).c_str(), shown, sizeof(shown));
+		log("Could not open file", shown);
+		delete file;
+		release();
+		return ERR_FILE;
+	}
+	result = loadTiles((char*)tileSetName.c_str());
+	if (result < 0) {
+		delete file;
+		release();
+		return result;
+	}
+	tiles = result;
+
+	char* spritesName = createFileName("SPRITES", worldNum);
+	result = loadSprites(spritesName);
+	delete[] spritesName;
+	if (result < 0) {
+		delete file;
+		release();
+		return result;
+	}
+
+	LevelFile* data = new LevelFile;
+	if (!readLevelFile(*file, *data, tiles * 8)) {
+		result = file->damaged();
+		delete file;
+		delete data;
+		release();
+		return result;
+	}
+	delete file;
+	applyLevelFile(*data, checkpoint);
+	delete data;
+
+	endTime = (5 - difficulty) * 120000;
+	energyBar = 0;
+	events = NULL;
+	bullets = NULL;
+	return 0;
+}
+
+// Everything of the data pass, once the whole file has been read.
+void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
+	for (int row = 0; row < LEVEL_ROWS; row++) {
+		for (int column = 0; column < LEVEL_COLUMNS; column++) {
+			const LevelFileCell& stored = file.grid[row][column];
+			GridElement& cell = grid[row][column];
+			cell.tile = stored.tile;
+			cell.bg = stored.bg ? 1 : 0;
+			// Event 127 has no property set: such a cell has no event.
+			cell.event = stored.event < EVENT_SETS ? stored.event : 0;
+			cell.hits = 0;
+			cell.time = 0;
+		}
+	}
+
+	memset(mask, 0, sizeof(mask));
+	for (int t = 0; t < tiles && t < file.maskTiles(); t++) {
+		for (int row = 0; row < 8; row++) {
+			unsigned char bits = file.masks[t * 8 + row];
+			for (int column = 0; column < 8; column++) mask[t][row * 8 + column] = (bits >> column) & 1;
+		}
+	}
+
+	for (int i = 0; i < LEVEL_PATHS; i++) {
+		int length = file.paths[i].nodes ? file.paths[i].nodes : 1;
+		path[i].length = length;
+		path[i].node = 0;
+		path[i].x = new short[length];
+		path[i].y = new short[length];
+		for (int j = 0; j < length; j++) {
+			path[i].x[j] = file.paths[i].x[j] * 4;
+			path[i].y[j] = file.paths[i].y[j];
+		}
+	}
+
+	memcpy(eventSet, file.eventSet, sizeof(eventSet));
+	for (int i = 0; i < EVENT_SETS; i++) eventSet[i][E_MOVEMENTSP] = (signed char)(eventSet[i][E_MOVEMENTSP] + 1);
+
+	enemies = 0;
+	items = 0;
+	for (int column = 0; column < LEVEL_COLUMNS; column++) {
+		for (int row = 0; row < LEVEL_ROWS; row++) {
+			GridElement& cell = grid[row][column];
+			if (!cell.event) continue;
+			signed char* set = eventSet[cell.event];
+			if (set[E_DIFFICULTY] > difficulty) cell.event = 0;
+			// Counted whether or not this difficulty keeps it.
+			if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
+			else if (set[E_ADDEDSCORE]) items++;
+		}
+	}
+
+	for (int i = 0; i < LEVEL_ANIMS; i++) {
+		const LevelFileAnim& stored = file.anims[i];
+		// A record has room for 19 frames.
+		int frames = stored.frames < ANIM_RECORD_FRAMES ? stored.frames : ANIM_RECORD_FRAMES;
+		Anim& anim = animSet[i];
+		anim.setData(frames, stored.shootX, stored.shootY, stored.accessoryX, stored.accessoryY, stored.accessory, stored.yOffset);
+		for (int j = 0; j < frames; j++) {
+			anim.setFrame(j, true);
+			anim.setFrameData(getSprite(stored.sprite[j]), stored.frameX[j], stored.frameY[j]);
+		}
+	}
+
+	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = findSound(file.soundNames[i].c_str());
+	delete[] musicFile;
+	musicFile = usableFileName(file.musicFile);
+	delete[] sceneFile;
+	sceneFile = usableFileName(file.sceneFile);
+
+	unsigned char startX = file.startColumn & 0xFF;
+	unsigned char startY = file.startRow();
+	setNext(file.nextLevel, file.nextWorld);
+	waterLevelTarget = ITOF(file.waterLevel);
+	waterLevel = ITOF(file.waterLevel) - ITOF(8);
+	waterLevelSpeed = 0;
+
+	Anim* playerAnims[PLAYER_ANIMS];
+	for (int i = 0; i < PLAYER_ANIMS; i++) playerAnims[i] = getAnim(file.playerAnims[i][0]);
+	if (multiplayer && game) {
+		unsigned char buffer[3 + PLAYER_ANIMS];
+		buffer[0] = sizeof(buffer);
+		buffer[1] = MSG_PLAYER_ANIMS;
+		buffer[2] = 0;
+		for (int i = 0; i < PLAYER_ANIMS; i++) buffer[3 + i] = file.playerAnims[i][0];
+		game->send(buffer);
+	}
+	if (game) {
+		if (!checkpoint) game->setCheckpoint(startX, startY);
+		for (int i = 0; i < nPlayers; i++) game->resetPlayer(players + i, LT_LEVEL, playerAnims);
+	} else if (localPlayer) {
+		localPlayer->reset(LT_LEVEL, playerAnims, startX, startY);
+	}
+
+	memcpy(miscAnims, file.miscAnims, sizeof(miscAnims));
+
+	memcpy(bulletSet, file.bulletSet, sizeof(bulletSet));
+	for (int i = 0; i < BULLET_TYPES; i++) {
+		signed char* bullet = bulletSet[i];
+		// Leftward speeds are never positive, rightward ones never negative
+		// (-128 has no positive counterpart in a byte and becomes 127).
+		if (bullet[4] > 0) bullet[4] = -bullet[4];
+		if (bullet[6] > 0) bullet[6] = -bullet[6];
+		if (bullet[5] < 0) bullet[5] = bullet[5] == -128 ? 127 : -bullet[5];
+		if (bullet[7] < 0) bullet[7] = bullet[7] == -128 ? 127 : -bullet[7];
+	}
+
+	delete paletteEffects;
+	paletteEffects = createLevelEffects(file.effectType, checkpoint, skyPalette, sky);
+	skyOrb = file.skyOrb;
+}

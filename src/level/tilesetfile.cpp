@@ -1,0 +1,88 @@
+#include "level/tilesetfile.h"
+
+#include "io/bytewriter.h"
+#include "io/file.h"
+
+#include <string.h>
+
+TileSetFile::TileSetFile() {
+	memset(palette, 0, sizeof(palette));
+	memset(skyPalette, 0, sizeof(skyPalette));
+	memset(unread, 0, sizeof(unread));
+}
+
+int decodeTileStream(const unsigned char* data, int length, unsigned char* out, int capacity) {
+	int in = 0;
+	int produced = 0;
+	while (in < length && produced < capacity) {
+		int code = data[in++];
+		if (code & 0x80) {
+			if (in >= length) return -1;
+			int amount = code & 0x7F;
+			if (amount > capacity - produced) amount = capacity - produced;
+			memset(out + produced, data[in++], amount);
+			produced += amount;
+		} else if (code) {
+			if (code > length - in) return -1;
+			int amount = code < capacity - produced ? code : capacity - produced;
+			memcpy(out + produced, data + in, amount);
+			in += code;
+			produced += amount;
+		} else {
+			// A single byte followed by two bytes of padding, and two more at the
+			// ends of tiles 60, 120 and 180.
+			if (in >= length) return -1;
+			out[produced++] = data[in++];
+			in += 2;
+			if (produced == 61440 || produced == 122880 || produced == 184320) in += 2;
+		}
+	}
+	return produced;
+}
+
+bool readTileSet(File& file, TileSetFile& tileSet) {
+	file.loadPalette(tileSet.palette, true);
+	file.loadPalette(tileSet.skyPalette, true);
+	int size = file.loadShort();
+	unsigned char* block = file.loadBlock(size);
+	if (block) tileSet.block3.assign(block, block + size);
+	delete[] block;
+	unsigned char* unread = file.loadBlock(4);
+	if (unread) memcpy(tileSet.unread, unread, 4);
+	delete[] unread;
+	if (file.isDamaged()) return false;
+
+	int length = file.remaining();
+	unsigned char* stream = file.loadBlock(length);
+	if (!stream) return false;
+	tileSet.pixels.resize(TILE_STREAM_MAX);
+	int produced = decodeTileStream(stream, length, tileSet.pixels.data(), TILE_STREAM_MAX);
+	delete[] stream;
+	if (produced < 0) {
+		file.markDamaged();
+		tileSet.pixels.clear();
+		return false;
+	}
+	tileSet.pixels.resize(produced);
+	return true;
+}
+
+bool writeTileSet(const TileSetFile& tileSet, ByteWriter& out, std::string& error) {
+	if (tileSet.pixels.size() > TILE_STREAM_MAX) {
+		error = "tile set: at most 240 tiles";
+		return false;
+	}
+	if (tileSet.block3.size() > 0xFFFF) {
+		error = "tile set: block too long";
+		return false;
+	}
+	out.putPalette(tileSet.palette, true);
+	out.putPalette(tileSet.skyPalette, true);
+	out.putShort((unsigned short)tileSet.block3.size());
+	out.putBlock(tileSet.block3);
+	out.putBlock(tileSet.unread, 4);
+	// Runs and plain copies only: the single-byte code carries padding that
+	// depends on the tile position.
+	out.putBlock(encodeRLE(tileSet.pixels.data(), tileSet.pixels.size()));
+	return true;
+}

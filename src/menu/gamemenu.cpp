@@ -1,0 +1,290 @@
+#include "menu/gamemenu.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "loop.h"
+#include "menu/gamestart.h"
+#include "util.h"
+
+#include <string.h>
+
+GameMenu::GameMenu(const MenuData& data) : difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
+	memcpy(menuPalette, data.menuPalette, sizeof(menuPalette));
+	memcpy(palette, data.episodePalette, sizeof(palette));
+
+	difficultyScreen = createSurface(data.difficulty, MENU_PICTURE_W, MENU_PICTURE_H);
+	if (difficultyScreen) SDL_SetColorKey(difficultyScreen, SDL_SRCCOLORKEY, 0);
+
+	if (episodes < 0) episodes = 0;
+	if (episodes > MAX_EPISODES) episodes = MAX_EPISODES;
+	for (int i = 0; i < MAX_EPISODES; i++) {
+		episodeScreens[i] = i < episodes ? createSurface(data.episodes[i], EPISODE_PICTURE_W, EPISODE_PICTURE_H) : NULL;
+	}
+
+	// Drawn through this logical palette a picture shows in greys 0..79.
+	for (int i = 0; i < 256; i++) {
+		int v = (2 * palette[i].g + (palette[i].r >> 1) + (palette[i].b >> 1)) >> 3;
+		if (v > 79) v = 79;
+		greyPalette[i].r = greyPalette[i].g = greyPalette[i].b = (Uint8)v;
+		greyPalette[i].unused = 0;
+	}
+}
+
+GameMenu::~GameMenu() {
+	for (int i = 0; i < MAX_EPISODES; i++) {
+		if (episodeScreens[i]) SDL_FreeSurface(episodeScreens[i]);
+	}
+	if (difficultyScreen) SDL_FreeSurface(difficultyScreen);
+}
+
+int GameMenu::episodeWorld(int option) {
+	if (option < 6) return option * 3;
+	if (option < 9) return option * 3 + 12;
+	return 50;
+}
+
+int GameMenu::newGame() {
+	static const char* options[6] = {
+		"new single player game", "new co-op game", "new battle", "new team battle", "new race", "join game"};
+	int chosen = 0;
+
+	while (true) {
+		int result = generic(options, 6, chosen);
+		if (result == ERR_QUIT) return ERR_QUIT;
+		if (result == ERR_BACK) return 0;
+
+		if (chosen < 5) result = newGameEpisode((GameModeType)chosen);
+		else result = joinGame();
+		if (result == ERR_QUIT) return ERR_QUIT;
+	}
+}
+
+int GameMenu::newGameEpisode(GameModeType mode) {
+	static const char* options[EPISODE_OPTIONS] = {
+		"episode 1", "episode 2", "episode 3", "episode 4", "episode 5", "episode 6",
+		"episode a", "episode b", "episode c", "episode x", "bonus stage", "specific level"};
+
+	video.setPalette(palette);
+
+	bool available[EPISODE_OPTIONS];
+	for (int i = 0; i < BONUS_OPTION; i++) {
+		char* fileName = createFileName("LEVEL", 0, episodeWorld(i));
+		available[i] = fileExists(fileName);
+		delete[] fileName;
+	}
+	char* bonusFile = createFileName("BONUSMAP", 0);
+	available[BONUS_OPTION] = mode == M_SINGLE && fileExists(bonusFile);
+	delete[] bonusFile;
+	available[SPECIFIC_LEVEL_OPTION] = true;
+
+	// With more than six pictures the last one is the bonus stage's.
+	for (int i = 0; i < episodes; i++) {
+		if (!episodeScreens[i]) continue;
+		int option = (episodes > 6 && i == episodes - 1) ? BONUS_OPTION : i;
+		if (available[option]) video.restoreSurfacePalette(episodeScreens[i]);
+		else SDL_SetPalette(episodeScreens[i], SDL_LOGPAL, greyPalette, 0, 256);
+	}
+
+	int option = 0;
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(0);
+
+		SDL_Surface* picture = NULL;
+		if (option < 6 || option < episodes - 1) picture = episodeScreens[option];
+		else if (option == BONUS_OPTION && episodes > 6) picture = episodeScreens[episodes - 1];
+		if (picture) {
+			SDL_Rect dst;
+			dst.x = canvasW - 144;
+			dst.y = (canvasH - EPISODE_PICTURE_H) >> 1;
+			SDL_BlitSurface(picture, NULL, canvas, &dst);
+		}
+
+		for (int i = 0; i < EPISODE_OPTIONS; i++) {
+			if (i == option) {
+				drawRect((canvasW >> 3) - 4, (canvasH >> 1) - 94 + (i << 4), 136, 15, 79);
+				fontmn2->mapPalette(240, 8, 79, -80);
+			} else if (!available[i]) {
+				fontmn2->mapPalette(240, 8, 94, -16);
+			} else {
+				fontmn2->mapPalette(240, 8, 9, 80);
+			}
+			fontmn2->showString(options[i], canvasW >> 3, (canvasH >> 1) - 92 + (i << 4));
+		}
+		fontmn2->restorePalette();
+
+		if (controls.release(CTRL_UP)) option = (option + EPISODE_OPTIONS - 1) % EPISODE_OPTIONS;
+		if (controls.release(CTRL_DOWN)) option = (option + 1) % EPISODE_OPTIONS;
+
+		if (controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			if (!available[option]) continue;
+
+			int result;
+			if (option < BONUS_OPTION) {
+				result = newGameDifficulty(mode, 0, episodeWorld(option));
+			} else if (option == BONUS_OPTION) {
+				result = newGameDifficulty(mode, -1, 0);
+			} else {
+				result = newGameLevel(mode);
+			}
+			if (result == ERR_QUIT) return ERR_QUIT;
+			video.setPalette(palette);
+		}
+	}
+}
+
+int GameMenu::newGameLevel(GameModeType mode) {
+	char* fileName = createEditableString("castle1.nxl");
+	int result;
+	while (true) {
+		result = textInput("level file name:", fileName);
+		if (result < 0) break;
+		result = newGameDifficulty(mode, fileName);
+		if (result < 0) break;
+	}
+	delete[] fileName;
+	return result == ERR_QUIT ? ERR_QUIT : 0;
+}
+
+int GameMenu::newGameDifficulty(GameModeType mode, int levelNum, int worldNum) {
+	char* fileName = levelNum == -1 ? createFileName("BONUSMAP", worldNum) : createFileName("LEVEL", levelNum, worldNum);
+	int result = newGameDifficulty(mode, fileName);
+	delete[] fileName;
+	return result;
+}
+
+int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
+	static const char* options[4] = {"easy", "medium", "hard", "turbo"};
+
+	video.setPalette(menuPalette);
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		for (int i = 0; i < 4; i++) {
+			if (i == difficulty) highlightMenuFont();
+			fontmn2->showString(options[i], canvasW >> 2, (canvasH >> 1) - 32 + (i << 4));
+			if (i == difficulty) fontmn2->restorePalette();
+		}
+
+		SDL_Rect src, dst;
+		src.x = (difficulty & 1) ? 160 : 0;
+		src.y = (difficulty & 2) ? 100 : 0;
+		src.w = 160;
+		src.h = 100;
+		dst.x = (canvasW >> 1) - 40;
+		dst.y = (canvasH >> 1) - 50;
+		SDL_BlitSurface(difficultyScreen, &src, canvas, &dst);
+
+		if (controls.release(CTRL_UP)) difficulty = (difficulty + 3) & 3;
+		if (controls.release(CTRL_DOWN)) difficulty = (difficulty + 1) & 3;
+
+		if (controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			return playNewGame(mode, firstLevel);
+		}
+	}
+}
+
+// Plays the game that was just stored in `game` and reports a missing file.
+static int finishGame(Menu* menu) {
+	int result = playGame();
+	if (result == ERR_FILE && menu->message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
+	return result == ERR_QUIT ? ERR_QUIT : 0;
+}
+
+int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
+	int result = createGame(mode, firstLevel, difficulty);
+	if (result) {
+		// A closed window is passed on without a message nobody would see.
+		if (result == ERR_QUIT) return ERR_QUIT;
+		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : "COULD NOT CREATE SERVER") == ERR_QUIT) return ERR_QUIT;
+		return result;
+	}
+	return finishGame(this);
+}
+
+// What the menu says when joining failed (NULL: nothing).
+static const char* joinFailure(int code) {
+	switch (code) {
+		case ERR_DATA: return "INCORRECT DATA\nRECEIVED";
+		case ERR_VERSION: return "WRONG SERVER VERSION";
+		case ERR_TIMEOUT: return "OPERATION TIMED OUT";
+		case ERR_CONNECT: return "COULD NOT CONNECT";
+		case ERR_ADDRESS: return "INVALID ADDRESS";
+		case ERR_SOCKET: return "SOCKET ERROR";
+		case ERR_BACK:
+		case ERR_QUIT: return NULL;
+		default: return "COULD COMPLETE CONNECTION";
+	}
+}
+
+int GameMenu::joinGame() {
+	int result = textInput("ip address:", netAddress);
+	if (result < 0) return result;
+
+	result = createClientGame(netAddress);
+	if (result) {
+		const char* text = joinFailure(result);
+		if (text && message(text) == ERR_QUIT) return ERR_QUIT;
+		return result;
+	}
+	return finishGame(this);
+}
+
+int GameMenu::loadGame() {
+	video.setPalette(menuPalette);
+	int world = 0;
+	int levelNum = 0;
+	bool worldRow = true;
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(15);
+
+		int y = canvasH / 3;
+		if (worldRow) highlightMenuFont();
+		fontmn2->showString("choose world:", 32, y);
+		fontmn2->showNumber(world, 208, y);
+		if (worldRow) fontmn2->restorePalette();
+
+		y = 2 * canvasH / 3;
+		if (!worldRow) highlightMenuFont();
+		fontmn2->showString("choose level:", 32, y);
+		if (levelNum == -1) fontmn2->showString("bonus", 172, y);
+		else fontmn2->showNumber(levelNum, 208, y);
+		if (!worldRow) fontmn2->restorePalette();
+
+		if (controls.release(CTRL_UP)) worldRow = !worldRow;
+		if (controls.release(CTRL_DOWN)) worldRow = !worldRow;
+
+		if (controls.release(CTRL_LEFT)) {
+			if (worldRow) world = (world + 999) % 1000;
+			else levelNum = levelNum == -1 ? 9 : levelNum - 1;
+		}
+		if (controls.release(CTRL_RIGHT)) {
+			if (worldRow) world = (world + 1) % 1000;
+			else levelNum = levelNum == 9 ? -1 : levelNum + 1;
+		}
+
+		if (controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			if (newGameDifficulty(M_SINGLE, levelNum, world) == ERR_QUIT) return ERR_QUIT;
+			video.setPalette(menuPalette);
+		}
+	}
+}

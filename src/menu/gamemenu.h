@@ -1,0 +1,52 @@
+#ifndef QUILLBOX_MENU_GAMEMENU_H
+#define QUILLBOX_MENU_GAMEMENU_H
+
+#include "menu/gamemodetype.h"
+#include "menu/menu.h"
+#include "menu/menufile.h"
+
+#include <SDL.h>
+
+#define EPISODE_OPTIONS 12
+#define BONUS_OPTION 10
+#define SPECIFIC_LEVEL_OPTION 11
+
+// Chooses what to play (game type, episode, bonus stage, any level or level
+// file, difficulty), then makes and plays the game.
+class GameMenu : public Menu {
+	private:
+		SDL_Surface* episodeScreens[MAX_EPISODES]; // NULL past `episodes`
+		SDL_Surface* difficultyScreen;             // colour key 0
+		SDL_Color palette[256];
+		SDL_Color greyPalette[256];
+		int episodes;
+		unsigned char difficulty;
+
+		int playNewGame(GameModeType mode, char* firstLevel);
+		int newGameLevel(GameModeType mode);
+
+	public:
+		// Takes the menu palette (into menuPalette), the difficulty picture, the
+		// episode palette and the episode pictures.
+		explicit GameMenu(const MenuData& data);
+		~GameMenu();
+
+		// The entry points from the title screen: 0 when the user backs out,
+		// ERR_QUIT on quit.
+		int newGame();
+		int loadGame();
+
+		// The steps. Each returns ERR_QUIT on quit, otherwise 0 or a result code
+		// that its caller ignores.
+		int newGameEpisode(GameModeType mode);
+		int joinGame();
+		int newGameDifficulty(GameModeType mode, char* firstLevel);
+		int newGameDifficulty(GameModeType mode, int levelNum, int worldNum);
+
+		// The world picked by an episode entry (0..9), whose first level is
+		// LEVEL0.<world>.
+		static int episodeWorld(int option);
+		unsigned char getDifficulty() const { return difficulty; }
+};
+
+#endif

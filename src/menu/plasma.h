@@ -1,0 +1,21 @@
+#ifndef QUILLBOX_MENU_PLASMA_H
+#define QUILLBOX_MENU_PLASMA_H
+
+// The moving background of the title screen, in palette indices 0..15.
+class Plasma {
+	private:
+		// A pixel is a column term plus a row term; the column terms of a frame
+		// are worked out once, also in the order the wide loop takes them.
+		static const int MAX_WIDTH = 2048;
+		unsigned short columns[MAX_WIDTH];
+		unsigned short interleaved[MAX_WIDTH];
+
+	public:
+		int p0, p1, p2, p3; // phases, advanced every frame
+
+		Plasma();
+		// Draws one frame over the whole canvas surface and advances the phases.
+		int draw();
+};
+
+#endif

@@ -1,0 +1,232 @@
+#include "menu/setupmenu.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "loop.h"
+#include "util.h"
+
+#include <SDL.h>
+
+int SetupMenu::setup() {
+	static const char* options[6] = {"character", "keyboard", "joystick", "resolution", "scaling", "sound"};
+	int chosen = 0;
+
+	while (true) {
+		int result = generic(options, 6, chosen);
+		if (result == ERR_QUIT) return ERR_QUIT;
+		if (result == ERR_BACK) return 0;
+
+		switch (chosen) {
+			case 0:
+				result = setupCharacter();
+				break;
+			case 2:
+				result = setupJoystick();
+				break;
+			case 3:
+				result = setupResolution();
+				break;
+			case 5:
+				result = setupSound();
+				break;
+			default:
+				result = message("FEATURE NOT AVAILABLE");
+				break;
+		}
+		if (result == ERR_QUIT) return ERR_QUIT;
+	}
+}
+
+int SetupMenu::setupCharacter() {
+	static const char* parts[5] = {"name", "fur", "bandana", "gun", "wristband"};
+	static const char* colourNames[8] = {
+		"white", "red", "orange", "yellow", "green", "blue", "animation 1", "animation 2"};
+	// PC_GREY, PC_RED, PC_ORANGE, PC_YELLOW, PC_LGREEN, PC_BLUE, PC_SANIM, PC_LANIM
+	static const unsigned char colours[8] = {0, 3, 8, 6, 4, 2, 11, 12};
+	int part = 0;
+
+	while (true) {
+		int result = generic(parts, 5, part);
+		if (result == ERR_QUIT) return ERR_QUIT;
+		if (result == ERR_BACK) return 0;
+
+		if (part == 0) {
+			result = textInput("character name:", characterName);
+		} else {
+			int colour = 0;
+			result = generic(colourNames, 8, colour);
+			if (result == 0) characterCols[part - 1] = colours[colour];
+		}
+		if (result == ERR_QUIT) return ERR_QUIT;
+	}
+}
+
+// Whether input for control duplicates one the menus need (up, down or enter)
+// without being the control's own: assigning it would leave the menus without
+// a way to move or confirm.
+static bool takenButton(int control, int button) {
+	if (control != CTRL_UP && control != CTRL_DOWN) return false;
+	if (controls.getButton(control) == button) return false;
+	return controls.getButton(CTRL_UP) == button || controls.getButton(CTRL_DOWN) == button ||
+		controls.getButton(CTRL_ENTER) == button;
+}
+
+static bool sameAxis(int control, int axis, bool direction) {
+	return controls.getAxis(control) == axis && (controls.getAxisDirection(control) != 0) == direction;
+}
+
+static bool takenAxis(int control, int axis, bool direction) {
+	if (control != CTRL_UP && control != CTRL_DOWN) return false;
+	if (sameAxis(control, axis, direction)) return false;
+	return sameAxis(CTRL_UP, axis, direction) || sameAxis(CTRL_DOWN, axis, direction) ||
+		sameAxis(CTRL_ENTER, axis, direction);
+}
+
+int SetupMenu::setupJoystick() {
+	static const int asked[7] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_JUMP, CTRL_SWIM, CTRL_FIRE};
+	static const char* names[7] = {"up", "down", "left", "right", "jump", "swim up", "fire"};
+	int progress = 0;
+
+	while (true) {
+		int input = loop(SET_JOYSTICK_LOOP, NULL);
+		if (input == ERR_QUIT) return ERR_QUIT;
+
+		int control = asked[progress];
+		int kind = input & 0xF00;
+		int number = input & 0xFF;
+		if (kind == 0x100 && !takenButton(control, number)) {
+			controls.setButton(control, number);
+			progress++;
+		} else if ((kind == 0x200 || kind == 0x300) && !takenAxis(control, number, kind == 0x300)) {
+			controls.setAxis(control, number, kind == 0x300);
+			progress++;
+		}
+		if (progress == 7) {
+			playSound(MENU_CONFIRM_SOUND);
+			return 0;
+		}
+
+		if (controls.release(CTRL_ESCAPE)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		int x = canvasW >> 2;
+		for (int k = 0; k < 7; k++) {
+			int y = (canvasH >> 1) + (k << 4) - 56;
+			if (k == progress) highlightMenuFont();
+			fontmn2->showString(names[k], x, y);
+			if (k < progress) {
+				fontmn2->showString("okay", x + 176, y);
+			} else if (k == progress) {
+				fontmn2->showString("press control", x + 112, y);
+				fontmn2->restorePalette();
+			}
+		}
+	}
+}
+
+static const int widths[] = {320, 400, 512, 640, 720, 768, 800, 960, 1024, 1152, 1280, 1440, 1600, 1920};
+static const int heights[] = {200, 240, 300, 384, 400, 480, 576, 600, 720, 768, 800, 864, 900, 960, 1024, 1080, 1200};
+#define N_WIDTHS ((int)(sizeof(widths) / sizeof(widths[0])))
+#define N_HEIGHTS ((int)(sizeof(heights) / sizeof(heights[0])))
+
+// One step up the table, only from below limit. True when the value moved to
+// the next table entry (a value below the table just becomes its first entry).
+static bool raiseSize(int& value, const int* table, int n, int limit) {
+	if (value >= limit) return false;
+	if (value < table[0]) {
+		value = table[0];
+		return false;
+	}
+	for (int i = 0; i < n; i++) {
+		if (table[i] > value) {
+			value = table[i];
+			return true;
+		}
+	}
+	return false;
+}
+
+// One step down the table, only from above limit; a value above the table
+// becomes its last entry.
+static bool lowerSize(int& value, const int* table, int n, int limit) {
+	if (value <= limit) return false;
+	if (value > table[n - 1]) {
+		value = table[n - 1];
+		return true;
+	}
+	for (int i = n - 1; i >= 0; i--) {
+		if (table[i] < value) {
+			value = table[i];
+			return true;
+		}
+	}
+	return false;
+}
+
+int SetupMenu::setupResolution() {
+	int width = video.getWidth();
+	int height = video.getHeight();
+	bool widthSelected = true;
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE) || controls.release(CTRL_ENTER)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		// The corners show where the canvas ends.
+		drawRect(0, 0, 32, 32, 79);
+		drawRect(canvasW - 32, 0, 32, 32, 79);
+		drawRect(canvasW - 32, canvasH - 32, 32, 32, 79);
+		drawRect(0, canvasH - 32, 32, 32, 79);
+
+		int x = canvasW >> 2;
+		int y = canvasH >> 1;
+		fontmn2->showString("x", x + 40, y);
+		if (widthSelected) highlightMenuFont();
+		fontmn2->showNumber(width, x + 32, y);
+		if (widthSelected) fontmn2->restorePalette();
+		else highlightMenuFont();
+		fontmn2->showNumber(height, x + 104, y);
+		if (!widthSelected) fontmn2->restorePalette();
+
+		if (controls.release(CTRL_LEFT)) widthSelected = !widthSelected;
+		if (controls.release(CTRL_RIGHT)) widthSelected = !widthSelected;
+
+		bool changed = false;
+		if (controls.release(CTRL_UP)) {
+			changed = widthSelected ? raiseSize(width, widths, N_WIDTHS, 320) : raiseSize(height, heights, N_HEIGHTS, 240);
+		}
+		if (controls.release(CTRL_DOWN)) {
+			bool lowered =
+				widthSelected ? lowerSize(width, widths, N_WIDTHS, 320) : lowerSize(height, heights, N_HEIGHTS, 200);
+			changed = changed || lowered;
+		}
+		if (changed) {
+			playSound(MENU_CONFIRM_SOUND);
+			if (!video.create(width, height)) logError("Could not set video mode", SDL_GetError());
+		}
+	}
+}
+
+int SetupMenu::setupSound() {
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE) || controls.release(CTRL_ENTER)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		highlightMenuFont();
+		fontmn2->showString("effect volume", canvasW >> 2, canvasH >> 1);
+		fontmn2->restorePalette();
+		drawRect((canvasW >> 2) + 120, canvasH >> 1, soundsVolume >> 1, 11, 175);
+
+		if (controls.release(CTRL_LEFT)) soundsVolume = soundsVolume > 4 ? soundsVolume - 4 : 0;
+		if (controls.release(CTRL_RIGHT)) soundsVolume = soundsVolume < 96 ? soundsVolume + 4 : 100;
+	}
+}

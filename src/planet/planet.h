@@ -1,0 +1,44 @@
+#ifndef QUILLBOX_PLANET_PLANET_H
+#define QUILLBOX_PLANET_PLANET_H
+
+// The planet approach screen shown before a single-player level on a new
+// planet: the planet grows from nothing, holds at double size, then rushes
+// toward the viewer, under "now approaching" and above its name.
+
+#include "io/gfx/sprite.h"
+#include "types.h"
+
+#include <SDL.h>
+
+// How long the screen lasts.
+#define PLANET_SCREEN_MS 4352
+
+class Planet {
+	private:
+		SDL_Color palette[256];
+		Sprite sprite;
+		char* name; // lower case, owned
+		int id;
+
+		Planet(const Planet&);
+		Planet& operator=(const Planet&);
+
+	public:
+		// Loads the planet file. Throws ERR_FILE when it is missing or damaged
+		// (logged with the name), and 0 when it holds the planet `previous`
+		// (the one shown last: no screen then).
+		Planet(const char* fileName, int previous);
+		~Planet();
+
+		// 0 when the screen ended by itself or escape skipped it, ERR_QUIT when
+		// the window was closed.
+		int play();
+		int getId();
+		const char* getName() const { return name; }
+
+		// The planet's scale (1024 = its own size) t ms into the screen, or -1
+		// once the screen is over (t >= PLANET_SCREEN_MS).
+		static fixed getScale(unsigned int t);
+};
+
+#endif

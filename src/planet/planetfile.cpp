@@ -1,0 +1,50 @@
+#include "planet/planetfile.h"
+
+#include "io/bytewriter.h"
+#include "io/file.h"
+
+#include <string.h>
+
+PlanetFile::PlanetFile() : id(0) {
+	memset(palette, 0, sizeof(palette));
+}
+
+bool readPlanetName(File& file, std::string& name) {
+	// The name follows the 16-bit identifier.
+	file.seek(2, true);
+	char* text = file.loadString();
+	name = text;
+	delete[] text;
+	return !file.isDamaged();
+}
+
+int readPlanetFile(File& file, PlanetFile& planet) {
+	file.seek(0, true);
+	planet.id = file.loadShort();
+	readPlanetName(file, planet.name);
+	file.loadPalette(planet.palette, false);
+	unsigned char* pixels = file.loadBlock(PLANET_PIXELS);
+	if (pixels) planet.pixels.assign(pixels, pixels + PLANET_PIXELS);
+	delete[] pixels;
+	if (!pixels || file.isDamaged()) return file.damaged();
+	return 0;
+}
+
+static bool refuse(std::string* error, const char* reason) {
+	if (error) *error = reason;
+	return false;
+}
+
+bool writePlanetFile(const PlanetFile& planet, ByteWriter& out, std::string* error) {
+	if (planet.pixels.size() != PLANET_PIXELS) return refuse(error, "the picture must be 64 x 55 pixels");
+	if (planet.name.size() > 255 || planet.name.find('\0') != std::string::npos)
+		return refuse(error, "the name must be at most 255 bytes without a zero byte");
+	out.putShort(planet.id);
+	// A zero length byte introduces a DOS-style name: the only way to store
+	// an empty one.
+	if (planet.name.empty()) out.putDosName("");
+	else out.putString(planet.name.c_str());
+	out.putPalette(planet.palette, false);
+	out.putBlock(planet.pixels);
+	return true;
+}

@@ -1,0 +1,17 @@
+#include "player/levelplayer.h"
+
+#include <string.h>
+
+LevelPlayer::LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
+	: player(parent), bird(hasBird) {
+	if (newAnims) memcpy(anims, newAnims, sizeof(anims));
+	else memset(anims, 0, sizeof(anims));
+	reset(startX, startY);
+}
+
+void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
+	x = ITOF(startX * 32);
+	y = ITOF(startY * 32);
+	dx = 0;
+	dy = 0;
+}

@@ -1,0 +1,34 @@
+#ifndef QUILLBOX_PLAYER_LEVELPLAYER_H
+#define QUILLBOX_PLAYER_LEVELPLAYER_H
+
+// A player's avatar in a primary-format level.
+//
+// So far this holds the start position and the character's animations as
+// the level loader hands them over; state, items, damage, movement and
+// drawing are added with the player code.
+
+#include "level/movable.h"
+
+#include <stddef.h>
+
+class Anim;
+class Player;
+
+#define LEVEL_PLAYER_ANIMS 38
+
+class LevelPlayer : public Movable {
+	private:
+		Player* player;
+		Anim* anims[LEVEL_PLAYER_ANIMS]; // not owned: the level's animations
+		bool bird;
+
+	public:
+		LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird);
+
+		void reset(unsigned char startX, unsigned char startY);
+		bool hasBird() { return bird; }
+		Player* getPlayer() { return player; }
+		Anim* getAnim(int slot) { return slot >= 0 && slot < LEVEL_PLAYER_ANIMS ? anims[slot] : NULL; }
+};
+
+#endif

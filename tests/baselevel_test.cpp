@@ -1,0 +1,348 @@
+#include "baselevel.h"
+
+#include "clock.h"
+#include "game/game.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/paletteeffects.h"
+#include "io/gfx/video.h"
+#include "level/panelfile.h"
+#include "player/player.h"
+
+#include "harness/harness.h"
+#include "harness/inputscript.h"
+#include "harness/levelworld.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <vector>
+
+namespace {
+
+// A level kind that only runs the base's frame housekeeping.
+class TestLevel : public BaseLevel {
+	public:
+		bool menu = false;
+		bool message = false;
+		int option = 0;
+
+		explicit TestLevel(bool multi = false) { multiplayer = multi; }
+		void receive(unsigned char*) override {}
+
+		void start() {
+			tickOffset = globalTicks;
+			ticks = 16;
+			prevTicks = 16;
+			prevStepTicks = 0;
+		}
+		// One frame that took ms milliseconds.
+		int frame(unsigned int ms) {
+			advanceTicks(ms);
+			return loop(menu, option, message);
+		}
+		// One frame with a key pressed (released again in the next frame).
+		int press(int key, unsigned int ms = 250) {
+			pushKey(key, true);
+			int result = frame(ms);
+			pushKey(key, false);
+			return result;
+		}
+		unsigned int clock() const { return ticks; }
+		float fps() const { return smoothfps; }
+		int statistics() const { return stats; }
+		bool isPaused() const { return paused; }
+		void setClock(unsigned int newTicks, unsigned int newPrevTicks, float fps) {
+			ticks = newTicks;
+			prevTicks = newPrevTicks;
+			smoothfps = fps;
+		}
+		void calculate() { timeCalcs(); }
+		void draw(unsigned char bg) { drawStats(bg); }
+		void setStats(int newStats) { stats = newStats; }
+		void setEnd(unsigned int time) { endTime = time; }
+		void setEffects(PaletteEffect* effects) { paletteEffects = effects; }
+		PaletteEffect* effects() { return paletteEffects; }
+		int scene(const char* file) { return playScene((char*)file); }
+};
+
+class RecordingGame : public Game {
+	public:
+		std::vector<std::vector<unsigned char> > sent;
+		int stepResult = 0;
+		int steps = 0;
+		RecordingGame() : Game((char*)"LEVEL0.000", 0) {}
+		void send(unsigned char* buffer) override { sent.push_back(std::vector<unsigned char>(buffer, buffer + buffer[0])); }
+		int step(unsigned int) override {
+			steps++;
+			return stepResult;
+		}
+};
+
+class BaseLevelTest : public ScreenTest {
+	protected:
+		void TearDown() override {
+			game = NULL;
+			ScreenTest::TearDown();
+		}
+};
+
+TEST_F(BaseLevelTest, StartsNormalAt50FramesPerSecond) {
+	TestLevel level;
+	EXPECT_EQ(LS_NORMAL, level.getStage());
+	EXPECT_FLOAT_EQ(50.0f, level.fps());
+	EXPECT_EQ(0, level.statistics());
+	EXPECT_FALSE(level.isPaused());
+	EXPECT_EQ(NULL, level.effects());
+}
+
+TEST_F(BaseLevelTest, SlowFrameAdvancesTheClockBy100) {
+	TestLevel level;
+	level.start();
+	EXPECT_EQ(1, level.frame(20));
+	EXPECT_EQ(20u, level.clock());
+	EXPECT_EQ(1, level.frame(350));
+	EXPECT_EQ(120u, level.clock());
+	// The lost time is not caught up later.
+	EXPECT_EQ(1, level.frame(20));
+	EXPECT_EQ(140u, level.clock());
+	EXPECT_EQ(1, level.frame(100));
+	EXPECT_EQ(240u, level.clock());
+}
+
+TEST_F(BaseLevelTest, PauseFreezesTheClockUntilResumed) {
+	TestLevel level;
+	level.start();
+	level.frame(50);
+	EXPECT_EQ(50u, level.clock());
+	level.press(SDLK_p, 30);
+	EXPECT_TRUE(level.message);
+	EXPECT_TRUE(level.isPaused());
+	unsigned int frozen = level.clock();
+	for (int i = 0; i < 5; i++) level.frame(300);
+	EXPECT_EQ(frozen, level.clock());
+	level.press(SDLK_p, 40);
+	EXPECT_FALSE(level.isPaused());
+	// The frame that resumes continues from the frozen value.
+	EXPECT_EQ(frozen + 40, level.clock());
+
+	// The open menu pauses as well.
+	level.press(SDLK_ESCAPE, 20);
+	EXPECT_TRUE(level.menu);
+	EXPECT_TRUE(level.isPaused());
+	frozen = level.clock();
+	level.frame(500);
+	EXPECT_EQ(frozen, level.clock());
+}
+
+TEST_F(BaseLevelTest, FrameRateEstimateStaysWithinBounds) {
+	struct Case {
+		float fps;
+		unsigned int ticks, prevTicks;
+		float expected;
+	} cases[] = {
+		{50.0f, 120, 100, 50.0f},      // 20 ms: 50 fps stays
+		{50.0f, 200, 100, 46.0f},      // 50 + 1 - 5
+		{9998.5f, 100, 100, 9999.0f},  // capped above
+		{50.0f, 10, 16, 1.0f},         // a clock that went back: capped below
+	};
+	for (const Case& c : cases) {
+		TestLevel level;
+		level.setClock(c.ticks, c.prevTicks, c.fps);
+		level.calculate();
+		EXPECT_FLOAT_EQ(c.expected, level.fps()) << c.fps << " " << c.ticks << " " << c.prevTicks;
+	}
+}
+
+TEST_F(BaseLevelTest, PauseMenuKeys) {
+	TestLevel level;
+	level.start();
+	level.press(SDLK_ESCAPE);
+	EXPECT_TRUE(level.menu);
+	EXPECT_EQ(0, level.option);
+	level.press(SDLK_UP);
+	EXPECT_EQ(4, level.option);
+	level.press(SDLK_DOWN);
+	EXPECT_EQ(0, level.option);
+	level.press(SDLK_DOWN);
+	level.press(SDLK_DOWN);
+	EXPECT_EQ(2, level.option);
+	// Save and load game do nothing.
+	EXPECT_EQ(1, level.press(SDLK_RETURN));
+	EXPECT_TRUE(level.menu);
+	// Escape closes the menu and resets the choice.
+	level.press(SDLK_ESCAPE);
+	EXPECT_FALSE(level.menu);
+	EXPECT_EQ(0, level.option);
+	// Up and down do nothing while the menu is closed.
+	level.press(SDLK_DOWN);
+	EXPECT_EQ(0, level.option);
+
+	// Continue closes it.
+	level.press(SDLK_ESCAPE);
+	EXPECT_EQ(1, level.press(SDLK_RETURN));
+	EXPECT_FALSE(level.menu);
+
+	// Setup options: back with the level palette installed.
+	SDL_Color levelPalette[256];
+	for (int i = 0; i < 256; i++) levelPalette[i] = {(Uint8)(255 - i), 1, 2, 0};
+	memcpy(level.getPalette(), levelPalette, sizeof(levelPalette));
+	level.press(SDLK_ESCAPE);
+	level.press(SDLK_UP);
+	level.press(SDLK_UP);
+	EXPECT_EQ(3, level.option);
+	{
+		// The setup menu runs its own frames (with the menu font); Escape
+		// leaves it.
+		std::string dir = makeTempDir();
+		setSearchPaths({dir});
+		Font* font = makeColourFont(dir, "menu.0fn");
+		fontmn2 = font;
+		InputScript script;
+		script.then([] { pushKey(SDLK_RETURN, false); }).frames(10).key(SDLK_ESCAPE);
+		EXPECT_EQ(1, level.press(SDLK_RETURN));
+		EXPECT_GT(script.frameCount(), 10);
+		fontmn2 = NULL;
+		delete font;
+	}
+	EXPECT_EQ(255 - 77, video.getPalette()[77].r);
+
+	// Quit game leaves for the menu.
+	level.press(SDLK_DOWN);
+	EXPECT_EQ(0, level.press(SDLK_RETURN));
+}
+
+TEST_F(BaseLevelTest, StatisticsKey) {
+	TestLevel single;
+	single.start();
+	int seen[4];
+	for (int i = 0; i < 4; i++) {
+		single.press(SDLK_F9);
+		seen[i] = single.statistics();
+	}
+	EXPECT_EQ(std::vector<int>({2, 0, 2, 0}), std::vector<int>(seen, seen + 4));
+
+	TestLevel multi(true);
+	multi.start();
+	std::vector<int> cycle;
+	for (int i = 0; i < 5; i++) {
+		multi.press(SDLK_F9);
+		cycle.push_back(multi.statistics());
+	}
+	EXPECT_EQ(std::vector<int>({1, 2, 3, 0, 1}), cycle);
+}
+
+TEST_F(BaseLevelTest, MultiplayerNeverPausesAndHasNoSetup) {
+	RecordingGame recording;
+	game = &recording;
+	TestLevel level(true);
+	level.start();
+	level.press(SDLK_ESCAPE, 30);
+	EXPECT_TRUE(level.menu);
+	EXPECT_FALSE(level.isPaused());
+	unsigned int before = level.clock();
+	level.frame(40);
+	EXPECT_EQ(before + 40, level.clock());
+	video.setPalette(menuPalette);
+	level.getPalette()[5].r = 200;
+	level.press(SDLK_UP);
+	level.press(SDLK_UP);
+	EXPECT_EQ(1, level.press(SDLK_RETURN));
+	EXPECT_NE(200, video.getPalette()[5].r);
+	EXPECT_GE(recording.steps, 5);
+}
+
+TEST_F(BaseLevelTest, NetworkStepResults) {
+	RecordingGame recording;
+	game = &recording;
+	TestLevel level(true);
+	level.start();
+	EXPECT_EQ(1, level.frame(20));
+	recording.stepResult = ERR_BACK;
+	EXPECT_EQ(0, level.frame(20));
+	recording.stepResult = ERR_DISCONNECTED;
+	EXPECT_EQ(ERR_DISCONNECTED, level.frame(20));
+	recording.stepResult = 0;
+	pushQuit();
+	EXPECT_EQ(ERR_QUIT, level.frame(20));
+}
+
+TEST_F(BaseLevelTest, ExtraTimeAndStageMessages) {
+	RecordingGame recording;
+	game = &recording;
+	TestLevel level(true);
+	level.setEnd(1000);
+	level.addTimer();
+	EXPECT_EQ(121000u, level.getEndTime());
+	ASSERT_EQ(1u, recording.sent.size());
+	EXPECT_EQ(std::vector<unsigned char>({5, 0x10, 2, 0, 0}), recording.sent[0]);
+
+	level.setStage(LS_NORMAL);
+	EXPECT_EQ(1u, recording.sent.size());
+	level.setStage(LS_SUDDENDEATH);
+	ASSERT_EQ(2u, recording.sent.size());
+	EXPECT_EQ(std::vector<unsigned char>({3, 0x12, 1}), recording.sent[1]);
+	level.addTimer();
+	EXPECT_EQ(121000u, level.getEndTime());
+	level.setStage(LS_END);
+	level.addTimer();
+	EXPECT_EQ(121000u, level.getEndTime());
+	EXPECT_EQ(3u, recording.sent.size());
+	EXPECT_EQ(LS_END, level.getStage());
+
+	// A single-player level sends nothing.
+	TestLevel single;
+	single.addTimer();
+	single.setStage(LS_END);
+	EXPECT_EQ(120000u, single.getEndTime());
+	EXPECT_EQ(3u, recording.sent.size());
+}
+
+TEST_F(BaseLevelTest, StatisticsOverlayBoxes) {
+	// Panel fonts cut from an empty panel: characters of colour 0.
+	PanelFile panel;
+	Font big(panel.data + PANEL_BIG_FONT_AT, true);
+	panelBigFont = &big;
+	Player list[1];
+	list[0].init((char*)"Al", NULL, 0);
+	players = list;
+	nPlayers = 1;
+
+	TestLevel level;
+	fillCanvas(7);
+	level.setStats(S_SCREEN | S_PLAYERS);
+	level.draw(31);
+	// The resolution box: 80 x 25 at (canvasW - 84, 11).
+	EXPECT_EQ(80 + 96, countPixels(0, 11, 320, 1, 31));
+	EXPECT_EQ(31, pixelAt(320 - 84, 11));
+	EXPECT_EQ(31, pixelAt(320 - 84, 35));
+	EXPECT_EQ(7, pixelAt(320 - 84, 36));
+	// The player box: the name is narrower than 39, so 39 + 57 wide, one row of 12 + 1.
+	EXPECT_EQ(31, pixelAt(160 - 48, 11));
+	EXPECT_EQ(31, pixelAt(160 - 48 + 95, 11));
+	EXPECT_EQ(7, pixelAt(160 - 48 + 96, 11));
+	EXPECT_EQ(31, pixelAt(160 - 48, 23));
+	EXPECT_EQ(7, pixelAt(160 - 48, 24));
+
+	fillCanvas(7);
+	level.setStats(0);
+	level.draw(31);
+	EXPECT_EQ(0, countPixels(0, 0, 320, 200, 31));
+	players = NULL;
+	nPlayers = 0;
+	panelBigFont = NULL;
+}
+
+TEST_F(BaseLevelTest, CutsceneFromALevel) {
+	std::string dir = makeTempDir();
+	setSearchPaths({dir});
+	TestLevel level;
+	level.setEffects(new FadeInPaletteEffect(100, NULL));
+	EXPECT_EQ(ERR_FILE, level.scene("MISSING.0SC"));
+	EXPECT_EQ(NULL, level.effects());
+	EXPECT_EQ(ERR_FILE, level.scene("../END.0SC"));
+	EXPECT_EQ(ERR_FILE, level.scene(NULL));
+}
+
+} // namespace

@@ -1,0 +1,488 @@
+#include "io/gfx/font.h"
+#include "io/gfx/fontfile.h"
+
+#include "globals.h"
+#include "io/bytewriter.h"
+#include "io/file.h"
+#include "io/gfx/video.h"
+#include "types.h"
+
+#include "harness/harness.h"
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Image i: (2 + i % 4) x height pixels of colour 10 + i, so a drawn image
+// tells its index by colour and its width is known.
+int widthOf(int i) {
+	return 2 + i % 4;
+}
+
+FontImage solidImage(int i, int height) {
+	FontImage image;
+	image.width = widthOf(i);
+	image.height = height;
+	image.pixels.assign(image.width * height, 10 + i);
+	return image;
+}
+
+FontFileData fileFont(int count) {
+	FontFileData font;
+	font.halfLineHeight = 6;
+	for (int i = 0; i < count; i++) font.characters.push_back(solidImage(i, 5));
+	return font;
+}
+
+std::vector<unsigned char> fileFontBytes(const FontFileData& font) {
+	ByteWriter out;
+	EXPECT_TRUE(writeFontFile(font, out));
+	return out.bytes;
+}
+
+// Sprite-format font: character i is widthField w = 1 + i % 3 (4 w pixels
+// wide), 6 rows, colour 10 + i with a transparent (254) first pixel.
+SpriteFontData spriteFont(bool bonus, int count) {
+	SpriteFontData font;
+	font.bonus = bonus;
+	for (int i = 0; i < count; i++) {
+		SpriteFontCharacter character;
+		character.widthField = bonus ? 5 + i % 3 : 1 + i % 3;
+		character.height = i ? 6 : 9;
+		int width = spriteFontImageWidth(bonus, character.widthField);
+		character.pixels.assign(width * character.height, 10 + i);
+		character.pixels[0] = 254;
+		font.characters.push_back(character);
+	}
+	return font;
+}
+
+// The colours found along a row from x0, one entry per run of equal colour
+// that is not the background 0: (first x, colour).
+std::vector<std::pair<int, int> > runs(int y, int x0, int x1) {
+	std::vector<std::pair<int, int> > found;
+	int previous = 0;
+	for (int x = x0; x < x1; x++) {
+		int colour = pixelAt(x, y);
+		if (colour != 0 && colour != previous) found.push_back(std::make_pair(x, colour));
+		previous = colour;
+	}
+	return found;
+}
+
+class FontTest : public ScreenTest {
+	protected:
+		std::string dir;
+		void SetUp() override {
+			ScreenTest::SetUp();
+			dir = makeTempDir();
+			setSearchPaths({dir});
+			fillCanvas(0);
+		}
+		void write(const std::string& name, const std::vector<unsigned char>& bytes) {
+			writeBytes(dir + "/" + name, bytes);
+		}
+};
+
+TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
+	write("test.0fn", fileFontBytes(fileFont(128)));
+	Font font("TEST.0FN");
+	EXPECT_EQ(font.getHeight(), 12);
+	EXPECT_EQ(font.getCharacterCount(), 128);
+
+	// A and B are images 27 and 28; each advance is the width + 2.
+	EXPECT_EQ(font.showString("AB", 10, 20), 10 + widthOf(27) + widthOf(28) + 4);
+	EXPECT_EQ(runs(20, 0, 40), (std::vector<std::pair<int, int> >{{10, 37}, {17, 38}}));
+	EXPECT_EQ(pixelAt(10, 24), 37);
+	EXPECT_EQ(pixelAt(10, 25), 0);
+
+	// The number sign is not mapped: image 0.
+	fillCanvas(0);
+	font.showString("#", 0, 0);
+	EXPECT_EQ(pixelAt(0, 0), 10);
+
+	// A newline returns to the start x one line lower.
+	fillCanvas(0);
+	EXPECT_EQ(font.showString("a\nb", 50, 10), 50 + 2 + widthOf(2));
+	EXPECT_EQ(pixelAt(50, 10), 11);
+	EXPECT_EQ(pixelAt(50, 22), 12);
+	EXPECT_EQ(font.showString("ab\n", 50, 10), 50);
+
+	EXPECT_EQ(font.getStringWidth("abc\ndef"), widthOf(1) + widthOf(2) + widthOf(3) + 6);
+	EXPECT_EQ(font.getStringWidth(""), 0);
+
+	struct Mapped {
+		char code;
+		int image;
+	} table[] = {{'a', 1}, {'z', 26}, {'A', 27}, {'Z', 52}, {'0', 53}, {'9', 62}, {'$', 63}, {',', 101},
+		{'.', 102}, {'?', 103}, {'-', 104}, {'+', 105}, {'=', 106}, {'!', 107}, {'/', 108}, {'(', 111},
+		{')', 112}, {';', 113}, {':', 114}, {'\'', 115}, {'"', 116}, {' ', 0}, {'#', 0}, {'\t', 0}};
+	for (const Mapped& m : table) EXPECT_EQ(font.getImageIndex(m.code), m.image) << m.code;
+}
+
+TEST_F(FontTest, NumbersEndAtXWithoutSpacing) {
+	write("test.0fn", fileFontBytes(fileFont(128)));
+	Font font("TEST.0FN");
+
+	// 5 ends at 100, then 0, 4 and the minus sign to its left.
+	font.showNumber(-405, 100, 10);
+	int x5 = 100 - widthOf(58), x0 = x5 - widthOf(53), x4 = x0 - widthOf(57), xMinus = x4 - widthOf(104);
+	EXPECT_EQ(runs(10, 0, 320), (std::vector<std::pair<int, int> >{{xMinus, 114}, {x4, 67}, {x0, 63}, {x5, 68}}));
+	EXPECT_EQ(pixelAt(99, 10), 68);
+	EXPECT_EQ(pixelAt(100, 10), 0);
+
+	fillCanvas(0);
+	font.showNumber(0, 100, 10);
+	EXPECT_EQ(runs(10, 0, 320), (std::vector<std::pair<int, int> >{{100 - widthOf(53), 63}}));
+
+	// The most negative number has digits too.
+	fillCanvas(0);
+	font.showNumber(-2147483647 - 1, 300, 10);
+	EXPECT_EQ(runs(10, 0, 320).size(), 11u);
+}
+
+TEST_F(FontTest, ShortFileFontsMapMissingImagesToImageZero) {
+	write("short.0fn", fileFontBytes(fileFont(60)));
+	Font font("SHORT.0FN");
+	EXPECT_EQ(font.getCharacterCount(), 60);
+	for (char c : std::string("789.,-!\"")) EXPECT_EQ(font.getImageIndex(c), 0) << c;
+	EXPECT_EQ(font.getImageIndex('6'), 59);
+	font.showString("9", 0, 0);
+	EXPECT_EQ(pixelAt(0, 0), 10);
+
+	// A blank record is a transparent image three pixels wide.
+	FontFileData blank = fileFont(30);
+	blank.characters[1] = FontImage();
+	write("blank.0fn", fileFontBytes(blank));
+	Font withBlank("BLANK.0FN");
+	fillCanvas(0);
+	EXPECT_EQ(withBlank.showString("ab", 0, 0), 3 + 2 + widthOf(2) + 2);
+	EXPECT_EQ(runs(0, 0, 20), (std::vector<std::pair<int, int> >{{5, 12}}));
+}
+
+TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
+	write("test.0fn", fileFontBytes(fileFont(128)));
+	Font fileKind("TEST.0FN");
+	const char high[] = {(char)0x80, (char)0xFF, 0};
+	EXPECT_EQ(fileKind.getImageIndex(0x80), 0);
+	EXPECT_EQ(fileKind.getStringWidth(high), 2 * (widthOf(0) + 2));
+
+	ByteWriter out;
+	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out));
+	write("fonts.000", out.bytes);
+	Font spriteKind(false);
+	EXPECT_EQ(spriteKind.getImageIndex(0xC4), 37);
+	EXPECT_EQ(spriteKind.showString(high, 0, 0), 2 * (3 + 2));
+	EXPECT_EQ(countPixels(0, 0, 20, 20, 0), 400);
+}
+
+TEST_F(FontTest, SceneStringsUseImageIndices) {
+	write("test.0fn", fileFontBytes(fileFont(40)));
+	Font font("TEST.0FN");
+	const unsigned char text[] = {3, 39, 40, 200, 0};
+	int width = widthOf(3) + widthOf(39) + 2 * widthOf(0) + 4;
+	EXPECT_EQ(font.getSceneStringWidth(text), width);
+	EXPECT_EQ(font.showSceneString(text, 5, 0), 5 + width);
+	int x = 5;
+	std::vector<std::pair<int, int> > expected;
+	for (int image : {3, 39, 0, 0}) {
+		expected.push_back(std::make_pair(x, 10 + image));
+		x += widthOf(image) + 1;
+	}
+	// The two image-0 runs touch with one pixel between: the gap shows.
+	EXPECT_EQ(runs(0, 0, 60), expected);
+}
+
+TEST_F(FontTest, PanelFontsAreCutFromThePanelImage) {
+	// Character j of the panel font is an 8 x 8 block of colour 40 + j with
+	// a 31 (transparent in the big font) top-left pixel.
+	std::vector<unsigned char> panel(320 * 8);
+	for (int r = 0; r < 8; r++)
+		for (int x = 0; x < 320; x++) panel[r * 320 + x] = (r == 0 && x % 8 == 0) ? 31 : 40 + x / 8;
+
+	Font big(panel.data(), true);
+	Font small(panel.data(), false);
+	EXPECT_EQ(big.getHeight(), 8);
+	EXPECT_EQ(small.getHeight(), 7);
+	EXPECT_EQ(big.getCharacterCount(), 40);
+
+	EXPECT_EQ(big.getImageIndex('a'), 11);
+	EXPECT_EQ(big.getImageIndex('A'), 11);
+	EXPECT_EQ(big.getImageIndex('z'), 36);
+	EXPECT_EQ(big.getImageIndex('0'), 1);
+	EXPECT_EQ(big.getImageIndex('-'), 37);
+	EXPECT_EQ(big.getImageIndex(':'), 38);
+	EXPECT_EQ(big.getImageIndex('.'), 39);
+	EXPECT_EQ(small.getImageIndex('a'), 0);
+	EXPECT_EQ(small.getImageIndex('9'), 10);
+	EXPECT_EQ(small.getImageIndex(':'), 11);
+	EXPECT_EQ(small.getImageIndex(';'), 12);
+
+	fillCanvas(5);
+	EXPECT_EQ(big.showString("b", 0, 0), 10);
+	EXPECT_EQ(pixelAt(0, 0), 5);   // keyed
+	EXPECT_EQ(pixelAt(1, 0), 52);
+	EXPECT_EQ(pixelAt(7, 7), 52);
+	EXPECT_EQ(pixelAt(0, 8), 5);
+
+	// The small font is opaque and shows letters as image 0.
+	small.showString("b", 20, 0);
+	EXPECT_EQ(pixelAt(20, 0), 31);
+	EXPECT_EQ(pixelAt(21, 6), 40);
+	EXPECT_EQ(pixelAt(21, 7), 5);
+}
+
+TEST_F(FontTest, SpriteFontsAddAnInvisibleBlank) {
+	ByteWriter out;
+	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out));
+	write("fonts.000", out.bytes);
+	Font font(false);
+	EXPECT_EQ(font.getCharacterCount(), 38);
+	EXPECT_EQ(font.getHeight(), 9);
+	EXPECT_EQ(font.getImageIndex('a'), 0);
+	EXPECT_EQ(font.getImageIndex('Z'), 25);
+	EXPECT_EQ(font.getImageIndex('0'), 26);
+	EXPECT_EQ(font.getImageIndex('%'), 36);
+	EXPECT_EQ(font.getImageIndex(' '), 37);
+	EXPECT_EQ(font.getImageIndex(':'), 37);
+
+	// "b" is image 1: 4 x 2 = 8 pixels wide, keyed at 254.
+	EXPECT_EQ(font.showString("b ", 0, 0), 8 + 2 + 3 + 2);
+	EXPECT_EQ(pixelAt(0, 0), 0);
+	EXPECT_EQ(pixelAt(1, 0), 11);
+	EXPECT_EQ(pixelAt(7, 5), 11);
+	EXPECT_EQ(countPixels(8, 0, 10, 10, 0), 100);
+}
+
+TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
+	SpriteFontData font = spriteFont(true, 41);
+	// Two sprite records to skip: a masked one (m words of mask, then p
+	// bytes) and a plain one (m = 0xFFFF, then p bytes).
+	ByteWriter first;
+	first.putShort(2);
+	first.putShort(3);
+	first.putShort(2);
+	first.putShort(5);
+	first.putBlock(std::vector<unsigned char>(2 * 4 + 5, 0xEE));
+	ByteWriter second;
+	second.putShort(4);
+	second.putShort(1);
+	second.putShort(0xFFFF);
+	second.putShort(4);
+	second.putBlock(std::vector<unsigned char>(4, 0xDD));
+	font.skipped = {first.bytes, second.bytes};
+	ByteWriter out;
+	ASSERT_TRUE(writeSpriteFont(font, out));
+	write("bonus.000", out.bytes);
+
+	Font bonus(true);
+	EXPECT_EQ(bonus.getCharacterCount(), 42);
+	EXPECT_EQ(bonus.getImageIndex(':'), 36);
+	EXPECT_EQ(bonus.getImageIndex('*'), 37);
+	EXPECT_EQ(bonus.getImageIndex('/'), 38);
+	EXPECT_EQ(bonus.getImageIndex('.'), 39);
+	EXPECT_EQ(bonus.getImageIndex('%'), 41);
+	// Width 5 rounds up to 8 pixels.
+	EXPECT_EQ(bonus.getStringWidth("a"), 8 + 2);
+	bonus.showString("a", 0, 0);
+	EXPECT_EQ(pixelAt(7, 8), 10);
+
+	// The reader gives the same records back.
+	File file("BONUS.000", false);
+	SpriteFontData read;
+	ASSERT_TRUE(readSpriteFont(file, true, read));
+	EXPECT_EQ(read.skipped, font.skipped);
+	ASSERT_EQ(read.characters.size(), 41u);
+	EXPECT_EQ(read.characters[40].pixels, font.characters[40].pixels);
+}
+
+TEST_F(FontTest, HighlightRemapsAndRestores) {
+	FontFileData data;
+	data.halfLineHeight = 4;
+	FontImage image;
+	image.width = 8;
+	image.height = 1;
+	for (int i = 0; i < 8; i++) image.pixels.push_back(240 + i);
+	data.characters.assign(2, image);
+	write("grey.0fn", fileFontBytes(data));
+	Font font("GREY.0FN");
+
+	font.mapPalette(240, 8, 114, 16);
+	font.showString("a", 0, 0);
+	for (int i = 0; i < 8; i++) EXPECT_EQ(pixelAt(i, 0), 114 + 2 * i);
+	font.restorePalette();
+	font.showString("a", 0, 0);
+	for (int i = 0; i < 8; i++) EXPECT_EQ(pixelAt(i, 0), 240 + i);
+}
+
+TEST_F(FontTest, WritersAndReadersAgree) {
+	FontFileData data = fileFont(50);
+	data.header[3] = 77;
+	data.characters[4] = FontImage();
+	write("round.0fn", fileFontBytes(data));
+	File file("ROUND.0FN", false);
+	FontFileData read;
+	ASSERT_TRUE(readFontFile(file, read));
+	EXPECT_EQ(read.header[3], 77);
+	EXPECT_EQ(read.halfLineHeight, 6);
+	ASSERT_EQ(read.characters.size(), 50u);
+	EXPECT_EQ(read.characters[4].width, 0);
+	EXPECT_EQ(read.characters[49].pixels, data.characters[49].pixels);
+
+	// What the formats cannot hold is refused.
+	ByteWriter out;
+	EXPECT_FALSE(writeFontFile(fileFont(129), out));
+	FontFileData huge = fileFont(1);
+	huge.characters[0] = solidImage(0, 40000);
+	EXPECT_FALSE(writeFontFile(huge, out));
+	SpriteFontData wrong = spriteFont(false, 1);
+	wrong.characters[0].pixels.pop_back();
+	EXPECT_FALSE(writeSpriteFont(wrong, out));
+	EXPECT_FALSE(writeSpriteFont(spriteFont(false, 128), out));
+}
+
+TEST_F(FontTest, MissingAndDamagedFilesThrowAndLog) {
+	struct Case {
+		const char* what;
+		std::vector<unsigned char> bytes;
+		const char* log;
+	};
+	std::vector<unsigned char> whole = fileFontBytes(fileFont(10));
+	std::vector<unsigned char> cut(whole.begin(), whole.end() - 3);
+	std::vector<unsigned char> header(whole.begin(), whole.begin() + 12);
+	// A record whose image needs more bytes than its length gives.
+	ByteWriter lying;
+	lying.putBlock(std::vector<unsigned char>(21, 0));
+	lying.putShort(8);
+	lying.putRLE(std::vector<unsigned char>{10, 0, 10, 0, 1, 1, 1, 1});
+	Case cases[] = {
+		{"cut in a record", cut, "Damaged file"},
+		{"cut in the header", header, "Damaged file"},
+		{"image larger than its record", lying.bytes, "Damaged file"},
+	};
+	for (const Case& c : cases) {
+		write("bad.0fn", c.bytes);
+		testing::internal::CaptureStdout();
+		int code = 0;
+		try {
+			Font font("BAD.0FN");
+		} catch (int e) {
+			code = e;
+		}
+		std::string out = testing::internal::GetCapturedStdout();
+		EXPECT_EQ(code, ERR_FILE) << c.what;
+		EXPECT_NE(out.find(c.log), std::string::npos) << c.what << ": " << out;
+		EXPECT_NE(out.find("bad.0fn"), std::string::npos) << c.what << ": " << out;
+	}
+
+	int code = 0;
+	try {
+		Font font(true);
+	} catch (int e) {
+		code = e;
+	}
+	EXPECT_EQ(code, ERR_FILE);
+
+	// A sprite font whose count promises more than the file holds ends early.
+	ByteWriter out;
+	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 5), out));
+	out.bytes[0] = 100;
+	write("fonts.000", out.bytes);
+	Font fewer(false);
+	EXPECT_EQ(fewer.getCharacterCount(), 6);
+	// A cut character record is damage.
+	out.bytes.resize(out.bytes.size() - 1);
+	write("fonts.000", out.bytes);
+	code = 0;
+	try {
+		Font font(false);
+	} catch (int e) {
+		code = e;
+	}
+	EXPECT_EQ(code, ERR_FILE);
+}
+
+// Truncations and random bytes: each load either succeeds or throws
+// ERR_FILE, and what loads draws inside its surfaces (the sanitizer build
+// checks the memory side).
+TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
+	std::vector<std::vector<unsigned char> > sources;
+	sources.push_back(fileFontBytes(fileFont(128)));
+	ByteWriter sprites;
+	writeSpriteFont(spriteFont(false, 37), sprites);
+	sources.push_back(sprites.bytes);
+	SpriteFontData bonusData = spriteFont(true, 40);
+	bonusData.skipped.push_back(std::vector<unsigned char>{1, 0, 1, 0, 0xFF, 0xFF, 4, 0, 1, 2, 3, 4});
+	ByteWriter bonus;
+	writeSpriteFont(bonusData, bonus);
+	sources.push_back(bonus.bytes);
+
+	const char* names[] = {"fuzz.0fn", "fonts.000", "bonus.000"};
+	unsigned int seed = 12345;
+	auto tryLoad = [&](int kind, const std::vector<unsigned char>& bytes) {
+		write(names[kind], bytes);
+		testing::internal::CaptureStdout();
+		try {
+			Font* font = kind == 0 ? new Font("FUZZ.0FN") : new Font(kind == 2);
+			font->showString("Hello, World 0123456789 %:*/.", 0, 0);
+			font->showNumber(-1234567, 300, 100);
+			delete font;
+		} catch (int e) {
+			EXPECT_EQ(e, ERR_FILE);
+		}
+		testing::internal::GetCapturedStdout();
+	};
+	for (int kind = 0; kind < 3; kind++) {
+		const std::vector<unsigned char>& source = sources[kind];
+		for (size_t length = 0; length < source.size(); length += 1 + length / 16) {
+			tryLoad(kind, std::vector<unsigned char>(source.begin(), source.begin() + length));
+		}
+		for (int round = 0; round < 60; round++) {
+			std::vector<unsigned char> bytes = source;
+			for (int flips = 0; flips < 8; flips++) {
+				seed = seed * 1103515245 + 12345;
+				bytes[(seed >> 8) % bytes.size()] = (unsigned char)(seed >> 24);
+			}
+			tryLoad(kind, bytes);
+			std::vector<unsigned char> noise(1 + (seed >> 16) % 600);
+			for (unsigned char& b : noise) {
+				seed = seed * 1103515245 + 12345;
+				b = (unsigned char)(seed >> 24);
+			}
+			tryLoad(kind, noise);
+		}
+	}
+}
+
+}  // namespace
+
+namespace {
+
+// The program started in a folder with the panel and the five fonts gets past
+// font loading and stops at the missing start-up scene.
+TEST(FontStartup, PanelAndFontFilesGetPastFontLoading) {
+	std::string dir = makeTempDir();
+	std::vector<unsigned char> panel(46272);
+	for (size_t i = 0; i < panel.size(); i++) panel[i] = (i / 320) % 7 ? 31 : 40 + (i % 320) / 8;
+	ByteWriter panelFile;
+	ASSERT_TRUE(panelFile.putRLE(panel));
+	ASSERT_TRUE(panelFile.save(dir + "/panel.000"));
+	for (const char* name : {"font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn"}) {
+		writeBytes(dir + "/" + name, fileFontBytes(fileFont(70)));
+	}
+
+	std::string command = "cd '" + dir + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUILLBOX_GAME_BINARY +
+		"' > out.txt 2> err.txt";
+	int status = system(command.c_str());
+	EXPECT_NE(status, 0);
+	std::vector<unsigned char> out = readBytes(dir + "/out.txt");
+	std::string text(out.begin(), out.end());
+	EXPECT_EQ(text.find("PANEL.000"), std::string::npos) << text;
+	EXPECT_EQ(text.find(".0FN"), std::string::npos) << text;
+	EXPECT_NE(text.find("Could not open file: STARTUP.0SC"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "menu/gamemenu.h"
+
+#include "globals.h"
+#include "io/file.h"
+#include "menu/menufile.h"
+#include "types.h"
+#include "util.h"
+
+#include "harness/inputscript.h"
+#include "harness/menufixture.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Text colours of the episode list for the test font's ink.
+const int SELECTED = 69;    // mapPalette(240, 8, 79, -80)
+const int UNAVAILABLE = 92; // mapPalette(240, 8, 94, -16)
+const int AVAILABLE = 19;   // mapPalette(240, 8, 9, 80)
+const int HIGHLIGHTED = 116;
+
+class GameMenuTest : public MenuScreenTest {
+	protected:
+		std::unique_ptr<GameMenu> menu;
+
+		void SetUp() override {
+			MenuScreenTest::SetUp();
+			makeMenu(7);
+		}
+		void makeMenu(int episodes) {
+			writeMenuFiles(dir, episodes);
+			std::unique_ptr<MenuData> data(new MenuData());
+			File file("MENU.000", false);
+			ASSERT_EQ(readMenuData(file, *data), 0);
+			menu.reset(new GameMenu(*data));
+		}
+		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }
+		void TearDown() override {
+			menu.reset();
+			MenuScreenTest::TearDown();
+		}
+};
+
+// Colour of the text of episode entry i.
+int entryInk(int i) {
+	int x = canvasW / 8, y = canvasH / 2 - 92 + 16 * i;
+	for (int ink : {SELECTED, UNAVAILABLE, AVAILABLE}) {
+		if (countPixels(x, y, 6, 8, ink) == 48) return ink;
+	}
+	return -1;
+}
+
+int pictureColour() {
+	return pixelAt(canvasW - 144 + 10, (canvasH - 110) / 2 + 10);
+}
+
+// Ink of the message line (letters times 48).
+int messageInk() {
+	return countPixels(0, canvasH / 2 - 16, canvasW, 8, TEST_FONT_INK);
+}
+
+TEST_F(GameMenuTest, EpisodeWorlds) {
+	const int worlds[10] = {0, 3, 6, 9, 12, 15, 30, 33, 36, 50};
+	for (int i = 0; i < 10; i++) EXPECT_EQ(GameMenu::episodeWorld(i), worlds[i]) << i;
+}
+
+TEST_F(GameMenuTest, EpisodeListShowsAvailabilityInColoursAndGreyPictures) {
+	touch("level0.000"); // episode 1
+	touch("level0.009"); // episode 4
+	bool looked[2] = {false, false};
+	InputScript script;
+	script.frames(2).then([&] {
+		looked[0] = true;
+		EXPECT_EQ(entryInk(0), SELECTED);
+		// The bar shows around the eight letters of "episode 1".
+		EXPECT_EQ(countPixels(canvasW / 8 - 4, canvasH / 2 - 94, 136, 15, 79), 136 * 15 - 8 * 48);
+		for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(entryInk(i), UNAVAILABLE) << i;
+		EXPECT_EQ(entryInk(3), AVAILABLE);
+		EXPECT_EQ(entryInk(11), AVAILABLE);
+		EXPECT_EQ(pictureColour(), TEST_EPISODE);
+	}).key(SDLK_DOWN).key(SDLK_RETURN).then([&] {
+		// Enter on an unavailable entry does nothing.
+		looked[1] = true;
+		EXPECT_EQ(entryInk(1), SELECTED);
+		EXPECT_EQ(entryInk(0), AVAILABLE);
+		EXPECT_EQ(pictureColour(), TEST_EPISODE_GREY);
+	}).key(SDLK_ESCAPE);
+	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
+	EXPECT_TRUE(looked[0] && looked[1]);
+}
+
+TEST_F(GameMenuTest, TheBonusStageIsForSinglePlayersAndShowsTheLastPicture) {
+	touch("bonusmap.000");
+	struct Case {
+		GameModeType mode;
+		int ink, picture;
+	} cases[] = {
+		{M_SINGLE, SELECTED, TEST_EPISODE + 6}, {M_COOP, SELECTED, TEST_EPISODE_GREY}, {M_RACE, SELECTED, TEST_EPISODE_GREY}};
+	for (const Case& c : cases) {
+		int inkBefore = -1;
+		InputScript script;
+		script.frames(2).then([&] { inkBefore = entryInk(10); }).keys({SDLK_UP, SDLK_UP}).then([&] {
+			EXPECT_EQ(entryInk(10), c.ink);
+			EXPECT_EQ(pictureColour(), c.picture) << c.mode;
+		}).key(SDLK_ESCAPE);
+		EXPECT_EQ(menu->newGameEpisode(c.mode), 0);
+		EXPECT_EQ(inkBefore, c.mode == M_SINGLE ? AVAILABLE : UNAVAILABLE) << c.mode;
+	}
+}
+
+TEST_F(GameMenuTest, EntriesWithoutAPictureShowNone) {
+	// Seven pictures: episodes a, b, c and x have none of their own.
+	touch("level0.015");
+	touch("level0.030");
+	InputScript script;
+	script.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}).then([] {
+		EXPECT_EQ(pictureColour(), TEST_EPISODE + 5);
+	}).key(SDLK_DOWN).then([] { EXPECT_EQ(pictureColour(), 0); }).key(SDLK_ESCAPE);
+	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
+}
+
+TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
+	for (const char* name : {"level0.000", "level0.015", "level0.030", "level0.050", "bonusmap.000"}) touch(name);
+	struct Case {
+		GameModeType mode;
+		int downs;
+		const char* firstLevel;
+		int messageInk;
+	} cases[] = {
+		{M_SINGLE, 0, "LEVEL0.000", 17 * 48},  // COULD NOT START GAME
+		{M_SINGLE, 5, "LEVEL0.015", 17 * 48},
+		{M_SINGLE, 6, "LEVEL0.030", 17 * 48},
+		{M_BATTLE, 9, "LEVEL0.050", 20 * 48},  // COULD NOT CREATE SERVER
+		{M_SINGLE, 10, "BONUSMAP.000", 17 * 48},
+	};
+	for (const Case& c : cases) {
+		int looked = 0;
+		InputScript script;
+		for (int i = 0; i < c.downs; i++) script.key(SDLK_DOWN);
+		script.key(SDLK_RETURN).key(SDLK_RETURN).then([&] {
+			looked++;
+			EXPECT_EQ(messageInk(), c.messageInk);
+		}).key(SDLK_RETURN).frames(2).then([&] {
+			looked++;
+			EXPECT_EQ(entryInk(c.downs), SELECTED); // back on the list
+		}).key(SDLK_ESCAPE);
+		beginCapture();
+		EXPECT_EQ(menu->newGameEpisode(c.mode), 0);
+		std::string out = endCapture();
+		EXPECT_EQ(looked, 2);
+		EXPECT_NE(out.find(std::string("Games cannot be played yet: ") + c.firstLevel), std::string::npos) << out;
+	}
+}
+
+TEST_F(GameMenuTest, SpecificLevelAsksForAFileNameStartingWithCastle) {
+	InputScript script;
+	script.key(SDLK_UP).key(SDLK_RETURN).then([] {
+		// The prompt and the eleven characters of castle1.nxl, highlighted.
+		EXPECT_EQ(countPixels(0, canvasH / 2, canvasW, 8, HIGHLIGHTED), 11 * 48);
+	}).key(SDLK_BACKSPACE).type("b").key(SDLK_RETURN).key(SDLK_RETURN).key(SDLK_RETURN);
+	// The failed start ends the loop; Escape in a new prompt goes back too.
+	script.key(SDLK_RETURN).key(SDLK_ESCAPE).frames(2).then([] { EXPECT_EQ(entryInk(11), SELECTED); }).key(SDLK_ESCAPE);
+	beginCapture();
+	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
+	std::string out = endCapture();
+	EXPECT_NE(out.find("Games cannot be played yet: castle1.nxb"), std::string::npos) << out;
+}
+
+TEST_F(GameMenuTest, DifficultyWrapsAroundShowsItsPictureAndIsKept) {
+	struct Step {
+		std::vector<int> keys;
+		int difficulty;
+	} steps[] = {{{}, 1}, {{SDLK_DOWN}, 2}, {{SDLK_DOWN}, 3}, {{SDLK_DOWN}, 0}, {{SDLK_UP}, 3}, {{SDLK_UP, SDLK_UP}, 1}};
+	char level[] = "LEVEL0.000";
+	for (const Step& step : steps) {
+		bool looked = false;
+		InputScript script;
+		for (int key : step.keys) script.key(key);
+		script.frames(2).then([&] {
+			looked = true;
+			// The picture is drawn over the list, so it shows whole.
+			EXPECT_EQ(countPixels(canvasW / 2 - 40, canvasH / 2 - 50, 160, 100, TEST_DIFFICULTY + step.difficulty),
+				160 * 100);
+			EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 32 + 16 * step.difficulty, 6, 8, HIGHLIGHTED), 48);
+		}).key(SDLK_ESCAPE);
+		EXPECT_EQ(menu->newGameDifficulty(M_SINGLE, level), 0);
+		EXPECT_TRUE(looked);
+		EXPECT_EQ(menu->getDifficulty(), step.difficulty);
+	}
+}
+
+TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
+	struct Case {
+		std::vector<int> keys;
+		const char* firstLevel;
+	} cases[] = {
+		{{}, "LEVEL0.000"},
+		{{SDLK_LEFT}, "LEVEL0.999"},
+		{{SDLK_LEFT, SDLK_RIGHT, SDLK_RIGHT}, "LEVEL0.001"},
+		{{SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT}, "LEVEL2.001"},
+		{{SDLK_DOWN, SDLK_LEFT}, "BONUSMAP.000"},
+		{{SDLK_DOWN, SDLK_LEFT, SDLK_LEFT}, "LEVEL9.000"},
+		{{SDLK_UP, SDLK_LEFT, SDLK_LEFT, SDLK_RIGHT}, "BONUSMAP.000"},
+		{{SDLK_DOWN, SDLK_DOWN, SDLK_LEFT}, "LEVEL0.999"},
+	};
+	for (const Case& c : cases) {
+		InputScript script;
+		for (int key : c.keys) script.key(key);
+		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN, SDLK_ESCAPE});
+		beginCapture();
+		EXPECT_EQ(menu->loadGame(), 0);
+		std::string out = endCapture();
+		EXPECT_NE(out.find(std::string("Games cannot be played yet: ") + c.firstLevel + "\n"), std::string::npos)
+			<< c.firstLevel << "\n" << out;
+	}
+}
+
+TEST_F(GameMenuTest, LevelChooserDrawsNumbersRightAlignedAndBonusAsAWord) {
+	int looked = 0;
+	InputScript script;
+	script.frames(2).then([&] {
+		looked++;
+		// "choose world:" highlighted, 0 ending at x = 208.
+		EXPECT_EQ(countPixels(202, canvasH / 3, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(32, 2 * canvasH / 3, 6, 8, TEST_FONT_INK), 48);
+	}).keys({SDLK_DOWN, SDLK_LEFT}).then([&] {
+		looked++;
+		EXPECT_EQ(countPixels(32, canvasH / 3, 6, 8, TEST_FONT_INK), 48);
+		EXPECT_EQ(countPixels(172, 2 * canvasH / 3, 40, 8, HIGHLIGHTED), 5 * 48);
+		EXPECT_EQ(pixelAt(0, 0), 15);
+	}).key(SDLK_ESCAPE);
+	EXPECT_EQ(menu->loadGame(), 0);
+	EXPECT_EQ(looked, 2);
+}
+
+TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
+	netAddress = createString("192.168.0.1");
+	{
+		InputScript script;
+		script.key(SDLK_BACKSPACE).type("7").key(SDLK_RETURN).then([] {
+			EXPECT_EQ(messageInk(), 15 * 48); // COULD NOT CONNECT
+		}).key(SDLK_RETURN);
+		beginCapture();
+		EXPECT_EQ(menu->joinGame(), ERR_CONNECT);
+		std::string out = endCapture();
+		EXPECT_NE(out.find("Network games cannot be joined yet: 192.168.0.7"), std::string::npos) << out;
+	}
+	EXPECT_STREQ(netAddress, "192.168.0.7");
+	{
+		InputScript script;
+		script.type("9").key(SDLK_ESCAPE);
+		EXPECT_EQ(menu->joinGame(), ERR_BACK);
+	}
+	EXPECT_STREQ(netAddress, "192.168.0.7");
+	delete[] netAddress;
+	netAddress = NULL;
+}
+
+TEST_F(GameMenuTest, NewGameListLeadsToTheEpisodesAndBack) {
+	int looked = 0;
+	InputScript script;
+	script.key(SDLK_RETURN).frames(2).then([&] {
+		looked++;
+		EXPECT_EQ(entryInk(0), SELECTED);
+	}).key(SDLK_ESCAPE).frames(2).then([&] {
+		looked++;
+		// The six game types, the first still selected.
+		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 48, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 + 32, 6, 8, TEST_FONT_INK), 48);
+	}).key(SDLK_ESCAPE);
+	EXPECT_EQ(menu->newGame(), 0);
+	EXPECT_EQ(looked, 2);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "menu/plasma.h"
+
+#include "globals.h"
+#include "util.h"
+
+#include "harness/harness.h"
+
+namespace {
+
+class PlasmaTest : public ScreenTest {
+	protected:
+		void SetUp() override {
+			ScreenTest::SetUp();
+			fillSinLut();
+		}
+};
+
+// The pattern as defined, pixel by pixel.
+int expected(const Plasma& p, int x, int y) {
+	int rowBase = 8 * (fCos(4 * p.p0 + 8 * y) + fCos(4 * p.p1 + 4 * y)) + 32768;
+	return ((8 * (fCos(4 * p.p2 + 12 * x) + fCos(4 * p.p3 + 8 * x)) + rowBase) >> 10) & 15;
+}
+
+TEST_F(PlasmaTest, MatchesThePatternOverTheWholeSurfaceAcrossPhaseWraps) {
+	Plasma plasma;
+	// Phases near their wrap, and where the sum of the terms is largest.
+	struct Phases {
+		int p0, p1, p2, p3;
+	} starts[] = {{0, 0, 0, 0}, {255, 254, 253, 252}, {256, 256, 256, 256}, {17, 99, 140, 201}};
+	for (const Phases& start : starts) {
+		plasma.p0 = start.p0;
+		plasma.p1 = start.p1;
+		plasma.p2 = start.p2;
+		plasma.p3 = start.p3;
+		for (int frame = 0; frame < 3; frame++) {
+			Plasma before = plasma;
+			fillCanvas(200);
+			plasma.draw();
+			int wrong = 0;
+			for (int y = 0; y < canvas->h; y++)
+				for (int x = 0; x < canvas->w; x++) wrong += pixelAt(x, y) != expected(before, x, y);
+			EXPECT_EQ(wrong, 0) << "phases " << before.p0 << " " << before.p1 << " " << before.p2 << " " << before.p3;
+		}
+	}
+	EXPECT_EQ(canvas->w, 320);
+	EXPECT_EQ(canvas->h, 240);
+}
+
+TEST_F(PlasmaTest, PhasesRestartOnceAbove255) {
+	Plasma plasma;
+	EXPECT_EQ(plasma.p0 | plasma.p1 | plasma.p2 | plasma.p3, 0);
+	plasma.draw();
+	EXPECT_EQ(plasma.p0, 1);
+	EXPECT_EQ(plasma.p1, 2);
+	EXPECT_EQ(plasma.p2, 3);
+	EXPECT_EQ(plasma.p3, 4);
+
+	plasma.p0 = 255;
+	plasma.p1 = 256;
+	plasma.p2 = 255;
+	plasma.p3 = 258;
+	plasma.draw();
+	EXPECT_EQ(plasma.p0, 256);
+	EXPECT_EQ(plasma.p1, 2);
+	EXPECT_EQ(plasma.p2, 258);
+	EXPECT_EQ(plasma.p3, 4);
+	plasma.draw();
+	EXPECT_EQ(plasma.p0, 1);
+	EXPECT_EQ(plasma.p2, 3);
+}
+
+}  // namespace

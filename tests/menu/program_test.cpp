@@ -1,0 +1,89 @@
+// The whole program outside a level, in-process on the demo data: start-up
+// scene, every menu, quit through the closing scene, configuration written.
+
+#include "startup.h"
+
+#include "clock.h"
+#include "config.h"
+#include "types.h"
+
+#include "harness/harness.h"
+#include "harness/inputscript.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo data set the data tool makes beside the game binary.
+std::string demoDir() {
+#ifdef QUILLBOX_DEMO_DIR
+	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
+#endif
+	std::string binary = QUILLBOX_GAME_BINARY;
+	return binary.substr(0, binary.rfind('/')) + "/demo-data";
+}
+
+class ProgramFlow : public ::testing::Test {
+	protected:
+		std::string dir;
+		char previous[4096];
+		void SetUp() override {
+			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			setenv("SDL_AUDIODRIVER", "dummy", 0);
+			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			// The configuration is read from and written to the current directory.
+			dir = makeTempDir();
+			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+			ASSERT_EQ(chdir(dir.c_str()), 0);
+			useManualClock(1000);
+		}
+		void TearDown() override {
+			useSystemClock();
+			if (!dir.empty() && chdir(previous)) {
+			}
+		}
+		int run() {
+			std::vector<std::string> args = {"quillbox", demoDir()};
+			std::vector<char*> argv;
+			for (std::string& arg : args) argv.push_back(&arg[0]);
+			testing::internal::CaptureStdout();
+			int status = runMain((int)argv.size(), argv.data());
+			output = testing::internal::GetCapturedStdout();
+			return status;
+		}
+		std::string output;
+};
+
+TEST_F(ProgramFlow, RunsEveryMenuAndQuitsThroughTheClosingScene) {
+	InputScript script;
+	script.frames(5).key(SDLK_ESCAPE).frames(5);                    // start-up scene
+	script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE}); // game type, episodes
+	script.keys({SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE});               // level chooser
+	script.keys({SDLK_DOWN, SDLK_RETURN}).frames(5).key(SDLK_ESCAPE); // instructions
+	script.keys({SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE, SDLK_ESCAPE});
+	script.keys({SDLK_DOWN, SDLK_RETURN}).frames(5).key(SDLK_ESCAPE); // order information
+	bool closing = false;
+	script.keys({SDLK_ESCAPE, SDLK_RETURN}).then([&] { closing = true; }).key(SDLK_ESCAPE); // quit, closing scene
+	EXPECT_EQ(run(), 0);
+	EXPECT_TRUE(closing) << "the closing scene did not run";
+
+	EXPECT_EQ(output.find("Could not open file: MENU.000"), std::string::npos) << output;
+	EXPECT_EQ(output.find("Damaged file"), std::string::npos) << output;
+	std::vector<unsigned char> config = readBytes(dir + "/quillbox.cfg");
+	ASSERT_EQ(config.size(), (size_t)CONFIG_SIZE);
+	EXPECT_EQ(config[250], 33); // the volume set in the setup menu
+}
+
+TEST_F(ProgramFlow, ClosingTheWindowOnTheTitleScreenSkipsTheClosingScene) {
+	InputScript script;
+	script.frames(5).key(SDLK_ESCAPE).frames(5).quit();
+	EXPECT_EQ(run(), 0);
+	EXPECT_EQ(readBytes(dir + "/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
+}
+
+}  // namespace

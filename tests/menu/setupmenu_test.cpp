@@ -1,0 +1,244 @@
+#include "menu/setupmenu.h"
+
+#include "config.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/video.h"
+#include "types.h"
+#include "util.h"
+
+#include "harness/inputscript.h"
+#include "harness/menufixture.h"
+
+#include <SDL.h>
+#include <string.h>
+
+#include <vector>
+
+namespace {
+
+class SetupMenuTest : public MenuScreenTest {
+	protected:
+		Controls savedControls;
+		void SetUp() override {
+			MenuScreenTest::SetUp();
+			savedControls = controls;
+			characterName = createEditableString("brio");
+			const unsigned char colours[4] = {4, 3, 2, 8};
+			memcpy(characterCols, colours, 4);
+			soundsVolume = 25;
+		}
+		void TearDown() override {
+			delete[] characterName;
+			characterName = NULL;
+			controls = savedControls;
+			MenuScreenTest::TearDown();
+		}
+};
+
+TEST_F(SetupMenuTest, ResolutionOffersOnly320By200And320By240) {
+	struct Case {
+		std::vector<int> keys;
+		int width, height;
+	} cases[] = {
+		{{SDLK_RIGHT, SDLK_UP}, 320, 240},
+		{{SDLK_RIGHT, SDLK_UP, SDLK_UP}, 320, 240},
+		{{SDLK_RIGHT, SDLK_UP, SDLK_DOWN}, 320, 200},
+		{{SDLK_RIGHT, SDLK_DOWN}, 320, 200},
+		{{SDLK_UP, SDLK_DOWN}, 320, 200},               // the width stays
+		{{SDLK_LEFT, SDLK_UP}, 320, 240},               // each press toggles
+		{{SDLK_LEFT, SDLK_RIGHT, SDLK_UP}, 320, 200},
+	};
+	for (const Case& c : cases) {
+		ASSERT_TRUE(video.create(320, 200));
+		InputScript script;
+		for (int key : c.keys) script.key(key);
+		script.key(SDLK_RETURN);
+		SetupMenu menu;
+		EXPECT_EQ(menu.setupResolution(), 0);
+		EXPECT_EQ(video.getWidth(), c.width);
+		EXPECT_EQ(video.getHeight(), c.height);
+		EXPECT_EQ(canvasW, c.width);
+		EXPECT_EQ(canvasH, c.height);
+	}
+}
+
+TEST_F(SetupMenuTest, ResolutionStepsFromSizesOutsideTheOffer) {
+	// Only a hand-written configuration gives such sizes.
+	struct Case {
+		int width, height;
+		std::vector<int> keys;
+		int newWidth, newHeight;
+	} cases[] = {
+		{300, 150, {SDLK_UP}, 300, 150},               // raised to 320 but not applied
+		{300, 150, {SDLK_UP, SDLK_RIGHT, SDLK_UP}, 300, 150},
+		{300, 150, {SDLK_UP, SDLK_RIGHT, SDLK_UP, SDLK_UP}, 320, 240}, // applied with the next step
+		{640, 480, {SDLK_DOWN}, 512, 480},             // next smaller
+		{2000, 1300, {SDLK_RIGHT, SDLK_DOWN}, 2000, 1200},
+		{500, 480, {SDLK_DOWN}, 400, 480},
+	};
+	for (const Case& c : cases) {
+		ASSERT_TRUE(video.create(c.width, c.height));
+		InputScript script;
+		for (int key : c.keys) script.key(key);
+		script.key(SDLK_ESCAPE);
+		SetupMenu menu;
+		EXPECT_EQ(menu.setupResolution(), 0);
+		EXPECT_EQ(video.getWidth(), c.newWidth) << c.width << " x " << c.height;
+		EXPECT_EQ(video.getHeight(), c.newHeight) << c.width << " x " << c.height;
+	}
+}
+
+TEST_F(SetupMenuTest, ResolutionMarksTheCanvasCorners) {
+	bool looked = false;
+	InputScript script;
+	script.frames(2).then([&] {
+		looked = true;
+		EXPECT_EQ(countPixels(0, 0, 32, 32, 79), 32 * 32);
+		EXPECT_EQ(countPixels(288, 0, 32, 32, 79), 32 * 32);
+		EXPECT_EQ(countPixels(288, 168, 32, 32, 79), 32 * 32);
+		EXPECT_EQ(countPixels(0, 168, 32, 32, 79), 32 * 32);
+		EXPECT_EQ(countPixels(0, 0, 320, 240, 79), 4 * 32 * 32);
+		// 320 highlighted, ending at canvasW / 4 + 32; 200 plain, ending at + 104.
+		EXPECT_EQ(countPixels(80 + 32 - 18, 100, 18, 8, 116), 3 * 48);
+		EXPECT_EQ(countPixels(80 + 104 - 18, 100, 18, 8, TEST_FONT_INK), 3 * 48);
+	}).key(SDLK_ESCAPE);
+	SetupMenu menu;
+	EXPECT_EQ(menu.setupResolution(), 0);
+	EXPECT_TRUE(looked);
+}
+
+TEST_F(SetupMenuTest, VolumeMovesInFoursWithinZeroTo100) {
+	struct Case {
+		int volume, key, result;
+	} cases[] = {{98, SDLK_RIGHT, 100}, {100, SDLK_RIGHT, 100}, {2, SDLK_LEFT, 0}, {0, SDLK_LEFT, 0},
+		{50, SDLK_RIGHT, 54}, {50, SDLK_LEFT, 46}, {4, SDLK_LEFT, 0}, {96, SDLK_RIGHT, 100}};
+	for (const Case& c : cases) {
+		soundsVolume = c.volume;
+		int bar = -1;
+		InputScript script;
+		script.key(c.key).frames(1).then([&] { bar = countPixels(0, 0, 320, 240, 175); }).key(SDLK_RETURN);
+		SetupMenu menu;
+		EXPECT_EQ(menu.setupSound(), 0);
+		EXPECT_EQ(soundsVolume, c.result) << c.volume;
+		EXPECT_EQ(bar, (c.result / 2) * 11) << c.volume;
+	}
+}
+
+TEST_F(SetupMenuTest, JoystickKeepsTheMenuControlsUsable) {
+	ASSERT_EQ(controls.getButton(CTRL_ENTER), 5);
+	InputScript script;
+	script.button(5)   // enter's button, refused for up
+		.button(20)     // up
+		.button(20)     // up's, refused for down
+		.axis(1, -30000) // up's axis direction, refused for down
+		.axis(1, 30000)  // down's own: accepted
+		.axis(3, -30000) // left
+		.button(21)      // right
+		.button(5)       // enter's button is fine for jump
+		.button(22)      // swim
+		.axis(2, 30000); // fire: done
+	SetupMenu menu;
+	EXPECT_EQ(menu.setupJoystick(), 0);
+	EXPECT_EQ(controls.getButton(CTRL_UP), 20);
+	EXPECT_EQ(controls.getAxis(CTRL_DOWN), 1);
+	EXPECT_EQ(controls.getAxisDirection(CTRL_DOWN), 1);
+	EXPECT_EQ(controls.getButton(CTRL_DOWN), 12); // unchanged default
+	EXPECT_EQ(controls.getAxis(CTRL_LEFT), 3);
+	EXPECT_EQ(controls.getAxisDirection(CTRL_LEFT), 0);
+	EXPECT_EQ(controls.getButton(CTRL_RIGHT), 21);
+	EXPECT_EQ(controls.getButton(CTRL_JUMP), 5);
+	EXPECT_EQ(controls.getButton(CTRL_SWIM), 22);
+	EXPECT_EQ(controls.getAxis(CTRL_FIRE), 2);
+	EXPECT_EQ(controls.getAxisDirection(CTRL_FIRE), 1);
+}
+
+TEST_F(SetupMenuTest, JoystickEscapeKeepsWhatWasAssigned) {
+	bool looked = false;
+	InputScript script;
+	script.button(30).button(31).button(32).frames(1).then([&] {
+		looked = true;
+		int y = canvasH / 2 - 56;
+		// Three rows done ("okay"), the fourth asked and highlighted.
+		for (int k = 0; k < 3; k++) EXPECT_EQ(countPixels(80 + 176, y + 16 * k, 6, 8, TEST_FONT_INK), 48) << k;
+		EXPECT_EQ(countPixels(80, y + 48, 6, 8, 116), 48);
+		EXPECT_EQ(countPixels(80 + 112, y + 48, 6, 8, 116), 48);
+		EXPECT_EQ(countPixels(80 + 112, y + 64, 100, 8, TEST_FONT_INK), 0);
+	}).key(SDLK_ESCAPE);
+	SetupMenu menu;
+	EXPECT_EQ(menu.setupJoystick(), 0);
+	EXPECT_TRUE(looked);
+	EXPECT_EQ(controls.getButton(CTRL_UP), 30);
+	EXPECT_EQ(controls.getButton(CTRL_DOWN), 31);
+	EXPECT_EQ(controls.getButton(CTRL_LEFT), 32);
+	EXPECT_EQ(controls.getButton(CTRL_RIGHT), 14);
+}
+
+TEST_F(SetupMenuTest, CharacterNameAndColours) {
+	InputScript script;
+	script.key(SDLK_RETURN)                            // character
+		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur: red
+		.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_UP).key(SDLK_RETURN) // gun: animation 2
+		.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_ESCAPE) // bandana: left alone
+		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_BACKSPACE}).type("dy").key(SDLK_RETURN) // name
+		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+	EXPECT_EQ(characterCols[0], 3);
+	EXPECT_EQ(characterCols[1], 3);
+	EXPECT_EQ(characterCols[2], 12);
+	EXPECT_EQ(characterCols[3], 8);
+	EXPECT_STREQ(characterName, "bridy");
+}
+
+TEST_F(SetupMenuTest, KeyboardAndScalingAreNotAvailable) {
+	for (int downs : {1, 4}) {
+		bool looked = false;
+		InputScript script;
+		for (int i = 0; i < downs; i++) script.key(SDLK_DOWN);
+		script.key(SDLK_RETURN).then([&] {
+			looked = true;
+			EXPECT_EQ(pixelAt(0, 0), 15);
+			EXPECT_EQ(countPixels(0, canvasH / 2 - 16, 320, 8, TEST_FONT_INK), 19 * 48);
+		}).keys({SDLK_RETURN, SDLK_ESCAPE});
+		SetupMenu menu;
+		EXPECT_EQ(menu.setup(), 0);
+		EXPECT_TRUE(looked) << downs;
+	}
+}
+
+TEST_F(SetupMenuTest, ClosingTheWindowInAnySubScreenEndsTheProgram) {
+	std::vector<std::vector<int>> paths = {
+		{}, {SDLK_RETURN}, {SDLK_RETURN, SDLK_RETURN}, {SDLK_RETURN, SDLK_DOWN, SDLK_RETURN},
+		{SDLK_DOWN, SDLK_RETURN}, {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}, {SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RETURN},
+		{SDLK_UP, SDLK_RETURN}};
+	for (size_t i = 0; i < paths.size(); i++) {
+		InputScript script;
+		for (int key : paths[i]) script.key(key);
+		script.quit();
+		SetupMenu menu;
+		EXPECT_EQ(menu.setup(), ERR_QUIT) << "path " << i;
+	}
+}
+
+TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
+	InputScript script;
+	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // fur yellow
+		.key(SDLK_ESCAPE)
+		.keys({SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE})   // sound: 33
+		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_UP, SDLK_RETURN}) // resolution: 320 x 240
+		.keys({SDLK_UP, SDLK_RETURN}).button(40)                              // joystick: up
+		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+
+	unsigned char bytes[CONFIG_SIZE];
+	encodeConfig(bytes);
+	EXPECT_EQ(bytes[3] | bytes[4] << 8, 240);
+	EXPECT_EQ(createInt(bytes + 46), 40);
+	EXPECT_STREQ((const char*)bytes + 214, "brio");
+	EXPECT_EQ(bytes[246], 6);
+	EXPECT_EQ(bytes[250], 33);
+}
+
+}  // namespace

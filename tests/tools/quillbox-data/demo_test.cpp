@@ -1,0 +1,220 @@
+// The free demo data set: made in-process, it loads completely with the
+// engine's own readers and classes, and it is the same on every run.
+
+#include "quillbox-data/demo/demo.h"
+#include "quillbox-data/output.h"
+
+#include "harness/harness.h"
+
+#include "globals.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/fontfile.h"
+#include "io/sound.h"
+#include "io/soundfile.h"
+#include "level/panelfile.h"
+#include "planet/planetfile.h"
+#include "level/spritesetfile.h"
+#include "level/tilesetfile.h"
+#include "menu/mainmenu.h"
+#include "menu/menufile.h"
+#include "planet/planet.h"
+#include "planet/planetfile.h"
+#include "scene/scene.h"
+#include "scene/scenefile.h"
+
+#include <dirent.h>
+#include <libmodplug/modplug.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+
+std::string demoDir() {
+	static std::string dir;
+	if (dir.empty()) {
+		dir = makeTempDir();
+		makeDemoData(dir);
+	}
+	return dir;
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+	std::vector<std::string> names;
+	DIR* handle = opendir(dir.c_str());
+	if (!handle) return names;
+	while (dirent* entry = readdir(handle)) {
+		if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+	}
+	closedir(handle);
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+class DemoData : public ScreenTest {
+	protected:
+		void SetUp() override {
+			ScreenTest::SetUp();
+			setSearchPaths({demoDir()});
+		}
+		void TearDown() override {
+			clearSearchPaths();
+			ScreenTest::TearDown();
+		}
+};
+
+TEST_F(DemoData, HoldsEveryFileTheGameNeedsInLowerCase) {
+	std::vector<std::string> names = filesIn(demoDir());
+	std::set<std::string> present(names.begin(), names.end());
+	for (const char* name : {"panel.000", "font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn",
+		"sounds.000", "startup.0sc", "end.0sc", "menu.000", "quillbox.000", "menusng.psm", "instruct.0sc",
+		"order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000"}) {
+		EXPECT_TRUE(present.count(name)) << name;
+	}
+}
+
+TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
+	{
+		File file("MENU.000", false);
+		std::unique_ptr<MenuData> menu(new MenuData());
+		ASSERT_EQ(readMenuData(file, *menu), 0);
+		EXPECT_EQ(menu->nTitleSets, 1);
+		EXPECT_GE(menu->nEpisodes, 6);
+		LogoData logo;
+		File logoFile("QUILLBOX.000", false);
+		EXPECT_EQ(readLogoData(logoFile, logo), 0);
+	}
+	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
+		File file(name, false);
+		FontFileData font;
+		ASSERT_TRUE(readFontFile(file, font)) << name;
+		EXPECT_EQ(font.characters.size(), 117u) << name;
+		EXPECT_GE(font.halfLineHeight, 5) << name;
+		EXPECT_EQ(file.remaining(), 0) << name;
+	}
+	{
+		File file("FONTS.000", false);
+		SpriteFontData font;
+		ASSERT_TRUE(readSpriteFont(file, false, font));
+		EXPECT_EQ(font.characters.size(), 37u);
+	}
+	{
+		File file("SOUNDS.000", false);
+		SoundFileData sounds;
+		ASSERT_TRUE(readSoundFile(file, sounds));
+		ASSERT_GT(sounds.clips.size(), 10u);
+		for (const SoundClip& clip : sounds.clips) EXPECT_GT(clip.samples.size(), 100u);
+	}
+	{
+		File file("BLOCKS.000", false);
+		TileSetFile tiles;
+		ASSERT_TRUE(readTileSet(file, tiles));
+		EXPECT_GE(tiles.tiles(), 20);
+		EXPECT_EQ(tiles.pixels.size() % TILE_BYTES, 0u);
+	}
+	{
+		File sprites("SPRITES.000", false);
+		File mainchar("MAINCHAR.000", false);
+		SpriteSetFile set;
+		ASSERT_TRUE(readSpriteSet(sprites, &mainchar, set));
+		EXPECT_EQ(set.stored, set.count());
+		int fromMainchar = 0;
+		for (const SpriteEntry& entry : set.sprites) {
+			EXPECT_TRUE(entry.present);
+			EXPECT_TRUE(entry.record.hasImage());
+			fromMainchar += entry.fromMainchar;
+		}
+		EXPECT_GT(fromMainchar, 0);
+	}
+	{
+		File file("PANEL.000", false);
+		std::unique_ptr<PanelFile> panel(new PanelFile());
+		ASSERT_TRUE(readPanel(file, *panel));
+	}
+	{
+		File file("PLANET.000", false);
+		PlanetFile planet;
+		ASSERT_EQ(readPlanetFile(file, planet), 0);
+		EXPECT_EQ(planet.name, "MEADOW");
+	}
+	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
+		File file(name, false);
+		SceneFile scene;
+		ASSERT_EQ(readSceneFile(file, scene), 0) << name;
+		EXPECT_GT(scene.scripts.size(), 0u) << name;
+		for (const SceneScript& script : scene.scripts) EXPECT_TRUE(script.valid) << name;
+	}
+}
+
+TEST_F(DemoData, EngineClassesLoadIt) {
+	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
+		Font font(name);
+		EXPECT_GT(font.getHeight(), 8) << name;
+		// Letters of both cases, digits and the menus' punctuation are drawn,
+		// in the shades the menus remap.
+		fillCanvas(0);
+		font.showString("Aa0:", 0, 0);
+		int ink = 0;
+		for (int colour = 240; colour < 248; colour++) ink += countPixels(0, 0, 100, 40, colour);
+		EXPECT_GT(ink, 40) << name;
+	}
+	Font levelFont(false);
+	EXPECT_GT(levelFont.getHeight(), 0);
+	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
+		EXPECT_NO_THROW(Scene scene(name)) << name;
+	}
+	EXPECT_NO_THROW(Planet planet("PLANET.000", -1));
+	EXPECT_EQ(loadSounds("SOUNDS.000"), 0);
+	EXPECT_GT(nSounds, 10);
+	freeSounds();
+}
+
+TEST_F(DemoData, MainMenuLoadsItsPictures) {
+	// The main menu plays the scenes and uses the menu font.
+	font2 = new Font("FONT2.0FN");
+	fontmn2 = new Font("FONTMN2.0FN");
+	MainMenu* menu = NULL;
+	EXPECT_NO_THROW(menu = new MainMenu());
+	delete menu;
+	delete fontmn2;
+	delete font2;
+	fontmn2 = NULL;
+	font2 = NULL;
+}
+
+TEST_F(DemoData, TheTuneIsAModuleThatPlays) {
+	std::vector<unsigned char> bytes = readFileBytes(demoDir() + "/menusng.psm");
+	ModPlug_Settings settings;
+	ModPlug_GetSettings(&settings);
+	settings.mChannels = 2;
+	settings.mBits = 16;
+	settings.mFrequency = 44100;
+	settings.mLoopCount = 0;
+	ModPlug_SetSettings(&settings);
+	ModPlugFile* module = ModPlug_Load(bytes.data(), (int)bytes.size());
+	ASSERT_NE(module, nullptr);
+	EXPECT_GT(ModPlug_GetLength(module), 5000);   // milliseconds
+	std::vector<short> buffer(44100 * 2);
+	int read = ModPlug_Read(module, buffer.data(), (int)(buffer.size() * sizeof(short)));
+	EXPECT_GT(read, 0);
+	long energy = 0;
+	for (short s : buffer) energy += s < 0 ? -s : s;
+	EXPECT_GT(energy / (long)buffer.size(), 100) << "the first second is nearly silent";
+	ModPlug_Unload(module);
+}
+
+TEST(DemoDataSet, IsTheSameOnEveryRun) {
+	std::string first = demoDir();
+	std::string second = makeTempDir();
+	makeDemoData(second);
+	std::vector<std::string> names = filesIn(first);
+	EXPECT_EQ(filesIn(second), names);
+	for (const std::string& name : names) {
+		EXPECT_EQ(readFileBytes(first + "/" + name), readFileBytes(second + "/" + name)) << name;
+	}
+}
+
+}

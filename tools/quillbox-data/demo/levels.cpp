@@ -1,0 +1,439 @@
+// LEVEL0.000 and LEVEL1.000: the demo world's two levels, built on the demo
+// tile set (tiles.h) and sprite set (sprites.h). Both share one table of
+// animations, event property sets, bullets and sound names; the grids
+// differ.
+
+#include "levels.h"
+
+#include "demo.h"
+#include "sprites.h"
+#include "tiles.h"
+
+#include "../error.h"
+#include "../output.h"
+
+#include "io/bytewriter.h"
+#include "level/level.h"
+#include "level/levelfile.h"
+
+#include <string.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Animation numbers of the demo levels.
+enum DemoAnim {
+	A_STAND_R, A_STAND_L, A_WALK_R, A_WALK_L, A_JUMP_R, A_JUMP_L, A_FALL_R, A_FALL_L,
+	A_SHOOT_R, A_SHOOT_L, A_HURT_R, A_HURT_L,
+	A_SLIME, A_BEE_R, A_BEE_L, A_SPIKY, A_GEM, A_COIN, A_APPLE, A_CARROT, A_AMMO, A_LIFE,
+	A_EXPLOSION, A_SPARKLE
+};
+
+// Event numbers (property sets) of the demo levels.
+enum DemoEvent {
+	EV_SLIME = 1, EV_BEE, EV_SPIKY, EV_GEM, EV_COIN, EV_APPLE, EV_CARROT, EV_AMMO, EV_LIFE, EV_EXIT, EV_CHECKPOINT
+};
+
+// Grid events with a meaning of their own.
+const unsigned char EV_PASS_FROM_BELOW = 122;
+const unsigned char EV_DEADLY = 126;
+
+// Level sound numbers (1-based slots of the sound map) and their names in SOUNDS.000.
+enum DemoLevelSound { SND_ENEMYDIE = 1, SND_PICKUP, SND_GEM, SND_EXPLODE, SND_SHOOT, SND_HIT, SND_SPRING, SND_BUMP, SND_SPLASH, SND_LEVELEND, SND_HURT };
+const char* const SOUND_NAMES[] = {"ENEMYDIE", "PICKUP", "GEM", "EXPLODE", "SHOOT", "HIT", "SPRING", "BUMP", "SPLASH", "LEVELEND", "HURT"};
+
+const int GROUND = 56;    // top row of the ground on flat land
+const int LAST_COLUMN = 127; // the world ends with a wall here
+
+// 8 rows of 8 bits: rows first..last solid.
+void maskRows(std::vector<unsigned char>& masks, int tile, int first, int last) {
+	for (int row = first; row <= last; row++) masks[tile * 8 + row] = 0xFF;
+}
+
+std::vector<unsigned char> tileMasks() {
+	std::vector<unsigned char> masks(demoTileCount() * 8, 0);
+	for (int tile : {T_GRASS, T_GRASS_LEFT, T_GRASS_RIGHT, T_EARTH, T_EARTH_DEEP, T_BRICK, T_BRICK_TOP, T_STONE_BRICK,
+			 T_STONE, T_CRATE, T_DARK_BRICK, T_LAVA})
+		maskRows(masks, tile, 0, 7);
+	// Planks are solid in their top 12 pixels; spikes in their lower half.
+	for (int tile : {T_PLANK_LEFT, T_PLANK, T_PLANK_RIGHT}) maskRows(masks, tile, 0, 2);
+	maskRows(masks, T_SPIKES, 4, 7);
+	return masks;
+}
+
+class Builder {
+	public:
+		LevelFile& level;
+		const std::vector<Image>& sprites;
+
+		Builder(LevelFile& newLevel, const std::vector<Image>& newSprites) : level(newLevel), sprites(newSprites) {}
+
+		void cell(int column, int row, int tile, int event = 0, bool bg = false) {
+			if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= LEVEL_ROWS) return;
+			LevelFileCell& target = level.grid[row][column];
+			target.tile = tile;
+			target.event = event;
+			// Tiles with see-through parts are drawn over a square of colour 31.
+			target.bg = bg;
+		}
+		void fill(int column0, int row0, int column1, int row1, int tile, bool bg = false) {
+			for (int row = row0; row <= row1; row++)
+				for (int column = column0; column <= column1; column++) cell(column, row, tile, 0, bg);
+		}
+		void event(int column, int row, int event) {
+			if (column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < LEVEL_ROWS) level.grid[row][column].event = event;
+		}
+		// Something standing on the cell below (a decoration or a sign).
+		void decoration(int column, int row, int tile, int event = 0) { cell(column, row, tile, event, true); }
+
+		// Sky everywhere, brighter near the ground.
+		void sky() {
+			fill(0, 0, LEVEL_COLUMNS - 1, 47, T_SKY_HIGH);
+			fill(0, 48, LEVEL_COLUMNS - 1, LEVEL_ROWS - 1, T_SKY_LOW);
+		}
+		// Ground from row top down: grass, earth, deeper earth.
+		void ground(int column0, int column1, int top) {
+			for (int column = column0; column <= column1; column++) {
+				cell(column, top, T_GRASS);
+				for (int row = top + 1; row < LEVEL_ROWS; row++) cell(column, row, row < top + 3 ? T_EARTH : T_EARTH_DEEP);
+			}
+			cell(column0, top, T_GRASS_LEFT, 0, true);
+			cell(column1, top, T_GRASS_RIGHT, 0, true);
+		}
+		void platform(int column0, int column1, int row) {
+			for (int column = column0; column <= column1; column++) {
+				int tile = column == column0 ? T_PLANK_LEFT : column == column1 ? T_PLANK_RIGHT : T_PLANK;
+				cell(column, row, tile, EV_PASS_FROM_BELOW, true);
+			}
+		}
+		void spikes(int column0, int column1, int row) {
+			for (int column = column0; column <= column1; column++) cell(column, row, T_SPIKES, EV_DEADLY, true);
+		}
+		// The walls that keep the player inside the used part of the map.
+		void walls() {
+			fill(0, 0, 0, LEVEL_ROWS - 1, T_STONE);
+			fill(LAST_COLUMN, 0, LAST_COLUMN, LEVEL_ROWS - 1, T_STONE);
+		}
+		void items(int column0, int column1, int row, int event) {
+			for (int column = column0; column <= column1; column++) this->event(column, row, event);
+		}
+
+		// An animation whose frames stand on the bottom of a 32-pixel cell,
+		// centred: drawn from 30 - height pixels below the default offset.
+		void anim(int number, std::initializer_list<int> frames, signed char shootX = 0, signed char shootY = 0) {
+			LevelFileAnim& anim = level.anims[number];
+			anim.frames = (unsigned char)frames.size();
+			anim.shootX = shootX;
+			anim.shootY = shootY;
+			int j = 0;
+			for (int sprite : frames) {
+				const Image& image = sprites[sprite];
+				anim.sprite[j] = (unsigned char)sprite;
+				anim.frameX[j] = (signed char)((32 - image.width) / 8);
+				anim.frameY[j] = (signed char)(30 - image.height);
+				j++;
+			}
+		}
+
+		void tables() {
+			anim(A_STAND_R, {S_HERO_RIGHT + 0}, 14, -10);
+			anim(A_STAND_L, {S_HERO_LEFT + 0}, -18, -10);
+			anim(A_WALK_R, {S_HERO_RIGHT + 1, S_HERO_RIGHT + 2, S_HERO_RIGHT + 3, S_HERO_RIGHT + 4}, 14, -10);
+			anim(A_WALK_L, {S_HERO_LEFT + 1, S_HERO_LEFT + 2, S_HERO_LEFT + 3, S_HERO_LEFT + 4}, -18, -10);
+			anim(A_JUMP_R, {S_HERO_RIGHT + 5}, 14, -10);
+			anim(A_JUMP_L, {S_HERO_LEFT + 5}, -18, -10);
+			anim(A_FALL_R, {S_HERO_RIGHT + 6}, 14, -10);
+			anim(A_FALL_L, {S_HERO_LEFT + 6}, -18, -10);
+			anim(A_SHOOT_R, {S_HERO_RIGHT + 7}, 14, -10);
+			anim(A_SHOOT_L, {S_HERO_LEFT + 7}, -18, -10);
+			anim(A_HURT_R, {S_HERO_RIGHT + 8}, 14, -10);
+			anim(A_HURT_L, {S_HERO_LEFT + 8}, -18, -10);
+			anim(A_SLIME, {S_SLIME, S_SLIME + 1});
+			anim(A_BEE_R, {S_BEE_RIGHT, S_BEE_RIGHT + 1});
+			anim(A_BEE_L, {S_BEE_LEFT, S_BEE_LEFT + 1});
+			anim(A_SPIKY, {S_SPIKY, S_SPIKY + 1}, 12, -14);
+			anim(A_GEM, {S_GEM, S_GEM + 1, S_GEM + 2, S_GEM + 3});
+			anim(A_COIN, {S_COIN, S_COIN + 1});
+			anim(A_APPLE, {S_APPLE});
+			anim(A_CARROT, {S_CARROT});
+			anim(A_AMMO, {S_AMMO});
+			anim(A_LIFE, {S_LIFE});
+			anim(A_EXPLOSION, {S_EXPLOSION, S_EXPLOSION + 1, S_EXPLOSION + 2});
+			anim(A_SPARKLE, {S_SPARKLE, S_SPARKLE + 1});
+
+			// The character's 38 animation slots.
+			unsigned char slots[PLAYER_ANIMS];
+			for (int i = 0; i < PLAYER_ANIMS; i++) slots[i] = i & 1 ? A_STAND_R : A_STAND_L;
+			const struct {
+				int slot;
+				DemoAnim anim;
+			} player[] = {
+				{0, A_WALK_L}, {1, A_WALK_R}, {2, A_JUMP_L}, {3, A_JUMP_R}, {6, A_SHOOT_L}, {7, A_SHOOT_R},
+				{8, A_STAND_L}, {9, A_STAND_R}, {10, A_FALL_L}, {11, A_FALL_R}, {12, A_HURT_L}, {13, A_HURT_R},
+				{16, A_FALL_L}, {17, A_FALL_R}, {18, A_STAND_L}, {19, A_STAND_R}, {22, A_STAND_L}, {23, A_STAND_R},
+				{24, A_STAND_R}, {25, A_STAND_R}, {26, A_WALK_L}, {27, A_WALK_R}, {28, A_WALK_L}, {29, A_WALK_R},
+				{30, A_HURT_L}, {31, A_HURT_R}, {32, A_STAND_R}, {33, A_STAND_L}, {36, A_JUMP_R}, {37, A_JUMP_L},
+			};
+			for (const auto& entry : player) slots[entry.slot] = entry.anim;
+			for (int i = 0; i < PLAYER_ANIMS; i++) level.playerAnims[i][0] = slots[i];
+			level.miscAnims[0] = A_SPARKLE;
+			level.miscAnims[1] = A_GEM;
+			level.miscAnims[2] = A_EXPLOSION;
+
+			enemy(EV_SLIME, 2, A_SLIME, A_SLIME, 1, 10);
+			enemy(EV_BEE, 7, A_BEE_L, A_BEE_R, 1, 20);
+			enemy(EV_SPIKY, 12, A_SPIKY, A_SPIKY, 2, 30);
+			// The spiky one fires every three seconds, and only from medium up.
+			level.eventSet[EV_SPIKY][E_BULLET] = 5;
+			level.eventSet[EV_SPIKY][E_BULLETSP] = 120;
+			level.eventSet[EV_SPIKY][E_LSHOOTANIM] = A_SPIKY;
+			level.eventSet[EV_SPIKY][E_RSHOOTANIM] = A_SPIKY;
+			level.eventSet[EV_SPIKY][E_DIFFICULTY] = 1;
+			level.eventSet[EV_SLIME][E_MOVEMENTSP] = 1; // half speed (stored one less)
+
+			item(EV_GEM, A_GEM, 11, 50, SND_GEM);
+			item(EV_COIN, A_COIN, 11, 10, SND_PICKUP);
+			item(EV_APPLE, A_APPLE, 11, 20, SND_PICKUP);
+			item(EV_CARROT, A_CARROT, 2, 5, SND_PICKUP);
+			item(EV_AMMO, A_AMMO, 15, 5, SND_PICKUP);
+			item(EV_LIFE, A_LIFE, 4, 50, SND_GEM);
+
+			// The exit and the checkpoint are drawn by their tiles: invisible,
+			// one cell large events (behaviour 40) taken by touch.
+			signed char* exit = level.eventSet[EV_EXIT];
+			exit[E_BEHAVIOUR] = 40;
+			exit[E_MODIFIER] = 27;
+			exit[E_SOUND] = SND_LEVELEND;
+			signed char* checkpoint = level.eventSet[EV_CHECKPOINT];
+			checkpoint[E_BEHAVIOUR] = 40;
+			checkpoint[E_MODIFIER] = 10;
+			checkpoint[E_LEFTFINISHANIM] = A_SPARKLE;
+			checkpoint[E_RIGHTFINISHANIM] = A_SPARKLE;
+
+			// Bullets: 0 the blaster, 1 the first collectable weapon (a pair),
+			// 5 the spiky one's shot, 30 the bird's.
+			bullet(0, S_SHOT_LEFT, S_SHOT_RIGHT, 1);
+			bullet(1, S_SHOT_LEFT + 1, S_SHOT_RIGHT + 1, 2);
+			level.bulletSet[1][2] = S_SHOT_LEFT + 1;
+			level.bulletSet[1][3] = S_SHOT_RIGHT + 1;
+			level.bulletSet[1][6] = -2;
+			level.bulletSet[1][7] = 2;
+			level.bulletSet[1][10] = 1;
+			level.bulletSet[1][11] = 1;
+			bullet(5, S_ENEMY_SHOT, S_ENEMY_SHOT, 1);
+			level.bulletSet[5][19] = 0;
+			bullet(30, S_SHOT_LEFT, S_SHOT_RIGHT, 1);
+
+			for (size_t i = 0; i < sizeof(SOUND_NAMES) / sizeof(SOUND_NAMES[0]); i++) level.soundNames[i] = SOUND_NAMES[i];
+			level.masks = tileMasks();
+			level.tileSetExtension = "999";
+			level.musicFile = "menusng.psm";
+			level.effectType = 0;
+		}
+
+	private:
+		void enemy(int number, int behaviour, int left, int right, int strength, int points) {
+			signed char* set = level.eventSet[number];
+			set[E_BEHAVIOUR] = behaviour;
+			set[E_LEFTANIM] = left;
+			set[E_RIGHTANIM] = right;
+			set[E_HITSTOKILL] = strength;
+			set[E_MODIFIER] = 0;
+			set[E_ADDEDSCORE] = points;
+			set[E_ANIMSP] = 5;
+			set[E_SOUND] = SND_ENEMYDIE;
+			set[E_LEFTFINISHANIM] = A_EXPLOSION;
+			set[E_RIGHTFINISHANIM] = A_EXPLOSION;
+		}
+		void item(int number, int anim, int kind, int points, int sound) {
+			signed char* set = level.eventSet[number];
+			set[E_LEFTANIM] = anim;
+			set[E_RIGHTANIM] = anim;
+			set[E_MODIFIER] = kind;
+			set[E_ADDEDSCORE] = points;
+			set[E_ANIMSP] = 4;
+			set[E_SOUND] = sound;
+			set[E_LEFTFINISHANIM] = A_SPARKLE;
+			set[E_RIGHTFINISHANIM] = A_SPARKLE;
+		}
+		void bullet(int type, int left, int right, int speed) {
+			signed char* row = level.bulletSet[type];
+			row[0] = left;
+			row[1] = right;
+			row[4] = -speed;
+			row[5] = speed;
+			row[17] = SND_BUMP;
+			row[19] = SND_SHOOT;
+		}
+};
+
+// Level 0: a meadow with hills, a pit of spikes, floating planks and a
+// brick hut, the exit at the far end.
+void meadow(Builder& b) {
+	LevelFile& level = b.level;
+	b.sky();
+	b.ground(1, 30, GROUND);
+	b.ground(31, 44, GROUND - 2);
+	b.ground(45, 52, GROUND);
+	b.spikes(53, 56, GROUND + 1);
+	b.fill(53, GROUND + 2, 56, LEVEL_ROWS - 1, T_EARTH_DEEP);
+	b.ground(57, 80, GROUND);
+	b.ground(81, 88, GROUND - 3);
+	b.ground(89, LAST_COLUMN - 1, GROUND);
+	b.walls();
+
+	b.platform(20, 23, GROUND - 4);
+	b.platform(26, 28, GROUND - 7);
+	b.platform(53, 56, GROUND - 4);
+	b.platform(68, 72, GROUND - 5);
+
+	// A brick hut with a crate on its roof.
+	b.fill(96, GROUND - 4, 101, GROUND - 1, T_BRICK);
+	b.fill(96, GROUND - 5, 101, GROUND - 5, T_BRICK_TOP);
+	b.cell(98, GROUND - 6, T_CRATE);
+
+	for (int column : {5, 14, 37, 48, 63, 77, 92, 108}) b.decoration(column, GROUND - (column >= 31 && column <= 44 ? 3 : 1), T_FLOWER);
+	for (int column : {9, 40, 60, 85, 112}) b.decoration(column, GROUND - (column >= 81 && column <= 88 ? 4 : column >= 31 && column <= 44 ? 3 : 1), T_BUSH);
+	for (int column : {17, 74}) b.decoration(column, GROUND - 1, T_ROCK);
+	b.decoration(6, GROUND - 1, T_SIGN);
+	b.decoration(65, GROUND - 1, T_SIGN, EV_CHECKPOINT);
+	b.decoration(120, GROUND - 1, T_EXIT, EV_EXIT);
+
+	b.items(10, 13, GROUND - 2, EV_COIN);
+	b.items(21, 22, GROUND - 5, EV_GEM);
+	b.items(27, 27, GROUND - 8, EV_LIFE);
+	b.items(34, 38, GROUND - 4, EV_COIN);
+	b.event(54, GROUND - 5, EV_CARROT);
+	b.event(55, GROUND - 5, EV_AMMO);
+	b.items(69, 71, GROUND - 6, EV_APPLE);
+	b.items(83, 86, GROUND - 5, EV_GEM);
+	b.items(103, 106, GROUND - 2, EV_COIN);
+
+	b.event(25, GROUND - 1, EV_SLIME);
+	b.event(42, GROUND - 3, EV_SLIME);
+	b.event(50, GROUND - 3, EV_BEE);
+	b.event(62, GROUND - 1, EV_SLIME);
+	b.event(76, GROUND - 3, EV_BEE);
+	b.event(93, GROUND - 1, EV_SPIKY);
+	b.event(110, GROUND - 1, EV_SLIME);
+	b.event(114, GROUND - 1, EV_SPIKY);
+
+	level.startColumn = 3;
+	level.startRowMinusOne = GROUND - 2; // the start row is the one above the ground
+	level.nextLevel = 1;
+	level.nextWorld = 0;
+	// No water in the meadow: the surface lies below the bottom of the map.
+	level.waterLevel = LEVEL_ROWS * 32 + 256;
+}
+
+// Level 1: a lake to swim through, a stone bridge and a brick castle; the
+// last level of the demo episode.
+void lake(Builder& b) {
+	LevelFile& level = b.level;
+	const int waterRow = GROUND + 1;
+	b.sky();
+	b.ground(1, 24, GROUND);
+	// The lake bed, under water from row 57 down.
+	b.fill(25, waterRow, 46, waterRow, T_WATER_TOP, true);
+	b.fill(25, waterRow + 1, 46, LEVEL_ROWS - 3, T_WATER, true);
+	b.fill(25, LEVEL_ROWS - 2, 46, LEVEL_ROWS - 1, T_STONE);
+	b.fill(33, waterRow + 3, 35, LEVEL_ROWS - 3, T_ROCK, true);
+	b.ground(47, 60, GROUND);
+	b.platform(28, 31, GROUND - 3);
+	b.platform(38, 43, GROUND - 4);
+
+	// A stone bridge over a pit of lava.
+	b.fill(61, GROUND + 2, 68, LEVEL_ROWS - 1, T_LAVA);
+	for (int column = 61; column <= 68; column++) b.event(column, GROUND + 2, EV_DEADLY);
+	b.fill(61, GROUND - 2, 68, GROUND - 2, T_STONE_BRICK);
+	b.ground(69, LAST_COLUMN - 1, GROUND);
+
+	// The castle: dark brick walls with a way through at the bottom.
+	b.fill(80, GROUND - 9, 100, GROUND - 1, T_DARK_BRICK);
+	b.fill(81, GROUND - 3, 99, GROUND - 1, T_CAVE);
+	b.fill(80, GROUND - 10, 100, GROUND - 10, T_BRICK_TOP);
+	for (int column = 80; column <= 100; column += 4) b.cell(column, GROUND - 11, T_BRICK);
+	b.platform(86, 94, GROUND - 6);
+	b.walls();
+
+	for (int column : {4, 12, 51, 72, 106}) b.decoration(column, GROUND - 1, T_FLOWER);
+	for (int column : {8, 56, 110}) b.decoration(column, GROUND - 1, T_BUSH);
+	b.decoration(20, GROUND - 1, T_FENCE);
+	b.decoration(21, GROUND - 1, T_FENCE);
+	b.decoration(75, GROUND - 1, T_SIGN, EV_CHECKPOINT);
+	b.decoration(58, GROUND - 1, T_CRYSTAL);
+	b.decoration(122, GROUND - 1, T_EXIT, EV_EXIT);
+
+	b.items(29, 30, GROUND - 4, EV_COIN);
+	b.items(39, 42, GROUND - 5, EV_GEM);
+	b.items(30, 40, LEVEL_ROWS - 4, EV_COIN);
+	b.event(64, GROUND - 3, EV_CARROT);
+	b.items(84, 96, GROUND - 2, EV_COIN);
+	b.items(88, 92, GROUND - 7, EV_GEM);
+	b.event(90, GROUND - 12, EV_LIFE);
+	b.event(100, GROUND - 2, EV_AMMO);
+
+	b.event(15, GROUND - 1, EV_SLIME);
+	b.event(36, GROUND - 4, EV_BEE);
+	b.event(52, GROUND - 1, EV_SPIKY);
+	b.event(66, GROUND - 4, EV_BEE);
+	b.event(83, GROUND - 1, EV_SLIME);
+	b.event(97, GROUND - 1, EV_SPIKY);
+	b.event(112, GROUND - 1, EV_SLIME);
+	b.event(116, GROUND - 3, EV_BEE);
+
+	level.startColumn = 3;
+	level.startRowMinusOne = GROUND - 2;
+	// The end of the episode: the closing cutscene follows.
+	level.nextLevel = 99;
+	level.nextWorld = 0;
+	level.sceneFile = "END.0SC";
+	level.waterLevel = waterRow * 32 + 6;
+	// Darker with depth under water.
+	level.effectType = 11;
+}
+
+bool buildLevel(int number, const std::vector<Image>& sprites, ByteWriter& out, std::string& error) {
+	std::unique_ptr<LevelFile> level(new LevelFile);
+	Builder builder(*level, sprites);
+	builder.tables();
+	level->levelNum = number;
+	level->worldNum = 0;
+	if (number == 0) meadow(builder);
+	else lake(builder);
+	return writeLevelFile(*level, out, error);
+}
+
+std::string lowerCase(std::string name) {
+	for (char& c : name)
+		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+	return name;
+}
+
+void make(DemoContext& context) {
+	std::string error;
+	if (!writeDemoLevels(context.outDir, error)) fail("demo levels: %s", error.c_str());
+}
+
+DemoPiece piece("levels", 45, make);
+
+}
+
+bool writeDemoLevels(const std::string& outDir, std::string& error) {
+	std::vector<Image> sprites;
+	std::vector<bool> mainchar;
+	makeDemoSprites(sprites, mainchar);
+	for (int number = 0; number < 2; number++) {
+		ByteWriter out;
+		if (!buildLevel(number, sprites, out, error)) return false;
+		std::string name = lowerCase(number ? "LEVEL1.000" : "LEVEL0.000");
+		if (!out.save(joinPath(outDir, name))) {
+			error = "cannot write " + joinPath(outDir, name);
+			return false;
+		}
+	}
+	return true;
+}

@@ -1,0 +1,18 @@
+#ifndef QUILLBOX_DATA_DEMO_LEVELS_H
+#define QUILLBOX_DATA_DEMO_LEVELS_H
+
+// The demo world's primary-format levels: LEVEL0.000 (a meadow) and
+// LEVEL1.000 (a lake and a brick castle, ending the episode). They use the
+// demo tile set (BLOCKS.000 through the "999" extension), the demo sprite set
+// (SPRITES.000 with MAINCHAR.000), the panel, fonts and PLANET.000 that the
+// other demo pieces write.
+//
+// Registered as the demo piece "levels" (after the tile set and sprites), so
+// makeDemoData writes them; writeDemoLevels writes the two level files alone.
+
+#include <string>
+
+// False, with a message, when a level cannot be written.
+bool writeDemoLevels(const std::string& outDir, std::string& error);
+
+#endif

@@ -1,0 +1,422 @@
+// LEVELn.www: a primary-format level, read and written with the engine's
+// readLevelFile/writeLevelFile. The export also draws the whole level map
+// with the level's tile set when that lies beside the level file.
+
+#include "../format.h"
+#include "../output.h"
+#include "../png.h"
+
+#include "io/bytewriter.h"
+#include "io/file.h"
+#include "level/levelfile.h"
+#include "level/tilesetfile.h"
+
+#include <string.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+json::Value signedBytes(const signed char* data, size_t length) {
+	json::Value list = json::Value::array();
+	for (size_t i = 0; i < length; i++) list.push((int)data[i]);
+	return list;
+}
+
+// A grey ramp for the pictures that hold numbers rather than colours.
+void greyPalette(SDL_Color* palette) {
+	for (int i = 0; i < 256; i++) palette[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
+}
+
+std::unique_ptr<LevelFile> readLevel(const Input& input) {
+	std::unique_ptr<File> file(input.open());
+	std::unique_ptr<LevelFile> level(new LevelFile);
+	if (!readLevelFile(*file, *level, -1)) {
+		fail("%s: damaged level file (it ends inside its data, at %d of %d bytes)", input.path.c_str(),
+			file->tell(), file->getSize());
+	}
+	return level;
+}
+
+// The level's tile set from the level's directory, or NULL when it is not
+// there or cannot be read (the map is then not drawn).
+std::unique_ptr<TileSetFile> readTiles(const LevelFile& level, std::string& name) {
+	name = tileSetFileName(level.tileSetExtension, level.worldNum);
+	if (name.empty()) return NULL;
+	try {
+		File file(name.c_str(), false);
+		std::unique_ptr<TileSetFile> tiles(new TileSetFile);
+		if (readTileSet(file, *tiles)) return tiles;
+	} catch (int) {
+	}
+	return NULL;
+}
+
+// The 8192 x 2048 picture of the level: the tile of each cell, colour 127
+// left as stored, in the tile set's palette. Tile numbers the set does not
+// have are drawn in colour 127.
+Image levelMap(const LevelFile& level, const TileSetFile& tiles) {
+	Image image(LEVEL_COLUMNS * TILE_SIZE, LEVEL_ROWS * TILE_SIZE, TILE_KEY);
+	image.setPalette(tiles.palette);
+	int count = tiles.tiles();
+	for (int row = 0; row < LEVEL_ROWS; row++) {
+		for (int column = 0; column < LEVEL_COLUMNS; column++) {
+			int tile = level.grid[row][column].tile;
+			if (tile >= count) continue;
+			const unsigned char* source = tiles.pixels.data() + tile * TILE_BYTES;
+			for (int y = 0; y < TILE_SIZE; y++) {
+				memcpy(&image.pixels[(size_t)(row * TILE_SIZE + y) * image.width + column * TILE_SIZE],
+					source + y * TILE_SIZE, TILE_SIZE);
+			}
+		}
+	}
+	return image;
+}
+
+const char* effectName(int type) {
+	switch (type) {
+		case 2: return "sky";
+		case 8: return "2D parallax";
+		case 9: return "1D parallax";
+		case 11: return "underwater";
+		default: return "colour cycling only";
+	}
+}
+
+class LevelHandler : public FormatHandler {
+	public:
+		const char* name() const override { return "level"; }
+		const char* title() const override { return "primary-format level"; }
+		const char* fileNames() const override { return "LEVEL?.???"; }
+		bool matches(const std::string& lowerName) const override { return globMatch("level?.???", lowerName); }
+
+		void info(const Input& input, std::ostream& out) const override {
+			std::unique_ptr<LevelFile> level = readLevel(input);
+			out << "Primary-format level " << (int)level->levelNum << " of world " << (int)level->worldNum << "\n";
+			std::string tileSet = tileSetFileName(level->tileSetExtension, level->worldNum);
+			out << "Tile set: " << (tileSet.empty() ? "(not a plain file name)" : tileSet)
+				<< " (extension \"" << level->tileSetExtension << "\"), masks for " << level->maskTiles() << " tiles\n";
+			out << "Start: column " << (level->startColumn & 0xFF) << ", row " << (int)level->startRow() << "\n";
+			out << "Next level: " << (int)level->nextLevel << " of world " << (int)level->nextWorld
+				<< (level->nextLevel == 99 ? " (the episode ends)" : "") << "\n";
+			out << "Water level: " << level->waterLevel << " px\n";
+			out << "Music: \"" << level->musicFile << "\", cutscene: \"" << level->sceneFile << "\"\n";
+			out << "Palette effect: " << (int)level->effectType << " (" << effectName(level->effectType) << ")";
+			if (level->skyOrb) out << ", sky orb tile " << (int)level->skyOrb;
+			out << "\n";
+
+			int cells = 0, used[128] = {0};
+			for (int row = 0; row < LEVEL_ROWS; row++)
+				for (int column = 0; column < LEVEL_COLUMNS; column++)
+					if (level->grid[row][column].event) {
+						cells++;
+						used[level->grid[row][column].event]++;
+					}
+			out << "Event cells: " << cells << "\n";
+			for (int difficulty = 0; difficulty < 4; difficulty++) {
+				int kept = 0;
+				for (int e = 1; e < EVENT_SETS; e++)
+					if (level->eventSet[e][0] <= difficulty) kept += used[e];
+				out << "  kept at difficulty " << difficulty << ": " << kept << "\n";
+			}
+			int paths = 0;
+			for (int i = 0; i < LEVEL_PATHS; i++)
+				if (level->paths[i].nodes > 1) paths++;
+			out << "Paths with more than one node: " << paths << "\n";
+			out << "Sounds:";
+			for (int i = 0; i < LEVEL_SOUNDS; i++)
+				if (!level->soundNames[i].empty()) out << " " << i + 1 << "=" << level->soundNames[i];
+			out << "\n";
+		}
+
+		void exportFile(const Input& input, const std::string& outDir) const override {
+			std::unique_ptr<LevelFile> level = readLevel(input);
+			json::Value manifest = newManifest();
+
+			SDL_Color grey[256];
+			greyPalette(grey);
+			Image tilesImage(LEVEL_COLUMNS, LEVEL_ROWS), eventsImage(LEVEL_COLUMNS, LEVEL_ROWS);
+			tilesImage.setPalette(grey);
+			eventsImage.setPalette(grey);
+			for (int row = 0; row < LEVEL_ROWS; row++) {
+				for (int column = 0; column < LEVEL_COLUMNS; column++) {
+					const LevelFileCell& cell = level->grid[row][column];
+					tilesImage.at(column, row) = cell.tile;
+					eventsImage.at(column, row) = (cell.bg ? 0x80 : 0) | cell.event;
+				}
+			}
+			writePng(joinPath(outDir, "grid-tiles.png"), tilesImage);
+			writePng(joinPath(outDir, "grid-events.png"), eventsImage);
+			manifest.set("gridTiles", "grid-tiles.png");
+			manifest.set("gridEvents", "grid-events.png");
+
+			std::string tileSetName;
+			std::unique_ptr<TileSetFile> tiles = readTiles(*level, tileSetName);
+			if (tiles) {
+				writePng(joinPath(outDir, "map.png"), levelMap(*level, *tiles));
+				// For people: build does not read the map.
+				manifest.set("map", "map.png");
+				manifest.set("mapTileSet", tileSetName);
+			} else {
+				std::cerr << input.path << ": tile set " << (tileSetName.empty() ? "(no plain name)" : tileSetName)
+					<< " not found beside the level; map.png not drawn\n";
+			}
+
+			manifest.set("head", json::Value::bytes(level->head, LEVEL_DATA_START));
+			json::Value masks = json::Value::array();
+			for (int t = 0; t < level->maskTiles(); t++) masks.push(json::Value::bytes(&level->masks[t * 8], 8));
+			manifest.set("masks", masks);
+
+			json::Value paths = json::Value::array();
+			for (int i = 0; i < LEVEL_PATHS; i++) {
+				const LevelFilePath& path = level->paths[i];
+				// Trailing zero nodes are left out; build fills them in.
+				int used = PATH_MAX_NODES;
+				while (used > 0 && !path.x[used - 1] && !path.y[used - 1]) used--;
+				json::Value entry = json::Value::object();
+				entry.set("nodes", path.nodes);
+				if (path.unused) entry.set("unused", path.unused);
+				entry.set("y", signedBytes(path.y, used));
+				entry.set("x", signedBytes(path.x, used));
+				paths.push(entry);
+			}
+			manifest.set("paths", paths);
+
+			json::Value events = json::Value::array();
+			for (int e = 0; e < EVENT_SETS; e++) events.push(signedBytes(level->eventSet[e], EVENT_PROPERTIES));
+			manifest.set("eventSets", events);
+
+			json::Value anims = json::Value::array();
+			for (int i = 0; i < LEVEL_ANIMS; i++) {
+				const LevelFileAnim& anim = level->anims[i];
+				json::Value entry = json::Value::object();
+				entry.set("frames", anim.frames);
+				entry.set("shootX", anim.shootX);
+				entry.set("shootY", anim.shootY);
+				entry.set("accessory", anim.accessory);
+				entry.set("accessoryX", anim.accessoryX);
+				entry.set("accessoryY", anim.accessoryY);
+				entry.set("yOffset", anim.yOffset);
+				entry.set("sprites", json::Value::bytes(anim.sprite, ANIM_RECORD_FRAMES));
+				entry.set("x", signedBytes(anim.frameX, ANIM_RECORD_FRAMES));
+				entry.set("y", signedBytes(anim.frameY, ANIM_RECORD_FRAMES));
+				anims.push(entry);
+			}
+			manifest.set("anims", anims);
+
+			json::Value sounds = json::Value::array();
+			for (int i = 0; i < LEVEL_SOUNDS; i++) sounds.push(level->soundNames[i]);
+			manifest.set("sounds", sounds);
+			manifest.set("music", level->musicFile);
+			manifest.set("scene", level->sceneFile);
+			manifest.set("startColumn", level->startColumn);
+			manifest.set("startRowMinusOne", level->startRowMinusOne);
+			manifest.set("nextLevel", level->nextLevel);
+			manifest.set("nextWorld", level->nextWorld);
+			manifest.set("waterLevel", level->waterLevel);
+
+			json::Value playerAnims = json::Value::array(), playerAnimsSecond = json::Value::array();
+			for (int i = 0; i < PLAYER_ANIMS; i++) {
+				playerAnims.push(level->playerAnims[i][0]);
+				playerAnimsSecond.push(level->playerAnims[i][1]);
+			}
+			manifest.set("playerAnims", playerAnims);
+			manifest.set("playerAnimsSecondBytes", playerAnimsSecond);
+			manifest.set("miscAnims", json::Value::bytes(level->miscAnims, 4));
+			json::Value bullets = json::Value::array();
+			for (int i = 0; i < BULLET_TYPES; i++) bullets.push(signedBytes(level->bulletSet[i], BULLET_BYTES));
+			manifest.set("bullets", bullets);
+			manifest.set("effectType", level->effectType);
+			manifest.set("skyOrb", level->skyOrb);
+			manifest.set("levelNum", level->levelNum);
+			manifest.set("worldNum", level->worldNum);
+			manifest.set("tileSetExtension", level->tileSetExtension);
+
+			// What the game does not read, kept for a faithful rebuild.
+			json::Value unread = json::Value::object();
+			unread.set("block2", json::Value::bytes(level->block2));
+			unread.set("block6", json::Value::bytes(level->block6));
+			unread.set("block8", json::Value::bytes(level->block8));
+			unread.set("gap", json::Value::bytes(level->gap, LEVEL_GAP_BYTES));
+			unread.set("afterNext", json::Value::bytes(level->unread372, 4));
+			unread.set("afterWater", json::Value::bytes(level->unread378, 3));
+			unread.set("blockAfterBullets", json::Value::bytes(level->blockAfterBullets));
+			unread.set("afterEffect", level->unreadAfterEffect);
+			unread.set("afterOrb", json::Value::bytes(level->unreadAfterOrb, 22));
+			unread.set("blockAfterOrb", json::Value::bytes(level->blockAfterOrb));
+			unread.set("beforeNumbers", json::Value::bytes(level->unreadBeforeNumbers, 3));
+			unread.set("afterNumbers", json::Value::bytes(level->unreadAfterNumbers, 8));
+			manifest.set("unread", unread);
+			writeJson(joinPath(outDir, "info.json"), manifest);
+		}
+
+		void build(const Manifest& manifest, const std::string& outFile) const override {
+			Fields fields = manifest.fields();
+			std::unique_ptr<LevelFile> level(new LevelFile);
+
+			Image tilesImage = fields.image("gridTiles");
+			Image eventsImage = fields.image("gridEvents");
+			requireSize(tilesImage, LEVEL_COLUMNS, LEVEL_ROWS, fields.where() + ".gridTiles");
+			requireSize(eventsImage, LEVEL_COLUMNS, LEVEL_ROWS, fields.where() + ".gridEvents");
+			for (int row = 0; row < LEVEL_ROWS; row++) {
+				for (int column = 0; column < LEVEL_COLUMNS; column++) {
+					LevelFileCell& cell = level->grid[row][column];
+					cell.tile = tilesImage.at(column, row);
+					cell.bg = (eventsImage.at(column, row) & 0x80) != 0;
+					cell.event = eventsImage.at(column, row) & 0x7F;
+				}
+			}
+
+			std::vector<unsigned char> head = fields.bytes("head", LEVEL_DATA_START, LEVEL_DATA_START);
+			memcpy(level->head, head.data(), LEVEL_DATA_START);
+
+			const json::Value& maskList = fields.value("masks");
+			if (!maskList.isArray() || maskList.size() > MAX_TILES) fields.error("masks", "at most 240 tiles expected");
+			for (size_t t = 0; t < maskList.size(); t++) {
+				const json::Value& rows = maskList[t];
+				if (!rows.isArray() || rows.size() != 8) fields.error("masks", "tile " + std::to_string(t) + ": 8 numbers expected");
+				for (size_t r = 0; r < 8; r++) {
+					if (!rows[r].isInteger() || rows[r].asInteger() < 0 || rows[r].asInteger() > 255)
+						fields.error("masks", "tile " + std::to_string(t) + ": numbers 0..255 expected");
+					level->masks.push_back((unsigned char)rows[r].asInteger());
+				}
+			}
+
+			std::vector<Fields> paths = fields.objects("paths", LEVEL_PATHS, LEVEL_PATHS);
+			for (int i = 0; i < LEVEL_PATHS; i++) {
+				LevelFilePath& path = level->paths[i];
+				path.nodes = paths[i].integer("nodes", 0, 255);
+				path.unused = paths[i].integer("unused", 0, 255, 0);
+				std::vector<long> y = paths[i].integers("y", -128, 127, 0, PATH_MAX_NODES);
+				std::vector<long> x = paths[i].integers("x", -128, 127, y.size(), y.size());
+				for (size_t j = 0; j < y.size(); j++) {
+					path.y[j] = (signed char)y[j];
+					path.x[j] = (signed char)x[j];
+				}
+			}
+
+			const json::Value& events = fields.value("eventSets");
+			if (!events.isArray() || events.size() != EVENT_SETS) fields.error("eventSets", "127 sets expected");
+			for (int e = 0; e < EVENT_SETS; e++) readSignedRow(fields, "eventSets", events[e], level->eventSet[e], EVENT_PROPERTIES);
+
+			std::vector<Fields> anims = fields.objects("anims", LEVEL_ANIMS, LEVEL_ANIMS);
+			for (int i = 0; i < LEVEL_ANIMS; i++) {
+				LevelFileAnim& anim = level->anims[i];
+				const Fields& entry = anims[i];
+				anim.frames = entry.integer("frames", 0, 255);
+				anim.shootX = entry.integer("shootX", -128, 127);
+				anim.shootY = entry.integer("shootY", -128, 127);
+				anim.accessory = entry.integer("accessory", 0, 255);
+				anim.accessoryX = entry.integer("accessoryX", -128, 127);
+				anim.accessoryY = entry.integer("accessoryY", -128, 127);
+				anim.yOffset = entry.integer("yOffset", -128, 127);
+				std::vector<unsigned char> sprites = entry.bytes("sprites", ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
+				std::vector<long> x = entry.integers("x", -128, 127, ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
+				std::vector<long> y = entry.integers("y", -128, 127, ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
+				for (int j = 0; j < ANIM_RECORD_FRAMES; j++) {
+					anim.sprite[j] = sprites[j];
+					anim.frameX[j] = (signed char)x[j];
+					anim.frameY[j] = (signed char)y[j];
+				}
+			}
+
+			const json::Value& sounds = fields.value("sounds");
+			if (!sounds.isArray() || sounds.size() != LEVEL_SOUNDS) fields.error("sounds", "32 names expected");
+			for (int i = 0; i < LEVEL_SOUNDS; i++) {
+				if (!sounds[i].isString() || sounds[i].asString().size() > 8) fields.error("sounds", "names of at most 8 bytes expected");
+				level->soundNames[i] = sounds[i].asString();
+			}
+			level->musicFile = fields.string("music", 25);
+			level->sceneFile = fields.string("scene", 51);
+			level->startColumn = fields.integer("startColumn", 0, 65535);
+			level->startRowMinusOne = fields.integer("startRowMinusOne", 0, 65535);
+			level->nextLevel = fields.integer("nextLevel", 0, 255);
+			level->nextWorld = fields.integer("nextWorld", 0, 255);
+			level->waterLevel = fields.integer("waterLevel", 0, 65535);
+			std::vector<unsigned char> playerAnims = fields.bytes("playerAnims", PLAYER_ANIMS, PLAYER_ANIMS);
+			std::vector<unsigned char> second = fields.has("playerAnimsSecondBytes")
+				? fields.bytes("playerAnimsSecondBytes", PLAYER_ANIMS, PLAYER_ANIMS)
+				: std::vector<unsigned char>(PLAYER_ANIMS, 0);
+			for (int i = 0; i < PLAYER_ANIMS; i++) {
+				level->playerAnims[i][0] = playerAnims[i];
+				level->playerAnims[i][1] = second[i];
+			}
+			std::vector<unsigned char> misc = fields.bytes("miscAnims", 4, 4);
+			memcpy(level->miscAnims, misc.data(), 4);
+			const json::Value& bullets = fields.value("bullets");
+			if (!bullets.isArray() || bullets.size() != BULLET_TYPES) fields.error("bullets", "32 bullet types expected");
+			for (int i = 0; i < BULLET_TYPES; i++) readSignedRow(fields, "bullets", bullets[i], level->bulletSet[i], BULLET_BYTES);
+			level->effectType = fields.integer("effectType", 0, 255);
+			level->skyOrb = fields.integer("skyOrb", 0, 255);
+			level->levelNum = fields.integer("levelNum", 0, 255);
+			level->worldNum = fields.integer("worldNum", 0, 255);
+			level->tileSetExtension = fields.string("tileSetExtension", 255);
+
+			if (fields.has("unread")) {
+				Fields unread = fields.object("unread");
+				level->block2 = unread.bytes("block2", 0, 0xFFFF);
+				level->block6 = unread.bytes("block6", 0, 0xFFFF);
+				level->block8 = unread.bytes("block8", 0, 0xFFFF);
+				copyBytes(unread, "gap", level->gap, LEVEL_GAP_BYTES);
+				copyBytes(unread, "afterNext", level->unread372, 4);
+				copyBytes(unread, "afterWater", level->unread378, 3);
+				level->blockAfterBullets = unread.bytes("blockAfterBullets", 0, 0xFFFF);
+				level->unreadAfterEffect = unread.integer("afterEffect", 0, 255);
+				copyBytes(unread, "afterOrb", level->unreadAfterOrb, 22);
+				level->blockAfterOrb = unread.bytes("blockAfterOrb", 0, 0xFFFF);
+				copyBytes(unread, "beforeNumbers", level->unreadBeforeNumbers, 3);
+				copyBytes(unread, "afterNumbers", level->unreadAfterNumbers, 8);
+			}
+
+			ByteWriter writer;
+			std::string error;
+			if (!writeLevelFile(*level, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
+			saveFile(writer, outFile);
+		}
+
+		const char* help() const override {
+			return
+				"grid-tiles.png: 256 x 64, pixel (column, row) = the cell's tile number\n"
+				"grid-events.png: 256 x 64, pixel = the cell's event number (0..127),\n"
+				"  plus 128 when a black square is drawn behind the tile\n"
+				"map.png: 8192 x 2048, the level drawn with its tile set (tile of cell\n"
+				"  (c, r) at (32 c, 32 r), colour 127 as stored, the tile set's palette);\n"
+				"  only when the tile set lies beside the level; build does not read it\n"
+				"info.json:\n"
+				"  head: the 39 bytes before the data (not read by the game)\n"
+				"  masks: per tile, 8 rows of 8 bits (bit c = 4 x 4 pixels at column c)\n"
+				"  paths: 16 objects: nodes (stored count, 0 is read as 1), y (pixels)\n"
+				"    and x (units of 4 pixels) per node (trailing zero nodes left out)\n"
+				"  eventSets: 127 arrays of 32 signed property bytes, as stored\n"
+				"  anims: 128 objects: frames, shootX, shootY, accessory, accessoryX,\n"
+				"    accessoryY, yOffset, and 19 sprites, x and y per frame\n"
+				"  sounds: 32 names (at most 8 bytes), music (25), scene (51)\n"
+				"  startColumn, startRowMinusOne (the start row is this + 1), nextLevel,\n"
+				"    nextWorld, waterLevel (pixels)\n"
+				"  playerAnims: 38 animation numbers (playerAnimsSecondBytes: the second\n"
+				"    byte of each stored pair)\n"
+				"  miscAnims: 4 animation numbers; bullets: 32 arrays of 20 signed bytes\n"
+				"  effectType, skyOrb, levelNum, worldNum, tileSetExtension (\"999\": the\n"
+				"    world number)\n"
+				"  unread: the blocks and bytes the game skips\n";
+		}
+
+	private:
+		static void readSignedRow(const Fields& fields, const char* key, const json::Value& row, signed char* out, size_t count) {
+			if (!row.isArray() || row.size() != count) fields.error(key, std::to_string(count) + " numbers per entry expected");
+			for (size_t i = 0; i < count; i++) {
+				if (!row[i].isInteger() || row[i].asInteger() < -128 || row[i].asInteger() > 127)
+					fields.error(key, "numbers -128..127 expected");
+				out[i] = (signed char)row[i].asInteger();
+			}
+		}
+		static void copyBytes(const Fields& fields, const char* key, unsigned char* out, size_t count) {
+			std::vector<unsigned char> bytes = fields.bytes(key, count, count);
+			memcpy(out, bytes.data(), count);
+		}
+};
+
+LevelHandler handler;
+
+}

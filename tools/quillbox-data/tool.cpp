@@ -1,0 +1,197 @@
+#include "tool.h"
+
+#include "demo/demo.h"
+#include "format.h"
+#include "output.h"
+
+#include "globals.h"
+#include "io/file.h"
+#include "util.h"
+
+#include <iostream>
+#include <new>
+#include <string.h>
+#include <sys/stat.h>
+
+static const char* USAGE =
+	"Usage: quillbox-data COMMAND ...\n"
+	"\n"
+	"  info [--format NAME] FILE            summary of a data file\n"
+	"  export [--format NAME] FILE OUTDIR   pictures (PNG), sounds (WAV) and info.json\n"
+	"  export --help                        the exact export layout of every format\n"
+	"  build [--format NAME] MANIFEST FILE  write a data file from a manifest\n"
+	"                                       (an exported info.json is one)\n"
+	"  demo [--preview DIR] OUTDIR          write the free demo data set (and its\n"
+	"                                       pictures as PNG files into DIR)\n"
+	"  formats                              list the formats and their file names\n"
+	"\n"
+	"The format is chosen by the file name (any case) unless --format names it;\n"
+	"build takes it from the manifest's \"format\" member.\n"
+	"Exit status: 0 done, 1 damaged or unsuitable input, 2 wrong command line.\n";
+
+static const char* EXPORT_LAYOUT =
+	"quillbox-data export FILE OUTDIR writes into OUTDIR (created when missing):\n"
+	"\n"
+	"Pictures: 8-bit indexed (palette) PNG files. Every pixel holds the palette\n"
+	"index exactly as the data file stores it. The PNG palette has 256 entries:\n"
+	"the file's own palette converted to 8-bit colours (a stored 6-bit value v\n"
+	"becomes v * 4 + v / 16). Pictures of formats without a palette of their own\n"
+	"use the palette named in their section. A transparent key colour, where the\n"
+	"format has one, is marked transparent in the PNG (tRNS) but its index is\n"
+	"kept in the pixels.\n"
+	"\n"
+	"Sounds: WAV files, PCM, 8-bit unsigned, mono, 5512 Hz; the samples are the\n"
+	"clip's bytes unchanged.\n"
+	"\n"
+	"info.json: every other field of the file, and the manifest for build: its\n"
+	"\"format\" member names the format, and pictures and sounds are named by\n"
+	"file names relative to OUTDIR. `quillbox-data build OUTDIR/info.json FILE`\n"
+	"gives the file back (the same bytes, or where a format has several\n"
+	"encodings of the same content, a file that loads to the same content).\n"
+	"Texts are byte strings: each character U+0000..U+00FF is one byte.\n"
+	"\n"
+	"Common names: tiles.png (tile set), map.png (level tile layer),\n"
+	"sprite-NNN.png, char-NNN.png (font character by image index), planet.png,\n"
+	"panel.png, icon-N.png, sound-NNN.wav (NNN, N: decimal, zero-padded to\n"
+	"three or one digits, counting from 0), info.json.\n";
+
+// Sets the engine's search list so that the input is found under its exact
+// path (as a prefix with an empty name: File puts a path prefix in front of
+// the name as it stands and lower-cases only the name) and every other name
+// in the input's directory. The old list comes back afterwards.
+class SearchScope {
+	public:
+		explicit SearchScope(const Input& input) : saved(firstPath) {
+			Path* directory = new Path(NULL, createString(input.directory.c_str()));
+			firstPath = new Path(directory, createString(input.path.c_str()));
+		}
+		~SearchScope() {
+			delete firstPath;
+			firstPath = saved;
+		}
+	private:
+		Path* saved;
+};
+
+static void requireFile(const std::string& path) {
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0) fail("%s: no such file", path.c_str());
+	if (!S_ISREG(info.st_mode)) fail("%s: not a file", path.c_str());
+}
+
+static const FormatHandler* chooseFormat(const std::string& forced, const std::string& fileName) {
+	if (!forced.empty()) {
+		const FormatHandler* handler = findFormat(forced);
+		if (!handler) fail("unknown format \"%s\" (see quillbox-data formats)", forced.c_str());
+		return handler;
+	}
+	const FormatHandler* handler = formatForFile(fileName);
+	if (!handler) {
+		fail("%s: no format known for this file name (see quillbox-data formats, or use --format)", fileName.c_str());
+	}
+	return handler;
+}
+
+static void listFormats() {
+	for (const FormatHandler* handler : formatHandlers()) {
+		std::cout << handler->name() << "\t" << handler->fileNames() << "\t" << handler->title() << "\n";
+	}
+}
+
+static void exportHelp() {
+	std::cout << EXPORT_LAYOUT;
+	for (const FormatHandler* handler : formatHandlers()) {
+		std::cout << "\n== " << handler->name() << ": " << handler->title() << " (" << handler->fileNames() << ")\n\n";
+		std::string text = handler->help();
+		std::cout << text;
+		if (!text.empty() && text.back() != '\n') std::cout << "\n";
+	}
+}
+
+// What the engine's loaders throw: a result code. ERR_FILE is all a loader
+// says about a damaged file (it has logged the path already).
+static void reportCode(int code, const std::string& what) {
+	if (code == ERR_FILE) {
+		std::cerr << "quillbox-data: " << what << ": damaged file, or a file it needs is missing\n";
+	} else {
+		std::cerr << "quillbox-data: " << what << ": cannot be read (error " << code << ")\n";
+	}
+}
+
+int runTool(int argc, char** argv) {
+	std::vector<std::string> args(argv + 1, argv + argc);
+	std::string forced;
+	for (size_t i = 0; i + 1 < args.size(); i++) {
+		if (args[i] == "--format") {
+			forced = args[i + 1];
+			args.erase(args.begin() + i, args.begin() + i + 2);
+			break;
+		}
+	}
+	if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+		std::cout << USAGE;
+		return args.empty() ? EXIT_USAGE : 0;
+	}
+	const std::string& command = args[0];
+	std::string subject = args.size() > 1 ? args[1] : std::string();
+	try {
+		if (command == "formats" && args.size() == 1) {
+			listFormats();
+			return 0;
+		}
+		if (command == "export" && args.size() == 2 && (subject == "--help" || subject == "-h")) {
+			exportHelp();
+			return 0;
+		}
+		if (command == "info" && args.size() == 2) {
+			requireFile(subject);
+			Input input(subject);
+			const FormatHandler* handler = chooseFormat(forced, input.name);
+			SearchScope scope(input);
+			handler->info(input, std::cout);
+			return 0;
+		}
+		if (command == "export" && args.size() == 3) {
+			requireFile(subject);
+			Input input(subject);
+			const FormatHandler* handler = chooseFormat(forced, input.name);
+			makeDirectories(args[2]);
+			SearchScope scope(input);
+			handler->exportFile(input, args[2]);
+			return 0;
+		}
+		if (command == "build" && args.size() == 3) {
+			Manifest manifest(subject);
+			std::string format = forced.empty() ? manifest.format() : forced;
+			if (format.empty()) fail("%s: no \"format\" member (or use --format)", subject.c_str());
+			const FormatHandler* handler = chooseFormat(format, "");
+			handler->build(manifest, args[2]);
+			return 0;
+		}
+		if (command == "demo" && args.size() == 2) {
+			makeDirectories(subject);
+			makeDemoData(subject);
+			return 0;
+		}
+		if (command == "demo" && args.size() == 4 && args[1] == "--preview") {
+			subject = args[3];
+			makeDirectories(subject);
+			makeDemoData(subject, args[2]);
+			return 0;
+		}
+	} catch (const ToolError& e) {
+		std::cerr << "quillbox-data: " << e.what() << "\n";
+		return EXIT_BAD_DATA;
+	} catch (int code) {
+		reportCode(code, subject);
+		return EXIT_BAD_DATA;
+	} catch (const std::bad_alloc&) {
+		std::cerr << "quillbox-data: " << subject << ": out of memory\n";
+		return EXIT_BAD_DATA;
+	} catch (const std::exception& e) {
+		std::cerr << "quillbox-data: " << subject << ": " << e.what() << "\n";
+		return EXIT_BAD_DATA;
+	}
+	std::cerr << USAGE;
+	return EXIT_USAGE;
+}
