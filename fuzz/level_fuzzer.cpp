@@ -49,13 +49,13 @@ void makeWorld() {
 	LevelFile* level = new LevelFile;
 	level->tileSetExtension = "999";
 	level->masks.assign(3 * 8, 0x0F);
-	for (int column = 0; column < LEVEL_COLUMNS; column++) level->grid[40][column].tile = column % 3;
-	level->grid[39][10].event = 2;
-	level->grid[39][11].event = 127;
+	for (int column = 0; column < LEVEL_COLUMNS; column++) level->setCell(column, 40, column % 3, 0, false);
+	level->setEvent(10, 39, 2);
+	level->setEvent(11, 39, 127);
 	level->eventSet[2][E_HITSTOKILL] = 1;
 	level->anims[0].frames = 2;
 	level->anims[0].sprite[1] = 3;
-	level->paths[0].nodes = 2;
+	level->paths[0][0] = 2;
 	level->soundNames[0] = "BOOM";
 	level->musicFile = "castle.psm";
 	level->effectType = 2;

@@ -48,7 +48,8 @@ int modNotePeriod(int note);
 // False (nothing written) when the song does not fit the format.
 bool writeModule(const ModSong& song, ByteWriter& out);
 
-// Synthesized waveforms of length samples, one cycle every period samples.
+// Synthesized waveforms of length samples, one cycle every period samples,
+// amplitude up to 127.
 std::vector<signed char> squareWave(int length, int period, int amplitude);
 std::vector<signed char> sineWave(int length, int period, int amplitude);
 

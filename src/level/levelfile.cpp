@@ -7,7 +7,6 @@
 #include <string.h>
 
 #define GRID_BYTES (LEVEL_COLUMNS * LEVEL_ROWS * 2)
-#define PATH_BYTES 512
 #define ANIM_BYTES 64
 #define PLAYER_ANIM_BYTES (PLAYER_ANIMS * 2)
 
@@ -107,14 +106,7 @@ bool readLevelFile(File& file, LevelFile& level, int maskLength) {
 
 	unsigned char* grid = file.loadRLE(GRID_BYTES);
 	if (!grid) return false;
-	for (int column = 0; column < LEVEL_COLUMNS; column++) {
-		for (int row = 0; row < LEVEL_ROWS; row++) {
-			const unsigned char* cell = grid + (column * LEVEL_ROWS + row) * 2;
-			level.grid[row][column].tile = cell[0];
-			level.grid[row][column].bg = (cell[1] & 0x80) != 0;
-			level.grid[row][column].event = cell[1] & 0x7F;
-		}
-	}
+	memcpy(level.grid, grid, GRID_BYTES);
 	delete[] grid;
 
 	readRawBlock(file, level.block2);
@@ -129,17 +121,9 @@ bool readLevelFile(File& file, LevelFile& level, int maskLength) {
 		level.masks.resize(level.masks.size() / 8 * 8);
 	}
 
-	unsigned char* paths = file.loadRLE(LEVEL_PATHS * PATH_BYTES);
+	unsigned char* paths = file.loadRLE(LEVEL_PATHS * LEVEL_PATH_BYTES);
 	if (!paths) return false;
-	for (int i = 0; i < LEVEL_PATHS; i++) {
-		const unsigned char* path = paths + i * PATH_BYTES;
-		level.paths[i].nodes = path[0];
-		level.paths[i].unused = path[1];
-		for (int j = 0; j < PATH_MAX_NODES; j++) {
-			level.paths[i].y[j] = (signed char)path[2 + 2 * j];
-			level.paths[i].x[j] = (signed char)path[3 + 2 * j];
-		}
-	}
+	memcpy(level.paths, paths, sizeof(level.paths));
 	delete[] paths;
 
 	unsigned char* events = file.loadRLE(EVENT_SETS * EVENT_PROPERTIES);
@@ -255,30 +239,10 @@ bool writeLevelFile(const LevelFile& level, ByteWriter& out, std::string& error)
 
 	out.putBlock(level.head, LEVEL_DATA_START);
 
-	std::vector<unsigned char> grid(GRID_BYTES);
-	for (int column = 0; column < LEVEL_COLUMNS; column++) {
-		for (int row = 0; row < LEVEL_ROWS; row++) {
-			const LevelFileCell& cell = level.grid[row][column];
-			unsigned char* bytes = grid.data() + (column * LEVEL_ROWS + row) * 2;
-			bytes[0] = cell.tile;
-			bytes[1] = (cell.bg ? 0x80 : 0) | (cell.event & 0x7F);
-		}
-	}
-	out.putRLE(grid);
+	out.putRLE((const unsigned char*)level.grid, GRID_BYTES);
 	if (!putRawBlock(out, level.block2, "block2", error)) return false;
 	out.putRLE(level.masks);
-
-	std::vector<unsigned char> paths(LEVEL_PATHS * PATH_BYTES, 0);
-	for (int i = 0; i < LEVEL_PATHS; i++) {
-		unsigned char* path = paths.data() + i * PATH_BYTES;
-		path[0] = level.paths[i].nodes;
-		path[1] = level.paths[i].unused;
-		for (int j = 0; j < PATH_MAX_NODES; j++) {
-			path[2 + 2 * j] = (unsigned char)level.paths[i].y[j];
-			path[3 + 2 * j] = (unsigned char)level.paths[i].x[j];
-		}
-	}
-	out.putRLE(paths);
+	out.putRLE((const unsigned char*)level.paths, sizeof(level.paths));
 	out.putRLE((const unsigned char*)level.eventSet, EVENT_SETS * EVENT_PROPERTIES);
 	if (!putRawBlock(out, level.block6, "block6", error)) return false;
 

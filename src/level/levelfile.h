@@ -38,19 +38,7 @@ class File;
 #define LEVEL_SCENE_AT 314
 #define LEVEL_START_AT 366
 
-struct LevelFileCell {
-	unsigned char tile;
-	bool bg;             // bit 7 of the second byte
-	unsigned char event; // bits 0-6 of the second byte
-};
-
-struct LevelFilePath {
-	unsigned char nodes;  // as stored; 0 is read as 1
-	unsigned char unused; // byte 1, not read
-	signed char y[PATH_MAX_NODES]; // pixels
-	signed char x[PATH_MAX_NODES]; // units of 4 pixels
-};
-
+#define LEVEL_PATH_BYTES 512
 // 64 bytes per animation.
 struct LevelFileAnim {
 	signed char shootX, shootY;
@@ -65,10 +53,15 @@ struct LevelFileAnim {
 
 struct LevelFile {
 	unsigned char head[LEVEL_DATA_START];
-	LevelFileCell grid[LEVEL_ROWS][LEVEL_COLUMNS]; // by row, then column
+	// The grid as stored: by column, then row; per cell the tile, then a byte
+	// holding bg in bit 7 and the event in bits 0-6.
+	unsigned char grid[LEVEL_COLUMNS][LEVEL_ROWS][2];
 	std::vector<unsigned char> block2;            // run-length codes as stored, not read
 	std::vector<unsigned char> masks;             // 8 bytes per tile
-	LevelFilePath paths[LEVEL_PATHS];
+	// As stored: byte 0 the node count (0 is read as 1), byte 1 not read,
+	// then per node the y offset (pixels) and the x offset (units of 4
+	// pixels), both signed.
+	unsigned char paths[LEVEL_PATHS][LEVEL_PATH_BYTES];
 	signed char eventSet[EVENT_SETS][EVENT_PROPERTIES]; // as stored (no +1)
 	std::vector<unsigned char> block6;
 	LevelFileAnim anims[LEVEL_ANIMS];
@@ -102,6 +95,23 @@ struct LevelFile {
 	LevelFile(); // all zero, no masks, empty names
 
 	unsigned char startRow() const { return (unsigned char)(startRowMinusOne + 1); }
+
+	unsigned char tile(int column, int row) const { return grid[column][row][0]; }
+	unsigned char event(int column, int row) const { return grid[column][row][1] & 0x7F; }
+	bool bg(int column, int row) const { return (grid[column][row][1] & 0x80) != 0; }
+	void setCell(int column, int row, unsigned char tile, unsigned char event, bool bg) {
+		grid[column][row][0] = tile;
+		grid[column][row][1] = (bg ? 0x80 : 0) | (event & 0x7F);
+	}
+	void setEvent(int column, int row, unsigned char event) { setCell(column, row, tile(column, row), event, bg(column, row)); }
+
+	unsigned char pathNodes(int path) const { return paths[path][0]; }
+	signed char pathY(int path, int node) const { return (signed char)paths[path][2 + 2 * node]; }
+	signed char pathX(int path, int node) const { return (signed char)paths[path][3 + 2 * node]; }
+	void setPathNode(int path, int node, signed char x, signed char y) {
+		paths[path][2 + 2 * node] = (unsigned char)y;
+		paths[path][3 + 2 * node] = (unsigned char)x;
+	}
 	int maskTiles() const { return (int)(masks.size() / 8); }
 };
 

@@ -326,16 +326,30 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 
 // Everything of the data pass, once the whole file has been read.
 void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
+	memcpy(eventSet, file.eventSet, sizeof(eventSet));
+	for (int i = 0; i < EVENT_SETS; i++) eventSet[i][E_MOVEMENTSP] = (signed char)(eventSet[i][E_MOVEMENTSP] + 1);
+
+	// The grid, the difficulty filter and the totals in one pass (each cell
+	// is decided on its own, so the order does not matter).
+	enemies = 0;
+	items = 0;
 	for (int row = 0; row < LEVEL_ROWS; row++) {
-		for (int column = 0; column < LEVEL_COLUMNS; column++) {
-			const LevelFileCell& stored = file.grid[row][column];
-			GridElement& cell = grid[row][column];
-			cell.tile = stored.tile;
-			cell.bg = stored.bg ? 1 : 0;
+		GridElement* cell = grid[row];
+		for (int column = 0; column < LEVEL_COLUMNS; column++, cell++) {
+			const unsigned char* stored = file.grid[column][row];
+			cell->tile = stored[0];
+			cell->bg = stored[1] >> 7;
+			cell->hits = 0;
+			cell->time = 0;
 			// Event 127 has no property set: such a cell has no event.
-			cell.event = stored.event < EVENT_SETS ? stored.event : 0;
-			cell.hits = 0;
-			cell.time = 0;
+			unsigned char event = stored[1] & 0x7F;
+			cell->event = event < EVENT_SETS ? event : 0;
+			if (!cell->event) continue;
+			const signed char* set = eventSet[cell->event];
+			if (set[E_DIFFICULTY] > difficulty) cell->event = 0;
+			// Counted whether or not this difficulty keeps it.
+			if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
+			else if (set[E_ADDEDSCORE]) items++;
 		}
 	}
 
@@ -348,31 +362,16 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	}
 
 	for (int i = 0; i < LEVEL_PATHS; i++) {
-		int length = file.paths[i].nodes ? file.paths[i].nodes : 1;
+		int length = file.pathNodes(i) ? file.pathNodes(i) : 1;
 		path[i].length = length;
 		path[i].node = 0;
+		delete[] path[i].x;
+		delete[] path[i].y;
 		path[i].x = new short[length];
 		path[i].y = new short[length];
 		for (int j = 0; j < length; j++) {
-			path[i].x[j] = file.paths[i].x[j] * 4;
-			path[i].y[j] = file.paths[i].y[j];
-		}
-	}
-
-	memcpy(eventSet, file.eventSet, sizeof(eventSet));
-	for (int i = 0; i < EVENT_SETS; i++) eventSet[i][E_MOVEMENTSP] = (signed char)(eventSet[i][E_MOVEMENTSP] + 1);
-
-	enemies = 0;
-	items = 0;
-	for (int column = 0; column < LEVEL_COLUMNS; column++) {
-		for (int row = 0; row < LEVEL_ROWS; row++) {
-			GridElement& cell = grid[row][column];
-			if (!cell.event) continue;
-			signed char* set = eventSet[cell.event];
-			if (set[E_DIFFICULTY] > difficulty) cell.event = 0;
-			// Counted whether or not this difficulty keeps it.
-			if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
-			else if (set[E_ADDEDSCORE]) items++;
+			path[i].x[j] = file.pathX(i, j) * 4;
+			path[i].y[j] = file.pathY(i, j);
 		}
 	}
 

@@ -55,15 +55,17 @@ bool readTileSet(File& file, TileSetFile& tileSet) {
 	int length = file.remaining();
 	unsigned char* stream = file.loadBlock(length);
 	if (!stream) return false;
-	tileSet.pixels.resize(TILE_STREAM_MAX);
-	int produced = decodeTileStream(stream, length, tileSet.pixels.data(), TILE_STREAM_MAX);
+	unsigned char* pixels = new unsigned char[TILE_STREAM_MAX];
+	int produced = decodeTileStream(stream, length, pixels, TILE_STREAM_MAX);
 	delete[] stream;
 	if (produced < 0) {
+		delete[] pixels;
 		file.markDamaged();
 		tileSet.pixels.clear();
 		return false;
 	}
-	tileSet.pixels.resize(produced);
+	tileSet.pixels.assign(pixels, pixels + produced);
+	delete[] pixels;
 	return true;
 }
 

@@ -4,6 +4,8 @@
 #include "io/gfx/video.h"
 #include "util.h"
 
+#include <string.h>
+
 #ifdef __x86_64__
 #include <immintrin.h>
 #define PLASMA_WIDE 1
@@ -92,18 +94,20 @@ int Plasma::draw() {
 	if (!canvas) return 0;
 	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
 
-	int w = canvas->w < MAX_WIDTH ? canvas->w : MAX_WIDTH;
-	int h = canvas->h < MAX_WIDTH ? canvas->h : MAX_WIDTH;
+	int w = canvas->w < MAX_SIDE ? canvas->w : MAX_SIDE;
+	int h = canvas->h < MAX_SIDE ? canvas->h : MAX_SIDE;
 	unsigned char* pixels = (unsigned char*)canvas->pixels;
 
 	int c = 4 * p2, d = 4 * p3;
-	for (int x = 0; x < w; x++, c += 12, d += 8) {
-		unsigned short term = (unsigned short)(32 * (cosine(c) + cosine(d)));
-		columns[x] = term;
-		// Swap the middle two groups of 8 in each block of 32 (see drawRowsAVX2).
-		interleaved[x ^ (((x >> 3) ^ (x >> 4)) & 1 ? 24 : 0)] = term;
+	for (int x = 0; x < w; x++, c += 12, d += 8) columns[x] = (unsigned short)(32 * (cosine(c) + cosine(d)));
+	// The middle two groups of 8 of each block of 32 swapped (see drawRowsAVX2).
+	for (int x = 0; x + 32 <= w; x += 32) {
+		memcpy(interleaved + x, columns + x, 8 * sizeof(unsigned short));
+		memcpy(interleaved + x + 8, columns + x + 16, 8 * sizeof(unsigned short));
+		memcpy(interleaved + x + 16, columns + x + 8, 8 * sizeof(unsigned short));
+		memcpy(interleaved + x + 24, columns + x + 24, 8 * sizeof(unsigned short));
 	}
-	unsigned short rowBases[MAX_WIDTH];
+	unsigned short rowBases[MAX_SIDE];
 	int a = 4 * p0, b = 4 * p1;
 	for (int y = 0; y < h; y++, a += 8, b += 4) {
 		rowBases[y] = (unsigned short)(4 * (8 * (cosine(a) + cosine(b)) + 32768));

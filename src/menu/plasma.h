@@ -6,9 +6,9 @@ class Plasma {
 	private:
 		// A pixel is a column term plus a row term; the column terms of a frame
 		// are worked out once, also in the order the wide loop takes them.
-		static const int MAX_WIDTH = 2048;
-		unsigned short columns[MAX_WIDTH];
-		unsigned short interleaved[MAX_WIDTH];
+		static const int MAX_SIDE = 2048; // longest row or column drawn
+		unsigned short columns[MAX_SIDE];
+		unsigned short interleaved[MAX_SIDE];
 
 	public:
 		int p0, p1, p2, p3; // phases, advanced every frame

@@ -383,7 +383,8 @@ bool writeScript(const SceneScript& script, ByteWriter& out, std::string* error,
 					out.putBlock(command.bytes);
 					break;
 				case 'S':
-					if (command.bytes.size() > 255 || memchr(command.bytes.data(), 0, command.bytes.size()))
+					if (command.bytes.size() > 255 ||
+						std::find(command.bytes.begin(), command.bytes.end(), 0) != command.bytes.end())
 						return refuse(error, item + ": string longer than 255 bytes or holding a zero byte");
 					putSceneString(out, command.bytes);
 					break;

@@ -213,3 +213,89 @@ TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without an audio device the program goes on silent: the effects are still
+// loaded for the asked format, and playing effects and music is harmless.
+TEST(SoundDevice, NoDeviceRunsSilent) {
+	std::string dir = makeTempDir();
+	std::string savedDriver = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+	setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+	SoundFileData data;
+	SoundClip clip;
+	clip.samples.assign(10, 7);
+	data.clips.push_back(clip);
+	ByteWriter out;
+	ASSERT_TRUE(writeSoundFile(data, out));
+	writeBytes(dir + "/sounds.000", out.bytes);
+	writeBytes(dir + "/song.mod", shortSong());
+	setSearchPaths({dir});
+
+	testing::internal::CaptureStderr();
+	openAudio();
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(err.find("Unable to open audio"), std::string::npos) << err;
+	EXPECT_FALSE(isAudioOpen());
+	ASSERT_EQ(nSounds, 1);
+	EXPECT_EQ(sounds[0].length, 160);
+	playSound(0);
+	playMusic("SONG.MOD");
+	stopMusic();
+	closeAudio();
+	EXPECT_EQ(sounds, nullptr);
+	setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+	clearSearchPaths();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
+	ModSong song;
+	ModSample sample;
+	sample.data = sineWave(100, 20, 300);
+	EXPECT_EQ(*std::max_element(sample.data.begin(), sample.data.end()), 127);
+	song.samples = {sample};
+	song.patterns.resize(2);
+	song.patterns[1].cells[3][2].note = 24;
+	song.patterns[1].cells[3][2].sample = 1;
+	song.order = {1, 0, 1};
+	ByteWriter out;
+	ASSERT_TRUE(writeModule(song, out));
+	// Header, two patterns of 64 rows x 4 channels x 4 bytes, the sample.
+	ASSERT_EQ(out.size(), 1084u + 2 * 1024 + 100);
+	EXPECT_EQ(std::string((const char*)&out.bytes[1080], 4), "M.K.");
+	EXPECT_EQ(out.bytes[950], 3);
+	EXPECT_EQ(out.bytes[42], 0);  // length in words, big-endian
+	EXPECT_EQ(out.bytes[43], 50);
+	// Pattern 1, row 3, channel 2: period 214 (C-3), sample 1.
+	size_t cell = 1084 + 1024 + (3 * 4 + 2) * 4;
+	EXPECT_EQ(out.bytes[cell], 0);
+	EXPECT_EQ(out.bytes[cell + 1], 214);
+	EXPECT_EQ(out.bytes[cell + 2], 0x10);
+
+	struct Case {
+		const char* what;
+		void (*spoil)(ModSong&);
+	} cases[] = {
+		{"note out of range", [](ModSong& s) { s.patterns[0].cells[0][0].note = 36; }},
+		{"unknown sample", [](ModSong& s) { s.patterns[0].cells[0][0].sample = 2; }},
+		{"order names a missing pattern", [](ModSong& s) { s.order.push_back(2); }},
+		{"no order", [](ModSong& s) { s.order.clear(); }},
+		{"odd sample length", [](ModSong& s) { s.samples[0].data.push_back(0); }},
+		{"loop past the end", [](ModSong& s) { s.samples[0].loopLength = 102; }},
+		{"volume above 64", [](ModSong& s) { s.samples[0].volume = 65; }},
+		{"title too long", [](ModSong& s) { s.title = std::string(21, 'x'); }},
+	};
+	for (const Case& c : cases) {
+		ModSong spoilt = song;
+		c.spoil(spoilt);
+		ByteWriter refused;
+		EXPECT_FALSE(writeModule(spoilt, refused)) << c.what;
+		EXPECT_EQ(refused.size(), 0u) << c.what;
+	}
+}
+
+}  // namespace

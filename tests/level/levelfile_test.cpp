@@ -37,21 +37,17 @@ std::unique_ptr<LevelFile> sampleLevel() {
 	std::unique_ptr<LevelFile> level(new LevelFile);
 	for (int row = 0; row < LEVEL_ROWS; row++) {
 		for (int column = 0; column < LEVEL_COLUMNS; column++) {
-			level->grid[row][column].tile = (row * 7 + column) & 0xFF;
-			level->grid[row][column].bg = (row + column) % 5 == 0;
-			level->grid[row][column].event = (row * 3 + column) % 128;
+			level->setCell(column, row, (row * 7 + column) & 0xFF, (row * 3 + column) % 128, (row + column) % 5 == 0);
 		}
 	}
 	level->masks.assign(3 * 8, 0);
 	for (int i = 0; i < 24; i++) level->masks[i] = (unsigned char)(i * 37);
-	level->paths[2].nodes = 3;
-	level->paths[2].y[0] = -5;
-	level->paths[2].x[0] = 7;
-	level->paths[2].y[2] = 100;
-	level->paths[2].x[2] = -128;
-	level->paths[15].nodes = 255;
-	level->paths[15].y[254] = 1;
-	level->paths[15].x[254] = -1;
+	level->paths[2][0] = 3;
+	level->setPathNode(2, 0, 7, -5);
+	level->setPathNode(2, 2, -128, 100);
+	level->paths[15][0] = 255;
+	level->paths[15][1] = 9;
+	level->setPathNode(15, 254, -1, 1);
 	for (int e = 0; e < EVENT_SETS; e++)
 		for (int p = 0; p < EVENT_PROPERTIES; p++) level->eventSet[e][p] = (signed char)(e * 31 + p);
 	level->anims[5].shootX = -3;
@@ -126,9 +122,7 @@ TEST_F(LevelFileTest, WrittenLevelReadsBackFieldForField) {
 
 TEST_F(LevelFileTest, StoredLayoutMatchesTheFormat) {
 	std::unique_ptr<LevelFile> level(new LevelFile);
-	level->grid[3][2].tile = 0x44;
-	level->grid[3][2].bg = true;
-	level->grid[3][2].event = 0x15;
+	level->setCell(2, 3, 0x44, 0x15, true);
 	level->levelNum = 1;
 	level->worldNum = 3;
 	level->tileSetExtension = "007";
@@ -142,6 +136,10 @@ TEST_F(LevelFileTest, StoredLayoutMatchesTheFormat) {
 	EXPECT_EQ(0x44, grid[(2 * 64 + 3) * 2]);
 	EXPECT_EQ(0x95, grid[(2 * 64 + 3) * 2 + 1]);
 	delete[] grid;
+	EXPECT_EQ(0x44, level->tile(2, 3));
+	EXPECT_EQ(0x15, level->event(2, 3));
+	EXPECT_TRUE(level->bg(2, 3));
+	EXPECT_FALSE(level->bg(3, 2));
 
 	// The end of the file: level ^ 0xD2, world ^ 0x04, 8 bytes, the extension.
 	size_t n = bytes.size();

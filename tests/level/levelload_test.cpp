@@ -139,11 +139,11 @@ TEST_F(LevelLoadTest, DifficultyFilterAndTotals) {
 	file.eventSet[5][E_HITSTOKILL] = 1;
 	file.eventSet[6][E_DIFFICULTY] = -1;
 	file.eventSet[6][E_HITSTOKILL] = 2;
-	file.grid[10][20].event = 3;
-	file.grid[11][20].event = 3;
-	file.grid[12][21].event = 4;
-	file.grid[13][22].event = 5;
-	file.grid[14][23].event = 6;
+	file.setEvent(20, 10, 3);
+	file.setEvent(20, 11, 3);
+	file.setEvent(21, 12, 4);
+	file.setEvent(22, 13, 5);
+	file.setEvent(23, 14, 6);
 	for (int difficulty = 0; difficulty < 4; difficulty++) {
 		std::unique_ptr<Level> loaded(load(0, difficulty));
 		ASSERT_TRUE(loaded) << difficulty;
@@ -160,10 +160,8 @@ TEST_F(LevelLoadTest, DifficultyFilterAndTotals) {
 
 TEST_F(LevelLoadTest, GridCellsPropertiesAndEvent127) {
 	LevelFile& file = *world->level;
-	file.grid[63][255].tile = 3;
-	file.grid[63][255].bg = true;
-	file.grid[63][255].event = 122;
-	file.grid[0][1].event = 127;
+	file.setCell(255, 63, 3, 122, true);
+	file.setEvent(1, 0, 127);
 	file.eventSet[0][15] = 0;
 	file.eventSet[7][15] = 127;
 	file.eventSet[126][15] = -1;
@@ -213,12 +211,10 @@ TEST_F(LevelLoadTest, MasksOfTheTileSetsTiles) {
 
 TEST_F(LevelLoadTest, PathsWithNodeCountZeroHaveOneNode) {
 	LevelFile& file = *world->level;
-	file.paths[0].nodes = 0;
-	file.paths[0].y[0] = -5;
-	file.paths[0].x[0] = 7;
-	file.paths[1].nodes = 3;
-	file.paths[1].x[2] = -2;
-	file.paths[1].y[2] = 90;
+	file.paths[0][0] = 0;
+	file.setPathNode(0, 0, 7, -5);
+	file.paths[1][0] = 3;
+	file.setPathNode(1, 2, -2, 90);
 	std::unique_ptr<Level> loaded(load(0));
 	ASSERT_TRUE(loaded);
 	PathElement* path = loaded->getPath(0);

@@ -66,6 +66,30 @@ TEST_F(MainMenuTest, DrawsPlasmaLogoPictureAndTheSelectedEntry) {
 	EXPECT_TRUE(looked);
 }
 
+class TallMainMenuTest : public MainMenuTest {
+	protected:
+		int canvasHeight() override { return 240; }
+};
+
+TEST_F(TallMainMenuTest, ThePictureIsCentredOnATallerCanvas) {
+	MainMenu menu;
+	bool looked = false;
+	InputScript script;
+	script.key(SDLK_DOWN).then([&] {
+		looked = true;
+		const int* r = ENTRIES[1];
+		EXPECT_EQ(countPixels(r[0], r[1] + 20, r[2], r[3], TEST_HIGHLIGHT), r[2] * r[3]);
+		EXPECT_EQ(countPixels(0, 0, 320, 240, TEST_HIGHLIGHT), r[2] * r[3]);
+		EXPECT_EQ(pixelAt(200, 20), TEST_BACKGROUND);
+		EXPECT_LT(pixelAt(200, 19), 16); // plasma above the picture
+		EXPECT_LT(pixelAt(200, 220), 16); // and below
+		// The logo at (8, 180): below the picture its left half shows plasma.
+		EXPECT_EQ(countPixels(40, 180, 32, 40, TEST_LOGO), 32 * 40);
+	}).key(SDLK_ESCAPE).key(SDLK_RETURN);
+	EXPECT_EQ(menu.main(), 0);
+	EXPECT_TRUE(looked);
+}
+
 TEST_F(MainMenuTest, EntriesWrapAroundAndEscapeOnlySelectsQuit) {
 	struct Step {
 		int key, lit;

@@ -166,6 +166,25 @@ TEST_F(MenuFileTest, CutOrBrokenFilesFailAsDamaged) {
 	}
 }
 
+TEST_F(MenuFileTest, DamagedBytesAnywhereNeverBreakTheReader) {
+	std::unique_ptr<MenuData> data = sampleData(1, 3);
+	std::vector<unsigned char> bytes = encode(*data);
+	unsigned int seed = 7;
+	for (int round = 0; round < 60; round++) {
+		std::vector<unsigned char> broken = bytes;
+		for (int k = 0; k < 4; k++) {
+			seed = seed * 1103515245 + 12345;
+			broken[(seed >> 8) % broken.size()] = (unsigned char)(seed >> 24);
+		}
+		std::unique_ptr<MenuData> back(new MenuData());
+		testing::internal::CaptureStdout();
+		int result = read(broken, *back);
+		testing::internal::GetCapturedStdout();
+		EXPECT_TRUE(result == 0 || result == ERR_FILE) << result;
+		EXPECT_LE(back->nEpisodes, MAX_EPISODES);
+	}
+}
+
 TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 	LogoData logo;
 	pattern(logo.pixels, LOGO_SIZE, 9);

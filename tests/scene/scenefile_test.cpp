@@ -65,75 +65,6 @@ Bytes rawScene(const std::vector<Bytes>& scripts, const std::vector<Bytes>& item
 	return out.bytes;
 }
 
-// A model using every record the format has.
-SceneFile fullScene() {
-	SceneFile scene;
-	memcpy(scene.signature, "Quillbox scene file", ESignatureLength);
-	SDL_Color colours[256];
-
-	// Item 0: a palette whose first components (3, 4, 5) look like an image
-	// type if stored carelessly.
-	greyPalette(colours, 0);
-	colours[0].r = fileColour(3);
-	colours[0].g = fileColour(4);
-	colours[0].b = fileColour(5);
-	scene.items.push_back(scenePalette(colours));
-
-	// Items 1 and 2: images with 8-bit and 16-bit heights.
-	SceneItem small = sceneImage(7, 3, Bytes{1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 0, 0, 9, 9, 9, 9, 9});
-	small.imageType = 3;
-	scene.items.push_back(small);
-	Bytes tall(40 * 300);
-	for (size_t i = 0; i < tall.size(); i++) tall[i] = (unsigned char)(i / 37);
-	scene.items.push_back(sceneImage(40, 300, tall));
-
-	// Item 3: an animation with sounds, a run-length background and every
-	// kind of frame.
-	Bytes picture(SCENE_PIXELS);
-	for (int i = 0; i < SCENE_PIXELS; i++) picture[i] = (unsigned char)((i / SCENE_WIDTH) / 10);
-	greyPalette(colours, 5);
-	SceneItem animation = sceneAnimation(colours, picture, false);
-	animation.soundNames = {"SHOT", "LONGERNAMETHANNINE"};
-	Bytes next = picture;
-	for (int i = 1000; i < 5000; i++) next[i] = 77;
-	addAnimationFrame(animation, picture, next, EFFAniHeader);
-	addAnimationSound(animation, 2);
-	Bytes third = next;
-	for (int i = 30000; i < 31000; i++) third[i] = 255;
-	addAnimationFrame(animation, next, third, ESquareAniHeader);
-	addAnimationFrame(animation, third, third, ERCAniHeader);
-	SceneAnimationBlock reverse;
-	reverse.tag = ERRAniHeader;
-	animation.blocks.push_back(reverse);
-	scene.items.push_back(animation);
-
-	// Item 4: an animation with a compacted background and no sounds.
-	greyPalette(colours, 9);
-	scene.items.push_back(sceneAnimation(colours, third, true));
-
-	// Scripts: one with every code, one that is not a script, one empty.
-	SceneScript first = sceneScript(0);
-	first.id = 0x1234;
-	first.commands = {
-		sceneCommand(ESceneYesNo), sceneString(ESceneMusic, 0, "song.psm"), sceneCommand(ESceneStopMusic),
-		sceneCommand(ESceneFadeType, 3), sceneCommand(ESceneTextColour, 0xBEEF), sceneCommand(ESceneFontFun, 2),
-		sceneCommand(ESceneFontIndex, 4), sceneCommand(ESceneTextPosition, 10, 20), sceneCommand(ESceneTextAlign, 2),
-		sceneCommand(ESceneTextAlign2, 1, 500), sceneCommand(ESceneBackground, 5, 6, 2),
-		sceneCommand(ESceneSomethingElse), sceneCommand(ESceneTextRect, 1, 2, 300, 190),
-		sceneString(ESceneFontDefine, 4, "FONTBIG"), sceneCommand(ESceneTime, 0x0205), sceneText("Hello, World 9!"),
-		sceneCommand(ESceneTextVAdjust, 4), sceneCommand(ESceneAnimation, 0x01020304, 0x0A00, 3),
-		sceneCommand(ESceneAnimationPlayAndContinue, 1), sceneCommand(ESceneTextSetting, 8),
-		sceneCommand(ESceneTextSomething, 1, 2), sceneCommand(ESceneTextShadow, 1, 33),
-		sceneCommand(ESceneTextBlock), sceneString(ESceneMusic, 0, ""), sceneCommand(ESceneBreaker, 0)};
-	scene.scripts.push_back(first);
-	SceneScript notScript;
-	notScript.valid = false;
-	notScript.id = notScript.paletteIndex = 0;
-	scene.scripts.push_back(notScript);
-	scene.scripts.push_back(sceneScript(4));
-	return scene;
-}
-
 void expectSameCommands(const SceneScript& a, const SceneScript& b) {
 	ASSERT_EQ(a.commands.size(), b.commands.size());
 	for (size_t c = 0; c < a.commands.size(); c++) {
@@ -148,7 +79,7 @@ void expectSameCommands(const SceneScript& a, const SceneScript& b) {
 }  // namespace
 
 TEST_F(SceneFileTest, RoundTripKeepsEveryRecord) {
-	SceneFile original = fullScene();
+	SceneFile original = everyRecordScene();
 	Bytes bytes = written(original);
 	SceneFile read;
 	ASSERT_EQ(readBytesAsScene(bytes, read), 0);
@@ -196,7 +127,7 @@ TEST_F(SceneFileTest, RoundTripKeepsEveryRecord) {
 }
 
 TEST_F(SceneFileTest, HeaderLayout) {
-	SceneFile scene = fullScene();
+	SceneFile scene = everyRecordScene();
 	Bytes bytes = written(scene);
 	long table = createInt(&bytes[19]);
 	EXPECT_EQ(createShort(&bytes[23]), 3);
@@ -301,7 +232,7 @@ TEST_F(SceneFileTest, WriterRefusesWhatTheFormatCannotHold) {
 		{"animation without palette", [](SceneFile& s) { s.items[3].hasPalette = false; }},
 	};
 	for (const Case& c : cases) {
-		SceneFile scene = fullScene();
+		SceneFile scene = everyRecordScene();
 		c.spoil(scene);
 		ByteWriter out;
 		std::string error;
@@ -311,7 +242,7 @@ TEST_F(SceneFileTest, WriterRefusesWhatTheFormatCannotHold) {
 }
 
 TEST_F(SceneFileTest, DamagedFilesFailCleanly) {
-	Bytes good = written(fullScene());
+	Bytes good = written(everyRecordScene());
 
 	// Every cut: the data table is at the end, so every shorter file is damaged.
 	for (size_t length = 0; length < good.size(); length += (length < 64 ? 1 : 97)) {
@@ -361,7 +292,7 @@ TEST_F(SceneFileTest, DamagedFilesFailCleanly) {
 TEST_F(SceneFileTest, RandomDamageNeverCrashes) {
 	// Under the sanitizers this shows that no corruption makes the reader
 	// leave its buffers; every result is either a model or ERR_FILE.
-	Bytes good = written(fullScene());
+	Bytes good = written(everyRecordScene());
 	unsigned int seed = 5;
 	for (int round = 0; round < 150; round++) {
 		Bytes bad = good;

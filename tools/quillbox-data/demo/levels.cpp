@@ -73,18 +73,15 @@ class Builder {
 
 		void cell(int column, int row, int tile, int event = 0, bool bg = false) {
 			if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= LEVEL_ROWS) return;
-			LevelFileCell& target = level.grid[row][column];
-			target.tile = tile;
-			target.event = event;
 			// Tiles with see-through parts are drawn over a square of colour 31.
-			target.bg = bg;
+			level.setCell(column, row, tile, event, bg);
 		}
 		void fill(int column0, int row0, int column1, int row1, int tile, bool bg = false) {
 			for (int row = row0; row <= row1; row++)
 				for (int column = column0; column <= column1; column++) cell(column, row, tile, 0, bg);
 		}
 		void event(int column, int row, int event) {
-			if (column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < LEVEL_ROWS) level.grid[row][column].event = event;
+			if (column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < LEVEL_ROWS) level.setEvent(column, row, event);
 		}
 		// Something standing on the cell below (a decoration or a sign).
 		void decoration(int column, int row, int tile, int event = 0) { cell(column, row, tile, event, true); }
@@ -321,8 +318,9 @@ void meadow(Builder& b) {
 	b.event(110, GROUND - 1, EV_SLIME);
 	b.event(114, GROUND - 1, EV_SPIKY);
 
+	// The player starts with the feet on the ground (the stored row is one less).
 	level.startColumn = 3;
-	level.startRowMinusOne = GROUND - 2; // the start row is the one above the ground
+	level.startRowMinusOne = GROUND - 1;
 	level.nextLevel = 1;
 	level.nextWorld = 0;
 	// No water in the meadow: the surface lies below the bottom of the map.
@@ -351,12 +349,14 @@ void lake(Builder& b) {
 	b.fill(61, GROUND - 2, 68, GROUND - 2, T_STONE_BRICK);
 	b.ground(69, LAST_COLUMN - 1, GROUND);
 
-	// The castle: dark brick walls with a way through at the bottom.
-	b.fill(80, GROUND - 9, 100, GROUND - 1, T_DARK_BRICK);
-	b.fill(81, GROUND - 3, 99, GROUND - 1, T_CAVE);
-	b.fill(80, GROUND - 10, 100, GROUND - 10, T_BRICK_TOP);
-	for (int column = 80; column <= 100; column += 4) b.cell(column, GROUND - 11, T_BRICK);
-	b.platform(86, 94, GROUND - 6);
+	// The castle: a hall behind dark brick walls with doorways at the bottom,
+	// under a roof with battlements.
+	b.fill(80, GROUND - 9, 100, GROUND - 9, T_BRICK_TOP);
+	for (int column = 80; column <= 100; column += 4) b.cell(column, GROUND - 10, T_BRICK);
+	b.fill(80, GROUND - 8, 100, GROUND - 1, T_CAVE);
+	b.fill(80, GROUND - 8, 80, GROUND - 4, T_DARK_BRICK);
+	b.fill(100, GROUND - 8, 100, GROUND - 4, T_DARK_BRICK);
+	b.platform(86, 94, GROUND - 5);
 	b.walls();
 
 	for (int column : {4, 12, 51, 72, 106}) b.decoration(column, GROUND - 1, T_FLOWER);
@@ -372,8 +372,8 @@ void lake(Builder& b) {
 	b.items(30, 40, LEVEL_ROWS - 4, EV_COIN);
 	b.event(64, GROUND - 3, EV_CARROT);
 	b.items(84, 96, GROUND - 2, EV_COIN);
-	b.items(88, 92, GROUND - 7, EV_GEM);
-	b.event(90, GROUND - 12, EV_LIFE);
+	b.items(88, 92, GROUND - 6, EV_GEM);
+	b.event(90, GROUND - 10, EV_LIFE);
 	b.event(100, GROUND - 2, EV_AMMO);
 
 	b.event(15, GROUND - 1, EV_SLIME);
@@ -386,7 +386,7 @@ void lake(Builder& b) {
 	b.event(116, GROUND - 3, EV_BEE);
 
 	level.startColumn = 3;
-	level.startRowMinusOne = GROUND - 2;
+	level.startRowMinusOne = GROUND - 1;
 	// The end of the episode: the closing cutscene follows.
 	level.nextLevel = 99;
 	level.nextWorld = 0;

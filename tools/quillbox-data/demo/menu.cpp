@@ -3,6 +3,7 @@
 
 #include "art.h"
 #include "demo.h"
+#include "sprites.h"
 
 #include "../error.h"
 
@@ -23,7 +24,30 @@ const char* const ENTRY_NAMES[6] = {"NEW GAME", "LOAD GAME", "INSTRUCTIONS", "SE
 // Title palette ranges (see titlePalette).
 const int T_DIM = 160, T_LIT = 176, T_PLAQUE = 192;
 
+// The hero and a gem beside the entries. Their dark outline is colour 1,
+// which the title palette gives to the plasma; it is drawn in dusk instead.
+void drawMascot(Image& picture) {
+	std::vector<Image> sprites;
+	std::vector<bool> mainchar;
+	makeDemoSprites(sprites, mainchar);
+	struct Placed { int sprite, x, y, scale; } placed[] = {
+		{S_HERO_LEFT, 256, 124, 2}, {S_GEM, 24, 60, 1}, {S_GEM + 2, 282, 52, 1}, {S_COIN, 40, 100, 1},
+	};
+	for (const Placed& p : placed) {
+		const Image& sprite = sprites[p.sprite];
+		for (int y = 0; y < sprite.height; y++) {
+			for (int x = 0; x < sprite.width; x++) {
+				int colour = sprite.at(x, y);
+				if (colour == C_KEY_SPRITE) continue;
+				if (colour < 16) colour = colour == C_GREY + 1 ? C_DUSK : C_DUSK + 7;
+				fillRect(picture, p.x + x * p.scale, p.y + y * p.scale, p.scale, p.scale, colour);
+			}
+		}
+	}
+}
+
 void drawTitle(Image& picture, bool lit) {
+	drawMascot(picture);
 	// The name across the top, in gold over a dark outline.
 	TextStyle name;
 	name.scale = 3;
@@ -67,15 +91,16 @@ void drawLogo(LogoData& logo, Image& preview) {
 	fillRect(image, 6, 36, 36, 2, C_EARTH + 2);
 	for (int y = 24; y < 36; y += 4) fillRect(image, 8, y, 32, 1, C_EARTH + 3);
 	frameRect(image, 6, 20, 36, 18, C_EARTH);
-	// The quill: a feather on a slant, white vane and a dark shaft.
+	// The quill: a feather on a slant, white vane and a dark shaft (the
+	// title palette gives colours 0-15 to the plasma, so no greys).
 	for (int t = 0; t < 26; t++) {
 		int x = 24 + t, y = 30 - t;
 		int half = t < 4 ? 0 : (t > 22 ? 25 - t : (t < 10 ? (t - 3) / 2 : 4));
 		for (int k = -half; k <= half; k++) {
 			int px = x + k / 2, py = y + k;
-			if (px >= 0 && py >= 0 && px < LOGO_W && py < LOGO_H) image.at(px, py) = k < 0 ? C_GREY + 15 : C_GREY + 11;
+			if (px >= 0 && py >= 0 && px < LOGO_W && py < LOGO_H) image.at(px, py) = k < 0 ? C_WHITE : C_STONE + 6;
 		}
-		if (y >= 0) image.at(x, y) = C_GREY + 4;
+		if (y >= 0) image.at(x, y) = C_EARTH;
 	}
 	// The nib, in gold.
 	fillRect(image, 22, 30, 3, 3, C_YELLOW + 1);
@@ -92,8 +117,8 @@ void drawDifficulty(unsigned char* pixels, Image& preview) {
 		int px = (d & 1) * 160, py = (d & 2) * 50;
 		Image panel(160, 100, 0);
 		verticalGradient(panel, 0, 0, 160, 100, ramps[d][0], ramps[d][1] * 2 / 3);
-		frameRect(panel, 0, 0, 160, 100, C_GREY + 14);
-		frameRect(panel, 1, 1, 158, 98, C_GREY + 3);
+		frameRect(panel, 0, 0, 160, 100, C_WHITE);
+		frameRect(panel, 1, 1, 158, 98, C_STONE + 1);
 		TextStyle style;
 		style.scale = 3;
 		style.face = C_TEXT;
@@ -122,11 +147,11 @@ struct Scenery {
 };
 
 const Scenery SCENERY[] = {
-	{"1", C_SKY, 20, EP_GREEN + 6, EP_GREEN + 10, C_YELLOW - 75 + EP_FIRE + 8, 8, 100, 28, 12},
+	{"1", C_SKY, 20, EP_GREEN + 6, EP_GREEN + 10, EP_FIRE + 8, 8, 100, 28, 12},
 	{"2", EP_FIRE + 6, 10, EP_BROWN + 8, EP_BROWN + 12, EP_FIRE + 10, 6, 34, 30, 16},
 	{"3", EP_ICE + 2, 12, EP_ICE + 9, EP_ICE + 13, EP_ICE + 10, 6, 96, 24, 9},
 	{"4", EP_FIRE, 8, EP_FIRE + 3, EP_FIRE + 1, EP_FIRE + 9, 7, 40, 26, 14},
-	{"5", EP_VIOLET, 10, EP_VIOLET + 5, EP_VIOLET + 8, C_GREY + 8, 8, 98, 30, 18},
+	{"5", EP_VIOLET, 10, EP_VIOLET + 5, EP_VIOLET + 8, EP_ICE + 6, 10, 98, 30, 18},
 	{"6", C_DUSK, 8, C_STONE + 3, C_STONE + 5, EP_GREEN + 4, 10, 70, 40, 24},
 };
 

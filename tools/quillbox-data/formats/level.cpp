@@ -62,7 +62,7 @@ Image levelMap(const LevelFile& level, const TileSetFile& tiles) {
 	int count = tiles.tiles();
 	for (int row = 0; row < LEVEL_ROWS; row++) {
 		for (int column = 0; column < LEVEL_COLUMNS; column++) {
-			int tile = level.grid[row][column].tile;
+			int tile = level.tile(column, row);
 			if (tile >= count) continue;
 			const unsigned char* source = tiles.pixels.data() + tile * TILE_BYTES;
 			for (int y = 0; y < TILE_SIZE; y++) {
@@ -109,9 +109,9 @@ class LevelHandler : public FormatHandler {
 			int cells = 0, used[128] = {0};
 			for (int row = 0; row < LEVEL_ROWS; row++)
 				for (int column = 0; column < LEVEL_COLUMNS; column++)
-					if (level->grid[row][column].event) {
+					if (level->event(column, row)) {
 						cells++;
-						used[level->grid[row][column].event]++;
+						used[level->event(column, row)]++;
 					}
 			out << "Event cells: " << cells << "\n";
 			for (int difficulty = 0; difficulty < 4; difficulty++) {
@@ -122,7 +122,7 @@ class LevelHandler : public FormatHandler {
 			}
 			int paths = 0;
 			for (int i = 0; i < LEVEL_PATHS; i++)
-				if (level->paths[i].nodes > 1) paths++;
+				if (level->pathNodes(i) > 1) paths++;
 			out << "Paths with more than one node: " << paths << "\n";
 			out << "Sounds:";
 			for (int i = 0; i < LEVEL_SOUNDS; i++)
@@ -141,9 +141,8 @@ class LevelHandler : public FormatHandler {
 			eventsImage.setPalette(grey);
 			for (int row = 0; row < LEVEL_ROWS; row++) {
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
-					const LevelFileCell& cell = level->grid[row][column];
-					tilesImage.at(column, row) = cell.tile;
-					eventsImage.at(column, row) = (cell.bg ? 0x80 : 0) | cell.event;
+					tilesImage.at(column, row) = level->grid[column][row][0];
+					eventsImage.at(column, row) = level->grid[column][row][1];
 				}
 			}
 			writePng(joinPath(outDir, "grid-tiles.png"), tilesImage);
@@ -170,15 +169,19 @@ class LevelHandler : public FormatHandler {
 
 			json::Value paths = json::Value::array();
 			for (int i = 0; i < LEVEL_PATHS; i++) {
-				const LevelFilePath& path = level->paths[i];
 				// Trailing zero nodes are left out; build fills them in.
 				int used = PATH_MAX_NODES;
-				while (used > 0 && !path.x[used - 1] && !path.y[used - 1]) used--;
+				while (used > 0 && !level->pathX(i, used - 1) && !level->pathY(i, used - 1)) used--;
 				json::Value entry = json::Value::object();
-				entry.set("nodes", path.nodes);
-				if (path.unused) entry.set("unused", path.unused);
-				entry.set("y", signedBytes(path.y, used));
-				entry.set("x", signedBytes(path.x, used));
+				entry.set("nodes", level->pathNodes(i));
+				if (level->paths[i][1]) entry.set("unused", level->paths[i][1]);
+				json::Value y = json::Value::array(), x = json::Value::array();
+				for (int j = 0; j < used; j++) {
+					y.push((int)level->pathY(i, j));
+					x.push((int)level->pathX(i, j));
+				}
+				entry.set("y", y);
+				entry.set("x", x);
 				paths.push(entry);
 			}
 			manifest.set("paths", paths);
@@ -261,10 +264,8 @@ class LevelHandler : public FormatHandler {
 			requireSize(eventsImage, LEVEL_COLUMNS, LEVEL_ROWS, fields.where() + ".gridEvents");
 			for (int row = 0; row < LEVEL_ROWS; row++) {
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
-					LevelFileCell& cell = level->grid[row][column];
-					cell.tile = tilesImage.at(column, row);
-					cell.bg = (eventsImage.at(column, row) & 0x80) != 0;
-					cell.event = eventsImage.at(column, row) & 0x7F;
+					level->grid[column][row][0] = tilesImage.at(column, row);
+					level->grid[column][row][1] = eventsImage.at(column, row);
 				}
 			}
 
@@ -285,15 +286,11 @@ class LevelHandler : public FormatHandler {
 
 			std::vector<Fields> paths = fields.objects("paths", LEVEL_PATHS, LEVEL_PATHS);
 			for (int i = 0; i < LEVEL_PATHS; i++) {
-				LevelFilePath& path = level->paths[i];
-				path.nodes = paths[i].integer("nodes", 0, 255);
-				path.unused = paths[i].integer("unused", 0, 255, 0);
+				level->paths[i][0] = paths[i].integer("nodes", 0, 255);
+				level->paths[i][1] = paths[i].integer("unused", 0, 255, 0);
 				std::vector<long> y = paths[i].integers("y", -128, 127, 0, PATH_MAX_NODES);
 				std::vector<long> x = paths[i].integers("x", -128, 127, y.size(), y.size());
-				for (size_t j = 0; j < y.size(); j++) {
-					path.y[j] = (signed char)y[j];
-					path.x[j] = (signed char)x[j];
-				}
+				for (size_t j = 0; j < y.size(); j++) level->setPathNode(i, j, (signed char)x[j], (signed char)y[j]);
 			}
 
 			const json::Value& events = fields.value("eventSets");

@@ -1,0 +1,233 @@
+// Loading the largest demo level (level file, tile set, sprite set with
+// MAINCHAR.000) against reading the same files' bytes with fread.
+
+#include "globals.h"
+#include "io/file.h"
+#include "io/gfx/video.h"
+#include "level/level.h"
+#include "level/levelfile.h"
+#include "util.h"
+
+#include "ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
+
+// The parts of a level load that read the level's own data files.
+class BenchLevel : public Level {
+	public:
+		int loadData(char* fileName) {
+			File file(fileName, false);
+			unsigned char levelNum, worldNum;
+			std::string extension;
+			if (!readLevelHeader(file, levelNum, worldNum, extension)) return ERR_FILE;
+			std::string tileSet = tileSetFileName(extension, worldNum);
+			int count = loadTiles((char*)tileSet.c_str());
+			if (count < 0) return count;
+			tiles = count;
+			char* spritesName = createFileName("SPRITES", worldNum);
+			int result = loadSprites(spritesName);
+			delete[] spritesName;
+			if (result < 0) return result;
+			std::unique_ptr<LevelFile> data(new LevelFile);
+			if (!readLevelFile(file, *data, tiles * 8)) return ERR_FILE;
+			applyLevelFile(*data, false);
+			return 0;
+		}
+};
+
+long fileSize(const std::string& path) {
+	struct stat info;
+	return stat(path.c_str(), &info) ? -1 : (long)info.st_size;
+}
+
+struct DemoSet {
+	std::string dir;
+	std::string level;            // the largest level's name
+	std::vector<std::string> files; // its files' paths
+	bool ready = false;
+
+	DemoSet() {
+		// The demo set lies beside the build's bench folder.
+		char exe[4096];
+		ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+		if (length <= 0) return;
+		exe[length] = 0;
+		std::string path(exe);
+		std::string build = path.substr(0, path.rfind('/'));
+		build = build.substr(0, build.rfind('/'));
+		dir = build + "/demo-data/";
+		long largest = -1;
+		for (int digit = 0; digit < 10; digit++) {
+			std::string name = "level" + std::to_string(digit) + ".000";
+			long size = fileSize(dir + name);
+			if (size > largest) {
+				largest = size;
+				level = "LEVEL" + std::to_string(digit) + ".000";
+			}
+		}
+		if (largest < 0) return;
+		files = {dir + "level" + level.substr(5), dir + "blocks.000", dir + "sprites.000", dir + "mainchar.000"};
+		for (const std::string& file : files)
+			if (fileSize(file) < 0) return;
+
+		setenv("SDL_VIDEODRIVER", "dummy", 0);
+		if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) return;
+		firstPath = new Path(NULL, createString(dir.c_str()));
+		ready = true;
+	}
+};
+
+DemoSet& demoSet() {
+	static DemoSet set;
+	return set;
+}
+
+void BM_FreadDemoLevelFiles(benchmark::State& state) {
+	DemoSet& set = demoSet();
+	if (!set.ready) {
+		state.SkipWithError("demo data not found (build the quillbox-demo-data target)");
+		return;
+	}
+	std::vector<unsigned char> buffer(1 << 20);
+	size_t bytes = 0;
+	for (auto _ : state) {
+		for (const std::string& path : set.files) {
+			FILE* file = fopen(path.c_str(), "rb");
+			size_t got = fread(buffer.data(), 1, buffer.size(), file);
+			fclose(file);
+			bytes += got;
+			benchmark::DoNotOptimize(buffer.data());
+		}
+	}
+	state.SetBytesProcessed(bytes);
+}
+
+void BM_LoadDemoLevel(benchmark::State& state) {
+	DemoSet& set = demoSet();
+	if (!set.ready) {
+		state.SkipWithError("demo data not found (build the quillbox-demo-data target)");
+		return;
+	}
+	for (auto _ : state) {
+		BenchLevel level;
+		int result = level.loadData((char*)set.level.c_str());
+		if (result) {
+			state.SkipWithError("the demo level did not load");
+			return;
+		}
+		benchmark::DoNotOptimize(level.getTileSet());
+	}
+}
+
+BENCHMARK(BM_FreadDemoLevelFiles);
+BENCHMARK(BM_LoadDemoLevel);
+
+}
+
+namespace {
+void BM_TmpCtor(benchmark::State& state) {
+	demoSet();
+	for (auto _ : state) {
+		Level level;
+		benchmark::DoNotOptimize(level.getTileSet());
+	}
+}
+BENCHMARK(BM_TmpCtor);
+class Parts : public Level {
+	public:
+		int tilesOnly() { int r = loadTiles((char*)"BLOCKS.000"); return r; }
+		int spritesOnly() { return loadSprites((char*)"SPRITES.000"); }
+};
+void BM_TmpTiles(benchmark::State& state) {
+	demoSet();
+	Parts* level = new Parts;
+	for (auto _ : state) {
+		level->tilesOnly();
+		SDL_FreeSurface(level->getTileSet());
+		*(SDL_Surface**)((char*)level + 0) = *(SDL_Surface**)((char*)level + 0);
+	}
+}
+void BM_TmpFileRead(benchmark::State& state) {
+	DemoSet& set = demoSet();
+	for (auto _ : state) {
+		File file(set.level.c_str(), false);
+		std::unique_ptr<LevelFile> data(new LevelFile);
+		readLevelFile(file, *data, 29 * 8);
+	}
+}
+BENCHMARK(BM_TmpFileRead);
+void BM_TmpSprites(benchmark::State& state) {
+	demoSet();
+	for (auto _ : state) {
+		Parts level;
+		level.spritesOnly();
+	}
+}
+BENCHMARK(BM_TmpSprites);
+}
+#include "level/spritesetfile.h"
+namespace {
+void BM_TmpSpriteRead(benchmark::State& state) {
+	demoSet();
+	for (auto _ : state) {
+		File a("SPRITES.000", false);
+		File b("MAINCHAR.000", false);
+		SpriteSetFile set;
+		readSpriteSet(a, &b, set);
+	}
+}
+BENCHMARK(BM_TmpSpriteRead);
+void BM_TmpSurfaces(benchmark::State& state) {
+	demoSet();
+	unsigned char data[28 * 36] = {0};
+	for (auto _ : state) {
+		for (int i = 0; i < 50; i++) {
+			SDL_Surface* s = createSurface(data, 28, 36);
+			SDL_SetColorKey(s, SDL_SRCCOLORKEY, 254);
+			SDL_FreeSurface(s);
+		}
+	}
+}
+BENCHMARK(BM_TmpSurfaces);
+}
+namespace {
+class Parts2 : public Level {
+	public:
+		void tilesLoop(benchmark::State& state) {
+			for (auto _ : state) {
+				loadTiles((char*)"BLOCKS.000");
+				SDL_FreeSurface(tileSet);
+				tileSet = NULL;
+			}
+		}
+		void applyLoop(benchmark::State& state) {
+			File file(demoSet().level.c_str(), false);
+			std::unique_ptr<LevelFile> data(new LevelFile);
+			readLevelFile(file, *data, 29 * 8);
+			tiles = 29;
+			for (auto _ : state) {
+				applyLevelFile(*data, false);
+				delete paletteEffects;
+				paletteEffects = NULL;
+			}
+		}
+};
+void BM_TmpTiles2(benchmark::State& state) { demoSet(); Parts2 p; p.tilesLoop(state); }
+void BM_TmpApply(benchmark::State& state) { demoSet(); Parts2 p; p.applyLoop(state); }
+BENCHMARK(BM_TmpTiles2);
+BENCHMARK(BM_TmpApply);
+}
