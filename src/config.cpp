@@ -31,67 +31,91 @@ static void putInt(unsigned char* at, int value) {
 	at[3] = v >> 24;
 }
 
-void encodeConfig(unsigned char* bytes) {
+void encodeConfig(const ConfigData& data, unsigned char* bytes) {
 	memset(bytes, 0, CONFIG_SIZE);
 	bytes[CFG_VERSION] = CONFIG_VERSION;
-	bytes[CFG_WIDTH] = video.getWidth() & 0xFF;
-	bytes[CFG_WIDTH + 1] = (video.getWidth() >> 8) & 0xFF;
-	bytes[CFG_HEIGHT] = video.getHeight() & 0xFF;
-	bytes[CFG_HEIGHT + 1] = (video.getHeight() >> 8) & 0xFF;
+	bytes[CFG_WIDTH] = data.screenW & 0xFF;
+	bytes[CFG_WIDTH + 1] = (data.screenW >> 8) & 0xFF;
+	bytes[CFG_HEIGHT] = data.screenH & 0xFF;
+	bytes[CFG_HEIGHT + 1] = (data.screenH >> 8) & 0xFF;
 	bytes[CFG_SCALE] = 2;
-	for (int i = 0; i < 10; i++) putInt(bytes + CFG_KEYS + i * 4, controls.getKey(i));
-	for (int i = 0; i < CTRL_COUNT; i++) putInt(bytes + CFG_BUTTONS + i * 4, controls.getButton(i));
+	for (int i = 0; i < CONFIG_STORED_KEYS; i++) putInt(bytes + CFG_KEYS + i * 4, data.keys[i]);
 	for (int i = 0; i < CTRL_COUNT; i++) {
-		putInt(bytes + CFG_AXES + i * 8, controls.getAxis(i));
-		putInt(bytes + CFG_AXES + i * 8 + 4, controls.getAxisDirection(i));
+		putInt(bytes + CFG_BUTTONS + i * 4, data.buttons[i]);
+		putInt(bytes + CFG_AXES + i * 8, data.axes[i]);
+		putInt(bytes + CFG_AXES + i * 8 + 4, data.directions[i] ? 1 : 0);
 	}
-	if (characterName) {
-		// The name, its terminator, then zeros; a 32-character name fills the field.
-		size_t length = strnlen(characterName, 32);
-		memcpy(bytes + CFG_NAME, characterName, length);
-	}
-	memcpy(bytes + CFG_COLOURS, characterCols, 4);
-	bytes[CFG_VOLUME] = (unsigned char)soundsVolume;
+	// The name, its terminator, then zeros; a 32-character name fills the field.
+	memcpy(bytes + CFG_NAME, data.name, strnlen(data.name, 32));
+	memcpy(bytes + CFG_COLOURS, data.colours, 4);
+	bytes[CFG_VOLUME] = (unsigned char)data.volume;
 }
 
-bool decodeConfig(const unsigned char* bytes, int length, int* screenW, int* screenH) {
+bool decodeConfig(const unsigned char* bytes, int length, ConfigData& data) {
 	// A short file is as good as none: nothing of it is used.
 	if (length < CONFIG_SIZE || bytes[CFG_VERSION] != CONFIG_VERSION) return false;
 
-	*screenW = createShort(bytes + CFG_WIDTH);
-	*screenH = createShort(bytes + CFG_HEIGHT);
-	for (int i = 0; i < 10; i++) controls.setKey(i, createInt(bytes + CFG_KEYS + i * 4));
-	for (int i = 0; i < CTRL_COUNT; i++) controls.setButton(i, createInt(bytes + CFG_BUTTONS + i * 4));
+	data.screenW = createShort(bytes + CFG_WIDTH);
+	data.screenH = createShort(bytes + CFG_HEIGHT);
+	for (int i = 0; i < CONFIG_STORED_KEYS; i++) data.keys[i] = createInt(bytes + CFG_KEYS + i * 4);
 	for (int i = 0; i < CTRL_COUNT; i++) {
-		controls.setAxis(i, createInt(bytes + CFG_AXES + i * 8), createInt(bytes + CFG_AXES + i * 8 + 4) != 0);
+		data.buttons[i] = createInt(bytes + CFG_BUTTONS + i * 4);
+		data.axes[i] = createInt(bytes + CFG_AXES + i * 8);
+		data.directions[i] = createInt(bytes + CFG_AXES + i * 8 + 4) != 0;
 	}
-	if (characterName) {
-		memcpy(characterName, bytes + CFG_NAME, 32);
-		characterName[32] = 0;
+	memcpy(data.name, bytes + CFG_NAME, 32);
+	data.name[32] = 0;
+	memcpy(data.colours, bytes + CFG_COLOURS, 4);
+	data.volume = (signed char)bytes[CFG_VOLUME];
+	return true;
+}
+
+ConfigData currentConfig() {
+	ConfigData data;
+	data.screenW = video.getWidth();
+	data.screenH = video.getHeight();
+	for (int i = 0; i < CONFIG_STORED_KEYS; i++) data.keys[i] = controls.getKey(i);
+	for (int i = 0; i < CTRL_COUNT; i++) {
+		data.buttons[i] = controls.getButton(i);
+		data.axes[i] = controls.getAxis(i);
+		data.directions[i] = controls.getAxisDirection(i) != 0;
 	}
-	memcpy(characterCols, bytes + CFG_COLOURS, 4);
-	soundsVolume = (signed char)bytes[CFG_VOLUME];
+	memset(data.name, 0, sizeof(data.name));
+	if (characterName) copyString(data.name, characterName, sizeof(data.name));
+	memcpy(data.colours, characterCols, 4);
+	data.volume = soundsVolume;
+	return data;
+}
+
+void applyConfig(const ConfigData& data) {
+	for (int i = 0; i < CONFIG_STORED_KEYS; i++) controls.setKey(i, data.keys[i]);
+	for (int i = 0; i < CTRL_COUNT; i++) {
+		controls.setButton(i, data.buttons[i]);
+		controls.setAxis(i, data.axes[i], data.directions[i]);
+	}
+	if (characterName) copyString(characterName, data.name, 33);
+	memcpy(characterCols, data.colours, 4);
+	soundsVolume = data.volume;
 	// Only the setup menu's range means anything; a negative byte is treated
 	// as silence rather than carried around as a negative volume.
 	if (soundsVolume > 100) soundsVolume = 100;
 	if (soundsVolume < 0) soundsVolume = 0;
-	return true;
 }
 
 bool loadConfig(int* screenW, int* screenH) {
 	bool valid = false;
 	try {
 		File file(CONFIG_FILE, false);
-		unsigned char* bytes = file.loadBlock(file.getSize() < CONFIG_SIZE ? file.getSize() : CONFIG_SIZE);
-		if (bytes) {
-			int width = 320, height = 200;
-			valid = decodeConfig(bytes, file.getSize() < CONFIG_SIZE ? file.getSize() : CONFIG_SIZE, &width, &height);
-			if (valid) {
-				*screenW = width;
-				*screenH = height;
-			}
-			delete[] bytes;
+		int length = file.getSize() < CONFIG_SIZE ? file.getSize() : CONFIG_SIZE;
+		unsigned char* bytes = file.loadBlock(length);
+		ConfigData data;
+		if (bytes && decodeConfig(bytes, length, data)) {
+			valid = true;
+			applyConfig(data);
+			*screenW = data.screenW;
+			*screenH = data.screenH;
 		}
+		delete[] bytes;
 	} catch (int e) {
 		valid = false;
 	}
@@ -105,7 +129,7 @@ bool loadConfig(int* screenW, int* screenH) {
 
 bool saveConfig() {
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(bytes);
+	encodeConfig(currentConfig(), bytes);
 
 	static const char* temporaryName = CONFIG_FILE ".new";
 	char* temporaryPath = NULL;

@@ -16,8 +16,30 @@ bool loadConfig(int* screenW, int* screenH);
 // damaged file behind. Returns false (after logging) when it cannot be written.
 bool saveConfig();
 
-// The 251 bytes as they are stored; the reader and writer share this layout.
-void encodeConfig(unsigned char* bytes);
-bool decodeConfig(const unsigned char* bytes, int length, int* screenW, int* screenH);
+#define CONFIG_STORED_KEYS 10
+
+// Everything the file holds, as stored. Keys are stored for controls 0..9
+// only; the other controls keep their defaults.
+struct ConfigData {
+	int screenW, screenH;
+	int keys[CONFIG_STORED_KEYS];
+	int buttons[14];
+	int axes[14];
+	bool directions[14];
+	char name[33];
+	unsigned char colours[4];
+	signed char volume;
+};
+
+// The one reader and writer of the 251 stored bytes. decodeConfig fails (and
+// leaves data alone) for a short file or another version.
+void encodeConfig(const ConfigData& data, unsigned char* bytes);
+bool decodeConfig(const unsigned char* bytes, int length, ConfigData& data);
+
+// Between the stored fields and the program's settings (the controls, the
+// character, the volume; the screen size is the caller's). Applying clamps
+// the volume to 0..100.
+ConfigData currentConfig();
+void applyConfig(const ConfigData& data);
 
 #endif

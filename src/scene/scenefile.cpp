@@ -1,5 +1,7 @@
 #include "scene/scenefile.h"
 
+#include "io/gfx/fontfile.h"
+
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "types.h"
@@ -550,20 +552,13 @@ SceneCommand sceneCommand(unsigned char code, long v0, long v1, long v2, long v3
 	return command;
 }
 
-// Glyph index of a character in a ".0FN" font (0 where the font has none).
-static unsigned char glyphIndex(char c) {
-	if (c >= 'a' && c <= 'z') return (unsigned char)(c - 'a' + 1);
-	if (c >= 'A' && c <= 'Z') return (unsigned char)(c - 'A' + 27);
-	if (c >= '0' && c <= '9') return (unsigned char)(c - '0' + 53);
-	static const char marks[] = "$,.?-+=!/();:'\"";
-	static const unsigned char glyphs[] = {63, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116};
-	const char* mark = c ? strchr(marks, c) : NULL;
-	return mark ? glyphs[mark - marks] : 0;
-}
-
 SceneCommand sceneText(const char* text) {
 	SceneCommand command = sceneCommand(ESceneTextLine);
-	for (const char* c = text; *c; c++) command.bytes.push_back(glyphIndex(*c));
+	for (const char* c = text; *c; c++) {
+		// Characters the fonts lack are left out rather than ending the text.
+		int image = fontFileImage(*c);
+		if (image) command.bytes.push_back((unsigned char)image);
+	}
 	return command;
 }
 

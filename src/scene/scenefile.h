@@ -169,9 +169,9 @@ bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string* error)
 
 // Building blocks for writers.
 SceneCommand sceneCommand(unsigned char code, long v0 = 0, long v1 = 0, long v2 = 0, long v3 = 0);
-// ESceneTextLine with the text mapped to a ".0FN" font's glyph indices
-// (letters, digits and the punctuation such fonts have; anything else,
-// space included, becomes glyph 0).
+// ESceneTextLine with the text mapped to a ".0FN" font's image indices
+// (letters, digits and the punctuation such fonts have, a space as the blank
+// FONT_FILE_SPACE_IMAGE; other characters are left out).
 SceneCommand sceneText(const char* text);
 // ESceneMusic (value unused) or ESceneFontDefine (value = font id).
 SceneCommand sceneString(unsigned char code, long value, const char* text);

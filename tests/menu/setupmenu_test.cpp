@@ -233,7 +233,7 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 	EXPECT_EQ(menu.setup(), 0);
 
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(bytes);
+	encodeConfig(currentConfig(), bytes);
 	EXPECT_EQ(bytes[3] | bytes[4] << 8, 240);
 	EXPECT_EQ(createInt(bytes + 46), 40);
 	EXPECT_STREQ((const char*)bytes + 214, "brio");

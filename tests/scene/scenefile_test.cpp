@@ -1,6 +1,7 @@
 // The ".0SC" reader and writer: round trips, precise byte cases of the
 // format, and damaged or hostile files.
 
+#include "io/gfx/fontfile.h"
 #include "scene/scenefixture.h"
 
 #include "io/file.h"
@@ -336,4 +337,10 @@ TEST_F(SceneFileTest, OverlappingScriptsAreRefusedNotMultiplied) {
 	for (int i = 1; i < 20000; i++) memcpy(&bytes[25 + 4 * i], &bytes[25], 4);
 	ASSERT_EQ(readBytesAsScene(bytes, read), 0);
 	EXPECT_EQ(read.scripts[19999].commands.size(), 1u);
+}
+
+// A text line stores font images, and a zero byte would end it early.
+TEST(SceneTextWriter, SpacesBecomeTheBlankImageAndUnknownCharactersAreLeftOut) {
+	SceneCommand command = sceneText("a B?#9");
+	EXPECT_EQ(command.bytes, (std::vector<unsigned char>{1, FONT_FILE_SPACE_IMAGE, 28, 103, 62}));
 }

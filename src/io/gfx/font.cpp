@@ -48,10 +48,6 @@ static SDL_Surface* makeImage(const FontImage& image, int key) {
 }
 
 // Sets codes first..last to consecutive images from image.
-static void mapRange(signed char* map, int first, int last, int image) {
-	for (int c = first; c <= last; c++) map[c] = image + c - first;
-}
-
 void Font::build(const FontImages& images) {
 	bool sprite = images.kind == FONT_SPRITE || images.kind == FONT_BONUS;
 	int limit = sprite ? FONT_MAX_CHARACTERS - 1 : FONT_MAX_CHARACTERS;
@@ -73,55 +69,7 @@ void Font::build(const FontImages& images) {
 	for (int i = nCharacters; i < FONT_MAX_CHARACTERS; i++) characters[i] = NULL;
 	memset(map, unmapped, sizeof(map));
 
-	switch (images.kind) {
-		case FONT_FILE:
-			mapRange(map, 'a', 'z', 1);
-			mapRange(map, 'A', 'Z', 27);
-			mapRange(map, '0', '9', 53);
-			map['$'] = 63;
-			map[','] = 101;
-			map['.'] = 102;
-			map['?'] = 103;
-			map['-'] = 104;
-			map['+'] = 105;
-			map['='] = 106;
-			map['!'] = 107;
-			map['/'] = 108;
-			map['('] = 111;
-			map[')'] = 112;
-			map[';'] = 113;
-			map[':'] = 114;
-			map['\''] = 115;
-			map['"'] = 116;
-			break;
-		case FONT_PANEL_BIG:
-			mapRange(map, 'a', 'z', 11);
-			mapRange(map, 'A', 'Z', 11);
-			mapRange(map, '0', '9', 1);
-			map['-'] = 37;
-			map[':'] = 38;
-			map['.'] = 39;
-			break;
-		case FONT_PANEL_SMALL:
-			mapRange(map, '0', '9', 1);
-			map[':'] = 11;
-			map[';'] = 12;
-			break;
-		case FONT_SPRITE:
-		case FONT_BONUS:
-			mapRange(map, 'a', 'z', 0);
-			mapRange(map, 'A', 'Z', 0);
-			mapRange(map, '0', '9', 26);
-			if (images.kind == FONT_SPRITE) {
-				map['%'] = 36;
-			} else {
-				map[':'] = 36;
-				map['*'] = 37;
-				map['/'] = 38;
-				map['.'] = 39;
-			}
-			break;
-	}
+	fillCharacterMap(images.kind, map);
 
 	// Every mapped index must name an image that exists.
 	for (int c = 0; c < FONT_MAX_CHARACTERS; c++) {

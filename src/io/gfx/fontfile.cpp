@@ -202,3 +202,70 @@ FontImages panelFontImages(const unsigned char* pixels, bool big) {
 	}
 	return images;
 }
+
+static void mapRange(signed char* map, int first, int last, int image) {
+	for (int c = first; c <= last; c++) map[c] = image + c - first;
+}
+
+void fillCharacterMap(FontKind kind, signed char* map) {
+	switch (kind) {
+		case FONT_FILE:
+			mapRange(map, 'a', 'z', 1);
+			mapRange(map, 'A', 'Z', 27);
+			mapRange(map, '0', '9', 53);
+			map['$'] = 63;
+			map[','] = 101;
+			map['.'] = 102;
+			map['?'] = 103;
+			map['-'] = 104;
+			map['+'] = 105;
+			map['='] = 106;
+			map['!'] = 107;
+			map['/'] = 108;
+			map['('] = 111;
+			map[')'] = 112;
+			map[';'] = 113;
+			map[':'] = 114;
+			map['\''] = 115;
+			map['"'] = 116;
+			break;
+		case FONT_PANEL_BIG:
+			mapRange(map, 'a', 'z', 11);
+			mapRange(map, 'A', 'Z', 11);
+			mapRange(map, '0', '9', 1);
+			map['-'] = 37;
+			map[':'] = 38;
+			map['.'] = 39;
+			break;
+		case FONT_PANEL_SMALL:
+			mapRange(map, '0', '9', 1);
+			map[':'] = 11;
+			map[';'] = 12;
+			break;
+		case FONT_SPRITE:
+		case FONT_BONUS:
+			mapRange(map, 'a', 'z', 0);
+			mapRange(map, 'A', 'Z', 0);
+			mapRange(map, '0', '9', 26);
+			if (kind == FONT_SPRITE) {
+				map['%'] = 36;
+			} else {
+				map[':'] = 36;
+				map['*'] = 37;
+				map['/'] = 38;
+				map['.'] = 39;
+			}
+			break;
+	}
+}
+
+int fontFileImage(char c) {
+	static signed char map[128];
+	static bool filled = false;
+	if (!filled) {
+		fillCharacterMap(FONT_FILE, map);
+		filled = true;
+	}
+	if (c == ' ') return FONT_FILE_SPACE_IMAGE;
+	return (unsigned char)c < 128 ? map[(unsigned char)c] : 0;
+}

@@ -26,6 +26,19 @@ enum FontKind {
 	FONT_BONUS = 4        // "BONUS.000"
 };
 
+// Sets the entries of a 128-entry character map that the kind maps (codes
+// to image indices); the other entries are left as they are.
+void fillCharacterMap(FontKind kind, signed char* map);
+
+// Cutscene texts store image indices of a ".0FN" font, and 0 ends them, so a
+// space is written as an image that such fonts leave blank (none of the
+// mapped characters use 64..100).
+#define FONT_FILE_SPACE_IMAGE 64
+
+// The ".0FN" image of a character for a cutscene text: its mapped image, the
+// blank image above for a space, 0 (not writable) for anything else.
+int fontFileImage(char c);
+
 // What a Font is built from. For the sprite kinds the images do not include
 // the blank character that the font adds at the end.
 struct FontImages {

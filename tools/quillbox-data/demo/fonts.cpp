@@ -88,23 +88,8 @@ FontImage drawGlyph(char c, const FontLook& look, int cellWidth = 0, int cellHei
 
 // The ".0FN" character order: image index -> character (0: none).
 char fontFileCharacter(int index) {
-	if (index >= 1 && index <= 26) return (char)('a' + index - 1);
-	if (index >= 27 && index <= 52) return (char)('A' + index - 27);
-	if (index >= 53 && index <= 62) return (char)('0' + index - 53);
-	static const struct { int index; char c; } others[] = {
-		{63, '$'}, {101, ','}, {102, '.'}, {103, '?'}, {104, '-'}, {105, '+'}, {106, '='}, {107, '!'},
-		{108, '/'}, {111, '('}, {112, ')'}, {113, ';'}, {114, ':'}, {115, '\''}, {116, '"'},
-	};
-	for (const auto& other : others) {
-		if (other.index == index) return other.c;
-	}
-	return 0;
-}
-
-int fontFileIndex(char c) {
-	if (c == ' ') return FONT_SPACE_IMAGE;
-	for (int i = 1; i <= 116; i++) {
-		if (fontFileCharacter(i) == c) return i;
+	for (int c = 33; c < 127; c++) {
+		if (fontFileImage((char)c) == index) return (char)c;
 	}
 	return 0;
 }
@@ -117,7 +102,7 @@ FontFileData fontFile(const FontLook& look, int lineHeight) {
 	font.halfLineHeight = (unsigned char)(lineHeight / 2);
 	for (int i = 0; i <= 116; i++) {
 		char c = fontFileCharacter(i);
-		if (i == 0 || i == FONT_SPACE_IMAGE) {
+		if (i == 0 || i == FONT_FILE_SPACE_IMAGE) {
 			// Image 0 stands for every unmapped code, the space among them;
 			// cutscene texts, whose bytes are image indices and end at a zero,
 			// use the same blank under another index.

@@ -61,12 +61,7 @@ Image board(int accent) {
 
 // A text line as image indices of the set's ".0FN" fonts.
 SceneCommand textBytes(const char* text) {
-	SceneCommand command = sceneCommand(ESceneTextLine);
-	for (const char* c = text; *c; c++) {
-		int index = fontFileIndex(*c);
-		command.bytes.push_back((unsigned char)(index ? index : FONT_SPACE_IMAGE));
-	}
-	return command;
+	return sceneText(text);
 }
 
 // "page N of M" with the placeholders the player fills in.

@@ -1,11 +1,10 @@
 // quillbox.cfg: the configuration file, read and written with the engine's
-// decodeConfig/encodeConfig (which work on the program's globals).
+// decodeConfig/encodeConfig.
 
 #include "../format.h"
 #include "../output.h"
 
 #include "config.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -20,79 +19,23 @@ const char* const CONTROL_NAMES[CTRL_COUNT] = {
 	"enter", "escape", "stats", "pause", "yes", "no"
 };
 
-// Keys of controls 0..9 are stored; the rest keep their defaults.
-const int STORED_KEYS = 10;
+const int STORED_KEYS = CONFIG_STORED_KEYS;
 
-struct Config {
-	int width, height;
-	int keys[STORED_KEYS];
-	int buttons[CTRL_COUNT];
-	int axes[CTRL_COUNT];
-	bool directions[CTRL_COUNT];
-	char name[33];
-	unsigned char colours[4];
-	int volume;
-};
-
-// The globals decodeConfig/encodeConfig work on are saved around each use so
-// that the tool (and the tests running it in-process) keep their own.
-class GlobalsScope {
-	public:
-		GlobalsScope() : savedName(characterName), savedVolume(soundsVolume) {
-			memcpy(savedColours, characterCols, 4);
-			for (int i = 0; i < CTRL_COUNT; i++) {
-				savedKeys[i] = controls.getKey(i);
-				savedButtons[i] = controls.getButton(i);
-				savedAxes[i] = controls.getAxis(i);
-				savedDirections[i] = controls.getAxisDirection(i) != 0;
-			}
-			characterName = nameBuffer;
-			memset(nameBuffer, 0, sizeof(nameBuffer));
-		}
-		~GlobalsScope() {
-			characterName = savedName;
-			soundsVolume = savedVolume;
-			memcpy(characterCols, savedColours, 4);
-			for (int i = 0; i < CTRL_COUNT; i++) {
-				controls.setKey(i, savedKeys[i]);
-				controls.setButton(i, savedButtons[i]);
-				controls.setAxis(i, savedAxes[i], savedDirections[i]);
-			}
-		}
-	private:
-		char nameBuffer[33];
-		char* savedName;
-		signed char savedVolume;
-		unsigned char savedColours[4];
-		int savedKeys[CTRL_COUNT], savedButtons[CTRL_COUNT], savedAxes[CTRL_COUNT];
-		bool savedDirections[CTRL_COUNT];
-};
-
-Config readConfig(const Input& input) {
+ConfigData readConfig(const Input& input) {
 	File* file = input.open();
 	int size = file->getSize();
 	unsigned char* bytes = file->loadBlock(size < CONFIG_SIZE ? size : CONFIG_SIZE);
 	delete file;
 	if (!bytes) fail("%s: cannot be read", input.path.c_str());
 
-	Config config;
-	GlobalsScope scope;
-	bool valid = decodeConfig(bytes, size < CONFIG_SIZE ? size : CONFIG_SIZE, &config.width, &config.height);
+	ConfigData config;
+	bool valid = decodeConfig(bytes, size < CONFIG_SIZE ? size : CONFIG_SIZE, config);
 	int version = size > 0 ? bytes[0] : -1;
 	delete[] bytes;
 	if (!valid) {
 		if (size < CONFIG_SIZE) fail("%s: %d bytes, a configuration file has %d", input.path.c_str(), size, CONFIG_SIZE);
 		fail("%s: version %d, the game reads only version %d", input.path.c_str(), version, CONFIG_VERSION);
 	}
-	for (int i = 0; i < STORED_KEYS; i++) config.keys[i] = controls.getKey(i);
-	for (int i = 0; i < CTRL_COUNT; i++) {
-		config.buttons[i] = controls.getButton(i);
-		config.axes[i] = controls.getAxis(i);
-		config.directions[i] = controls.getAxisDirection(i) != 0;
-	}
-	copyString(config.name, characterName, sizeof(config.name));
-	memcpy(config.colours, characterCols, 4);
-	config.volume = soundsVolume;
 	return config;
 }
 
@@ -104,12 +47,12 @@ class ConfigHandler : public FormatHandler {
 		bool matches(const std::string& lowerName) const override { return lowerName == "quillbox.cfg"; }
 
 		void info(const Input& input, std::ostream& out) const override {
-			Config config = readConfig(input);
+			ConfigData config = readConfig(input);
 			out << "Configuration file, version " << CONFIG_VERSION << "\n";
-			out << "Screen size: " << config.width << " x " << config.height << "\n";
+			out << "Screen size: " << config.screenW << " x " << config.screenH << "\n";
 			out << "Character: \"" << config.name << "\", colours " << (int)config.colours[0] << " "
 				<< (int)config.colours[1] << " " << (int)config.colours[2] << " " << (int)config.colours[3] << "\n";
-			out << "Effect volume: " << config.volume << "\n";
+			out << "Effect volume: " << (int)config.volume << "\n";
 			out << "Controls (key, joystick button, joystick axis and direction):\n";
 			for (int i = 0; i < CTRL_COUNT; i++) {
 				out << "  " << CONTROL_NAMES[i] << ": ";
@@ -120,10 +63,10 @@ class ConfigHandler : public FormatHandler {
 		}
 
 		void exportFile(const Input& input, const std::string& outDir) const override {
-			Config config = readConfig(input);
+			ConfigData config = readConfig(input);
 			json::Value manifest = newManifest();
-			manifest.set("width", config.width);
-			manifest.set("height", config.height);
+			manifest.set("width", config.screenW);
+			manifest.set("height", config.screenH);
 			json::Value list = json::Value::array();
 			for (int i = 0; i < CTRL_COUNT; i++) {
 				json::Value control = json::Value::object();
@@ -137,7 +80,7 @@ class ConfigHandler : public FormatHandler {
 			manifest.set("controls", list);
 			manifest.set("name", config.name);
 			manifest.set("colours", json::Value::bytes(config.colours, 4));
-			manifest.set("volume", config.volume);
+			manifest.set("volume", (int)config.volume);
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
@@ -150,26 +93,22 @@ class ConfigHandler : public FormatHandler {
 			std::vector<unsigned char> colours = fields.bytes("colours", 4, 4);
 			int volume = fields.integer("volume", 0, 127);
 
-			unsigned char bytes[CONFIG_SIZE];
-			{
-				GlobalsScope scope;
-				for (int i = 0; i < CTRL_COUNT; i++) {
-					const Fields& control = list[i];
-					if (i < STORED_KEYS) controls.setKey(i, control.integer("key", INT32_MIN, INT32_MAX));
-					controls.setButton(i, control.integer("button", INT32_MIN, INT32_MAX));
-					controls.setAxis(i, control.integer("axis", INT32_MIN, INT32_MAX), control.boolean("positive"));
-				}
-				copyString(characterName, name.c_str(), 33);
-				memcpy(characterCols, colours.data(), 4);
-				soundsVolume = (signed char)volume;
-				encodeConfig(bytes);
+			ConfigData config;
+			config.screenW = width;
+			config.screenH = height;
+			for (int i = 0; i < CTRL_COUNT; i++) {
+				const Fields& control = list[i];
+				if (i < STORED_KEYS) config.keys[i] = control.integer("key", INT32_MIN, INT32_MAX);
+				config.buttons[i] = control.integer("button", INT32_MIN, INT32_MAX);
+				config.axes[i] = control.integer("axis", INT32_MIN, INT32_MAX);
+				config.directions[i] = control.boolean("positive");
 			}
-			// encodeConfig takes the size from the open display; the tool has none,
-			// so the two size fields (offsets 1 and 3) are filled in here.
-			bytes[1] = width & 0xFF;
-			bytes[2] = width >> 8;
-			bytes[3] = height & 0xFF;
-			bytes[4] = height >> 8;
+			memset(config.name, 0, sizeof(config.name));
+			copyString(config.name, name.c_str(), sizeof(config.name));
+			memcpy(config.colours, colours.data(), 4);
+			config.volume = (signed char)volume;
+			unsigned char bytes[CONFIG_SIZE];
+			encodeConfig(config, bytes);
 			ByteWriter writer;
 			writer.putBlock(bytes, CONFIG_SIZE);
 			saveFile(writer, outFile);
