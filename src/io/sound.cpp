@@ -21,14 +21,14 @@ SoundEffect::~SoundEffect() {
 	delete[] name;
 }
 
-static void askedSpec(SDL_AudioSpec* spec) {
-	memset(spec, 0, sizeof(*spec));
-	spec->freq = 44100;
-	spec->format = AUDIO_S16LSB;
-	spec->channels = 2;
-	spec->samples = 2048;
-	spec->callback = audioCallback;
-	spec->userdata = NULL;
+static void askedFormat(SDL_AudioSpec* wanted) {
+	memset(wanted, 0, sizeof(*wanted));
+	wanted->freq = 44100;
+	wanted->format = AUDIO_S16LSB;
+	wanted->channels = 2;
+	wanted->samples = 2048;
+	wanted->callback = audioCallback;
+	wanted->userdata = NULL;
 }
 
 static bool eightBit() {
@@ -39,7 +39,7 @@ void openAudio() {
 	musicFile = NULL;
 
 	SDL_AudioSpec asked;
-	askedSpec(&asked);
+	askedFormat(&asked);
 	if (SDL_OpenAudio(&asked, &audioSpec) < 0) {
 		logError("Unable to open audio", SDL_GetError());
 		// Nothing will play, but the effects are still prepared (levels look
