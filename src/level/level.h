@@ -142,7 +142,8 @@ class Level : public BaseLevel {
 		unsigned char getSkyOrb() const { return skyOrb; }
 		const char* getMusicFile() const { return musicFile; }
 		const char* getSceneFile() const { return sceneFile; }
-		PathElement* getPath(int n) { return n >= 0 && n < LEVEL_PATHS ? path + n : NULL; }
+		// Path numbers come from event properties: kept to the 16 paths.
+		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
 		bool isMaskSolid(unsigned char tile, int row, int column) const { return mask[tile][(row & 7) * 8 + (column & 7)] != 0; }
 		SDL_Surface* getTileSet() { return tileSet; }
 		SDL_Surface* getPanel() { return panel; }

@@ -329,27 +329,27 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	memcpy(eventSet, file.eventSet, sizeof(eventSet));
 	for (int i = 0; i < EVENT_SETS; i++) eventSet[i][E_MOVEMENTSP] = (signed char)(eventSet[i][E_MOVEMENTSP] + 1);
 
-	// The grid, the difficulty filter and the totals in one pass (each cell
-	// is decided on its own, so the order does not matter).
+	// The grid (stored by column, kept by row; hits and timers start at 0),
+	// the difficulty filter and the totals. Each cell is decided on its own,
+	// so the order does not matter.
 	enemies = 0;
 	items = 0;
 	for (int row = 0; row < LEVEL_ROWS; row++) {
 		GridElement* cell = grid[row];
 		for (int column = 0; column < LEVEL_COLUMNS; column++, cell++) {
 			const unsigned char* stored = file.grid[column][row];
-			cell->tile = stored[0];
-			cell->bg = stored[1] >> 7;
-			cell->hits = 0;
-			cell->time = 0;
-			// Event 127 has no property set: such a cell has no event.
 			unsigned char event = stored[1] & 0x7F;
-			cell->event = event < EVENT_SETS ? event : 0;
-			if (!cell->event) continue;
-			const signed char* set = eventSet[cell->event];
-			if (set[E_DIFFICULTY] > difficulty) cell->event = 0;
-			// Counted whether or not this difficulty keeps it.
-			if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
-			else if (set[E_ADDEDSCORE]) items++;
+			// Event 127 has no property set: such a cell has no event.
+			if (event == EVENT_SETS) event = 0;
+			GridElement element = {stored[0], (unsigned char)(stored[1] >> 7), event, 0, 0};
+			if (event) {
+				const signed char* set = eventSet[event];
+				if (set[E_DIFFICULTY] > difficulty) element.event = 0;
+				// Counted whether or not this difficulty keeps it.
+				if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
+				else if (set[E_ADDEDSCORE]) items++;
+			}
+			*cell = element;
 		}
 	}
 

@@ -11,6 +11,18 @@ TileSetFile::TileSetFile() {
 	memset(unread, 0, sizeof(unread));
 }
 
+// Tile streams are mostly short runs and copies: a plain loop beats the
+// library calls for those.
+static inline void fillBytes(unsigned char* out, unsigned char value, int amount) {
+	if (amount > 32) memset(out, value, amount);
+	else for (int i = 0; i < amount; i++) out[i] = value;
+}
+
+static inline void copyBytes(unsigned char* out, const unsigned char* in, int amount) {
+	if (amount > 32) memcpy(out, in, amount);
+	else for (int i = 0; i < amount; i++) out[i] = in[i];
+}
+
 int decodeTileStream(const unsigned char* data, int length, unsigned char* out, int capacity) {
 	int in = 0;
 	int produced = 0;
@@ -20,20 +32,22 @@ int decodeTileStream(const unsigned char* data, int length, unsigned char* out, 
 			if (in >= length) return -1;
 			int amount = code & 0x7F;
 			if (amount > capacity - produced) amount = capacity - produced;
-			memset(out + produced, data[in++], amount);
+			if (out) fillBytes(out + produced, data[in], amount);
+			in++;
 			produced += amount;
 		} else if (code) {
 			if (code > length - in) return -1;
 			int amount = code < capacity - produced ? code : capacity - produced;
-			memcpy(out + produced, data + in, amount);
+			if (out) copyBytes(out + produced, data + in, amount);
 			in += code;
 			produced += amount;
 		} else {
 			// A single byte followed by two bytes of padding, and two more at the
 			// ends of tiles 60, 120 and 180.
 			if (in >= length) return -1;
-			out[produced++] = data[in++];
-			in += 2;
+			if (out) out[produced] = data[in];
+			produced++;
+			in += 3;
 			if (produced == 61440 || produced == 122880 || produced == 184320) in += 2;
 		}
 	}
@@ -55,17 +69,17 @@ bool readTileSet(File& file, TileSetFile& tileSet) {
 	int length = file.remaining();
 	unsigned char* stream = file.loadBlock(length);
 	if (!stream) return false;
-	unsigned char* pixels = new unsigned char[TILE_STREAM_MAX];
-	int produced = decodeTileStream(stream, length, pixels, TILE_STREAM_MAX);
+	// Decoded into a scratch buffer kept for the next tile set, then cut to
+	// what the stream produced.
+	static unsigned char* scratch = new unsigned char[TILE_STREAM_MAX];
+	int produced = decodeTileStream(stream, length, scratch, TILE_STREAM_MAX);
 	delete[] stream;
 	if (produced < 0) {
-		delete[] pixels;
 		file.markDamaged();
 		tileSet.pixels.clear();
 		return false;
 	}
-	tileSet.pixels.assign(pixels, pixels + produced);
-	delete[] pixels;
+	tileSet.pixels.assign(scratch, scratch + produced);
 	return true;
 }
 

@@ -35,8 +35,8 @@ struct TileSetFile {
 bool readTileSet(File& file, TileSetFile& tileSet);
 
 // Decodes a tile pixel stream from memory into at most `capacity` bytes of
-// `out`; returns the number of bytes produced, or -1 when a code runs past
-// the end of the data.
+// `out` (NULL: only counts them); returns the number of bytes produced, or
+// -1 when a code runs past the end of the data.
 int decodeTileStream(const unsigned char* data, int length, unsigned char* out, int capacity);
 
 // False (with a message) when the set holds more than 240 tiles.
