@@ -12,27 +12,30 @@ __attribute__((weak)) Anim* getLevelAnim(int) {
 
 Anim::Anim() : capacity(ANIM_DEFAULT_FRAMES), ignoreDefaultYOffset(false), shootX(0), shootY(0),
 	accessoryX(0), accessoryY(0), yOffset(0), frames(0), frame(0), accessory(0) {
-	sprites = new Sprite*[capacity];
-	xOffsets = new signed char[capacity];
-	yOffsets = new signed char[capacity];
-	memset(sprites, 0, capacity * sizeof(Sprite*));
-	memset(xOffsets, 0, capacity);
-	memset(yOffsets, 0, capacity);
+	sprites = ownSprites;
+	xOffsets = ownXOffsets;
+	yOffsets = ownYOffsets;
+	memset(ownSprites, 0, sizeof(ownSprites));
+	memset(ownXOffsets, 0, sizeof(ownXOffsets));
+	memset(ownYOffsets, 0, sizeof(ownYOffsets));
 }
 
-Anim::~Anim() {
+void Anim::freeArrays() {
+	if (sprites == ownSprites) return;
 	delete[] sprites;
 	delete[] xOffsets;
 	delete[] yOffsets;
+}
+
+Anim::~Anim() {
+	freeArrays();
 }
 
 void Anim::setData(int amount, signed char sX, signed char sY, signed char aX, signed char aY, unsigned char a, signed char y) {
 	if (amount < 0) amount = 0;
 	if (amount > 255) amount = 255;
 	if (amount > capacity) {
-		delete[] sprites;
-		delete[] xOffsets;
-		delete[] yOffsets;
+		freeArrays();
 		capacity = amount;
 		sprites = new Sprite*[capacity];
 		xOffsets = new signed char[capacity];

@@ -25,6 +25,11 @@ class Anim {
 		signed char* xOffsets;      // units of 4 pixels
 		signed char* yOffsets;      // pixels
 		int capacity;
+		// The usual 19 frames live in the object itself; only longer
+		// animations take arrays from the heap.
+		Sprite* ownSprites[ANIM_DEFAULT_FRAMES];
+		signed char ownXOffsets[ANIM_DEFAULT_FRAMES];
+		signed char ownYOffsets[ANIM_DEFAULT_FRAMES];
 		bool ignoreDefaultYOffset;
 		signed char shootX, shootY;
 		signed char accessoryX;     // units of 4 pixels
@@ -34,6 +39,7 @@ class Anim {
 		unsigned char frame;
 		unsigned char accessory;
 
+		void freeArrays();
 		Anim(const Anim&);
 		Anim& operator=(const Anim&);
 
