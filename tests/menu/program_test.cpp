@@ -86,4 +86,13 @@ TEST_F(ProgramFlow, ClosingTheWindowOnTheTitleScreenSkipsTheClosingScene) {
 	EXPECT_EQ(readBytes(dir + "/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
 }
 
+TEST_F(ProgramFlow, ClosingTheWindowDuringTheStartUpSceneEndsAtOnce) {
+	InputScript script;
+	script.frames(3).quit();
+	EXPECT_EQ(run(), 0);
+	EXPECT_NE(output.find("Valid configuration file not found."), std::string::npos) << output;
+	// A fresh configuration is still written on the way out.
+	EXPECT_EQ(readBytes(dir + "/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
+}
+
 }  // namespace
