@@ -1,8 +1,8 @@
 // The fonts: FONT2, FONTBIG, FONTINY, FONTMN1 and FONTMN2 (".0FN"), the
-// level font FONTS.000, and the two panel fonts (drawn into PANEL.000 by
-// panel.cpp). All come from the set's own typeface. The ".0FN" fonts shade
-// their faces with colours 241-247 over a rim of colour 240, the range the
-// menus remap to highlight an entry.
+// level font FONTS.000, the bonus font BONUS.000, and the two panel fonts
+// (drawn into PANEL.000 by panel.cpp). All come from the set's own
+// typeface. The ".0FN" fonts shade their faces with colours 241-247 over a
+// rim of colour 240, the range the menus remap to highlight an entry.
 
 #include "art.h"
 #include "demo.h"
@@ -156,17 +156,19 @@ void saveFontFile(DemoContext& context, const char* name, const FontLook& look, 
 	context.preview(stem, sheet);
 }
 
-// FONTS.000: letters 0-25, digits 26-35, "%" 36; colour 254 see-through,
-// widths a multiple of 4.
-void saveLevelFont(DemoContext& context) {
+// FONTS.000: letters 0-25, digits 26-35, "%" 36; BONUS.000 (no sprite
+// records: the set has no bonus stage): letters, digits, ":" 36, "*" 37,
+// "/" 38, "." 39. Colour 254 see-through; the pictures are padded to a
+// multiple of 4 wide.
+void saveSpriteFont(DemoContext& context, const char* name, bool bonus, const std::string& characters) {
 	FontLook look = {1, true, true, C_TEXT, C_TEXT + 7, C_TEXT + 3, C_KEY_SPRITE};
 	SpriteFontData font;
-	std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%";
+	font.bonus = bonus;
 	for (char c : characters) {
 		FontImage image = drawGlyph(c, look);
 		int width = (image.width + 3) / 4 * 4;
 		SpriteFontCharacter character;
-		character.widthField = (unsigned short)(width / 4);
+		character.widthField = (unsigned short)(bonus ? image.width : width / 4);
 		character.height = (unsigned short)image.height;
 		character.pixels.assign((size_t)width * image.height, C_KEY_SPRITE);
 		for (int y = 0; y < image.height; y++) {
@@ -177,8 +179,8 @@ void saveLevelFont(DemoContext& context) {
 		font.characters.push_back(character);
 	}
 	ByteWriter out;
-	if (!writeSpriteFont(font, out)) fail("demo FONTS.000: a character cannot be stored");
-	context.save("FONTS.000", out);
+	if (!writeSpriteFont(font, out)) fail("demo %s: a character cannot be stored", name);
+	context.save(name, out);
 }
 
 void make(DemoContext& context) {
@@ -191,7 +193,8 @@ void make(DemoContext& context) {
 	// The menu fonts: bold strokes so that they read well on any background.
 	saveFontFile(context, "FONTMN1.0FN", {1, true, true, C_TEXT, C_TEXT + 6, C_TEXT + 3, 0}, 12);
 	saveFontFile(context, "FONTMN2.0FN", {1, true, true, C_TEXT, C_TEXT + 7, C_TEXT + 3, 0}, 12);
-	saveLevelFont(context);
+	saveSpriteFont(context, "FONTS.000", false, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%");
+	saveSpriteFont(context, "BONUS.000", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:*/.");
 }
 
 DemoPiece piece("fonts", 10, make);
