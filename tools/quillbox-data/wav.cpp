@@ -24,6 +24,10 @@ static unsigned int get16(const unsigned char* at) {
 }
 
 std::vector<unsigned char> encodeWav(const std::vector<unsigned char>& samples) {
+	return encodeWav(samples, WAV_RATE);
+}
+
+std::vector<unsigned char> encodeWav(const std::vector<unsigned char>& samples, int rate) {
 	std::vector<unsigned char> out;
 	out.reserve(samples.size() + 46);
 	size_t padded = samples.size() + (samples.size() & 1);
@@ -33,8 +37,8 @@ std::vector<unsigned char> encodeWav(const std::vector<unsigned char>& samples) 
 	put32(out, 16);
 	put16(out, 1);           // PCM
 	put16(out, 1);           // mono
-	put32(out, WAV_RATE);
-	put32(out, WAV_RATE);    // bytes per second
+	put32(out, rate);
+	put32(out, rate);        // bytes per second
 	put16(out, 1);           // block align
 	put16(out, 8);           // bits per sample
 	out.insert(out.end(), {'d', 'a', 't', 'a'});
@@ -45,10 +49,18 @@ std::vector<unsigned char> encodeWav(const std::vector<unsigned char>& samples) 
 }
 
 void writeWav(const std::string& path, const std::vector<unsigned char>& samples) {
-	writeFileBytes(path, encodeWav(samples));
+	writeWav(path, samples, WAV_RATE);
+}
+
+void writeWav(const std::string& path, const std::vector<unsigned char>& samples, int rate) {
+	writeFileBytes(path, encodeWav(samples, rate));
 }
 
 std::vector<unsigned char> decodeWav(const std::vector<unsigned char>& bytes, const std::string& name) {
+	return decodeWav(bytes, name, WAV_RATE);
+}
+
+std::vector<unsigned char> decodeWav(const std::vector<unsigned char>& bytes, const std::string& name, int wanted) {
 	const char* file = name.c_str();
 	if (bytes.size() < 12 || memcmp(&bytes[0], "RIFF", 4) != 0 || memcmp(&bytes[8], "WAVE", 4) != 0) {
 		fail("%s: not a WAV file", file);
@@ -71,10 +83,10 @@ std::vector<unsigned char> decodeWav(const std::vector<unsigned char>& bytes, co
 			unsigned int channels = get16(format + 2);
 			unsigned long rate = get32(format + 4);
 			unsigned int bits = get16(format + 14);
-			if (encoding != 1) fail("%s: not plain PCM; sound effects are 8-bit PCM", file);
-			if (channels != 1) fail("%s: has %u channels; sound effects are mono", file, channels);
-			if (bits != 8) fail("%s: has %u-bit samples; sound effects are 8-bit", file, bits);
-			if (rate != WAV_RATE) fail("%s: plays at %lu Hz; sound effects play at %d Hz", file, rate, WAV_RATE);
+			if (encoding != 1) fail("%s: not plain PCM; must be 8-bit PCM", file);
+			if (channels != 1) fail("%s: has %u channels; must be mono", file, channels);
+			if (bits != 8) fail("%s: has %u-bit samples; must be 8-bit", file, bits);
+			if (rate != (unsigned long)wanted) fail("%s: plays at %lu Hz; must be %d Hz", file, rate, wanted);
 			haveFormat = true;
 		} else if (memcmp(chunk, "data", 4) == 0) {
 			if (!haveFormat) fail("%s: damaged WAV file (data before format)", file);
@@ -86,5 +98,9 @@ std::vector<unsigned char> decodeWav(const std::vector<unsigned char>& bytes, co
 }
 
 std::vector<unsigned char> readWav(const std::string& path) {
-	return decodeWav(readFileBytes(path), path);
+	return readWav(path, WAV_RATE);
+}
+
+std::vector<unsigned char> readWav(const std::string& path, int rate) {
+	return decodeWav(readFileBytes(path), path, rate);
 }
