@@ -258,7 +258,7 @@ static bool globAt(const char* pattern, const char* name) {
 		if (*pattern == '*') {
 			star = pattern++;
 			resume = name;
-		} else if (*pattern == '?' || *pattern == *name) {
+		} else if (*pattern == '?' || *pattern == *name || (*pattern == '#' && *name >= '0' && *name <= '9')) {
 			pattern++;
 			name++;
 		} else if (star) {

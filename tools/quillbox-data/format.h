@@ -167,7 +167,8 @@ const FormatHandler* findFormat(const std::string& name);
 // The first handler (by name) matching the file name (any case), or NULL.
 const FormatHandler* formatForFile(const std::string& fileName);
 
-// Shell-style match of a lower-case name: "*" any run, "?" one character.
+// Shell-style match of a lower-case name: "*" any run, "?" one character,
+// "#" one decimal digit.
 bool globMatch(const char* pattern, const std::string& name);
 
 #endif

@@ -79,11 +79,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST(ToolMusic, MusicFileNamesChooseTheMusicHandler) {
-	for (const char* name : {"menusng.psm", "DATA/CASTLE.PSM", "castle.nxb", "tune.mod"}) {
+	// Level music may share a level's stem; levels have digits after the dot.
+	for (const char* name : {"menusng.psm", "DATA/CASTLE.PSM", "castle.nxb", "tune.mod", "level1.psm"}) {
 		ASSERT_NE(formatForFile(name), nullptr) << name;
 		EXPECT_STREQ(formatForFile(name)->name(), "music") << name;
 	}
 	EXPECT_EQ(formatForFile("tune.mod2"), nullptr);
+	ASSERT_NE(formatForFile("LEVEL1.012"), nullptr);
+	EXPECT_STREQ(formatForFile("LEVEL1.012")->name(), "level");
 }
 
 TEST(ToolMusic, DemoTuneSummarisesExportsItsSamplesAndBuildsBack) {

@@ -88,8 +88,8 @@ class LevelHandler : public FormatHandler {
 	public:
 		const char* name() const override { return "level"; }
 		const char* title() const override { return "primary-format level"; }
-		const char* fileNames() const override { return "LEVEL?.???"; }
-		bool matches(const std::string& lowerName) const override { return globMatch("level?.???", lowerName); }
+		const char* fileNames() const override { return "LEVEL#.###"; }
+		bool matches(const std::string& lowerName) const override { return globMatch("level#.###", lowerName); }
 
 		void info(const Input& input, std::ostream& out) const override {
 			std::unique_ptr<LevelFile> level = readLevel(input);
