@@ -242,3 +242,10 @@ void requirePalette(const Image& image, const SDL_Color* palette, const std::str
 		fail("%s: palette differs from the one the file shares with its other pictures", item.c_str());
 	}
 }
+
+Image paletteSwatch(const SDL_Color* palette) {
+	Image image(16, 16);
+	for (int i = 0; i < 256; i++) image.pixels[i] = (unsigned char)i;
+	image.setPalette(palette);
+	return image;
+}

@@ -51,6 +51,9 @@ void requireSize(const Image& image, int width, int height, const std::string& i
 void requireMaxIndex(const Image& image, int maxIndex, const std::string& item);
 // The same palette, compared as the 6-bit values the data files keep.
 bool samePalette(const SDL_Color* a, const SDL_Color* b);
+
+// A palette on its own as a picture: a 16 x 16 swatch whose pixel i is index i.
+Image paletteSwatch(const SDL_Color* palette);
 void requirePalette(const Image& image, const SDL_Color* palette, const std::string& item);
 
 #endif

@@ -15,13 +15,6 @@
 
 namespace {
 
-Image swatch(const SDL_Color* palette) {
-	Image image(16, 16);
-	for (int i = 0; i < 256; i++) image.pixels[i] = (unsigned char)i;
-	image.setPalette(palette);
-	return image;
-}
-
 std::unique_ptr<TileSetFile> readTiles(const Input& input) {
 	std::unique_ptr<File> file(input.open());
 	std::unique_ptr<TileSetFile> tiles(new TileSetFile);
@@ -55,7 +48,7 @@ class BlocksHandler : public FormatHandler {
 			image.setPalette(tiles->palette);
 			image.transparent = TILE_KEY;
 			writePng(joinPath(outDir, "tiles.png"), image);
-			writePng(joinPath(outDir, "sky-palette.png"), swatch(tiles->skyPalette));
+			writePng(joinPath(outDir, "sky-palette.png"), paletteSwatch(tiles->skyPalette));
 			manifest.set("tiles", "tiles.png");
 			manifest.set("count", count);
 			manifest.set("skyPalette", "sky-palette.png");

@@ -16,14 +16,6 @@
 
 namespace {
 
-// A palette on its own: a 16 x 16 swatch whose pixel i is index i.
-Image swatch(const SDL_Color* palette) {
-	Image image(16, 16);
-	for (int i = 0; i < 256; i++) image.pixels[i] = (unsigned char)i;
-	image.setPalette(palette);
-	return image;
-}
-
 Image picture(const unsigned char* pixels, int width, int height, const SDL_Color* palette, int transparent) {
 	Image image(width, height);
 	memcpy(image.pixels.data(), pixels, (size_t)width * height);
@@ -84,7 +76,7 @@ class MenuHandler : public FormatHandler {
 				const MenuTitleSet& set = data->titleSets[i];
 				std::string stem = SET_NAMES[i];
 				json::Value entry = json::Value::object();
-				writePng(joinPath(outDir, stem + "-palette.png"), swatch(set.palette));
+				writePng(joinPath(outDir, stem + "-palette.png"), paletteSwatch(set.palette));
 				writePng(joinPath(outDir, stem + "-background.png"),
 					picture(set.background, MENU_PICTURE_W, MENU_PICTURE_H, set.palette, 0));
 				writePng(joinPath(outDir, stem + "-highlight.png"),
@@ -96,13 +88,13 @@ class MenuHandler : public FormatHandler {
 			}
 			manifest.set("titleSets", sets);
 
-			writePng(joinPath(outDir, "menu-palette.png"), swatch(data->menuPalette));
+			writePng(joinPath(outDir, "menu-palette.png"), paletteSwatch(data->menuPalette));
 			writePng(joinPath(outDir, "difficulty.png"),
 				picture(data->difficulty, MENU_PICTURE_W, MENU_PICTURE_H, data->menuPalette, 0));
 			manifest.set("menuPalette", "menu-palette.png");
 			manifest.set("difficulty", "difficulty.png");
 
-			writePng(joinPath(outDir, "episode-palette.png"), swatch(data->episodePalette));
+			writePng(joinPath(outDir, "episode-palette.png"), paletteSwatch(data->episodePalette));
 			manifest.set("episodePalette", "episode-palette.png");
 			json::Value episodes = json::Value::array();
 			for (int i = 0; i < data->nEpisodes; i++) {

@@ -70,14 +70,6 @@ unsigned short tagByName(const Fields& fields, const char* key, const std::strin
 	fields.error(key, "must be one of FF, ][, RC, ST, RR");
 }
 
-// A swatch of the 256 colours, index i at (i % 16, i / 16).
-Image swatch(const SDL_Color* colours) {
-	Image image(16, 16);
-	for (int i = 0; i < 256; i++) image.pixels[i] = (unsigned char)i;
-	image.setPalette(colours);
-	return image;
-}
-
 // The colours to view an image in: those of the first page that shows it,
 // else of the first palette, else grey.
 const SDL_Color* viewingPalette(const SceneFile& scene, int index, const SDL_Color* grey) {
@@ -210,7 +202,7 @@ class SceneHandler : public FormatHandler {
 				json::Value object = json::Value::object();
 				if (item.hasPalette) {
 					std::string name = numberedName("palette", (int)i, 3, "png");
-					writePng(joinPath(outDir, name), swatch(item.palette));
+					writePng(joinPath(outDir, name), paletteSwatch(item.palette));
 					object.set("palette", name);
 				}
 				if (item.kind == SI_PALETTE) {
