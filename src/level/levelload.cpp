@@ -334,9 +334,13 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	// so the order does not matter.
 	enemies = 0;
 	items = 0;
+	// In bands of columns: the stored columns of a band stay in the cache
+	// while its rows are written out.
+	const int band = 16;
+	for (int first = 0; first < LEVEL_COLUMNS; first += band)
 	for (int row = 0; row < LEVEL_ROWS; row++) {
-		GridElement* cell = grid[row];
-		for (int column = 0; column < LEVEL_COLUMNS; column++, cell++) {
+		GridElement* cell = &grid[row][first];
+		for (int column = first; column < first + band; column++, cell++) {
 			const unsigned char* stored = file.grid[column][row];
 			unsigned char event = stored[1] & 0x7F;
 			// Event 127 has no property set: such a cell has no event.
