@@ -35,6 +35,15 @@ void ScreenTest::TearDown() {
 	clearSearchPaths();
 }
 
+void DataDirTest::SetUp() {
+	dir = makeTempDir();
+	setSearchPaths({dir});
+}
+
+void DataDirTest::TearDown() {
+	clearSearchPaths();
+}
+
 static void push(SDL_Event& event) {
 	SDL_PushEvent(&event);
 }

@@ -22,6 +22,15 @@ class ScreenTest : public ::testing::Test {
 		virtual int canvasHeight() { return 200; }
 };
 
+// A fresh empty directory (`dir`) as the whole search list, for tests of
+// file readers that need no display.
+class DataDirTest : public ::testing::Test {
+	protected:
+		std::string dir;
+		void SetUp() override;
+		void TearDown() override;
+};
+
 // Queued for the next call of loop().
 void pushKey(int sym, bool down);
 void pushButton(int button, bool down);

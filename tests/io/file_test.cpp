@@ -15,14 +15,8 @@
 namespace {
 
 // Writes bytes to a temporary directory and opens them through the search list.
-class FileTest : public ::testing::Test {
+class FileTest : public DataDirTest {
 	protected:
-		std::string dir;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-		void TearDown() override { clearSearchPaths(); }
 		File* fileOf(const std::vector<unsigned char>& bytes, const char* name = "data.bin") {
 			writeBytes(dir + "/" + name, bytes);
 			return new File(name, false);

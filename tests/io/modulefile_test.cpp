@@ -27,14 +27,8 @@ size_t sampleRecord(int sample) { return 20 + 30 * (sample - 1); }
 const size_t SONG_LENGTH = 950;
 const size_t ORDER = 952;
 
-class ModuleFileTest : public ::testing::Test {
+class ModuleFileTest : public DataDirTest {
 	protected:
-		std::string dir;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-		void TearDown() override { clearSearchPaths(); }
 
 		ModReadResult read(const std::vector<unsigned char>& bytes, ModSong& song, std::string* error = nullptr,
 			bool* damaged = nullptr, int* end = nullptr) {

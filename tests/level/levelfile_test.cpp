@@ -11,14 +11,8 @@
 
 namespace {
 
-class LevelFileTest : public ::testing::Test {
+class LevelFileTest : public DataDirTest {
 	protected:
-		std::string dir;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-		void TearDown() override { clearSearchPaths(); }
 
 		std::vector<unsigned char> encode(const LevelFile& level) {
 			ByteWriter out;

@@ -23,14 +23,8 @@ SpriteRecord makeRecord(int width, int height, bool masked, int seed) {
 	return record;
 }
 
-class SpriteSetFileTest : public ::testing::Test {
+class SpriteSetFileTest : public DataDirTest {
 	protected:
-		std::string dir;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-		void TearDown() override { clearSearchPaths(); }
 
 		void save(const SpriteSetFile& set) {
 			ByteWriter sprites, mainchar;

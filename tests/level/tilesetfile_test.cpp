@@ -10,14 +10,8 @@
 
 namespace {
 
-class TileSetFileTest : public ::testing::Test {
+class TileSetFileTest : public DataDirTest {
 	protected:
-		std::string dir;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-		void TearDown() override { clearSearchPaths(); }
 
 		// A tile set file whose tile stream is the given codes.
 		File* withStream(const std::vector<unsigned char>& stream) {

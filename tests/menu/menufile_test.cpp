@@ -68,14 +68,8 @@ void expectSame(const MenuData& a, const MenuData& b) {
 	for (int i = 0; i < a.nEpisodes; i++) EXPECT_EQ(memcmp(a.episodes[i], b.episodes[i], EPISODE_PICTURE_SIZE), 0) << i;
 }
 
-class MenuFileTest : public ::testing::Test {
+class MenuFileTest : public DataDirTest {
 	protected:
-		std::string dir;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-		void TearDown() override { clearSearchPaths(); }
 
 		std::vector<unsigned char> encode(const MenuData& data) {
 			ByteWriter out;
