@@ -7,6 +7,7 @@
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,9 @@
 namespace {
 
 int tool(std::vector<std::string> args, std::string* error = NULL) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	int status = runTool((int)argv.size(), argv.data());
-	testing::internal::GetCapturedStdout();
-	std::string err = testing::internal::GetCapturedStderr();
-	if (error) *error = err;
-	return status;
+	ToolOutcome outcome = runDataTool(args);
+	if (error) *error = outcome.err;
+	return outcome.status;
 }
 
 TEST(LevelFormats, MapImageDrawsEveryCellsTile) {

@@ -10,6 +10,7 @@
 #include "quillbox-data/tool.h"
 
 #include "harness/harness.h"
+#include "harness/toolrun.h"
 
 #include <string.h>
 
@@ -19,22 +20,8 @@
 
 namespace {
 
-struct ToolResult {
-	int status;
-	std::string out, err;
-};
-
-ToolResult tool(std::vector<std::string> args) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	ToolResult result;
-	result.status = runTool((int)argv.size(), argv.data());
-	result.out = testing::internal::GetCapturedStdout();
-	result.err = testing::internal::GetCapturedStderr();
-	return result;
+ToolOutcome tool(std::vector<std::string> args) {
+	return runDataTool(args);
 }
 
 std::unique_ptr<MenuData> load(const std::string& dir) {
@@ -77,18 +64,18 @@ TEST(MenuTool, ExportThenBuildGivesTheSameMenuAndLogo) {
 	writeLogoData(logo, logoFile);
 	logoFile.save(dir + "/QUILLBOX.000");
 
-	ToolResult info = tool({"info", dir + "/MENU.000"});
+	ToolOutcome info = tool({"info", dir + "/MENU.000"});
 	ASSERT_EQ(info.status, 0) << info.err;
 	EXPECT_NE(info.out.find("Title sets: 2"), std::string::npos) << info.out;
 	EXPECT_NE(info.out.find("Episode pictures: 2"), std::string::npos) << info.out;
 
-	ToolResult exported = tool({"export", dir + "/MENU.000", dir + "/menu"});
+	ToolOutcome exported = tool({"export", dir + "/MENU.000", dir + "/menu"});
 	ASSERT_EQ(exported.status, 0) << exported.err;
 	Image background = readPng(dir + "/menu/december-background.png");
 	EXPECT_EQ(background.width, 320);
 	EXPECT_EQ(background.height, 200);
 	makeDirectories(dir + "/again");
-	ToolResult built = tool({"build", dir + "/menu/info.json", dir + "/again/menu.000"});
+	ToolOutcome built = tool({"build", dir + "/menu/info.json", dir + "/again/menu.000"});
 	ASSERT_EQ(built.status, 0) << built.err;
 
 	std::unique_ptr<MenuData> back = load(dir + "/again");
@@ -119,7 +106,7 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	ByteWriter menu;
 	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
 	writeBytes(dir + "/MENU.000", std::vector<unsigned char>(menu.bytes.begin(), menu.bytes.begin() + 3000));
-	ToolResult info = tool({"info", dir + "/MENU.000"});
+	ToolOutcome info = tool({"info", dir + "/MENU.000"});
 	EXPECT_NE(info.status, 0);
 	EXPECT_NE((info.err + info.out).find("damaged"), std::string::npos) << info.err;
 	writeBytes(dir + "/QUILLBOX.000", {4, 0, 0x81, 28});
@@ -132,7 +119,7 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	Image small(100, 100);
 	small.setPalette(data->episodePalette);
 	writePng(dir + "/menu/episode-01.png", small);
-	ToolResult built = tool({"build", dir + "/menu/info.json", dir + "/out.000"});
+	ToolOutcome built = tool({"build", dir + "/menu/info.json", dir + "/out.000"});
 	EXPECT_NE(built.status, 0);
 	EXPECT_NE(built.err.find("episodes[1].picture"), std::string::npos) << built.err;
 	Image recoloured(134, 110);

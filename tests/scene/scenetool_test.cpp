@@ -8,22 +8,16 @@
 #include "quillbox-data/tool.h"
 
 #include "io/file.h"
+#include "harness/toolrun.h"
 
 using namespace scenetest;
 
 namespace {
 
 int tool(std::vector<std::string> args, std::string* out = NULL) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	int status = runTool((int)argv.size(), argv.data());
-	std::string text = testing::internal::GetCapturedStdout();
-	text += testing::internal::GetCapturedStderr();
-	if (out) *out = text;
-	return status;
+	ToolOutcome outcome = runDataTool(args);
+	if (out) *out = outcome.out + outcome.err;
+	return outcome.status;
 }
 
 // The pictures an animation's F F and ] [ frames give, decoded in order.

@@ -8,6 +8,7 @@
 #include "quillbox-data/tool.h"
 
 #include "harness/harness.h"
+#include "harness/toolrun.h"
 
 #include "io/bytewriter.h"
 #include "io/file.h"
@@ -18,23 +19,8 @@
 
 namespace {
 
-struct Outcome {
-	int status;
-	std::string out;
-	std::string err;
-};
-
-Outcome tool(std::vector<std::string> args) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	Outcome run;
-	run.status = runTool((int)argv.size(), argv.data());
-	run.out = testing::internal::GetCapturedStdout();
-	run.err = testing::internal::GetCapturedStderr();
-	return run;
+ToolOutcome tool(std::vector<std::string> args) {
+	return runDataTool(args);
 }
 
 // A sprite record: w, h, a, b, then as many bytes as a and b say.
@@ -90,14 +76,14 @@ TEST_F(ToolBonusFont, ExportsRecordsAndPicturesAndBuildsTheSameBytes) {
 	std::vector<unsigned char> original = bytesOf(sampleFont());
 	std::string file = save(original);
 
-	Outcome info = tool({"info", file});
+	ToolOutcome info = tool({"info", file});
 	ASSERT_EQ(info.status, 0) << info.err;
 	EXPECT_NE(info.out.find("2 sprite records"), std::string::npos) << info.out;
 	EXPECT_NE(info.out.find("3 characters"), std::string::npos) << info.out;
 	EXPECT_NE(info.out.find("8 x 3 (width field 5)"), std::string::npos) << info.out;
 
 	std::string out = makeTempDir();
-	Outcome exported = tool({"export", file, out});
+	ToolOutcome exported = tool({"export", file, out});
 	ASSERT_EQ(exported.status, 0) << exported.err;
 	EXPECT_EQ(readFileBytes(out + "/sprite-000.bin"), sampleFont().skipped[0]);
 	EXPECT_EQ(readFileBytes(out + "/sprite-001.bin"), sampleFont().skipped[1]);
@@ -111,7 +97,7 @@ TEST_F(ToolBonusFont, ExportsRecordsAndPicturesAndBuildsTheSameBytes) {
 	ASSERT_NE(manifest.find("spriteRecords"), nullptr) << "info.json says the sprites are kept raw";
 	EXPECT_EQ(manifest.find("format")->asString(), "bonusfont");
 
-	Outcome build = tool({"build", out + "/info.json", dir + "/rebuilt.000"});
+	ToolOutcome build = tool({"build", out + "/info.json", dir + "/rebuilt.000"});
 	ASSERT_EQ(build.status, 0) << build.err;
 	EXPECT_EQ(readFileBytes(dir + "/rebuilt.000"), original);
 }
@@ -123,7 +109,7 @@ TEST_F(ToolBonusFont, AFileEndingEarlyRebuildsToTheSameContent) {
 	bytes[0] = 40;
 	std::string out = makeTempDir();
 	ASSERT_EQ(tool({"export", save(bytes), out}).status, 0);
-	Outcome build = tool({"build", out + "/info.json", dir + "/rebuilt.000"});
+	ToolOutcome build = tool({"build", out + "/info.json", dir + "/rebuilt.000"});
 	ASSERT_EQ(build.status, 0) << build.err;
 	EXPECT_EQ(readFileBytes(dir + "/rebuilt.000"), bytesOf(sampleFont()));
 }
@@ -151,7 +137,7 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 		SCOPED_TRACE(c.item);
 		writeText(dir + "/info.json", std::string("{\"format\": \"bonusfont\", \"sprites\": [") + c.sprites +
 			"], \"characters\": [" + c.character + "]}");
-		Outcome build = tool({"build", dir + "/info.json", dir + "/out.000"});
+		ToolOutcome build = tool({"build", dir + "/info.json", dir + "/out.000"});
 		EXPECT_EQ(build.status, EXIT_BAD_DATA);
 		EXPECT_NE(build.err.find(c.item), std::string::npos) << build.err;
 	}
@@ -159,7 +145,7 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 	// reads back what it names.
 	writeText(dir + "/info.json", "{\"format\": \"bonusfont\", \"sprites\": [{\"record\": \"good.bin\"}],"
 		" \"characters\": [{\"image\": \"wide.png\", \"width\": 7, " + extra + "}]}");
-	Outcome build = tool({"build", dir + "/info.json", dir + "/bonus.000"});
+	ToolOutcome build = tool({"build", dir + "/info.json", dir + "/bonus.000"});
 	ASSERT_EQ(build.status, 0) << build.err;
 	setSearchPaths({dir});
 	File file("BONUS.000", false);
@@ -195,17 +181,17 @@ TEST_F(ToolBonusFont, DamagedFilesMakeInfoAndExportFail) {
 	for (size_t i = 0; i < damaged.size(); i++) {
 		SCOPED_TRACE("case " + std::to_string(i));
 		std::string file = save(damaged[i]);
-		Outcome info = tool({"info", file});
+		ToolOutcome info = tool({"info", file});
 		EXPECT_EQ(info.status, EXIT_BAD_DATA);
 		EXPECT_NE(info.err.find("bonus.000"), std::string::npos) << info.err;
-		Outcome exported = tool({"export", file, makeTempDir()});
+		ToolOutcome exported = tool({"export", file, makeTempDir()});
 		EXPECT_EQ(exported.status, EXIT_BAD_DATA);
 		EXPECT_NE(exported.err.find("quillbox-data: "), std::string::npos) << exported.err;
 	}
 }
 
 TEST(ToolBonusFontHelp, DescribesTheLayout) {
-	Outcome help = tool({"export", "--help"});
+	ToolOutcome help = tool({"export", "--help"});
 	ASSERT_EQ(help.status, 0);
 	size_t at = help.out.find("== bonusfont");
 	ASSERT_NE(at, std::string::npos) << help.out;

@@ -5,6 +5,7 @@
 #include "quillbox-data/output.h"
 
 #include "harness/harness.h"
+#include "harness/toolrun.h"
 
 #include "globals.h"
 #include "io/file.h"
@@ -40,18 +41,6 @@ std::string demoDir() {
 		makeDemoData(dir);
 	}
 	return dir;
-}
-
-std::vector<std::string> filesIn(const std::string& dir) {
-	std::vector<std::string> names;
-	DIR* handle = opendir(dir.c_str());
-	if (!handle) return names;
-	while (dirent* entry = readdir(handle)) {
-		if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-	}
-	closedir(handle);
-	std::sort(names.begin(), names.end());
-	return names;
 }
 
 class DemoData : public ScreenTest {

@@ -8,6 +8,7 @@
 #include "quillbox-data/tool.h"
 
 #include "harness/harness.h"
+#include "harness/toolrun.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-std::vector<std::string> filesIn(const std::string& dir) {
-	std::vector<std::string> names;
-	DIR* handle = opendir(dir.c_str());
-	if (!handle) return names;
-	while (dirent* entry = readdir(handle)) {
-		if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-	}
-	closedir(handle);
-	std::sort(names.begin(), names.end());
-	return names;
-}
 
 const std::string& demoSet() {
 	static std::string dir;
@@ -37,19 +26,11 @@ const std::string& demoSet() {
 	return dir;
 }
 
-// Runs the tool in-process, its output swallowed; returns the status and
-// what it wrote to standard error.
+// The tool's status, and what it wrote to standard error.
 int tool(std::vector<std::string> args, std::string* error = NULL) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	int status = runTool((int)argv.size(), argv.data());
-	testing::internal::GetCapturedStdout();
-	std::string err = testing::internal::GetCapturedStderr();
-	if (error) *error = err;
-	return status;
+	ToolOutcome outcome = runDataTool(args);
+	if (error) *error = outcome.err;
+	return outcome.status;
 }
 
 // A copy of the demo set in a fresh directory (formats whose files name

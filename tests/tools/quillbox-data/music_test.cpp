@@ -14,28 +14,14 @@
 
 #include "harness/harness.h"
 #include "harness/modulesong.h"
+#include "harness/toolrun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolOutcome {
-	int status;
-	std::string out;
-	std::string err;
-};
-
 ToolOutcome tool(std::vector<std::string> args) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	ToolOutcome run;
-	run.status = runTool((int)argv.size(), argv.data());
-	run.out = testing::internal::GetCapturedStdout();
-	run.err = testing::internal::GetCapturedStderr();
-	return run;
+	return runDataTool(args);
 }
 
 const std::string& demoTune() {

@@ -6,6 +6,7 @@
 #include "quillbox-data/tool.h"
 
 #include "harness/harness.h"
+#include "harness/toolrun.h"
 
 #include "config.h"
 
@@ -15,23 +16,8 @@
 
 namespace {
 
-struct ToolResult {
-	int status;
-	std::string out;
-	std::string err;
-};
-
-ToolResult runArgs(std::vector<std::string> args) {
-	args.insert(args.begin(), "quillbox-data");
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	ToolResult run;
-	run.status = runTool((int)argv.size(), argv.data());
-	run.out = testing::internal::GetCapturedStdout();
-	run.err = testing::internal::GetCapturedStderr();
-	return run;
+ToolOutcome runArgs(std::vector<std::string> args) {
+	return runDataTool(args);
 }
 
 const char* CONFIG_MANIFEST =
@@ -63,7 +49,7 @@ class ToolRun : public ::testing::Test {
 };
 
 TEST_F(ToolRun, ConfigBuildsInfoExportsAndRebuildsTheSameBytes) {
-	ToolResult build = runArgs({"build", dir + "/config.json", dir + "/QUILLBOX.CFG"});
+	ToolOutcome build = runArgs({"build", dir + "/config.json", dir + "/QUILLBOX.CFG"});
 	ASSERT_EQ(build.status, 0) << build.err;
 	std::vector<unsigned char> bytes = readBytes(dir + "/QUILLBOX.CFG");
 	ASSERT_EQ(bytes.size(), (size_t)CONFIG_SIZE);
@@ -73,14 +59,14 @@ TEST_F(ToolRun, ConfigBuildsInfoExportsAndRebuildsTheSameBytes) {
 	EXPECT_EQ(bytes[250], 60);
 
 	// The file name picks the format, in any case.
-	ToolResult info = runArgs({"info", dir + "/QUILLBOX.CFG"});
+	ToolOutcome info = runArgs({"info", dir + "/QUILLBOX.CFG"});
 	ASSERT_EQ(info.status, 0) << info.err;
 	EXPECT_NE(info.out.find("320 x 240"), std::string::npos) << info.out;
 	EXPECT_NE(info.out.find("\"dusty\""), std::string::npos) << info.out;
 
-	ToolResult exported = runArgs({"export", dir + "/QUILLBOX.CFG", dir + "/out/sub"});
+	ToolOutcome exported = runArgs({"export", dir + "/QUILLBOX.CFG", dir + "/out/sub"});
 	ASSERT_EQ(exported.status, 0) << exported.err;
-	ToolResult rebuilt = runArgs({"build", dir + "/out/sub/info.json", dir + "/again.cfg"});
+	ToolOutcome rebuilt = runArgs({"build", dir + "/out/sub/info.json", dir + "/again.cfg"});
 	ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
 	EXPECT_EQ(readBytes(dir + "/again.cfg"), bytes);
 }
@@ -114,7 +100,7 @@ TEST_F(ToolRun, BadInputExitsNonZeroWithAMessage) {
 		{{}, EXIT_USAGE, ""},
 	};
 	for (const Case& c : cases) {
-		ToolResult run = runArgs(c.args);
+		ToolOutcome run = runArgs(c.args);
 		EXPECT_EQ(run.status, c.status) << (c.args.empty() ? "" : c.args[0]) << " " << run.err;
 		EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err;
 	}
@@ -137,14 +123,14 @@ TEST_F(ToolRun, BuildNamesTheOffendingField) {
 		ASSERT_NE(at, std::string::npos) << c.from;
 		text.replace(at, c.from.size(), c.to);
 		writeText(dir + "/config.json", text);
-		ToolResult run = runArgs({"build", dir + "/config.json", dir + "/out.cfg"});
+		ToolOutcome run = runArgs({"build", dir + "/config.json", dir + "/out.cfg"});
 		EXPECT_EQ(run.status, EXIT_BAD_DATA);
 		EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
 	}
 }
 
 TEST(ToolHelp, ExportHelpHasEveryFormatsLayout) {
-	ToolResult run = runArgs({"export", "--help"});
+	ToolOutcome run = runArgs({"export", "--help"});
 	ASSERT_EQ(run.status, 0);
 	EXPECT_NE(run.out.find("8-bit indexed"), std::string::npos);
 	EXPECT_NE(run.out.find("5512 Hz"), std::string::npos);
@@ -152,7 +138,7 @@ TEST(ToolHelp, ExportHelpHasEveryFormatsLayout) {
 		EXPECT_NE(run.out.find(std::string("== ") + handler->name() + ":"), std::string::npos) << handler->name();
 		EXPECT_NE(run.out.find(handler->help()), std::string::npos) << handler->name();
 	}
-	ToolResult formats = runArgs({"formats"});
+	ToolOutcome formats = runArgs({"formats"});
 	EXPECT_NE(formats.out.find("config\tQUILLBOX.CFG"), std::string::npos);
 }
 
