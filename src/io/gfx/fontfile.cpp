@@ -207,56 +207,51 @@ static void mapRange(signed char* map, int first, int last, int image) {
 	for (int c = first; c <= last; c++) map[c] = image + c - first;
 }
 
+struct CodeImage {
+	unsigned char code;
+	signed char image;
+};
+
+static void mapCodes(signed char* map, const CodeImage* codes, int count) {
+	for (int i = 0; i < count; i++) map[codes[i].code] = codes[i].image;
+}
+
 void fillCharacterMap(FontKind kind, signed char* map) {
+	static const CodeImage fileMarks[] = {{'$', 63}, {',', 101}, {'.', 102}, {'?', 103}, {'-', 104}, {'+', 105},
+		{'=', 106}, {'!', 107}, {'/', 108}, {'(', 111}, {')', 112}, {';', 113}, {':', 114}, {'\'', 115}, {'"', 116}};
+	static const CodeImage panelBigMarks[] = {{'-', 37}, {':', 38}, {'.', 39}};
+	static const CodeImage panelSmallMarks[] = {{':', 11}, {';', 12}};
+	static const CodeImage spriteMarks[] = {{'%', 36}};
+	static const CodeImage bonusMarks[] = {{':', 36}, {'*', 37}, {'/', 38}, {'.', 39}};
+#define MAP_CODES(table) mapCodes(map, table, (int)(sizeof(table) / sizeof(table[0])))
+
 	switch (kind) {
 		case FONT_FILE:
 			mapRange(map, 'a', 'z', 1);
 			mapRange(map, 'A', 'Z', 27);
 			mapRange(map, '0', '9', 53);
-			map['$'] = 63;
-			map[','] = 101;
-			map['.'] = 102;
-			map['?'] = 103;
-			map['-'] = 104;
-			map['+'] = 105;
-			map['='] = 106;
-			map['!'] = 107;
-			map['/'] = 108;
-			map['('] = 111;
-			map[')'] = 112;
-			map[';'] = 113;
-			map[':'] = 114;
-			map['\''] = 115;
-			map['"'] = 116;
+			MAP_CODES(fileMarks);
 			break;
 		case FONT_PANEL_BIG:
 			mapRange(map, 'a', 'z', 11);
 			mapRange(map, 'A', 'Z', 11);
 			mapRange(map, '0', '9', 1);
-			map['-'] = 37;
-			map[':'] = 38;
-			map['.'] = 39;
+			MAP_CODES(panelBigMarks);
 			break;
 		case FONT_PANEL_SMALL:
 			mapRange(map, '0', '9', 1);
-			map[':'] = 11;
-			map[';'] = 12;
+			MAP_CODES(panelSmallMarks);
 			break;
 		case FONT_SPRITE:
 		case FONT_BONUS:
 			mapRange(map, 'a', 'z', 0);
 			mapRange(map, 'A', 'Z', 0);
 			mapRange(map, '0', '9', 26);
-			if (kind == FONT_SPRITE) {
-				map['%'] = 36;
-			} else {
-				map[':'] = 36;
-				map['*'] = 37;
-				map['/'] = 38;
-				map['.'] = 39;
-			}
+			if (kind == FONT_SPRITE) MAP_CODES(spriteMarks);
+			else MAP_CODES(bonusMarks);
 			break;
 	}
+#undef MAP_CODES
 }
 
 int fontFileImage(char c) {
