@@ -166,7 +166,7 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 	for (unsigned int t : {1024u, 3000u, 4200u, 512u}) {
 		input.at([t] { setTicks(1000 + t); }).idle(1).at([&boxes] { boxes.push_back(boxOf(9)); });
 	}
-	input.at([&boxes] {
+	input.at([] {
 		EXPECT_EQ(pixelAt(16, 0), 15) << "now approaching";
 		// "Ice": 3 glyphs of 4 + 2 = 18 pixels, centred; 24 from the bottom.
 		EXPECT_EQ(pixelAt((320 - 18) / 2, 200 - 24), 15);
