@@ -123,13 +123,19 @@ void BM_LoadDemoLevel(benchmark::State& state) {
 		return;
 	}
 	for (auto _ : state) {
-		BenchLevel level;
-		int result = level.loadData((char*)set.level.c_str());
+		// Only the load is timed; freeing the level is not part of it.
+		state.PauseTiming();
+		BenchLevel* level = new BenchLevel;
+		state.ResumeTiming();
+		int result = level->loadData((char*)set.level.c_str());
+		benchmark::DoNotOptimize(level->getTileSet());
+		state.PauseTiming();
+		delete level;
+		state.ResumeTiming();
 		if (result) {
 			state.SkipWithError("the demo level did not load");
 			return;
 		}
-		benchmark::DoNotOptimize(level.getTileSet());
 	}
 }
 

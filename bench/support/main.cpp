@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,15 +22,24 @@ std::vector<Pair>& pairs() {
 	return list;
 }
 
-// Prints as usual and remembers the time per iteration of every run.
+// Prints as usual and remembers the time per iteration of every run; with
+// repetitions a ratio uses the median of each side.
 class RatioReporter : public benchmark::ConsoleReporter {
 	public:
-		std::map<std::string, double> times;
+		std::map<std::string, std::vector<double>> runTimes;
 		void ReportRuns(const std::vector<Run>& runs) override {
 			ConsoleReporter::ReportRuns(runs);
 			for (const Run& run : runs) {
-				if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+				if (run.run_type == Run::RT_Iteration) runTimes[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
 			}
+		}
+		double median(const std::string& name) const {
+			auto found = runTimes.find(name);
+			if (found == runTimes.end() || found->second.empty()) return -1;
+			std::vector<double> times = found->second;
+			std::sort(times.begin(), times.end());
+			size_t middle = times.size() / 2;
+			return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 		}
 };
 
@@ -49,10 +59,10 @@ int main(int argc, char** argv) {
 
 	printf("\nRatios to baselines measured in this run:\n");
 	for (const Pair& pair : pairs()) {
-		auto measured = reporter.times.find(pair.measured);
-		auto baseline = reporter.times.find(pair.baseline);
-		if (measured == reporter.times.end() || baseline == reporter.times.end() || baseline->second <= 0) continue;
-		double ratio = measured->second / baseline->second;
+		double measured = reporter.median(pair.measured);
+		double baseline = reporter.median(pair.baseline);
+		if (measured < 0 || baseline <= 0) continue;
+		double ratio = measured / baseline;
 		if (pair.goal > 0)
 			printf("  %-40s / %-32s = %7.3f  (goal <= %.2f: %s)\n", pair.measured.c_str(), pair.baseline.c_str(), ratio,
 				pair.goal, ratio <= pair.goal ? "met" : "NOT MET");

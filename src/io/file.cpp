@@ -167,6 +167,16 @@ unsigned char* File::loadBlock(int length) {
 	return block;
 }
 
+const unsigned char* File::viewBlock(int length) {
+	if (file || length < 0 || length > remaining()) {
+		broken = true;
+		return NULL;
+	}
+	const unsigned char* block = data + position;
+	position += length;
+	return block;
+}
+
 void File::storeBlock(const unsigned char* block, int length) {
 	if (!file || length < 0 || fwrite(block, 1, length, file) != (size_t)length) broken = true;
 }

@@ -60,6 +60,9 @@ class File {
 		long loadInt();
 		void storeInt(long val);
 		unsigned char* loadBlock(int length);
+		// The next length bytes in place (valid while the file is open), or
+		// NULL as for loadBlock; for decoders that need no copy.
+		const unsigned char* viewBlock(int length);
 		void storeBlock(const unsigned char* block, int length);
 		unsigned char* loadRLE(int length);
 		void skipRLE();

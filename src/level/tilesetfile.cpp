@@ -67,13 +67,12 @@ bool readTileSet(File& file, TileSetFile& tileSet) {
 	if (file.isDamaged()) return false;
 
 	int length = file.remaining();
-	unsigned char* stream = file.loadBlock(length);
+	const unsigned char* stream = file.viewBlock(length);
 	if (!stream) return false;
 	// Decoded into a scratch buffer kept for the next tile set, then cut to
 	// what the stream produced.
 	static unsigned char* scratch = new unsigned char[TILE_STREAM_MAX];
 	int produced = decodeTileStream(stream, length, scratch, TILE_STREAM_MAX);
-	delete[] stream;
 	if (produced < 0) {
 		file.markDamaged();
 		tileSet.pixels.clear();

@@ -214,6 +214,14 @@ TEST_F(FileTest, LengthsTheFileCannotHoldAllocateNothing) {
 		EXPECT_TRUE(file->isDamaged()) << l.what;
 	}
 	EXPECT_EQ(file->loadSurface(100000, 100000), nullptr);
+
+	// A view is bounded the same way and reads what a copy would.
+	file->seek(60, true);
+	EXPECT_EQ(file->viewBlock(5), nullptr);
+	const unsigned char* view = file->viewBlock(4);
+	ASSERT_NE(view, nullptr);
+	EXPECT_EQ(view[3], 0x81);
+	EXPECT_EQ(file->remaining(), 0);
 }
 
 TEST_F(FileTest, BrokenZlibDataIsReported) {
