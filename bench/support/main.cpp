@@ -30,8 +30,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 		void ReportRuns(const std::vector<Run>& runs) override {
 			ConsoleReporter::ReportRuns(runs);
 			for (const Run& run : runs) {
-				if (run.run_type == Run::RT_Iteration) runTimes[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+				if (run.run_type == Run::RT_Iteration) runTimes[nameOf(run)].push_back(run.GetAdjustedRealTime());
 			}
+		}
+		// The name without the repetition count, so repeated runs pool.
+		static std::string nameOf(const Run& run) {
+			std::string name = run.benchmark_name();
+			size_t repeats = name.find("/repeats:");
+			if (repeats != std::string::npos) {
+				size_t end = name.find('/', repeats + 1);
+				name.erase(repeats, end == std::string::npos ? std::string::npos : end - repeats);
+			}
+			return name;
 		}
 		double median(const std::string& name) const {
 			auto found = runTimes.find(name);
