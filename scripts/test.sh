@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every test: once in an optimised build (which also
 # builds the tools and benchmarks and generates the demo data), once in a debug
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the level
-# loader's fuzz target runs for half a minute.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# data-file loaders' fuzz targets run for half a minute each.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,8 +18,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLBOX_SANITIZE=ON -DQ
 cmake --build build-sanitize -j "$JOBS"
 ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
 
-# The level loader under libFuzzer (clang), for a bounded time, seeded with
-# the demo levels.
+# The level loader and the other data-file loaders under libFuzzer (clang),
+# half a minute each, seeded with the demo data.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_FUZZ=ON \
 	-DQUILLBOX_TESTS=OFF -DQUILLBOX_BENCH=OFF
 LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-level-fuzz
+LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-datafile-fuzz

@@ -1,0 +1,104 @@
+// libFuzzer target for the other data-file loaders: the first input byte
+// picks a format, the rest is the file. Each is loaded the way the game loads
+// it (through the engine class where there is one), which must fail cleanly
+// or succeed, never crash, read outside a buffer or leak.
+
+#include "globals.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/fontfile.h"
+#include "io/gfx/video.h"
+#include "io/modulefile.h"
+#include "io/sound.h"
+#include "io/soundfile.h"
+#include "menu/menufile.h"
+#include "planet/planet.h"
+#include "planet/planetfile.h"
+#include "scene/scene.h"
+#include "scene/scenefile.h"
+#include "util.h"
+
+#include <SDL.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace {
+
+const char* const FILE_NAMES[] = {"font2.0fn", "fonts.000", "bonus.000", "sounds.000", "menu.000",
+	"quillbox.000", "startup.0sc", "planet.000", "menusng.psm"};
+const int FORMATS = sizeof(FILE_NAMES) / sizeof(FILE_NAMES[0]);
+
+std::string directory;
+
+void quiet() {
+	// The loaders log every damaged file; libFuzzer's own output is enough.
+	if (!freopen("/dev/null", "w", stdout)) abort();
+}
+
+void setUp() {
+	char pattern[] = "/tmp/quillbox-datafuzz-XXXXXX";
+	if (!mkdtemp(pattern)) abort();
+	directory = std::string(pattern) + "/";
+	firstPath = new Path(NULL, createString(directory.c_str()));
+	setenv("SDL_VIDEODRIVER", "dummy", 0);
+	if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) abort();
+	quiet();
+}
+
+void load(int format) {
+	const char* name = FILE_NAMES[format];
+	try {
+		switch (format) {
+			case 0: delete new Font("FONT2.0FN"); break;
+			case 1: delete new Font(false); break;
+			case 2: delete new Font(true); break;
+			case 3:
+				loadSounds("SOUNDS.000");
+				freeSounds();
+				break;
+			case 4: {
+				File file(name, false);
+				MenuData* data = new MenuData();
+				readMenuData(file, *data);
+				delete data;
+				break;
+			}
+			case 5: {
+				File file(name, false);
+				LogoData* data = new LogoData();
+				readLogoData(file, *data);
+				delete data;
+				break;
+			}
+			case 6: delete new Scene("STARTUP.0SC"); break;
+			case 7: delete new Planet("PLANET.000", -1); break;
+			case 8: {
+				File file(name, false);
+				ModSong song;
+				readModule(file, song);
+				break;
+			}
+		}
+	} catch (int) {
+		// A refused file is the expected outcome for most inputs.
+	}
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+	if (directory.empty()) setUp();
+	if (size < 1) return 0;
+	int format = data[0] % FORMATS;
+	std::string path = directory + FILE_NAMES[format];
+	FILE* out = fopen(path.c_str(), "wb");
+	if (!out) abort();
+	if (size > 1 && fwrite(data + 1, 1, size - 1, out) != size - 1) abort();
+	fclose(out);
+	load(format);
+	remove(path.c_str());
+	return 0;
+}
