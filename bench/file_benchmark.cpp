@@ -75,15 +75,21 @@ void BM_FreadRLEFile(benchmark::State& state) {
 	freadFile(state, "rle.bin");
 }
 
-void BM_DecodeRLE64K(benchmark::State& state) {
+// Opens the file through the search list and decodes its one block.
+template <typename Decode>
+void decodeFile(benchmark::State& state, const char* name, Decode decode) {
 	fixture();
 	for (auto _ : state) {
-		File file("rle.bin", false);
-		unsigned char* pixels = file.loadRLE(BLOCK);
+		File file(name, false);
+		unsigned char* pixels = decode(file);
 		benchmark::DoNotOptimize(pixels);
 		delete[] pixels;
 	}
 	state.SetBytesProcessed(state.iterations() * BLOCK);
+}
+
+void BM_DecodeRLE64K(benchmark::State& state) {
+	decodeFile(state, "rle.bin", [](File& file) { return file.loadRLE(BLOCK); });
 }
 
 void BM_FreadPlanarFile(benchmark::State& state) {
@@ -91,14 +97,7 @@ void BM_FreadPlanarFile(benchmark::State& state) {
 }
 
 void BM_DecodePlanar64K(benchmark::State& state) {
-	fixture();
-	for (auto _ : state) {
-		File file("planes.bin", false);
-		unsigned char* pixels = file.loadPixels(BLOCK);
-		benchmark::DoNotOptimize(pixels);
-		delete[] pixels;
-	}
-	state.SetBytesProcessed(state.iterations() * BLOCK);
+	decodeFile(state, "planes.bin", [](File& file) { return file.loadPixels(BLOCK); });
 }
 
 BENCHMARK(BM_FreadRLEFile);
