@@ -66,13 +66,12 @@ void BM_MemcpyFramePixels(benchmark::State& state) {
 	state.SetBytesProcessed(state.iterations() * SCENE_PIXELS);
 }
 
-// Both frames turn `before` into `after`; decoding one again onto its own
-// result gives the same picture, so the buffer needs no reset.
-void BM_DecodeFFFrame(benchmark::State& state) {
-	const Bytes& data = frames().ff;
-	Bytes pixels = frames().before;
+typedef void (*FrameDecoder)(const unsigned char* data, int size, unsigned char* pixels);
+
+// Decodes one frame over and over onto the same buffer.
+void decodeFrames(benchmark::State& state, FrameDecoder decode, const Bytes& data, Bytes pixels) {
 	for (auto _ : state) {
-		decodeFF(data.data(), (int)data.size(), pixels.data());
+		decode(data.data(), (int)data.size(), pixels.data());
 		benchmark::DoNotOptimize(pixels.data());
 		benchmark::ClobberMemory();
 	}
@@ -80,29 +79,19 @@ void BM_DecodeFFFrame(benchmark::State& state) {
 	state.counters["frameBytes"] = (double)data.size();
 }
 
+// Both frames turn `before` into `after`; decoding one again onto its own
+// result gives the same picture, so the buffer needs no reset.
+void BM_DecodeFFFrame(benchmark::State& state) {
+	decodeFrames(state, decodeFF, frames().ff, frames().before);
+}
+
 void BM_DecodeCompactedFrame(benchmark::State& state) {
-	const Bytes& data = frames().compacted;
-	Bytes pixels = frames().before;
-	for (auto _ : state) {
-		decodeCompacted(data.data(), (int)data.size(), pixels.data());
-		benchmark::DoNotOptimize(pixels.data());
-		benchmark::ClobberMemory();
-	}
-	state.SetBytesProcessed(state.iterations() * SCENE_PIXELS);
-	state.counters["frameBytes"] = (double)data.size();
+	decodeFrames(state, decodeCompacted, frames().compacted, frames().before);
 }
 
 // A whole compacted picture (a 1 L background), the largest frame there is.
 void BM_DecodeCompactedPicture(benchmark::State& state) {
-	const Bytes& data = frames().background;
-	Bytes pixels(SCENE_PIXELS, 0);
-	for (auto _ : state) {
-		decodeCompacted(data.data(), (int)data.size(), pixels.data());
-		benchmark::DoNotOptimize(pixels.data());
-		benchmark::ClobberMemory();
-	}
-	state.SetBytesProcessed(state.iterations() * SCENE_PIXELS);
-	state.counters["frameBytes"] = (double)data.size();
+	decodeFrames(state, decodeCompacted, frames().background, Bytes(SCENE_PIXELS, 0));
 }
 
 BENCHMARK(BM_MemcpyFramePixels);
