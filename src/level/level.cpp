@@ -71,6 +71,11 @@ void Level::initLevel() {
 		path[i].node = 0;
 	}
 	tiles = 0;
+	menu = message = false;
+	option = 0;
+	timeBonus = -1;
+	perfect = 0;
+	returnTime = 0;
 }
 
 void Level::release() {
@@ -89,6 +94,7 @@ void Level::release() {
 	sprites = 0;
 	if (tileSet) SDL_FreeSurface(tileSet);
 	tileSet = NULL;
+	tileLayer.clear();
 	tiles = 0;
 	deletePanel();
 	delete font;

@@ -2,10 +2,23 @@
 
 #include "globals.h"
 
+// Speed x time can pass 32 bits (a fast body over a long frame).
+static fixed ahead(fixed speed, int change) {
+	return (fixed)(((int64_t)speed * change) >> 10);
+}
+
+fixed Movable::getDrawX(int change, fixed cameraX) const {
+	return x - cameraX + ahead(dx, change);
+}
+
+fixed Movable::getDrawY(int change, fixed cameraY) const {
+	return y - cameraY + ahead(dy, change);
+}
+
 fixed Movable::getDrawX(int change) const {
-	return x - viewX + ((dx * change) >> 10);
+	return getDrawX(change, viewX);
 }
 
 fixed Movable::getDrawY(int change) const {
-	return y - viewY + ((dy * change) >> 10);
+	return getDrawY(change, viewY);
 }

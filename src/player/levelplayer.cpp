@@ -1,5 +1,7 @@
 #include "player/levelplayer.h"
 
+#include "globals.h"
+
 #include <string.h>
 
 LevelPlayer::LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
@@ -14,4 +16,10 @@ void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
 	y = ITOF(startY * 32);
 	dx = 0;
 	dy = 0;
+}
+
+void LevelPlayer::view(unsigned int, int) {
+	viewH = canvasW > 320 ? canvasH : canvasH - 33;
+	viewX = x + ITOF(8) - ITOF(canvasW / 2);
+	viewY = y - ITOF(24) - ITOF(viewH / 2);
 }

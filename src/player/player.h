@@ -47,6 +47,11 @@ class Player {
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
 		int getScore() { return score; }
+		void addScore(int addedScore) { score += addedScore; }
+		// Lives and ammunition come with the player code: until then three
+		// lives and the basic gun (type -1, no count).
+		int getLives() { return 3; }
+		int getAmmo(bool amount) { return amount ? 0 : -1; }
 		unsigned char getTeam() { return team; }
 		int getTeamScore() { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
