@@ -63,11 +63,9 @@ struct PathElement {
 #define MSG_LEVEL_GRID 0x11
 
 // Special grid events that never become event objects.
-#define EVENT_PASS_UP 122   // the tile is passable from below
 #define EVENT_ANIM_TILE 123 // an animated foreground tile
 #define EVENT_FG_TILE 124   // 124 and 125: the tile in the foreground
 #define EVENT_FG_TILE2 125
-#define EVENT_SPIKES 126
 // Behaviour of events whose cell is drawn in the foreground.
 #define BEHAVIOUR_FOREGROUND 38
 

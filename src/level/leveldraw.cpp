@@ -48,7 +48,7 @@ void Level::draw() {
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		LevelPlayer* avatar = getPlayer(i)->getLevelPlayer();
-		if (avatar) avatar->draw(ticks, change);
+		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
 
 	drawForegroundTiles();
@@ -65,7 +65,7 @@ void Level::updateView(int mspf) {
 		panToCheckpoint((fixed)mspf * 160);
 	} else {
 		LevelPlayer* avatar = getLocalAvatar();
-		if (avatar) avatar->view(ticks, mspf);
+		if (avatar) avatar->view(ticks, mspf, viewX, viewY, viewH);
 	}
 	// A canvas too small for the panel still has a view one row high.
 	if (viewH < 1 || viewH > canvasH) viewH = defaultViewHeight();

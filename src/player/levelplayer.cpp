@@ -18,7 +18,7 @@ void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
 	dy = 0;
 }
 
-void LevelPlayer::view(unsigned int, int) {
+void LevelPlayer::view(unsigned int, int, fixed& viewX, fixed& viewY, int& viewH) {
 	viewH = canvasW > 320 ? canvasH : canvasH - 33;
 	viewX = x + ITOF(8) - ITOF(canvasW / 2);
 	viewY = y - ITOF(24) - ITOF(viewH / 2);

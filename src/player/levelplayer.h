@@ -43,8 +43,8 @@ class LevelPlayer : public Movable {
 		void control(unsigned int, int) {}
 		void move(unsigned int, int) {}
 		PlayerReaction reacted(unsigned int) { return PR_NONE; }
-		void view(unsigned int ticks, int mspf);
-		void draw(unsigned int, int) {}
+		void view(unsigned int ticks, int mspf, fixed& viewX, fixed& viewY, int& viewH);
+		void draw(unsigned int, int, fixed, fixed) {}
 		void kill(Player*, unsigned int) {}
 		int getEnergy() { return 4; }
 		int getEnemies() { return 0; }
