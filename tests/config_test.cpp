@@ -142,4 +142,35 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 	EXPECT_EQ(readBytes(config()), before);
 }
 
+TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
+	ASSERT_TRUE(saveConfig());
+	std::vector<unsigned char> bytes = readBytes(config());
+	const struct {
+		int storedW, storedH;
+		bool fits;
+	} cases[] = {
+		{320, 240, true}, {320, 200, true}, {160, 120, true}, {65535, 65535, false}, {321, 200, false},
+		{320, 241, false}, {0, 200, false}, {320, 0, false},
+	};
+	for (const auto& c : cases) {
+		bytes[1] = c.storedW & 0xFF;
+		bytes[2] = c.storedW >> 8;
+		bytes[3] = c.storedH & 0xFF;
+		bytes[4] = c.storedH >> 8;
+		bytes[250] = 60;
+		writeBytes(config(), bytes);
+		int width = 0, height = 0;
+		testing::internal::CaptureStdout();
+		// The rest of the file is still good and still used.
+		EXPECT_TRUE(loadConfig(&width, &height)) << c.storedW << " x " << c.storedH;
+		std::string out = testing::internal::GetCapturedStdout();
+		EXPECT_EQ(soundsVolume, 60);
+		EXPECT_EQ(width, c.fits ? c.storedW : 320) << c.storedW << " x " << c.storedH;
+		EXPECT_EQ(height, c.fits ? c.storedH : 200) << c.storedW << " x " << c.storedH;
+		std::string line = "Screen size " + std::to_string(c.storedW) + " x " + std::to_string(c.storedH) +
+			" does not fit the display; using 320 x 200\n";
+		EXPECT_EQ(out.find(line) != std::string::npos, !c.fits) << out;
+	}
+}
+
 }  // namespace
