@@ -1,22 +1,27 @@
 #!/bin/sh
-# Builds everything and runs every test: once in an optimised build (which also
-# builds the tools and benchmarks and generates the demo data), once in a debug
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
-# data-file loaders' fuzz targets run for half a minute each.
+# Builds everything and runs every test: once in an optimised build with
+# warnings as errors (which also builds the tools and benchmarks and generates
+# the demo data), once in a debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (which also replays the checked-in fuzz corpus);
+# then the fuzz targets run for half a minute each. A test that hangs fails
+# after five minutes.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+TEST_TIMEOUT=300
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+./scripts/check-banned-calls.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_WERROR=ON
 cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+ctest --test-dir build --output-on-failure --timeout "$TEST_TIMEOUT" -j "$JOBS"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLBOX_SANITIZE=ON -DQUILLBOX_BENCH=OFF
 cmake --build build-sanitize -j "$JOBS"
-ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
+ctest --test-dir build-sanitize --output-on-failure --timeout "$TEST_TIMEOUT" -j "$JOBS"
 
 # The level loader and the other data-file loaders under libFuzzer (clang),
 # half a minute each, seeded with the demo data.
