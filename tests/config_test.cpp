@@ -13,13 +13,10 @@
 namespace {
 
 // The configuration is read and written through the globals it holds.
-class ConfigTest : public ScreenTest {
+class ConfigTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
+			ScreenDirTest::SetUp();
 			characterName = createEditableString("brio");
 			soundsVolume = 25;
 		}
