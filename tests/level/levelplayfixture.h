@@ -56,18 +56,15 @@ class TestLevel : public Level {
 		using Level::paletteEffects;
 };
 
-class LevelPlayTest : public ScreenTest {
+class LevelPlayTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		std::unique_ptr<LevelWorld> world;
 		std::unique_ptr<TestLevel> play;
 		Font* menuFont = NULL;
 		Font* smallFont = NULL;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
+			ScreenDirTest::SetUp();
 			world.reset(new LevelWorld(dir));
 			menuFont = makeColourFont(dir, "FONTMN2.0FN");
 			smallFont = makeColourFont(dir, "PANELSM.0FN");
