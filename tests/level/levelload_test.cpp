@@ -259,15 +259,17 @@ TEST_F(LevelLoadTest, SoundNamesMapByExactName) {
 		memset(table[i].name, 0, 12);
 		memcpy(table[i].name, names[i], strlen(names[i]));
 	}
-	sounds = table;
-	nSounds = 3;
+	std::unique_ptr<SoundEffect[]> owned(table);
 	world->level->soundNames[0] = "jump";
 	world->level->soundNames[1] = "BOOM";
 	world->level->soundNames[2] = "JUMP";
-	std::unique_ptr<Level> loaded(load(0));
-	sounds = NULL;
-	nSounds = 0;
-	delete[] table;
+	std::unique_ptr<Level> loaded;
+	{
+		ScopedGlobal<SoundEffect*> table3(sounds, table);
+		ScopedGlobal<int> count3(nSounds, 3);
+		loaded.reset(load(0));
+	}
+	owned.reset();
 	ASSERT_TRUE(loaded);
 	EXPECT_EQ(2, loaded->getSoundEffect(1));
 	EXPECT_EQ(-1, loaded->getSoundEffect(2));

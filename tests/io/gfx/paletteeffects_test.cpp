@@ -4,6 +4,7 @@
 #include "io/gfx/video.h"
 
 #include "harness/harness.h"
+#include "harness/scoped.h"
 
 #include <string.h>
 
@@ -279,13 +280,13 @@ TEST_F(PaletteEffectTest, SkyFollowsTheViewHeightAndWraps) {
 	EXPECT_EQ(shown[156].b, 7);
 
 	// A canvas wider than 320 divides by (h - 1) / 100 + 1.
-	canvasW = 400;
-	canvasH = 300;
-	view.viewY = 3 * 30 * 2048 + 4096;
-	run(&effect, 1, 16);
-	EXPECT_EQ(shown[156].b, 30);
-	canvasW = 320;
-	canvasH = 200;
+	{
+		ScopedGlobal<int> width(canvasW, 400);
+		ScopedGlobal<int> height(canvasH, 300);
+		view.viewY = 3 * 30 * 2048 + 4096;
+		run(&effect, 1, 16);
+		EXPECT_EQ(shown[156].b, 30);
+	}
 
 	// Above the top of the level the ring still gives an entry.
 	view.viewY = 0;
