@@ -4,6 +4,7 @@
 // random byte read from a table of the same size; one logic step with one
 // player against drawing the tile layers.
 
+#include "game/game.h"
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
@@ -44,7 +45,7 @@ class BenchLevel : public Level {
 	public:
 		bool ready = false;
 
-		BenchLevel() {
+		explicit BenchLevel(Game* session) : Level(session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
 			Random random;
@@ -123,12 +124,9 @@ class BenchLevel : public Level {
 		}
 		size_t queryBytes() const { return sizeof(grid) + sizeof(mask); }
 
-		void setUpPlayer(Player* player) {
-			player->init((char*)"Bench", NULL, 0);
-			player->reset(LT_LEVEL, NULL, 40, 20);
-			players = player;
-			nPlayers = 1;
-			localPlayer = player;
+		// The single player's avatar, standing in the level.
+		void setUpPlayer() {
+			game->getLocalPlayer()->reset(this, LT_LEVEL, NULL, 40, 20);
 		}
 		int stepOnce() {
 			ticks += 16;
@@ -137,7 +135,9 @@ class BenchLevel : public Level {
 };
 
 BenchLevel& benchLevel() {
-	static BenchLevel* level = new BenchLevel;
+	// A single-player game with one player record.
+	static Game* game = new Game((char*)"LEVEL0.000", 0);
+	static BenchLevel* level = new BenchLevel(game);
 	return *level;
 }
 
@@ -228,8 +228,7 @@ void BM_LevelStep(benchmark::State& state) {
 		state.SkipWithError("no display");
 		return;
 	}
-	static Player player;
-	level.setUpPlayer(&player);
+	level.setUpPlayer();
 	for (auto _ : state) {
 		int result = level.stepOnce();
 		benchmark::DoNotOptimize(result);

@@ -47,7 +47,8 @@ void Level::draw() {
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
-		LevelPlayer* avatar = getPlayer(i)->getLevelPlayer();
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
 

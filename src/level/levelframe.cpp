@@ -19,20 +19,22 @@
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
 
+// The players are the game's; a level on its own (tests, tools) has none.
 int Level::getPlayerCount() {
-	return players ? nPlayers : 0;
+	return game ? game->getPlayerCount() : 0;
 }
 
 Player* Level::getPlayer(int index) {
-	return players && index >= 0 && index < nPlayers ? players + index : NULL;
+	return game ? game->getPlayer(index) : NULL;
 }
 
 Player* Level::getLocalRecord() {
-	return localPlayer;
+	return game ? game->getLocalPlayer() : NULL;
 }
 
 LevelPlayer* Level::getLocalAvatar() {
-	return localPlayer ? localPlayer->getLevelPlayer() : NULL;
+	Player* local = getLocalRecord();
+	return local ? local->getLevelPlayer() : NULL;
 }
 
 int Level::play() {
@@ -125,7 +127,8 @@ int Level::step() {
 
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
-		LevelPlayer* avatar = getPlayer(i)->getLevelPlayer();
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (avatar) avatar->control(ticks, msps);
 	}
 
@@ -135,7 +138,8 @@ int Level::step() {
 	// stay empty until their objects exist.
 
 	for (int i = 0; i < count; i++) {
-		LevelPlayer* avatar = getPlayer(i)->getLevelPlayer();
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (avatar) avatar->move(ticks, msps);
 	}
 
@@ -144,7 +148,7 @@ int Level::step() {
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player->getLevelPlayer();
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (!avatar || avatar->reacted(ticks) != PR_KILLED) continue;
 		if (!multiplayer || !game) return 2;
 		game->resetPlayer(player);
@@ -207,10 +211,6 @@ void Level::stepTally() {
 	}
 }
 
-void Level::receive(unsigned char* buffer) {
-	if (buffer) receive(buffer, buffer[0]);
-}
-
 void Level::receive(const unsigned char* data, int length) {
 	if (!data || length < 2) return;
 	// Byte 0 is the message's own length: never read past either.
@@ -258,3 +258,15 @@ int Level::playBonus() {
 	// gem leads on to the next level like any other ending.
 	return 0;
 }
+
+FrameView Level::getFrameView() const {
+	FrameView view = BaseLevel::getFrameView();
+	Player* local = game ? game->getLocalPlayer() : NULL;
+	LevelPlayer* avatar = local ? local->getLevelPlayer() : NULL;
+	if (avatar) {
+		view.hasWaterDepth = true;
+		view.waterDepth = avatar->getY() - waterLevel;
+	}
+	return view;
+}
+

@@ -4,8 +4,8 @@
 
 #include <string.h>
 
-LevelPlayer::LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
-	: player(parent), bird(hasBird) {
+LevelPlayer::LevelPlayer(Player* parent, Level* newLevel, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
+	: player(parent), level(newLevel), bird(hasBird) {
 	if (newAnims) memcpy(anims, newAnims, sizeof(anims));
 	else memset(anims, 0, sizeof(anims));
 	reset(startX, startY);

@@ -12,6 +12,7 @@
 #include <stddef.h>
 
 class Anim;
+class Level;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
@@ -26,15 +27,17 @@ enum PlayerReaction {
 class LevelPlayer : public Movable {
 	private:
 		Player* player;
+		Level* level; // the level it plays in (not owned)
 		Anim* anims[LEVEL_PLAYER_ANIMS]; // not owned: the level's animations
 		bool bird;
 
 	public:
-		LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird);
+		LevelPlayer(Player* parent, Level* newLevel, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird);
 
 		void reset(unsigned char startX, unsigned char startY);
 		bool hasBird() { return bird; }
 		Player* getPlayer() { return player; }
+		Level* getLevel() { return level; }
 		Anim* getAnim(int slot) { return slot >= 0 && slot < LEVEL_PLAYER_ANIMS ? anims[slot] : NULL; }
 
 		// What the level calls every step and frame; the movement, the camera

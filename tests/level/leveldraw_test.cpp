@@ -20,7 +20,7 @@ class LevelDrawTest : public LevelPlayTest {
 		}
 		// Frames of 16 ms with the avatar standing at a grid cell.
 		void showAt(unsigned char column, unsigned char row) {
-			localPlayer->reset(column, row);
+			local()->reset(column, row);
 			play->beginPlay();
 			ASSERT_FALSE(frame(16));
 		}
@@ -39,9 +39,9 @@ TEST_F(LevelDrawTest, ViewIsClampedToTheLevel) {
 	ASSERT_TRUE(load());
 	for (const Case& c : cases) {
 		showAt(c.column, c.row);
-		EXPECT_EQ(ITOF(c.viewX), viewX) << (int)c.column << "," << (int)c.row;
-		EXPECT_EQ(ITOF(c.viewY), viewY) << (int)c.column << "," << (int)c.row;
-		EXPECT_EQ(167, viewH);
+		EXPECT_EQ(ITOF(c.viewX), play->viewX) << (int)c.column << "," << (int)c.row;
+		EXPECT_EQ(ITOF(c.viewY), play->viewY) << (int)c.column << "," << (int)c.row;
+		EXPECT_EQ(167, play->viewH);
 	}
 }
 
@@ -51,12 +51,12 @@ TEST_F(LevelDrawTest, CanvasWiderThanTheLevelOrTooLowForThePanel) {
 	// The lower bound wins: never a negative camera.
 	canvasW = 9000;
 	showAt(100, 10);
-	EXPECT_EQ(0, viewX);
+	EXPECT_EQ(0, play->viewX);
 	canvasW = width;
 	// No room for the panel: the view keeps one row.
 	canvasH = 20;
 	showAt(100, 10);
-	EXPECT_EQ(1, viewH);
+	EXPECT_EQ(1, play->viewH);
 	canvasH = height;
 }
 
@@ -163,7 +163,7 @@ TEST_F(LevelDrawTest, WaterLines) {
 	};
 	for (const Case& c : cases) {
 		showAt(0, 0);
-		play->waterLevel = viewY + ITOF(c.surface);
+		play->waterLevel = play->viewY + ITOF(c.surface);
 		play->draw();
 		std::vector<int> rows;
 		for (int y = 0; y < 200; y++)
@@ -179,7 +179,7 @@ TEST_F(LevelDrawTest, PanelNumbers) {
 	for (const Case& c : worlds) EXPECT_EQ(c.shown, panelWorld(c.world)) << c.world;
 
 	ASSERT_TRUE(load());
-	localPlayer->addScore(1234);
+	local()->addScore(1234);
 	play->beginPlay();
 	// 2 min 35.7 s left.
 	play->endTime = 32 + 155700;

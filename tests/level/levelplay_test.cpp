@@ -105,12 +105,12 @@ TEST_F(LevelPlayTest, TimeBonusCountsDownThenHandsOver) {
 	int frames = 0;
 	int result = runToEnd(400, &frames);
 	EXPECT_EQ(1, result);
-	EXPECT_EQ(2000, localPlayer->getScore());
+	EXPECT_EQ(2000, local()->getScore());
 	EXPECT_EQ(0, play->timeBonus);
 	// 200 frames of counting, then a second of white-out.
 	EXPECT_GE(frames, 200 + 1000 / 16);
-	ASSERT_TRUE(game->getLevelFile());
-	EXPECT_STREQ("LEVEL1.006", game->getLevelFile());
+	ASSERT_TRUE(session->getLevelFile());
+	EXPECT_STREQ("LEVEL1.006", session->getLevelFile());
 }
 
 TEST_F(LevelPlayTest, NoTimeLeftStillEnds) {
@@ -124,8 +124,8 @@ TEST_F(LevelPlayTest, NoTimeLeftStillEnds) {
 	// is still told that the episode is over.
 	EXPECT_EQ(1, runToEnd(200, &frames));
 	EXPECT_EQ(0, play->timeBonus);
-	EXPECT_EQ(0, localPlayer->getScore());
-	EXPECT_EQ(NULL, game->getLevelFile());
+	EXPECT_EQ(0, local()->getScore());
+	EXPECT_EQ(NULL, session->getLevelFile());
 	EXPECT_EQ(NULL, play->paletteEffects);
 }
 

@@ -24,6 +24,10 @@
 // The level's protected state, open to the tests.
 class TestLevel : public Level {
 	public:
+		explicit TestLevel(Game* session) : Level(session) {}
+		using BaseLevel::viewX;
+		using BaseLevel::viewY;
+		using BaseLevel::viewH;
 		using Level::beginPlay;
 		using Level::playFrame;
 		using Level::drawBackgroundTiles;
@@ -59,6 +63,7 @@ class TestLevel : public Level {
 class LevelPlayTest : public ScreenDirTest {
 	protected:
 		std::unique_ptr<LevelWorld> world;
+		std::unique_ptr<Game> session;
 		std::unique_ptr<TestLevel> play;
 		Font* menuFont = NULL;
 		Font* smallFont = NULL;
@@ -73,9 +78,7 @@ class LevelPlayTest : public ScreenDirTest {
 		}
 		void TearDown() override {
 			play.reset();
-			level = NULL;
-			delete game;
-			game = NULL;
+			session.reset();
 			fontmn2 = NULL;
 			panelSmallFont = NULL;
 			delete menuFont;
@@ -83,16 +86,18 @@ class LevelPlayTest : public ScreenDirTest {
 			ScreenTest::TearDown();
 		}
 
-		// Writes the world and loads its level 0 in a new single-player game.
+		// Writes the world and loads its level 0 in a new single-player game,
+		// placing the player as the game does.
 		TestLevel* load(unsigned char difficulty = 0) {
 			std::string name = world->write(0);
-			delete game;
-			game = new Game((char*)name.c_str(), difficulty);
-			play.reset(new TestLevel);
-			level = play.get();
+			play.reset();
+			session.reset(new Game((char*)name.c_str(), difficulty));
+			play.reset(new TestLevel(session.get()));
 			int result = play->load((char*)name.c_str(), difficulty, false);
 			EXPECT_EQ(0, result);
 			if (result) return NULL;
+			session->setCheckpoint(play->getStartX(), play->getStartY());
+			session->resetPlayer(local(), play.get(), LT_LEVEL, play->getPlayerAnims());
 			// A font that can be read back off the canvas.
 			delete play->font;
 			play->font = makeColourFont(dir, "LEVELFNT.0FN");
@@ -128,7 +133,7 @@ class LevelPlayTest : public ScreenDirTest {
 			}
 			return digits;
 		}
-		LevelPlayer* avatar() { return localPlayer ? localPlayer->getLevelPlayer() : NULL; }
+		Player* local() { return session ? session->getLocalPlayer() : NULL; }
 };
 
 #endif
