@@ -54,11 +54,17 @@ void maskRows(unsigned char* mask, int first, int last) {
 }
 
 // A slope is solid in the 4-pixel mask cells whose centre lies below its
-// surface line, so the mask follows the drawing.
+// surface line, so the mask follows the drawing. The way down is the mirror
+// image of the way up, cell for cell (centres do not mirror exactly).
 void maskSlope(unsigned char* mask, int tile) {
-	for (int row = 0; row < 8; row++)
-		for (int column = 0; column < 8; column++)
-			if (demoSlopeSurface(tile, column * 4 + 2) <= row * 4 + 2) mask[row] |= (unsigned char)(1 << column);
+	int up = tile == T_SLOPE_DOWN ? T_SLOPE_UP : tile == T_GENTLE_DOWN_HIGH ? T_GENTLE_UP_HIGH
+		: tile == T_GENTLE_DOWN_LOW ? T_GENTLE_UP_LOW : tile;
+	for (int row = 0; row < 8; row++) {
+		for (int column = 0; column < 8; column++) {
+			int sample = up == tile ? column : 7 - column;
+			if (demoSlopeSurface(up, sample * 4 + 2) <= row * 4 + 2) mask[row] |= (unsigned char)(1 << column);
+		}
+	}
 }
 
 std::vector<unsigned char> tileMasks() {
@@ -350,7 +356,7 @@ void meadow(Builder& b) {
 	// The pit of spikes, a row deep, with a plank above it.
 	b.spikes(53, 56, G + 1);
 	b.fill(53, G + 2, 56, LEVEL_ROWS - 1, T_EARTH_DEEP);
-	b.platform(53, 56, G - 4);
+	b.platform(53, 56, G - 3);
 	b.ground(57, 66, G);
 	b.chasm(67, 69, G);
 	b.ground(70, 80, G, true, false);
@@ -386,8 +392,8 @@ void meadow(Builder& b) {
 	b.items(27, 28, G - 4, EV_GEM);
 	b.event(31, G - 7, EV_LIFE);
 	b.items(35, 39, G - 4, EV_COIN);
-	b.event(54, G - 5, EV_CARROT);
-	b.event(55, G - 5, EV_AMMO);
+	b.event(54, G - 4, EV_CARROT);
+	b.event(55, G - 4, EV_AMMO);
 	b.items(67, 69, G - 3, EV_APPLE);
 	b.items(87, 90, G - 4, EV_GEM);
 	b.items(97, 100, G - 1, EV_COIN);
@@ -437,8 +443,10 @@ void lake(Builder& b) {
 	b.ground(48, 48, waterRow, false, false);
 	b.gentleUp(49, G);
 	b.ground(51, 60, G, false, true);
-	b.platform(28, 31, G - 3);
-	b.platform(38, 43, G - 4);
+	// Planks across the lake, for those who would rather jump than swim.
+	b.platform(26, 29, G - 1);
+	b.platform(33, 36, G - 2);
+	b.platform(40, 43, G - 1);
 
 	// A stone bridge two rows up over a pit of lava.
 	b.fill(61, G + 2, 68, LEVEL_ROWS - 1, T_LAVA);
@@ -460,7 +468,7 @@ void lake(Builder& b) {
 	b.fill(80, G - 6, 100, G - 1, T_CAVE);
 	b.fill(80, G - 6, 80, G - 4, T_DARK_BRICK);
 	b.fill(100, G - 6, 100, G - 4, T_DARK_BRICK);
-	b.platform(86, 94, G - 4);
+	b.platform(86, 94, G - 3);
 	b.walls();
 
 	for (int column : {4, 12, 53, 70, 110, 119}) b.decoration(column, G - 1, T_FLOWER);
@@ -472,19 +480,19 @@ void lake(Builder& b) {
 	b.decoration(76, G - 1, T_SIGN, EV_CHECKPOINT);
 	b.decoration(122, G - 1, T_EXIT, EV_EXIT);
 
-	b.items(29, 30, G - 4, EV_COIN);
-	b.items(39, 42, G - 5, EV_GEM);
+	b.items(27, 28, G - 2, EV_COIN);
+	b.items(33, 36, G - 3, EV_GEM);
 	b.items(28, 32, bed - 1, EV_COIN);
 	b.items(33, 35, bed - 4, EV_COIN);
 	b.items(37, 41, bed - 1, EV_COIN);
 	b.event(64, G - 3, EV_CARROT);
 	b.items(84, 96, G - 2, EV_COIN);
-	b.items(88, 92, G - 5, EV_GEM);
+	b.items(88, 92, G - 4, EV_GEM);
 	b.event(90, G - 8, EV_LIFE);
 	b.event(100, G - 2, EV_AMMO);
 
 	b.event(13, G - 1, EV_SLIME);
-	b.event(36, G - 5, EV_BEE);
+	b.event(38, G - 4, EV_BEE);
 	b.event(52, G - 1, EV_SPIKY);
 	b.event(66, G - 4, EV_BEE);
 	b.event(83, G - 1, EV_SLIME);

@@ -341,8 +341,9 @@ int demoSlopeSurface(int tile, int x) {
 		case T_SLOPE_DOWN: return x;
 		case T_GENTLE_UP_LOW: return 31 - x / 2;
 		case T_GENTLE_UP_HIGH: return 15 - x / 2;
-		case T_GENTLE_DOWN_HIGH: return x / 2;
-		case T_GENTLE_DOWN_LOW: return 16 + x / 2;
+		// The way down mirrors the way up.
+		case T_GENTLE_DOWN_HIGH: return 15 - (31 - x) / 2;
+		case T_GENTLE_DOWN_LOW: return 31 - (31 - x) / 2;
 		default: return -1;
 	}
 }
