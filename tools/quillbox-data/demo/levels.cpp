@@ -439,8 +439,8 @@ void lake(Builder& b) {
 		b.steepUp(46 - k, waterRow + 1 + k);
 	}
 	b.fill(33, bed - 3, 35, bed - 1, T_STONE);
-	b.steepUp(47, waterRow);
-	b.ground(48, 48, waterRow, false, false);
+	// Out of the water up gentle slopes, which a walker climbs without a hop.
+	b.gentleUp(47, waterRow);
 	b.gentleUp(49, G);
 	b.ground(51, 60, G, false, true);
 	// Planks across the lake, for those who would rather jump than swim.
