@@ -239,12 +239,14 @@ int slopeRise(const Level& level, int tile) {
 TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		SCOPED_TRACE(name);
-		std::unique_ptr<Level> level(new Level((char*)name, 3, false, false));
+		Game session((char*)name, 3);
+		std::unique_ptr<Level> level;
+		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		File file(name, false);
 		std::unique_ptr<LevelFile> stored(new LevelFile);
 		ASSERT_TRUE(readLevelFile(file, *stored, level->getTiles() * 8));
 		Masks masks(*level);
-		LevelPlayer* avatar = player.getLevelPlayer();
+		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
 		ASSERT_TRUE(avatar);
 		Reach reach(masks, FTOI(avatar->getX()) / 32, FTOI(avatar->getY()));
 
@@ -310,7 +312,8 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 }
 
 TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {
-	std::unique_ptr<Level> level(new Level((char*)"LEVEL0.000", 1, false, false));
+	std::unique_ptr<Level> level(new Level(NULL));
+	ASSERT_EQ(0, level->load((char*)"LEVEL0.000", 1, false));
 	SDL_Surface* tiles = level->getTileSet();
 	ASSERT_TRUE(tiles);
 	int steep = 0, gentle = 0;
