@@ -114,7 +114,9 @@ class BenchLevel : public Level {
 			SDL_SetClipRect(canvas, NULL);
 		}
 
-		// A solid point of the masks, as the collision queries ask it.
+		// A solid point of the masks, as the collision queries ask it. The
+		// same lookup as Level::checkMaskDown, which comes with the player
+		// code: measure that one here once it is in.
 		bool solid(fixed x, fixed y) const {
 			unsigned int px = (unsigned int)(x >> 10), py = (unsigned int)(y >> 10);
 			// Negative values become large, so one test covers both edges.
