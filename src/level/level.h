@@ -15,6 +15,7 @@ class Bullet;
 class Event;
 class File;
 class Font;
+class LevelPlayer;
 class Sprite;
 
 struct GridElement {
@@ -102,6 +103,8 @@ class Level : public BaseLevel {
 		int loadTiles(char* fileName);
 		int loadSprites(char* fileName);
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
+		// The grid-cell message of a change, in a network game.
+		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
 		void showLoadingScreen(const char* planetName, const char* title);
 
 	public:
@@ -126,6 +129,29 @@ class Level : public BaseLevel {
 		int getSoundEffect(int sound); // level sound 1..32 -> effect index or -1
 		void playSound(int sound);
 		void setNext(int nextLevel, int nextWorld);
+
+		// Collision on the tile masks (fixed level coordinates). Outside the
+		// level everything is solid and nothing is spiked. Up ignores the
+		// cells that are passable from below (event 122).
+		bool checkMaskUp(fixed x, fixed y) const;
+		bool checkMaskDown(fixed x, fixed y) const;
+		// The solid part of a cell with event 126.
+		bool checkSpikes(fixed x, fixed y) const;
+
+		// State of an event's cell, kept while the event object comes and
+		// goes; cells outside the grid read 0 and ignore changes.
+		unsigned char getEventHits(unsigned char gridX, unsigned char gridY);
+		unsigned int getEventTime(unsigned char gridX, unsigned char gridY);
+		void setEventTime(unsigned char gridX, unsigned char gridY, unsigned int time);
+		// Removes the cell's event, except an unhurt one that can be shot.
+		void clearEvent(unsigned char gridX, unsigned char gridY);
+		// One hit on the cell's event by source's bullet: -1 cannot be hit,
+		// else the hits still needed (0 = destroyed and collected by source).
+		int hitEvent(unsigned char gridX, unsigned char gridY, LevelPlayer* source);
+		void setTile(unsigned char gridX, unsigned char gridY, unsigned char tile);
+		void setWaterLevel(unsigned char gridY);
+		// A flash of this colour in front of the palette effects.
+		void flash(unsigned char red, unsigned char green, unsigned char blue, int duration);
 		fixed getWaterLevel() { return waterLevel; }
 		int getWorld() { return worldNum; }
 
