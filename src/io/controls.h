@@ -44,6 +44,9 @@ class Controls {
 		struct {
 			unsigned int time;
 			bool state;
+			// A source went down since the last frame that could show it: a
+			// press let go again before the frame still reads as held once.
+			bool pressed;
 		} controls[CTRL_COUNT];
 
 	public:

@@ -10,6 +10,7 @@
 #include "player/levelplayer.h"
 #include "player/player.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/levelworld.h"
 
@@ -35,16 +36,13 @@ class RecordingGame : public Game {
 		}
 };
 
-class LevelLoadTest : public ScreenTest {
+class LevelLoadTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		std::unique_ptr<LevelWorld> world;
 		Font* menuFont = NULL;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
+			ScreenDirTest::SetUp();
 			world.reset(new LevelWorld(dir));
 			menuFont = makeColourFont(dir, "FONTMN2.0FN");
 			fontmn2 = menuFont;
@@ -565,7 +563,7 @@ TEST_F(LevelLoadTest, ShortenedFilesFailWithoutCrashing) {
 		std::vector<unsigned char> whole = readBytes(world->path(name));
 		ASSERT_FALSE(whole.empty()) << name;
 		for (size_t cut : {(size_t)0, (size_t)1, whole.size() / 4, whole.size() / 2, whole.size() - 1}) {
-			writeBytes(world->path(name), std::vector<unsigned char>(whole.begin(), whole.begin() + cut));
+			writeBytes(world->path(name), cutTo(whole, cut));
 			std::unique_ptr<Level> loaded(loadNamed(world->levelName(0)));
 			EXPECT_FALSE(loaded) << name << " cut at " << cut;
 			EXPECT_EQ(ERR_FILE, error) << name << " cut at " << cut;

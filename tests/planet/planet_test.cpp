@@ -1,6 +1,7 @@
 // The planet approach screen: the file, the identifier rule, the name, and
 // the screen's scale over time.
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/waitscript.h"
 
@@ -21,16 +22,8 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-class PlanetTest : public ScreenTest {
+class PlanetTest : public ScreenDirTest {
 	protected:
-		std::string dir;
-
-		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-
 		PlanetFile planet(unsigned short id, const char* name) {
 			PlanetFile file;
 			file.id = id;
@@ -130,7 +123,7 @@ TEST_F(PlanetTest, SamePlanetAsLastTimeMissingOrDamaged) {
 	// Cut inside the picture, inside the palette, inside the name.
 	Bytes good = readBytes(dir + "/planet.001");
 	for (size_t length : {good.size() - 1, (size_t)500, (size_t)4, (size_t)1, (size_t)0}) {
-		writeBytes(dir + "/planet.002", Bytes(good.begin(), good.begin() + length));
+		writeBytes(dir + "/planet.002", cutTo(good, length));
 		testing::internal::CaptureStdout();
 		try {
 			Planet screen("PLANET.002", -1);
