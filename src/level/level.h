@@ -33,6 +33,10 @@ struct PathElement {
 	unsigned char node;
 };
 
+// Special event numbers of grid cells: passable from below, spikes.
+#define EVENT_PASSABLE 122
+#define EVENT_SPIKES 126
+
 // Indices of an event property set.
 #define E_DIFFICULTY 0
 #define E_BEHAVIOUR 4
@@ -106,6 +110,8 @@ class Level : public BaseLevel {
 		// The grid-cell message of a change, in a network game.
 		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
 		void showLoadingScreen(const char* planetName, const char* title);
+		// The mask cell (4 x 4 pixels, 8 x 8 per tile) of a point in the level.
+		bool maskAt(unsigned char tile, fixed x, fixed y) const { return mask[tile][((y >> 12) & 7) * 8 + ((x >> 12) & 7)] != 0; }
 
 	public:
 		Level(char* fileName, unsigned char newDifficulty, bool checkpoint, bool multi);
@@ -133,8 +139,16 @@ class Level : public BaseLevel {
 		// Collision on the tile masks (fixed level coordinates). Outside the
 		// level everything is solid and nothing is spiked. Up ignores the
 		// cells that are passable from below (event 122).
-		bool checkMaskUp(fixed x, fixed y) const;
-		bool checkMaskDown(fixed x, fixed y) const;
+		// Inline: the movement asks several times per 4 pixels moved.
+		bool checkMaskUp(fixed x, fixed y) const {
+			if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_COLUMNS * 32) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_ROWS * 32)) return true;
+			const GridElement& cell = grid[y >> 15][x >> 15];
+			return cell.event != EVENT_PASSABLE && maskAt(cell.tile, x, y);
+		}
+		bool checkMaskDown(fixed x, fixed y) const {
+			if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_COLUMNS * 32) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_ROWS * 32)) return true;
+			return maskAt(grid[y >> 15][x >> 15].tile, x, y);
+		}
 		// The solid part of a cell with event 126.
 		bool checkSpikes(fixed x, fixed y) const;
 

@@ -14,33 +14,11 @@
 #define GRID_FIELD_TILE 0
 #define GRID_FIELD_EVENT 2
 #define GRID_FIELD_HITS 3
-#define EVENT_PASSABLE 122
-#define EVENT_SPIKES 126
-
-// The mask cell of a point inside the level: 4 x 4 pixels, 8 x 8 per tile.
-#define MASK_AT(tile, px, py) mask[tile][(((py) >> 2) & 7) * 8 + (((px) >> 2) & 7)]
-
-bool Level::checkMaskDown(fixed x, fixed y) const {
-	if (x < 0 || y < 0) return true;
-	int px = FTOI(x), py = FTOI(y);
-	if (px >= LEVEL_WIDTH_PX || py >= LEVEL_HEIGHT_PX) return true;
-	return MASK_AT(grid[py >> 5][px >> 5].tile, px, py) != 0;
-}
-
-bool Level::checkMaskUp(fixed x, fixed y) const {
-	if (x < 0 || y < 0) return true;
-	int px = FTOI(x), py = FTOI(y);
-	if (px >= LEVEL_WIDTH_PX || py >= LEVEL_HEIGHT_PX) return true;
-	const GridElement& cell = grid[py >> 5][px >> 5];
-	return cell.event != EVENT_PASSABLE && MASK_AT(cell.tile, px, py) != 0;
-}
 
 bool Level::checkSpikes(fixed x, fixed y) const {
-	if (x < 0 || y < 0) return false;
-	int px = FTOI(x), py = FTOI(y);
-	if (px >= LEVEL_WIDTH_PX || py >= LEVEL_HEIGHT_PX) return false;
-	const GridElement& cell = grid[py >> 5][px >> 5];
-	return cell.event == EVENT_SPIKES && MASK_AT(cell.tile, px, py) != 0;
+	if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_WIDTH_PX) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_HEIGHT_PX)) return false;
+	const GridElement& cell = grid[y >> 15][x >> 15];
+	return cell.event == EVENT_SPIKES && maskAt(cell.tile, x, y);
 }
 
 unsigned char Level::getEventHits(unsigned char gridX, unsigned char gridY) {
