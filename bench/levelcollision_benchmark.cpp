@@ -25,7 +25,7 @@ uint32_t nextRandom(uint32_t& state) {
 // Every cell a tile with a scattered mask.
 class BusyLevel : public Level {
 	public:
-		BusyLevel() {
+		BusyLevel() : Level(NULL) {
 			uint32_t state = 1;
 			for (int t = 0; t < 256; t++)
 				for (int m = 0; m < 64; m++) mask[t][m] = (nextRandom(state) & 1) != 0;

@@ -7,11 +7,11 @@
 
 #include <SDL.h>
 
-int loop(LoopType type, PaletteEffect* paletteEffects) {
+int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 	unsigned int prevTicks = globalTicks;
 	globalTicks = getTicks();
 
-	video.flip(globalTicks - prevTicks, paletteEffects);
+	video.flip(globalTicks - prevTicks, paletteEffects, view);
 
 	SDL_Event event;
 	while (SDL_PollEvent(&event)) {

@@ -4,11 +4,13 @@
 #include "types.h"
 
 class PaletteEffect;
+struct FrameView;
 
 // The per-frame call of every screen: shows the frame drawn since the last
-// call (with the palette effects for the time that passed), feeds all pending
-// events to the controls, and returns ERR_QUIT when the window was closed, a
-// key or joystick code in the typing and set-up loop types, or 0.
-int loop(LoopType type, PaletteEffect* paletteEffects);
+// call (with the palette effects for the time that passed; a level hands its
+// view of the frame to them), feeds all pending events to the controls, and
+// returns ERR_QUIT when the window was closed, a key or joystick code in the
+// typing and set-up loop types, or 0.
+int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view = nullptr);
 
 #endif

@@ -138,9 +138,6 @@ int loadMain(int argc, char** argv) {
 	fillSinLut();
 
 	net = new Network();
-	baseLevel = NULL;
-	level = NULL;
-	nvxLevel = NULL;
 	return 0;
 }
 

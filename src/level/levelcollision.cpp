@@ -4,7 +4,6 @@
 #include "level/level.h"
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/paletteeffects.h"
 #include "player/levelplayer.h"
 
@@ -39,7 +38,7 @@ void Level::setEventTime(unsigned char gridX, unsigned char gridY, unsigned int 
 void Level::sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value) {
 	if (!multiplayer || !game) return;
 	unsigned char buffer[6] = {6, MSG_LEVEL_GRID, gridX, gridY, field, value};
-	game->send(buffer);
+	game->send(buffer, sizeof(buffer));
 }
 
 void Level::clearEvent(unsigned char gridX, unsigned char gridY) {
@@ -81,7 +80,7 @@ void Level::setWaterLevel(unsigned char gridY) {
 	waterLevelTarget = ITOF(gridY * 32);
 	if (multiplayer && game) {
 		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 1, gridY, 0};
-		game->send(buffer);
+		game->send(buffer, sizeof(buffer));
 	}
 }
 

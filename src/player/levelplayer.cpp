@@ -3,7 +3,6 @@
 #include "player/levelplayer.h"
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/sound.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -91,11 +90,13 @@ void LevelPlayer::buildPalette() {
 }
 
 Game* LevelPlayer::getGame() {
-	return game;
+	return level ? level->getGame() : NULL;
 }
 
 bool LevelPlayer::isLocal() {
-	return !getGame() || !localPlayer || player == localPlayer;
+	// A level without a game is played by its one player.
+	Game* session = getGame();
+	return !session || player == session->getLocalPlayer();
 }
 
 bool LevelPlayer::isSinglePlayer() {

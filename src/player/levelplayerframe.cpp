@@ -412,8 +412,8 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 	int frame = (int)((reaction == PR_KILLED ? ticks + PR_KILLED_TIME - reactionTime : ticks) / FRAME_MS);
 	anim->setFrame(frame, reaction != PR_KILLED);
 
-	fixed drawX = x - viewX + (fixed)(((int64_t)dx * change) >> 10);
-	fixed drawY = y - viewY + (fixed)(((int64_t)dy * change) >> 10);
+	fixed drawX = getDrawX(change, viewX);
+	fixed drawY = getDrawY(change, viewY);
 
 	if (reaction == PR_HURT && !((ticks / 30) & 3)) {
 		anim->flashPalette(36);
@@ -451,7 +451,8 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 
 	// The bird is drawn by the bird code.
 
-	if (nPlayers > 1 && panelBigFont && player && player->getName()) {
+	Game* session = getGame();
+	if (session && session->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
 		int cx = FTOI(drawX) + 16;
 		panelBigFont->showString(player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);
 	}

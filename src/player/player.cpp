@@ -1,6 +1,5 @@
 #include "player/player.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -66,18 +65,15 @@ void Player::deinit() {
 	name = NULL;
 }
 
-void Player::reset(BaseLevel* baseLevel, LevelType levelType, Anim** anims, unsigned char x, unsigned char y) {
+void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char gridX, unsigned char gridY) {
 	if (levelPlayer) {
 		bird = levelPlayer->hasBird();
 		delete levelPlayer;
 		levelPlayer = NULL;
 	}
-	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, dynamic_cast<Level*>(baseLevel), anims, x, y, bird);
+	// The level type names the level's class.
+	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
 	memset(pcontrols, 0, sizeof(pcontrols));
-}
-
-void Player::reset(LevelType levelType, Anim** anims, unsigned char x, unsigned char y) {
-	reset(level, levelType, anims, x, y);
 }
 
 void Player::reset(unsigned char x, unsigned char y) {

@@ -6,9 +6,10 @@
 // rate, team and team score, whether the companion bird comes along, and
 // the avatar of the current level.
 
-#include "baselevel.h"
+#include "level/baselevel.h"
 
 class Anim;
+class BaseLevel;
 class LevelPlayer;
 
 #define PCONTROLS 8
@@ -48,11 +49,9 @@ class Player {
 
 		void init(const char* playerName, const unsigned char* playerCols, unsigned char newTeam);
 		void deinit();
-		// A new avatar for a level, at grid cell (x, y); the level is the one
-		// the avatar plays in (a Level for LT_LEVEL).
-		void reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char x, unsigned char y);
-		// The same in the level that `::level` points at.
-		void reset(LevelType levelType, Anim** anims, unsigned char x, unsigned char y);
+		// A new avatar in `level` (of the kind levelType), at grid cell
+		// (gridX, gridY).
+		void reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char gridX, unsigned char gridY);
 		// The avatar back to a start cell.
 		void reset(unsigned char x, unsigned char y);
 

@@ -1,6 +1,5 @@
 #include "harness/avatarworld.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -24,15 +23,12 @@ void AvatarTest::SetUp() {
 		for (int j = 0; j < 4; j++) file.anims[i].sprite[j] = 0;
 	}
 	file.waterLevel = 4000;
-	game = NULL;
-	localPlayer = NULL;
 	player.init("P", NULL, 0);
 }
 
 void AvatarTest::TearDown() {
 	player.deinit();
 	level.reset();
-	::level = NULL;
 	ScreenTest::TearDown();
 }
 
@@ -41,13 +37,13 @@ void AvatarTest::fill(int column, int row, int columns, int rows, unsigned char 
 		for (int r = row; r < row + rows; r++) world->level->setCell(c, r, tile, event, false);
 }
 
-Level* AvatarTest::load(bool multiplayer) {
+Level* AvatarTest::load(Game* session) {
 	std::string name = world->write(0);
-	level.reset();
-	try {
-		level.reset(new Level((char*)name.c_str(), 0, false, multiplayer));
-	} catch (int error) {
+	level.reset(new Level(session));
+	int error = level->load((char*)name.c_str(), 0, false);
+	if (error) {
 		ADD_FAILURE() << "level load failed: " << error;
+		level.reset();
 	}
 	return level.get();
 }

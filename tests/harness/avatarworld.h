@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 
+class Game;
 class Level;
 class LevelPlayer;
 
@@ -37,8 +38,8 @@ class AvatarTest : public ScreenTest {
 		// A floor of solid tiles across the level at this row.
 		void floor(int row) { fill(0, row, 256, 1, T_SOLID); }
 
-		// Writes and loads the level (no game, no local player).
-		Level* load(bool multiplayer = false);
+		// Writes and loads the level, of `session` (NULL: a level on its own).
+		Level* load(Game* session = NULL);
 		// The player's avatar at a grid cell of the loaded level.
 		LevelPlayer* spawn(int gridX, int gridY);
 		LevelPlayer* avatar() { return player.getLevelPlayer(); }

@@ -1,5 +1,4 @@
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -143,17 +142,18 @@ TEST_F(LevelCollisionTest, EventTimersTilesWaterAndFlash) {
 class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
-		RecordingGame() : Game((char*)"LEVEL0.005", 0) {}
-		void send(unsigned char* buffer) override { sent.push_back(std::vector<unsigned char>(buffer, buffer + buffer[0])); }
+		RecordingGame() : Game((char*)"LEVEL0.005", 0) { multiplayer = true; }
+		void send(const unsigned char* message, int length) override {
+			sent.push_back(std::vector<unsigned char>(message, message + length));
+		}
 };
 
 TEST_F(LevelCollisionTest, ChangesAreSentInANetworkGame) {
 	eventSet(1)[E_HITSTOKILL] = 2;
 	fill(1, 1, 1, 1, T_EMPTY, 1);
-	load(true);
-	RecordingGame* recording = new RecordingGame;
-	game = recording;
-	recording->sent.clear();
+	RecordingGame recording;
+	load(&recording);
+	recording.sent.clear();
 	level->setTile(4, 5, 2);
 	level->hitEvent(1, 1, NULL);
 	level->clearEvent(1, 1);
@@ -164,10 +164,8 @@ TEST_F(LevelCollisionTest, ChangesAreSentInANetworkGame) {
 		{6, 0x11, 1, 1, 2, 0},
 		{5, 0x10, 1, 9, 0},
 	};
-	EXPECT_EQ(expected, recording->sent);
-	game = NULL;
-	localPlayer = NULL;
-	delete recording;
+	EXPECT_EQ(expected, recording.sent);
+	level.reset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/waitscript.h"
+#include "harness/scoped.h"
 
 #include "clock.h"
 #include "globals.h"
@@ -148,7 +149,7 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 		images.images.push_back(glyph);
 	}
 	Font font(images);
-	fontmn1 = &font;
+	ScopedGlobal<Font*> menuFont(fontmn1, &font);
 
 	Planet screen("PLANET.000", -1);
 	std::vector<Box> boxes;
@@ -167,7 +168,6 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 	});
 	input.at([] { setTicks(1000 + 4352); }).idle(1).at([&boxes] { boxes.push_back(boxOf(9)); });
 	int result = screen.play();
-	fontmn1 = NULL;
 	EXPECT_EQ(result, 0);
 
 	ASSERT_EQ(boxes.size(), 4u);

@@ -1,5 +1,4 @@
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -147,18 +146,16 @@ TEST_F(LevelPlayerTest, CollectingByKind) {
 }
 
 TEST_F(LevelPlayerTest, CheckpointItemMovesTheGamesCheckpoint) {
-	load();
-	Game* session = new Game((char*)"LEVEL0.005", 0);
-	game = session;
+	Game session((char*)"LEVEL0.005", 0);
+	load(&session);
 	LevelPlayer* avatar = spawn(4, 5);
 	level->getEventSet(1)[E_MODIFIER] = 10;
 	level->getCell(12, 13)->event = 1;
 	EXPECT_TRUE(avatar->takeEvent(12, 13, ticks));
-	EXPECT_EQ(12, session->getCheckX());
-	EXPECT_EQ(13, session->getCheckY());
+	EXPECT_EQ(12, session.getCheckX());
+	EXPECT_EQ(13, session.getCheckY());
 	player.deinit();
-	game = NULL;
-	delete session;
+	level.reset();
 }
 
 TEST_F(LevelPlayerTest, TouchingByKind) {

@@ -1,6 +1,6 @@
-#include "menu/gamestart.h"
+#include "game/gamestart.h"
 
-#include "globals.h"
+#include "game/game.h"
 #include "types.h"
 #include "util.h"
 
@@ -8,20 +8,20 @@
 // yet: every start fails (saying so in the log) and the menus report it as
 // they would any failure.
 
-int createGame(GameModeType, char* firstLevel, int) {
-	game = NULL;
+int createGame(GameModeType, char* firstLevel, int, std::unique_ptr<Game>& out) {
+	out.reset();
 	log("Games cannot be played yet", firstLevel);
 	return ERR_FILE;
 }
 
-int createClientGame(char* address) {
-	game = NULL;
+int createClientGame(char* address, std::unique_ptr<Game>& out) {
+	out.reset();
 	log("Network games cannot be joined yet", address);
 	return ERR_CONNECT;
 }
 
-int playGame() {
-	game = NULL;
+int playGame(std::unique_ptr<Game>& game) {
+	game.reset();
 	return 0;
 }
 
