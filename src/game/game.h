@@ -32,6 +32,11 @@ class Game {
 		Game(char* firstLevel, int gameDifficulty);
 		virtual ~Game();
 
+		// The level sequence: each level in turn, again from the checkpoint
+		// after a lost life while lives remain, until the last level, game over
+		// (both 0), the menu (0) or an error code.
+		int play();
+
 		virtual int setLevel(char* fileName);
 		virtual void send(unsigned char* buffer);
 		virtual int step(unsigned int ticks);
@@ -40,6 +45,7 @@ class Game {
 
 		GameMode* getMode() { return mode; }
 		const char* getLevelFile() const { return levelFile; }
+		int getDifficulty() const { return difficulty; }
 		unsigned char getCheckX() const { return checkX; }
 		unsigned char getCheckY() const { return checkY; }
 		// Respawn at the checkpoint.

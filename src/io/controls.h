@@ -62,6 +62,11 @@ class Controls {
 		bool getState(int control);
 		bool release(int control);
 
+		// The held controls that loop() combines, as a mask (bit i = control i).
+		// A replay passes the recorded mask (0 to 0x3FFF), which then replaces
+		// what the keys, buttons and axes hold; -1 only reads.
+		unsigned int held(int replayMask = -1);
+
 		// Forgets every pressed source and timer (used between tests and screens
 		// that must start from a clean state).
 		void clearStates();

@@ -1,17 +1,22 @@
 #include "menu/gamestart.h"
 
+#include "game/game.h"
 #include "globals.h"
 #include "types.h"
 #include "util.h"
 
-// Game sessions, network games and the demo level are not part of the program
-// yet: every start fails (saying so in the log) and the menus report it as
-// they would any failure.
+// Network games and the demo level are not part of the program yet: starting
+// one fails (saying so in the log) and the menus report it as they would any
+// failure.
 
-int createGame(GameModeType, char* firstLevel, int) {
+int createGame(GameModeType mode, char* firstLevel, int difficulty) {
 	game = NULL;
-	log("Games cannot be played yet", firstLevel);
-	return ERR_FILE;
+	if (mode != M_SINGLE) {
+		log("Network games cannot be hosted yet", firstLevel);
+		return ERR_FILE;
+	}
+	game = new Game(firstLevel, difficulty);
+	return 0;
 }
 
 int createClientGame(char* address) {
@@ -21,8 +26,11 @@ int createClientGame(char* address) {
 }
 
 int playGame() {
+	if (!game) return 0;
+	int result = game->play();
+	delete game;
 	game = NULL;
-	return 0;
+	return result;
 }
 
 int playDemo() {

@@ -3,7 +3,7 @@
 #include <string.h>
 
 LevelPlayer::LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
-	: player(parent), bird(hasBird) {
+	: player(parent), bird(hasBird), shield(0), enemies(0), items(0) {
 	if (newAnims) memcpy(anims, newAnims, sizeof(anims));
 	else memset(anims, 0, sizeof(anims));
 	reset(startX, startY);
@@ -14,4 +14,7 @@ void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
 	y = ITOF(startY * 32);
 	dx = 0;
 	dy = 0;
+	energy = 4;
+	facing = true;
+	animType = 19; // standing, facing right
 }

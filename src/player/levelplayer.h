@@ -21,12 +21,26 @@ class LevelPlayer : public Movable {
 		Player* player;
 		Anim* anims[LEVEL_PLAYER_ANIMS]; // not owned: the level's animations
 		bool bird;
+		int energy;
+		int shield;
+		bool facing; // true = right
+		unsigned char animType;
+		int enemies;
+		int items;
 
 	public:
 		LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird);
 
 		void reset(unsigned char startX, unsigned char startY);
-		bool hasBird() { return bird; }
+		bool hasBird() const { return bird; }
+		unsigned char getAnimType() const { return animType; }
+		int getEnergy() const { return energy; }
+		int getShield() const { return shield; }
+		bool getFacing() const { return facing; }
+		int getEnemies() const { return enemies; }
+		int getItems() const { return items; }
+		fixed getXSpeed() const { return dx; }
+		fixed getYSpeed() const { return dy; }
 		Player* getPlayer() { return player; }
 		Anim* getAnim(int slot) { return slot >= 0 && slot < LEVEL_PLAYER_ANIMS ? anims[slot] : NULL; }
 };

@@ -6,8 +6,9 @@
 
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 
-Player::Player() : levelPlayer(NULL), name(NULL), score(0), bird(false), team(0), teamScore(0) {
+Player::Player() : levelPlayer(NULL), name(NULL), score(0), bird(false), team(0), teamScore(0), lives(3), ammoType(-1) {
 	memset(pcontrols, 0, sizeof(pcontrols));
+	memset(ammo, 0, sizeof(ammo));
 	memcpy(cols, defaultCols, 4);
 }
 
@@ -24,6 +25,9 @@ void Player::init(char* playerName, unsigned char* playerCols, unsigned char new
 	team = newTeam;
 	teamScore = 0;
 	score = 0;
+	lives = 3;
+	ammoType = -1;
+	memset(ammo, 0, sizeof(ammo));
 	bird = false;
 	memcpy(cols, playerCols ? playerCols : defaultCols, 4);
 }

@@ -26,6 +26,9 @@ class Player {
 		bool bird;
 		unsigned char team;
 		int teamScore;
+		int lives;
+		int ammo[4];
+		int ammoType; // -1 the blaster
 
 		Player(const Player&);
 		Player& operator=(const Player&);
@@ -46,7 +49,12 @@ class Player {
 
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
-		int getScore() { return score; }
+		int getScore() const { return score; }
+		int getLives() const { return lives; }
+		void loseLife() { lives--; }
+		// The weapon (false: -1 the blaster, 0-3) or its count (true).
+		int getAmmo(bool amount) const { return amount ? getAmmoCount(ammoType) : ammoType; }
+		int getAmmoCount(int type) const { return type >= 0 && type < 4 ? ammo[type] : 0; }
 		unsigned char getTeam() { return team; }
 		int getTeamScore() { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
