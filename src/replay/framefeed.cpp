@@ -44,7 +44,7 @@ unsigned int getFrameCap() {
 void feedFromRecording(RecordingReader* recording, bool timedemo) {
 	reader = recording;
 	mode = recording ? (timedemo ? FEED_TIMEDEMO : FEED_REPLAY) : FEED_LIVE;
-	replayFailed = false;
+	if (recording) replayFailed = false;
 }
 
 void recordNextGame(const char* fileName) {

@@ -138,19 +138,19 @@ bool RecordingReader::open(const char* fileName, RecordingHeader& header) {
 		return fail("not a recording (\"quillbox-replay 1\" expected)");
 	if (value != RECORDING_VERSION) return fail("unsupported recording version");
 
-	if (readLine() <= 0) return failed ? false : fail("\"level NAME\" expected");
+	if (readLine() <= 0) return failed ? false : fail("the file ends before \"level NAME\"");
 	text = line;
 	if (!parseWord(text, "level")) return fail("\"level NAME\" expected");
 	if (strlen(text) > RECORDING_MAX_NAME || !isPlainFileName(text) || strchr(text, ' '))
 		return fail("the level must be a plain file name");
 	copyString(header.level, text, sizeof(header.level));
 
-	if (readLine() <= 0) return failed ? false : fail("\"difficulty N\" expected");
+	if (readLine() <= 0) return failed ? false : fail("the file ends before \"difficulty N\"");
 	text = line;
 	if (!parseWord(text, "difficulty") || !parseDecimal(text, 1, 0, 3, header.difficulty) || *text)
 		return fail("\"difficulty N\" with N from 0 to 3 expected");
 
-	if (readLine() <= 0) return failed ? false : fail("\"canvas W H\" expected");
+	if (readLine() <= 0) return failed ? false : fail("the file ends before \"canvas W H\"");
 	text = line;
 	if (!parseWord(text, "canvas") || !parseDecimal(text, 4, 1, RECORDING_MAX_CANVAS_W, header.canvasW) ||
 		!parseSpace(text) || !parseDecimal(text, 4, 1, RECORDING_MAX_CANVAS_H, header.canvasH) || *text)
