@@ -41,19 +41,12 @@ Screen& screen() {
 	return instance;
 }
 
-fixed benchDepth = 0;
-
-bool benchDepthSource(fixed* depth) {
-	*depth = benchDepth;
-	return true;
-}
-
 void BM_FlipWithoutEffects(benchmark::State& state) {
 	if (!screen().ready) {
 		state.SkipWithError("no display");
 		return;
 	}
-	for (auto _ : state) video.flip(16, NULL);
+	for (auto _ : state) video.flip(16, NULL, NULL);
 }
 BENCHMARK(BM_FlipWithoutEffects);
 
@@ -67,19 +60,15 @@ void BM_FlipWithLevelChain(benchmark::State& state) {
 	PaletteEffect* chain = new SkyPaletteEffect(156, 100, 512, screen().sky, NULL);
 	chain = new WaterPaletteEffect(1024 * 1024, chain);
 	for (int i = 0; i < 5; i++) chain = new RotatePaletteEffect(16 + 16 * i, 8 + i, 4096 * (i + 1), chain);
-	setWaterDepthSource(benchDepthSource);
-	viewH = 160;
+	FrameView view = {0, 0, 160, true, 0};
 	int frame = 0;
 	for (auto _ : state) {
-		viewY = (frame % 2000) * 1024;
-		benchDepth = (frame % 1000) * 1024;
+		view.viewY = (frame % 2000) * 1024;
+		view.waterDepth = (frame % 1000) * 1024;
 		frame++;
-		video.flip(16, chain);
+		video.flip(16, chain, &view);
 	}
-	setWaterDepthSource(NULL);
 	delete chain;
-	viewY = 0;
-	viewH = 0;
 }
 BENCHMARK(BM_FlipWithLevelChain);
 

@@ -29,6 +29,7 @@ RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
 // The parts of a level load that read the level's own data files.
 class BenchLevel : public Level {
 	public:
+		BenchLevel() : Level(NULL) {}
 		int loadData(char* fileName) {
 			File file(fileName, false);
 			unsigned char levelNum, worldNum;

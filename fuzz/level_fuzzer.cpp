@@ -141,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	save(which, data + 1, size - 1);
 	replaced = which;
 
-	try {
-		Level loaded((char*)"LEVEL0.000", data[0] / FILES % 4, false, false);
+	Level loaded(NULL);
+	if (loaded.load((char*)"LEVEL0.000", data[0] / FILES % 4, false) == 0) {
 		// Touch what the level runtime will use.
 		for (int i = 0; i < 256; i++) {
 			loaded.getSprite(i);
@@ -151,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 			loaded.getBullet(i);
 			loaded.getSoundEffect(i);
 		}
-	} catch (int) {
 	}
+	// The loading screen's planet name comes from the same world.
+	char planetName[PLANET_NAME_MAX];
+	readPlanetNameFor("LEVEL0.000", planetName);
 	return 0;
 }

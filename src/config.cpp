@@ -124,7 +124,18 @@ bool loadConfig(int* screenW, int* screenH) {
 		*screenW = 320;
 		*screenH = 200;
 	}
+	fitScreenSize(screenW, screenH);
 	return valid;
+}
+
+bool fitScreenSize(int* screenW, int* screenH) {
+	if (*screenW >= 1 && *screenW <= SW && *screenH >= 1 && *screenH <= SH) return true;
+	char message[96];
+	snprintf(message, sizeof(message), "Screen size %d x %d does not fit the display; using 320 x 200", *screenW, *screenH);
+	log(message);
+	*screenW = 320;
+	*screenH = 200;
+	return false;
 }
 
 bool saveConfig() {

@@ -8,8 +8,12 @@
 // Reads "quillbox.cfg" along the search paths into the controls, the
 // character, the volume and the screen size. A missing, short or foreign file
 // leaves every default in place and returns false (after logging
-// "Valid configuration file not found.").
+// "Valid configuration file not found."). The size is checked by fitScreenSize.
 bool loadConfig(int* screenW, int* screenH);
+
+// A stored screen size the 320 x 240 display cannot hold (a file edited by
+// hand) becomes 320 x 200, with a log line; returns false then.
+bool fitScreenSize(int* screenW, int* screenH);
 
 // Writes the configuration through a temporary file beside it that replaces
 // the old one only once it is complete, so a failed write never leaves a

@@ -7,12 +7,12 @@
 
 #include <SDL.h>
 
-int loop(LoopType type, PaletteEffect* paletteEffects) {
+int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 	unsigned int prevTicks = globalTicks;
 	// The end of a replay ends the program as a closed window would.
 	if (!beginFrame()) return ERR_QUIT;
 
-	video.flip(globalTicks - prevTicks, paletteEffects);
+	video.flip(globalTicks - prevTicks, paletteEffects, view);
 
 	// A replay takes its controls from the recording: only closing the window
 	// reaches it.

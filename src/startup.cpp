@@ -21,6 +21,8 @@
 #include <SDL.h>
 #include <string.h>
 
+#include <memory>
+
 // Size of the decoded panel image and where its two fonts start.
 #define PANEL_SIZE 46272
 #define PANEL_BIG_FONT 12800
@@ -143,9 +145,6 @@ int loadMain(int argc, char** argv) {
 	fillSinLut();
 
 	net = new Network();
-	baseLevel = NULL;
-	level = NULL;
-	nvxLevel = NULL;
 	return 0;
 }
 
@@ -189,13 +188,12 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	}
 
 	char* levelName = createString(firstLevel);
-	game = new Game(levelName, difficulty);
+	std::unique_ptr<Game> game(new Game(levelName, difficulty));
 	delete[] levelName;
 	unsigned int start = getTicks();
 	int result = game->play();
 	unsigned int elapsed = getTicks() - start;
-	delete game;
-	game = NULL;
+	game.reset();
 
 	int status = 0;
 	if (result < 0 && result != ERR_QUIT) {

@@ -13,13 +13,10 @@
 namespace {
 
 // The configuration is read and written through the globals it holds.
-class ConfigTest : public ScreenTest {
+class ConfigTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
+			ScreenDirTest::SetUp();
 			characterName = createEditableString("brio");
 			soundsVolume = 25;
 		}
@@ -140,6 +137,37 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 	testing::internal::GetCapturedStdout();
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write configuration file"), std::string::npos);
 	EXPECT_EQ(readBytes(config()), before);
+}
+
+TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
+	ASSERT_TRUE(saveConfig());
+	std::vector<unsigned char> bytes = readBytes(config());
+	const struct {
+		int storedW, storedH;
+		bool fits;
+	} cases[] = {
+		{320, 240, true}, {320, 200, true}, {160, 120, true}, {65535, 65535, false}, {321, 200, false},
+		{320, 241, false}, {0, 200, false}, {320, 0, false},
+	};
+	for (const auto& c : cases) {
+		bytes[1] = c.storedW & 0xFF;
+		bytes[2] = c.storedW >> 8;
+		bytes[3] = c.storedH & 0xFF;
+		bytes[4] = c.storedH >> 8;
+		bytes[250] = 60;
+		writeBytes(config(), bytes);
+		int width = 0, height = 0;
+		testing::internal::CaptureStdout();
+		// The rest of the file is still good and still used.
+		EXPECT_TRUE(loadConfig(&width, &height)) << c.storedW << " x " << c.storedH;
+		std::string out = testing::internal::GetCapturedStdout();
+		EXPECT_EQ(soundsVolume, 60);
+		EXPECT_EQ(width, c.fits ? c.storedW : 320) << c.storedW << " x " << c.storedH;
+		EXPECT_EQ(height, c.fits ? c.storedH : 200) << c.storedW << " x " << c.storedH;
+		std::string line = "Screen size " + std::to_string(c.storedW) + " x " + std::to_string(c.storedH) +
+			" does not fit the display; using 320 x 200\n";
+		EXPECT_EQ(out.find(line) != std::string::npos, !c.fits) << out;
+	}
 }
 
 }  // namespace

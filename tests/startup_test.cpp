@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "config.h"
 #include "io/file.h"
 
 #include "harness/harness.h"
@@ -71,6 +72,20 @@ TEST(Program, ADamagedPanelIsReportedByName) {
 	ProgramRun run = runProgram(dir);
 	EXPECT_EQ(run.status, 255);
 	EXPECT_NE(run.out.find("Damaged file: panel.000\n"), std::string::npos) << run.out;
+}
+
+TEST(Program, AHandEditedScreenSizeFallsBackAtStartUp) {
+	std::string dir = makeTempDir();
+	ConfigData data = {};
+	data.screenW = 65535;
+	data.screenH = 65535;
+	std::vector<unsigned char> bytes(CONFIG_SIZE);
+	encodeConfig(data, bytes.data());
+	writeBytes(dir + "/quillbox.cfg", bytes);
+	ProgramRun run = runProgram(dir);
+	EXPECT_EQ(run.out.find("Valid configuration file not found."), std::string::npos) << run.out;
+	EXPECT_NE(run.out.find("Screen size 65535 x 65535 does not fit the display; using 320 x 200\n"), std::string::npos)
+		<< run.out;
 }
 
 }  // namespace

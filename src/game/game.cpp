@@ -5,23 +5,42 @@
 #include "util.h"
 
 Game::Game()
-	: mode(NULL), levelFile(NULL), difficulty(0), sendTime(0), checkTime(0), checkX(0), checkY(0) {}
+	: localPlayer(NULL), currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
+	  sendTime(0), checkTime(0), checkX(0), checkY(0) {
+	players.reserve(MAX_PLAYERS);
+}
 
-Game::Game(char* firstLevel, int gameDifficulty)
-	: mode(NULL), levelFile(NULL), difficulty(gameDifficulty), sendTime(0), checkTime(0), checkX(0), checkY(0) {
+Game::Game(char* firstLevel, int gameDifficulty) : Game() {
+	difficulty = gameDifficulty;
 	if (firstLevel) levelFile = createString(firstLevel);
-	nPlayers = 1;
-	players = new Player[1];
-	localPlayer = players;
-	localPlayer->init(characterName, NULL, 0);
+	addPlayer()->init(characterName, NULL, 0);
 }
 
 Game::~Game() {
 	delete[] levelFile;
-	delete[] players;
-	players = NULL;
+	// Avatars go with their records; nothing may reach them through the game
+	// any more.
 	localPlayer = NULL;
-	nPlayers = 0;
+	players.clear();
+}
+
+Player* Game::addPlayer() {
+	if (players.size() >= MAX_PLAYERS) return NULL;
+	players.emplace_back(new Player);
+	Player* player = players.back().get();
+	if (!localPlayer) localPlayer = player;
+	return player;
+}
+
+void Game::removePlayer(int index) {
+	if (index < 0 || index >= getPlayerCount()) return;
+	if (players[index].get() == localPlayer) localPlayer = NULL;
+	players.erase(players.begin() + index);
+}
+
+Player* Game::getPlayer(int index) {
+	if (index < 0 || index >= getPlayerCount()) return NULL;
+	return players[index].get();
 }
 
 int Game::setLevel(char* fileName) {
@@ -30,7 +49,7 @@ int Game::setLevel(char* fileName) {
 	return 0;
 }
 
-void Game::send(unsigned char*) {}
+void Game::send(const unsigned char*, int) {}
 
 int Game::step(unsigned int) {
 	return 0;
@@ -47,9 +66,9 @@ void Game::resetPlayer(Player* player) {
 	player->reset(checkX, checkY);
 }
 
-void Game::resetPlayer(Player* player, LevelType levelType, Anim** anims) {
+void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims) {
 	// A player joining a running level gets placeholder animations from the
 	// multiplayer code; until then there is nothing to give.
 	if (!anims) return;
-	player->reset(levelType, anims, checkX, checkY);
+	player->reset(level, levelType, anims, checkX, checkY);
 }

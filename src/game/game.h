@@ -2,30 +2,55 @@
 #define QUILLBOX_GAME_GAME_H
 
 // One game from its start in the game menu until it returns there: the
-// player records, the next level's file name, the difficulty and the
-// checkpoint. The base class is the single-player game; the network games
-// derive from it.
+// player records, the next level's file name, the difficulty, the checkpoint
+// and the level being played. The base class is the single-player game; the
+// network games derive from it.
 //
 // So far this holds what levels use while loading and in their frame loop;
 // the level sequence (play), the modes and the camera at the level end are
 // added with the game-session code.
 
-#include "baselevel.h"
+#include "level/baselevel.h"
+
+#include <memory>
+#include <vector>
 
 class Anim;
 class GameMode;
+class Level;
 class Player;
 
+// Player records a game holds at most (the host and 31 joined).
+#define MAX_PLAYERS 32
+
 class Game {
+	private:
+		// Each record stays where it is while it exists: joins and leaves
+		// move the pointers, never the players.
+		std::vector<std::unique_ptr<Player> > players;
+		Player* localPlayer; // one of players, or NULL
+		BaseLevel* currentLevel; // not owned
+
+		Game(const Game&);
+		Game& operator=(const Game&);
+
 	protected:
 		GameMode* mode; // owned
 		char* levelFile;
 		int difficulty;
+		bool multiplayer; // set by the network games
 		unsigned int sendTime;
 		unsigned int checkTime;
 		unsigned char checkX, checkY;
 
 		Game();
+
+		// A new player record at the end of the list (NULL when the game is
+		// full). The first one added is the local player unless set otherwise.
+		Player* addPlayer();
+		// Deletes the record at index; the ones after it move down by one.
+		void removePlayer(int index);
+		void setLocalPlayer(Player* player) { localPlayer = player; }
 
 	public:
 		// A single-player game: one player record, the local player.
@@ -38,20 +63,38 @@ class Game {
 		int play();
 
 		virtual int setLevel(char* fileName);
-		virtual void send(unsigned char* buffer);
+		// Sends a message of `length` bytes to the other machines (nothing in
+		// single player).
+		virtual void send(const unsigned char* message, int length);
 		virtual int step(unsigned int ticks);
 		virtual void score(unsigned char team);
 		virtual void setCheckpoint(unsigned char gridX, unsigned char gridY);
 
+		// Loads a primary-format level for play: the loading screen, the load,
+		// the checkpoint, the load-time messages of a network game and every
+		// player's avatar. 0 with the level in `out`, or the error code (`out`
+		// then empty).
+		int loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out);
+
+		int getPlayerCount() const { return (int)players.size(); }
+		// NULL outside 0 .. getPlayerCount() - 1.
+		Player* getPlayer(int index);
+		Player* getLocalPlayer() { return localPlayer; }
+		// NULL until the modes exist: the single-player rules.
 		GameMode* getMode() { return mode; }
+		bool isMultiplayer() const { return multiplayer; }
 		const char* getLevelFile() const { return levelFile; }
 		int getDifficulty() const { return difficulty; }
 		unsigned char getCheckX() const { return checkX; }
 		unsigned char getCheckY() const { return checkY; }
+		// The level being played (NULL between levels). A level clears it when
+		// it is destroyed.
+		BaseLevel* getCurrentLevel() { return currentLevel; }
+		void setCurrentLevel(BaseLevel* level) { currentLevel = level; }
 		// Respawn at the checkpoint.
 		void resetPlayer(Player* player);
-		// A new avatar at the checkpoint.
-		void resetPlayer(Player* player, LevelType levelType, Anim** anims);
+		// A new avatar in `level` at the checkpoint.
+		void resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims);
 };
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "game/game.h"
 
-#include "globals.h"
 #include "io/sound.h"
 #include "level/level.h"
 #include "planet/planet.h"
@@ -13,16 +12,6 @@
 #include "util.h"
 
 #include <memory>
-
-// Builds the level with the loading screen and puts every player in it.
-static int loadLevelForPlay(Game* session, char* fileName, bool checkpoint, std::unique_ptr<Level>& out) {
-	try {
-		out.reset(new Level(fileName, (unsigned char)session->getDifficulty(), checkpoint, false));
-	} catch (int error) {
-		return error;
-	}
-	return 0;
-}
 
 // The planet approach screen when the level's world is on a planet other than
 // the last one shown. 0 or ERR_QUIT.
@@ -53,20 +42,20 @@ static int playLevel(Game* session, char* fileName, bool checkpoint, int& planet
 	DumpScope loadingScope(&loading);
 
 	std::unique_ptr<Level> playing;
-	int result = loadLevelForPlay(session, fileName, checkpoint, playing);
+	int result = session->loadLevel(fileName, checkpoint, playing);
 	if (result < 0) {
 		if (result != ERR_QUIT) log("Could not load the level", fileName);
 		return result;
 	}
-	baseLevel = level = playing.get();
+	session->setCurrentLevel(playing.get());
 
 	result = showPlanet(playing.get(), fileName, planetId);
 	if (result == 0) {
-		LevelDump dump(fileName, playing.get());
+		LevelDump dump(fileName, playing.get(), session);
 		DumpScope scope(&dump);
 		result = playing->play();
 	}
-	baseLevel = level = NULL;
+	session->setCurrentLevel(NULL);
 	return result;
 }
 
@@ -94,7 +83,7 @@ int Game::play() {
 			checkpoint = false;
 		} else {
 			// A lost life: again from the checkpoint, or game over.
-			Player* player = localPlayer;
+			Player* player = getLocalPlayer();
 			if (!player || player->getLives() <= 0) {
 				levelEnded(result, NULL);
 				result = 0;

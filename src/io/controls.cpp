@@ -33,6 +33,7 @@ void Controls::clearStates() {
 		axes[i].state = false;
 		controls[i].time = 0;
 		controls[i].state = false;
+		controls[i].pressed = false;
 	}
 }
 
@@ -82,7 +83,10 @@ int Controls::update(SDL_Event* event, int type) {
 		case SDL_KEYDOWN:
 			if (type == SET_KEY_LOOP) return event->key.keysym.sym;
 			for (i = 0; i < CTRL_COUNT; i++) {
-				if ((int)event->key.keysym.sym == keys[i].key) keys[i].state = true;
+				if ((int)event->key.keysym.sym == keys[i].key) {
+					keys[i].state = true;
+					controls[i].pressed = true;
+				}
 			}
 			if (type == TYPING_LOOP) return event->key.keysym.sym;
 			return 0;
@@ -96,7 +100,10 @@ int Controls::update(SDL_Event* event, int type) {
 		case SDL_JOYBUTTONDOWN:
 			if (type == SET_JOYSTICK_LOOP) return 0x100 + event->jbutton.button;
 			for (i = 0; i < CTRL_COUNT; i++) {
-				if (event->jbutton.button == buttons[i].button) buttons[i].state = true;
+				if (event->jbutton.button == buttons[i].button) {
+					buttons[i].state = true;
+					controls[i].pressed = true;
+				}
 			}
 			return 0;
 
@@ -114,7 +121,9 @@ int Controls::update(SDL_Event* event, int type) {
 			}
 			for (i = 0; i < CTRL_COUNT; i++) {
 				if (event->jaxis.axis == axes[i].axis) {
-					axes[i].state = axes[i].direction ? value > CONTROL_AXIS_THRESHOLD : value < -CONTROL_AXIS_THRESHOLD;
+					bool pushed = axes[i].direction ? value > CONTROL_AXIS_THRESHOLD : value < -CONTROL_AXIS_THRESHOLD;
+					if (pushed && !axes[i].state) controls[i].pressed = true;
+					axes[i].state = pushed;
 				}
 			}
 			return 0;
@@ -127,8 +136,14 @@ int Controls::update(SDL_Event* event, int type) {
 
 void Controls::loop() {
 	for (int i = 0; i < CTRL_COUNT; i++) {
-		if (globalTicks <= controls[i].time) controls[i].state = false;
-		else controls[i].state = keys[i].state || buttons[i].state || axes[i].state;
+		if (globalTicks <= controls[i].time) {
+			// Still blanked after a release: a press in this time waits for
+			// the end of it rather than being lost.
+			controls[i].state = false;
+		} else {
+			controls[i].state = controls[i].pressed || keys[i].state || buttons[i].state || axes[i].state;
+			controls[i].pressed = false;
+		}
 	}
 }
 
@@ -150,8 +165,9 @@ unsigned int Controls::held(int replayMask) {
 			keys[i].state = (replayMask >> i) & 1;
 			buttons[i].state = false;
 			axes[i].state = false;
+			controls[i].pressed = false;
 		}
-		if (keys[i].state || buttons[i].state || axes[i].state) mask |= 1u << i;
+		if (controls[i].pressed || keys[i].state || buttons[i].state || axes[i].state) mask |= 1u << i;
 	}
 	return mask;
 }

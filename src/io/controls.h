@@ -44,6 +44,9 @@ class Controls {
 		struct {
 			unsigned int time;
 			bool state;
+			// A source went down since the last frame that could show it: a
+			// press let go again before the frame still reads as held once.
+			bool pressed;
 		} controls[CTRL_COUNT];
 
 	public:
@@ -62,9 +65,9 @@ class Controls {
 		bool getState(int control);
 		bool release(int control);
 
-		// The held controls that loop() combines, as a mask (bit i = control i).
-		// A replay passes the recorded mask (0 to 0x3FFF), which then replaces
-		// what the keys, buttons and axes hold; -1 only reads.
+		// What loop() would combine now, as a mask (bit i = control i): held or
+		// pressed since the last frame. A replay passes the recorded mask (0 to
+		// 0x3FFF), which then replaces the keys, buttons and axes; -1 only reads.
 		unsigned int held(int replayMask = -1);
 
 		// Forgets every pressed source and timer (used between tests and screens

@@ -1,36 +1,14 @@
 #include "level/level.h"
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
-#include "player/levelplayer.h"
-#include "player/player.h"
 
 #include <string.h>
 
-// Answers Anim::getAccessory for the level being played.
-Anim* getLevelAnim(int index) {
-	return level ? level->getAnim((unsigned char)index) : NULL;
-}
-
-// Answers WaterPaletteEffect: how far the local player is below the surface.
-bool getLevelWaterDepth(fixed* depth) {
-	if (!level || !localPlayer || !localPlayer->getLevelPlayer()) return false;
-	*depth = localPlayer->getLevelPlayer()->getY() - level->getWaterLevel();
-	return true;
-}
-
-Level::Level(char* fileName, unsigned char newDifficulty, bool checkpoint, bool multi) {
-	initLevel();
-	multiplayer = multi;
-	int result = load(fileName, newDifficulty, checkpoint);
-	if (result < 0) throw result;
-}
-
-Level::Level() {
+Level::Level(Game* session) : BaseLevel(session) {
 	initLevel();
 }
 
@@ -71,6 +49,9 @@ void Level::initLevel() {
 		path[i].node = 0;
 	}
 	tiles = 0;
+	startX = startY = 0;
+	memset(playerAnimNumbers, 0, sizeof(playerAnimNumbers));
+	for (int i = 0; i < PLAYER_ANIMS; i++) playerAnims[i] = NULL;
 }
 
 void Level::release() {
@@ -160,6 +141,6 @@ void Level::setNext(int nextLevel, int nextWorld) {
 	nextWorldNum = nextWorld;
 	if (multiplayer && game) {
 		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 0, (unsigned char)nextLevel, (unsigned char)nextWorld};
-		game->send(buffer);
+		game->send(buffer, sizeof(buffer));
 	}
 }

@@ -5,7 +5,7 @@
 // masks, the movement paths, the water level, the panel, the animations and
 // sprites, the event and bullet tables, and its play loop.
 
-#include "baselevel.h"
+#include "level/baselevel.h"
 #include "io/gfx/anim.h"
 #include "level/levelfile.h"
 
@@ -59,6 +59,11 @@ struct PathElement {
 // The loading screen's title by the level digit of the file name.
 const char* levelTitle(const char* fileName);
 
+#define PLANET_NAME_MAX 256
+// The loading screen's planet name for a level file (PLANET_NAME_MAX bytes):
+// the name in the planet file of the level's world, "CUSTOM" without one.
+void readPlanetNameFor(const char* fileName, char* name);
+
 // The palette-effect chain of a level's effect type (see Level::load);
 // `sky` tells whether the background is the sky gradient.
 PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color* skyPalette, bool& sky);
@@ -93,6 +98,9 @@ class Level : public BaseLevel {
 		Bullet* bullets;
 		PathElement path[LEVEL_PATHS];
 		int tiles; // tiles in the tile set
+		unsigned char startX, startY;
+		unsigned char playerAnimNumbers[PLAYER_ANIMS];
+		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
 
 		void initLevel();
 		// Frees everything load creates (used when load fails part-way).
@@ -102,17 +110,20 @@ class Level : public BaseLevel {
 		int loadTiles(char* fileName);
 		int loadSprites(char* fileName);
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
-		void showLoadingScreen(const char* planetName, const char* title);
 
 	public:
-		Level(char* fileName, unsigned char newDifficulty, bool checkpoint, bool multi);
-		Level();
+		// An empty level of the session (NULL: a level loaded on its own).
+		explicit Level(Game* session);
 		virtual ~Level();
 
+		// Reads the level file and everything it names into this level; 0 or
+		// the error code. Nothing else: the game shows the loading screen and
+		// places the players (Game::loadLevel).
 		int load(char* fileName, unsigned char newDifficulty, bool checkpoint);
 		void loadSprite(File* file, Sprite* sprite);
 
-		virtual void receive(unsigned char* buffer);
+		void receive(const unsigned char* data, int length) override;
+		FrameView getFrameView() const override;
 		virtual int play();
 
 		// Queries; every number read from data is kept inside its table.
@@ -128,6 +139,13 @@ class Level : public BaseLevel {
 		void setNext(int nextLevel, int nextWorld);
 		fixed getWaterLevel() { return waterLevel; }
 		int getWorld() { return worldNum; }
+
+		// The start cell from the file.
+		unsigned char getStartX() const { return startX; }
+		unsigned char getStartY() const { return startY; }
+		// The character's 38 animations, and their numbers as stored.
+		Anim** getPlayerAnims() { return playerAnims; }
+		unsigned char getPlayerAnimNumber(int slot) const { return slot >= 0 && slot < PLAYER_ANIMS ? playerAnimNumbers[slot] : 0; }
 
 		int getTiles() const { return tiles; }
 		int getSpriteCount() const { return sprites; }

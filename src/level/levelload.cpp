@@ -1,10 +1,9 @@
-// Loading a primary-format level: the level file, its tile set, sprite set,
-// panel and planet name, the loading screen, and the level's palette effects.
+// Loading a primary-format level: the level file, its tile set, sprite set
+// and panel, and the level's palette effects; the planet name and title of
+// the loading screen.
 
 #include "level/level.h"
 
-#include "game/game.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
@@ -14,15 +13,12 @@
 #include "level/panelfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
-#include "loop.h"
-#include "player/player.h"
 #include "util.h"
 
 #include <string.h>
 
 // The name under which a level received over the network is stored.
 #define DOWNLOADED_LEVEL "quillbox.tmp"
-#define PLANET_NAME_MAX 256
 
 // A name from a data file for a log line: control bytes shown as "?".
 static void printableName(const char* name, char* out, size_t size) {
@@ -197,20 +193,9 @@ int Level::loadSprites(char* fileName) {
 	return 0;
 }
 
-void Level::showLoadingScreen(const char* planetName, const char* title) {
-	video.setPalette(menuPalette);
-	if (canvas) SDL_FillRect(canvas, NULL, 0);
-	if (!fontmn2) return;
-	int x = canvasW / 2 - 4 * (int)(strlen(title) + strlen(planetName)) - 60;
-	int y = canvasH / 2 - 16;
-	x = fontmn2->showString("LOADING ", x, y);
-	x = fontmn2->showString(planetName, x, y);
-	fontmn2->showString(title, x, y);
-}
-
 // The planet's name from the planet file of the level's world; "CUSTOM"
 // without one.
-static void readPlanetNameFor(const char* fileName, char* name) {
+void readPlanetNameFor(const char* fileName, char* name) {
 	if (!strcmp(fileName, DOWNLOADED_LEVEL)) {
 		copyString(name, "DOWNLOADED", PLANET_NAME_MAX);
 		return;
@@ -247,17 +232,6 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	if (result < 0) {
 		release();
 		return result;
-	}
-
-	char planetName[PLANET_NAME_MAX];
-	readPlanetNameFor(fileName, planetName);
-	const char* title = levelTitle(fileName);
-	if (!strcmp(title, "SECRET LEVEL")) planetName[0] = 0;
-
-	showLoadingScreen(planetName, title);
-	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) {
-		release();
-		return ERR_QUIT;
 	}
 
 	File* file;
@@ -390,6 +364,7 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 			anim.setFrameData(getSprite(stored.sprite[j]), stored.frameX[j], stored.frameY[j]);
 		}
 	}
+	for (int i = 0; i < LEVEL_ANIMS; i++) animSet[i].setAccessory(getAnim(animSet[i].getAccessoryNumber()));
 
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = findSound(file.soundNames[i].c_str());
 	delete[] musicFile;
@@ -397,28 +372,18 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	delete[] sceneFile;
 	sceneFile = usableFileName(file.sceneFile);
 
-	unsigned char startX = file.startColumn & 0xFF;
-	unsigned char startY = file.startRow();
-	setNext(file.nextLevel, file.nextWorld);
+	startX = file.startColumn & 0xFF;
+	startY = file.startRow();
+	// Set without a message: the game tells the others when the level starts.
+	nextLevelNum = file.nextLevel;
+	nextWorldNum = file.nextWorld;
 	waterLevelTarget = ITOF(file.waterLevel);
 	waterLevel = ITOF(file.waterLevel) - ITOF(8);
 	waterLevelSpeed = 0;
 
-	Anim* playerAnims[PLAYER_ANIMS];
-	for (int i = 0; i < PLAYER_ANIMS; i++) playerAnims[i] = getAnim(file.playerAnims[i][0]);
-	if (multiplayer && game) {
-		unsigned char buffer[3 + PLAYER_ANIMS];
-		buffer[0] = sizeof(buffer);
-		buffer[1] = MSG_PLAYER_ANIMS;
-		buffer[2] = 0;
-		for (int i = 0; i < PLAYER_ANIMS; i++) buffer[3 + i] = file.playerAnims[i][0];
-		game->send(buffer);
-	}
-	if (game) {
-		if (!checkpoint) game->setCheckpoint(startX, startY);
-		for (int i = 0; i < nPlayers; i++) game->resetPlayer(players + i, LT_LEVEL, playerAnims);
-	} else if (localPlayer) {
-		localPlayer->reset(LT_LEVEL, playerAnims, startX, startY);
+	for (int i = 0; i < PLAYER_ANIMS; i++) {
+		playerAnimNumbers[i] = file.playerAnims[i][0];
+		playerAnims[i] = getAnim(playerAnimNumbers[i]);
 	}
 
 	memcpy(miscAnims, file.miscAnims, sizeof(miscAnims));

@@ -16,9 +16,10 @@ class Movable {
 
 		fixed getX() const { return x; }
 		fixed getY() const { return y; }
-		// Screen position, moved ahead by the time since the last step.
-		fixed getDrawX(int change) const;
-		fixed getDrawY(int change) const;
+		// Screen position under the camera at (viewX, viewY), moved ahead by
+		// the time since the last step.
+		fixed getDrawX(int change, fixed viewX) const;
+		fixed getDrawY(int change, fixed viewY) const;
 };
 
 #endif

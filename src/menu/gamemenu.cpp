@@ -1,13 +1,14 @@
 #include "menu/gamemenu.h"
 
 #include "clock.h"
+#include "game/game.h"
+#include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "loop.h"
-#include "menu/gamestart.h"
 #include "util.h"
 
 #include <string.h>
@@ -197,22 +198,23 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 	}
 }
 
-// Plays the game that was just stored in `game` and reports a missing file.
-static int finishGame(Menu* menu) {
-	int result = playGame();
+// Plays the game that was just made (and ends it) and reports a missing file.
+static int finishGame(Menu* menu, std::unique_ptr<Game>& game) {
+	int result = playGame(game);
 	if (result == ERR_FILE && menu->message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }
 
 int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
-	int result = createGame(mode, firstLevel, difficulty);
+	std::unique_ptr<Game> game;
+	int result = createGame(mode, firstLevel, difficulty, game);
 	if (result) {
 		// A closed window is passed on without a message nobody would see.
 		if (result == ERR_QUIT) return ERR_QUIT;
 		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : "COULD NOT CREATE SERVER") == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
-	return finishGame(this);
+	return finishGame(this, game);
 }
 
 // What the menu says when joining failed (NULL: nothing).
@@ -234,13 +236,14 @@ int GameMenu::joinGame() {
 	int result = textInput("ip address:", netAddress);
 	if (result < 0) return result;
 
-	result = createClientGame(netAddress);
+	std::unique_ptr<Game> game;
+	result = createClientGame(netAddress, game);
 	if (result) {
 		const char* text = joinFailure(result);
 		if (text && message(text) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
-	return finishGame(this);
+	return finishGame(this, game);
 }
 
 int GameMenu::loadGame() {

@@ -1,6 +1,7 @@
 #include "menu/mainmenu.h"
 
 #include "clock.h"
+#include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -8,7 +9,6 @@
 #include "io/sound.h"
 #include "loop.h"
 #include "menu/gamemenu.h"
-#include "menu/gamestart.h"
 #include "menu/menufile.h"
 #include "menu/setupmenu.h"
 #include "scene/scene.h"

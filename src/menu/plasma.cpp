@@ -15,7 +15,7 @@
 // on the sum modulo 2^14. Both terms are kept multiplied by four in 16 bits,
 // so the sum wraps exactly there and its top four bits are the pixel.
 
-Plasma::Plasma() : p0(0), p1(0), p2(0), p3(0) {}
+Plasma::Plasma() : loopKind(FASTEST), p0(0), p1(0), p2(0), p3(0) {}
 
 // fCos, inlined: this runs a thousand times a frame.
 static inline fixed cosine(int angle) {
@@ -90,6 +90,20 @@ static bool haveAVX2() {
 }
 #endif
 
+static void drawRowsPlain(unsigned char* pixels, int pitch, int w, int h, const unsigned short* columns,
+	const unsigned short* rowBases) {
+	for (int y = 0; y < h; y++) drawTail(pixels + y * pitch, columns, 0, w, rowBases[y]);
+}
+
+bool Plasma::useLoop(Loop loop) {
+	bool available = loop == FASTEST || loop == PLAIN;
+#ifdef PLASMA_WIDE
+	available = available || loop == SSE2 || (loop == AVX2 && haveAVX2());
+#endif
+	if (available) loopKind = loop;
+	return available;
+}
+
 int Plasma::draw() {
 	if (!canvas) return 0;
 	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
@@ -113,11 +127,15 @@ int Plasma::draw() {
 		rowBases[y] = (unsigned short)(4 * (8 * (cosine(a) + cosine(b)) + 32768));
 	}
 
+	int kind = loopKind;
 #ifdef PLASMA_WIDE
-	if (haveAVX2()) drawRowsAVX2(pixels, canvas->pitch, w, h, columns, interleaved, rowBases);
-	else drawRowsSSE2(pixels, canvas->pitch, w, h, columns, rowBases);
+	if (kind == FASTEST) kind = haveAVX2() ? AVX2 : SSE2;
+	if (kind == AVX2) drawRowsAVX2(pixels, canvas->pitch, w, h, columns, interleaved, rowBases);
+	else if (kind == SSE2) drawRowsSSE2(pixels, canvas->pitch, w, h, columns, rowBases);
+	else drawRowsPlain(pixels, canvas->pitch, w, h, columns, rowBases);
 #else
-	for (int y = 0; y < h; y++) drawTail(pixels + y * canvas->pitch, columns, 0, w, rowBases[y]);
+	(void)kind;
+	drawRowsPlain(pixels, canvas->pitch, w, h, columns, rowBases);
 #endif
 
 	p0 = advance(p0, 1);

@@ -10,10 +10,19 @@ class Plasma {
 		unsigned short columns[MAX_SIDE];
 		unsigned short interleaved[MAX_SIDE];
 
+		int loopKind;
+
 	public:
+		// The row loops that give the same pixels: the fastest this processor
+		// runs, or one chosen (so that each can be checked on any machine).
+		enum Loop { FASTEST, PLAIN, SSE2, AVX2 };
+
 		int p0, p1, p2, p3; // phases, advanced every frame
 
 		Plasma();
+		// Draws with that loop from now on; false (and no change) when this
+		// processor or build has no such loop.
+		bool useLoop(Loop loop);
 		// Draws one frame over the whole canvas surface and advances the phases.
 		int draw();
 };

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-LevelPlayer::LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
-	: player(parent), bird(hasBird), shield(0), enemies(0), items(0) {
+LevelPlayer::LevelPlayer(Player* parent, Level* newLevel, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
+	: player(parent), level(newLevel), bird(hasBird), shield(0), enemies(0), items(0) {
 	if (newAnims) memcpy(anims, newAnims, sizeof(anims));
 	else memset(anims, 0, sizeof(anims));
 	reset(startX, startY);

@@ -12,6 +12,7 @@
 #include <stddef.h>
 
 class Anim;
+class Level;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
@@ -19,6 +20,7 @@ class Player;
 class LevelPlayer : public Movable {
 	private:
 		Player* player;
+		Level* level; // the level it plays in (not owned)
 		Anim* anims[LEVEL_PLAYER_ANIMS]; // not owned: the level's animations
 		bool bird;
 		int energy;
@@ -29,7 +31,7 @@ class LevelPlayer : public Movable {
 		int items;
 
 	public:
-		LevelPlayer(Player* parent, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird);
+		LevelPlayer(Player* parent, Level* newLevel, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird);
 
 		void reset(unsigned char startX, unsigned char startY);
 		bool hasBird() const { return bird; }
@@ -42,6 +44,7 @@ class LevelPlayer : public Movable {
 		fixed getXSpeed() const { return dx; }
 		fixed getYSpeed() const { return dy; }
 		Player* getPlayer() { return player; }
+		Level* getLevel() { return level; }
 		Anim* getAnim(int slot) { return slot >= 0 && slot < LEVEL_PLAYER_ANIMS ? anims[slot] : NULL; }
 };
 

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "level/level.h"
 #include "player/levelplayer.h"
 
 #include <string.h>
@@ -39,13 +40,14 @@ void Player::deinit() {
 	name = NULL;
 }
 
-void Player::reset(LevelType levelType, Anim** anims, unsigned char x, unsigned char y) {
+void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char gridX, unsigned char gridY) {
 	if (levelPlayer) {
 		bird = levelPlayer->hasBird();
 		delete levelPlayer;
 		levelPlayer = NULL;
 	}
-	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, anims, x, y, bird);
+	// The level type names the level's class.
+	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
 	memset(pcontrols, 0, sizeof(pcontrols));
 }
 

@@ -8,9 +8,10 @@
 // So far this holds what the levels need while loading; ammunition, lives,
 // items and the network messages are added with the player code.
 
-#include "baselevel.h"
+#include "level/baselevel.h"
 
 class Anim;
+class BaseLevel;
 class LevelPlayer;
 
 #define PCONTROLS 8
@@ -39,8 +40,9 @@ class Player {
 
 		void init(char* playerName, unsigned char* playerCols, unsigned char newTeam);
 		void deinit();
-		// A new avatar for a level, at grid cell (x, y).
-		void reset(LevelType levelType, Anim** anims, unsigned char x, unsigned char y);
+		// A new avatar in `level` (of the kind levelType), at grid cell
+		// (gridX, gridY).
+		void reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char gridX, unsigned char gridY);
 		// The avatar back to a start cell.
 		void reset(unsigned char x, unsigned char y);
 

@@ -1,6 +1,7 @@
 #include "replay/leveldump.h"
 
-#include "globals.h"
+#include "game/game.h"
+#include "level/frameview.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -36,12 +37,14 @@ void LevelDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
 	line.field("ticks", level->getTicks());
 	line.field("stage", (int)level->getStage());
+	FrameView view = level->getFrameView();
 	line.beginArray("view");
-	line.field(NULL, viewX);
-	line.field(NULL, viewY);
+	line.field(NULL, view.viewX);
+	line.field(NULL, view.viewY);
 	line.endArray();
 	line.beginArray("players");
-	for (int i = 0; i < nPlayers; i++) dumpPlayer(line, players + i);
+	int count = game ? game->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i));
 	line.endArray();
 }
 

@@ -6,6 +6,7 @@
 
 #include "replay/dumpsource.h"
 
+class Game;
 class Level;
 class Player;
 
@@ -13,9 +14,11 @@ class LevelDump : public DumpSource {
 	private:
 		const char* levelFile; // not owned; must outlive the dump
 		Level* level;
+		Game* game;
 
 	public:
-		LevelDump(const char* fileName, Level* playing) : levelFile(fileName), level(playing) {}
+		LevelDump(const char* fileName, Level* playing, Game* session)
+			: levelFile(fileName), level(playing), game(session) {}
 		const char* getScreen() const override { return "level"; }
 		void dump(JsonLine& line) const override;
 };

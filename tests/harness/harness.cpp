@@ -35,6 +35,12 @@ void ScreenTest::TearDown() {
 	clearSearchPaths();
 }
 
+void ScreenDirTest::SetUp() {
+	ScreenTest::SetUp();
+	dir = makeTempDir();
+	setSearchPaths({dir});
+}
+
 void DataDirTest::SetUp() {
 	dir = makeTempDir();
 	setSearchPaths({dir});

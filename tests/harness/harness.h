@@ -22,6 +22,14 @@ class ScreenTest : public ::testing::Test {
 		virtual int canvasHeight() { return 200; }
 };
 
+// A screen as ScreenTest gives it and a fresh empty directory (`dir`) as the
+// whole search list, for tests that write data files and show them.
+class ScreenDirTest : public ScreenTest {
+	protected:
+		std::string dir;
+		void SetUp() override;
+};
+
 // A fresh empty directory (`dir`) as the whole search list, for tests of
 // file readers that need no display.
 class DataDirTest : public ::testing::Test {

@@ -64,10 +64,8 @@ void writeMenuFiles(const std::string& dir, int episodes) {
 }
 
 void MenuScreenTest::SetUp() {
-	ScreenTest::SetUp();
+	ScreenDirTest::SetUp();
 	fillSinLut();
-	dir = makeTempDir();
-	setSearchPaths({dir});
 	fontmn2 = makeTestFont();
 	for (int i = 0; i < 256; i++) menuPalette[i].r = menuPalette[i].g = menuPalette[i].b = (Uint8)i;
 }

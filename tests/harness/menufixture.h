@@ -31,9 +31,8 @@ void writeMenuFiles(const std::string& dir, int episodes);
 void beginCapture();
 std::string endCapture();
 
-class MenuScreenTest : public ScreenTest {
+class MenuScreenTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		void SetUp() override;
 		void TearDown() override;
 };

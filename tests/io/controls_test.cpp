@@ -153,4 +153,66 @@ TEST_F(ControlsTest, ReassigningClearsThatSource) {
 	EXPECT_FALSE(controls.release(-1));
 }
 
+TEST_F(ControlsTest, APressLetGoBeforeTheFrameCountsOnce) {
+	// Both events of a quick tap (or a slow frame) arrive before one loop().
+	const struct {
+		const char* source;
+		void (*press)();
+		void (*letGo)();
+		int control;
+	} taps[] = {
+		{"key", [] { pushKey(SDLK_RETURN, true); }, [] { pushKey(SDLK_RETURN, false); }, CTRL_ENTER},
+		{"button", [] { pushButton(5, true); }, [] { pushButton(5, false); }, CTRL_ENTER},
+		{"axis", [] { pushAxis(1, 32767); }, [] { pushAxis(1, 0); }, CTRL_DOWN},
+	};
+	for (const auto& tap : taps) {
+		tap.press();
+		tap.letGo();
+		frame();
+		EXPECT_TRUE(controls.getState(tap.control)) << tap.source;
+		EXPECT_TRUE(controls.release(tap.control)) << tap.source;
+		EXPECT_FALSE(controls.release(tap.control)) << tap.source;
+		// Once, not again after the repeat time.
+		for (int elapsed = 20; elapsed <= 400; elapsed += 20) {
+			frame();
+			EXPECT_FALSE(controls.getState(tap.control)) << tap.source << " " << elapsed;
+			EXPECT_FALSE(controls.release(tap.control)) << tap.source << " " << elapsed;
+		}
+	}
+
+	// Held for its frame even when nobody takes the press.
+	pushKey(SDLK_SPACE, true);
+	pushKey(SDLK_SPACE, false);
+	frame();
+	EXPECT_TRUE(controls.getState(CTRL_JUMP));
+	EXPECT_TRUE(controls.getState(CTRL_SWIM));
+	frame();
+	EXPECT_FALSE(controls.getState(CTRL_JUMP));
+}
+
+TEST_F(ControlsTest, ATapWhileBlankedShowsWhenTheRepeatTimeEnds) {
+	pushKey(SDLK_RETURN, true);
+	frame();
+	ASSERT_TRUE(controls.release(CTRL_ENTER));
+	pushKey(SDLK_RETURN, false);
+	frame(100);
+	// A second tap inside the 200 ms is not dropped, only held back.
+	pushKey(SDLK_RETURN, true);
+	pushKey(SDLK_RETURN, false);
+	frame(50);
+	EXPECT_FALSE(controls.release(CTRL_ENTER));
+	frame(51);
+	EXPECT_TRUE(controls.release(CTRL_ENTER));
+	frame(300);
+	EXPECT_FALSE(controls.release(CTRL_ENTER));
+}
+
+TEST_F(ControlsTest, ATapInTheTypingLoopConfirmsOnTheNextFrame) {
+	pushKey(SDLK_RETURN, true);
+	pushKey(SDLK_RETURN, false);
+	EXPECT_EQ(frame(20, TYPING_LOOP), 13);
+	EXPECT_EQ(frame(20, TYPING_LOOP), 0);
+	EXPECT_TRUE(controls.release(CTRL_ENTER));
+}
+
 }  // namespace

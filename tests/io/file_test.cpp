@@ -2,13 +2,13 @@
 #include "io/file.h"
 #include "types.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -266,9 +266,9 @@ bool readEverything(File& file, size_t imageSize, int compressed) {
 // outside a buffer (checked by the sanitizer build), and the reader must say
 // that the file was short whenever it was.
 TEST_F(FileTest, TruncatedAndRandomInputNeverCrashes) {
-	std::mt19937 random(1234);
+	ByteDamage damage(1234);
 	std::vector<unsigned char> image(512);
-	for (auto& b : image) b = random() % 7;
+	for (auto& b : image) b = damage.below(7);
 	SDL_Color palette[256] = {};
 	ByteWriter writer;
 	writer.putRLE(image);
@@ -285,16 +285,13 @@ TEST_F(FileTest, TruncatedAndRandomInputNeverCrashes) {
 		std::unique_ptr<File> whole(fileOf(writer.bytes));
 		EXPECT_FALSE(readEverything(*whole, image.size(), compressed));
 	}
-	for (size_t cut = 0; cut < writer.size(); cut += 1 + cut / 16) {
-		std::vector<unsigned char> prefix(writer.bytes.begin(), writer.bytes.begin() + cut);
-		std::unique_ptr<File> file(fileOf(prefix));
+	for (size_t cut : cutLengths(writer.size())) {
+		std::unique_ptr<File> file(fileOf(cutTo(writer.bytes, cut)));
 		EXPECT_TRUE(readEverything(*file, image.size(), compressed)) << "cut at " << cut;
 	}
 	for (int round = 0; round < 200; round++) {
-		std::vector<unsigned char> noise(random() % 3000);
-		for (auto& b : noise) b = random();
-		std::unique_ptr<File> file(fileOf(noise));
-		readEverything(*file, random() % 5000, random() % 4000);
+		std::unique_ptr<File> file(fileOf(damage.noise(damage.below(3000))));
+		readEverything(*file, damage.below(5000), damage.below(4000));
 	}
 }
 

@@ -4,13 +4,13 @@
 #include "io/file.h"
 #include "io/modwriter.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/modulesong.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -125,7 +125,7 @@ TEST_F(ModuleFileTest, DamagedAndForeignFilesAreTold) {
 		bytes[at] = value;
 		return bytes;
 	};
-	auto cut = [&](size_t length) { return std::vector<unsigned char>(good.begin(), good.begin() + length); };
+	auto cut = [&](size_t length) { return cutTo(good, length); };
 	size_t firstCell = MOD_HEADER_SIZE;
 	struct Case {
 		const char* what;
@@ -191,26 +191,24 @@ TEST(ModuleWriter, RefusesWhatReadsBackDifferentlyAndNamesIt) {
 // buffer (the sanitizer build checks), and whatever reads as a module is
 // one the writer takes and that reads back the same.
 TEST_F(ModuleFileTest, TruncatedAndRandomInputNeverCrashes) {
-	std::mt19937 random(20240611);
+	ByteDamage damage(20240611);
 	std::vector<unsigned char> good = bytesOf(richModule());
 	int readable = 0;
 	for (int round = 0; round < 1500; round++) {
 		std::vector<unsigned char> bytes;
 		switch (round % 3) {
 			case 0:
-				bytes.assign(good.begin(), good.begin() + random() % good.size());
+				bytes = cutTo(good, damage.below(good.size()));
 				break;
 			case 1:
-				bytes = good;
-				for (int k = random() % 12; k >= 0; k--) bytes[random() % bytes.size()] = (unsigned char)random();
+				bytes = damage.flipped(good, 1 + (int)damage.below(12));
 				// Mostly where the header and the first cells are.
-				for (int k = random() % 6; k >= 0; k--) bytes[random() % 1400] = (unsigned char)random();
+				bytes = damage.flipped(bytes, 1 + (int)damage.below(6), 0, 1400);
 				break;
 			default:
-				bytes.resize(MOD_HEADER_SIZE + random() % 4000);
-				for (unsigned char& b : bytes) b = (unsigned char)random();
-				bytes[SONG_LENGTH] = 1 + random() % 128;
-				for (int i = 0; i < MOD_ORDERS; i++) bytes[ORDER + i] = random() % 3;
+				bytes = damage.noise(MOD_HEADER_SIZE + damage.below(4000));
+				bytes[SONG_LENGTH] = 1 + damage.below(128);
+				for (int i = 0; i < MOD_ORDERS; i++) bytes[ORDER + i] = damage.below(3);
 				for (int i = 0; i < 4; i++) bytes[1080 + i] = "M.K."[i];
 				break;
 		}

@@ -6,6 +6,7 @@
 #include "io/file.h"
 #include "types.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <string.h>
@@ -36,16 +37,13 @@ int sampleAt(const std::vector<unsigned char>& buffer, int k) {
 
 // The dummy audio device is opened and paused at once, so the test calls
 // the callback itself and nothing else mixes meanwhile.
-class SoundTest : public ScreenTest {
+class SoundTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		signed char savedVolume;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
+			ScreenDirTest::SetUp();
 			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-			dir = makeTempDir();
-			setSearchPaths({dir});
 			savedVolume = soundsVolume;
 		}
 		void TearDown() override {
@@ -244,7 +242,7 @@ TEST_F(SoundTest, TruncatedAndRandomFilesNeverCrash) {
 	for (int i = 0; i < 6; i++) data.clips.push_back(clip("CLIP", std::vector<unsigned char>(20 + i * 9, i)));
 	std::vector<unsigned char> source = soundFileBytes(data);
 	open(data);
-	unsigned int seed = 777;
+	ByteDamage damage(777);
 	auto tryLoad = [&](const std::vector<unsigned char>& bytes) {
 		writeBytes(dir + "/sounds.000", bytes);
 		testing::internal::CaptureStdout();
@@ -255,17 +253,11 @@ TEST_F(SoundTest, TruncatedAndRandomFilesNeverCrash) {
 		for (int round = 0; round < 4; round++) mix(2048);
 		freeSounds();
 	};
-	for (size_t length = 0; length <= source.size(); length++) {
-		tryLoad(std::vector<unsigned char>(source.begin(), source.begin() + length));
-	}
-	for (int round = 0; round < 200; round++) {
-		std::vector<unsigned char> bytes = source;
-		for (int flips = 0; flips < 4; flips++) {
-			seed = seed * 1103515245 + 12345;
-			bytes[bytes.size() - 1 - (seed >> 8) % 120] = (unsigned char)(seed >> 24);
-		}
-		tryLoad(bytes);
-	}
+	// Every length, the whole file included.
+	for (size_t length : cutLengths(source.size() + 1, source.size() + 1)) tryLoad(cutTo(source, length));
+	// Damage in the last 120 bytes: the table and the clips' ends.
+	ASSERT_GT(source.size(), 120u);
+	for (int round = 0; round < 200; round++) tryLoad(damage.flipped(source, 4, source.size() - 120));
 }
 
 TEST_F(SoundTest, WithoutAnEffectFileNothingPlays) {

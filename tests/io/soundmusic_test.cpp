@@ -5,6 +5,7 @@
 #include "io/bytewriter.h"
 #include "io/modwriter.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <libmodplug/modplug.h>
@@ -51,14 +52,11 @@ int loudest(const std::vector<unsigned char>& buffer) {
 	return peak;
 }
 
-class MusicTest : public ScreenTest {
+class MusicTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		void SetUp() override {
-			ScreenTest::SetUp();
+			ScreenDirTest::SetUp();
 			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-			dir = makeTempDir();
-			setSearchPaths({dir});
 			openAudio();
 			ASSERT_TRUE(isAudioOpen());
 		}
@@ -122,7 +120,7 @@ TEST_F(MusicTest, MissingOrInvalidFilesLeaveTheMusicOff) {
 	std::vector<unsigned char> song = shortSong();
 	testing::internal::CaptureStderr();
 	for (size_t length = 0; length < song.size(); length += 97) {
-		writeBytes(dir + "/cut.mod", std::vector<unsigned char>(song.begin(), song.begin() + length));
+		writeBytes(dir + "/cut.mod", cutTo(song, length));
 		playMusic("CUT.MOD");
 		SDL_PauseAudio(1);
 		if (musicFile.load()) render();

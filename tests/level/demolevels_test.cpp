@@ -3,6 +3,7 @@
 
 #include "quillbox-data/demo/demo.h"
 
+#include "game/game.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
@@ -27,7 +28,6 @@ class DemoLevels : public ScreenTest {
 	protected:
 		static std::string dir;
 		Font* menuFont = NULL;
-		Player player;
 
 		static void SetUpTestSuite() {
 			dir = makeTempDir();
@@ -39,11 +39,8 @@ class DemoLevels : public ScreenTest {
 			menuFont = new Font("FONTMN2.0FN");
 			fontmn2 = menuFont;
 			ASSERT_EQ(0, loadSounds("SOUNDS.000"));
-			player.init((char*)"Demo", NULL, 0);
-			localPlayer = &player;
 		}
 		void TearDown() override {
-			localPlayer = NULL;
 			freeSounds();
 			fontmn2 = NULL;
 			delete menuFont;
@@ -56,12 +53,11 @@ std::string DemoLevels::dir;
 TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
+			Game session((char*)name, difficulty);
 			std::unique_ptr<Level> loaded;
-			try {
-				loaded.reset(new Level((char*)name, difficulty, false, false));
-			} catch (int error) {
-				FAIL() << name << ": " << error;
-			}
+			int error = session.loadLevel((char*)name, false, loaded);
+			ASSERT_EQ(0, error) << name;
+			ASSERT_TRUE(loaded);
 			SCOPED_TRACE(name);
 			EXPECT_EQ(0, loaded->getWorld());
 			EXPECT_GT(loaded->getTiles(), 20);
@@ -84,7 +80,7 @@ TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 
 			// The player stands on solid ground at the start, with animations
 			// that have frames of real sprites.
-			LevelPlayer* avatar = player.getLevelPlayer();
+			LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
 			ASSERT_TRUE(avatar);
 			int column = FTOI(avatar->getX()) / 32, row = FTOI(avatar->getY()) / 32;
 			GridElement* ground = loaded->getCell(column, row);

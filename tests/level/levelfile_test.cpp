@@ -2,6 +2,7 @@
 #include "io/file.h"
 #include "level/levelfile.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST_F(LevelFileTest, EveryShortenedFileIsReportedDamaged) {
 	// tables at the end and the extension.
 	for (size_t cut : {(size_t)0, (size_t)20, (size_t)45, bytes.size() / 3, bytes.size() / 2, bytes.size() - 700,
 			 bytes.size() - 100, bytes.size() - 12, bytes.size() - 1}) {
-		std::vector<unsigned char> part(bytes.begin(), bytes.begin() + cut);
+		std::vector<unsigned char> part = cutTo(bytes, cut);
 		std::unique_ptr<File> file(open(part));
 		EXPECT_FALSE(readLevelFile(*file, *read, 24)) << cut;
 		std::unique_ptr<File> again(open(part));

@@ -10,8 +10,10 @@
 #include "player/levelplayer.h"
 #include "player/player.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/scoped.h"
 
 #include <gtest/gtest.h>
 
@@ -22,54 +24,59 @@
 
 namespace {
 
-// Records what a level sends and where it puts the checkpoint.
+// Records what loading a level sends and where it puts the checkpoint.
 class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
 		int checkpoints = 0;
 		RecordingGame() : Game((char*)"LEVEL0.005", 0) {}
-		void send(unsigned char* buffer) override { sent.push_back(std::vector<unsigned char>(buffer, buffer + buffer[0])); }
+		void send(const unsigned char* message, int length) override {
+			sent.push_back(std::vector<unsigned char>(message, message + length));
+		}
 		void setCheckpoint(unsigned char x, unsigned char y) override {
 			checkpoints++;
 			Game::setCheckpoint(x, y);
 		}
+		void setDifficulty(int newDifficulty) { difficulty = newDifficulty; }
+		void setMultiplayer(bool multi) { multiplayer = multi; }
 };
 
-class LevelLoadTest : public ScreenTest {
+class LevelLoadTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		std::unique_ptr<LevelWorld> world;
-		Font* menuFont = NULL;
+		std::unique_ptr<Font> menuFont;
+		std::unique_ptr<ScopedGlobal<Font*> > menuFontSet;
+		// The game the levels are loaded for (its single player is the local one).
+		std::unique_ptr<RecordingGame> session;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
+			ScreenDirTest::SetUp();
 			world.reset(new LevelWorld(dir));
-			menuFont = makeColourFont(dir, "FONTMN2.0FN");
-			fontmn2 = menuFont;
+			menuFont.reset(makeColourFont(dir, "FONTMN2.0FN"));
+			menuFontSet.reset(new ScopedGlobal<Font*>(fontmn2, menuFont.get()));
+			session.reset(new RecordingGame);
 		}
 		void TearDown() override {
-			fontmn2 = NULL;
-			delete menuFont;
-			level = NULL;
+			session.reset();
+			menuFontSet.reset();
+			menuFont.reset();
 			ScreenTest::TearDown();
 		}
 
-		// Loads the level; NULL (and the error in `error`) when it fails.
+		// Loads the level through the game; NULL (and the error in `error`)
+		// when it fails.
 		Level* load(int digit, unsigned char difficulty = 0, bool checkpoint = false, bool multi = false) {
 			std::string name = world->write(digit);
 			return loadNamed(name, difficulty, checkpoint, multi);
 		}
 		Level* loadNamed(const std::string& name, unsigned char difficulty = 0, bool checkpoint = false, bool multi = false) {
-			error = 0;
-			try {
-				return new Level((char*)name.c_str(), difficulty, checkpoint, multi);
-			} catch (int code) {
-				error = code;
-				return NULL;
-			}
+			session->setDifficulty(difficulty);
+			session->setMultiplayer(multi);
+			std::unique_ptr<Level> loaded;
+			error = session->loadLevel((char*)name.c_str(), checkpoint, loaded);
+			return loaded.release();
 		}
+		Player* localPlayer() { return session->getLocalPlayer(); }
 		int error = 0;
 };
 
@@ -250,15 +257,17 @@ TEST_F(LevelLoadTest, SoundNamesMapByExactName) {
 		memset(table[i].name, 0, 12);
 		memcpy(table[i].name, names[i], strlen(names[i]));
 	}
-	sounds = table;
-	nSounds = 3;
+	std::unique_ptr<SoundEffect[]> owned(table);
 	world->level->soundNames[0] = "jump";
 	world->level->soundNames[1] = "BOOM";
 	world->level->soundNames[2] = "JUMP";
-	std::unique_ptr<Level> loaded(load(0));
-	sounds = NULL;
-	nSounds = 0;
-	delete[] table;
+	std::unique_ptr<Level> loaded;
+	{
+		ScopedGlobal<SoundEffect*> table3(sounds, table);
+		ScopedGlobal<int> count3(nSounds, 3);
+		loaded.reset(load(0));
+	}
+	owned.reset();
 	ASSERT_TRUE(loaded);
 	EXPECT_EQ(2, loaded->getSoundEffect(1));
 	EXPECT_EQ(-1, loaded->getSoundEffect(2));
@@ -306,9 +315,8 @@ TEST_F(LevelLoadTest, AnimationsUseTheSpriteSetAndTheEmptySprite) {
 	EXPECT_EQ(loadedAnim, loaded->getMiscAnim(1));
 	// Animation numbers keep to the 128 of the table.
 	EXPECT_EQ(loaded->getAnim(2), loaded->getAnim(130));
-	level = loaded.get();
+	// The accessory is resolved in the level's own table.
 	EXPECT_EQ(loaded->getAnim(2), loadedAnim->getAccessory());
-	level = NULL;
 }
 
 TEST_F(LevelLoadTest, SpriteSetEndingEarlyLeavesTheRestEmpty) {
@@ -376,11 +384,7 @@ TEST_F(LevelLoadTest, NamesStartWaterAndNextLevel) {
 	file.startRowMinusOne = 0x00FF;
 	file.effectType = 2;
 	file.skyOrb = 3;
-	Player player;
-	player.init((char*)"Tester", NULL, 0);
-	localPlayer = &player;
 	std::unique_ptr<Level> loaded(load(0));
-	localPlayer = NULL;
 	ASSERT_TRUE(loaded);
 	EXPECT_STREQ("castle.psm", loaded->getMusicFile());
 	// A name that is not a plain file name is not used.
@@ -392,19 +396,17 @@ TEST_F(LevelLoadTest, NamesStartWaterAndNextLevel) {
 	EXPECT_TRUE(loaded->hasSky());
 	EXPECT_EQ(3, loaded->getSkyOrb());
 	EXPECT_EQ(5, loaded->getWorld());
-	// Without a game the local player starts at the level's start: column
-	// from the low byte, row one more than stored (in a byte).
-	ASSERT_TRUE(player.getLevelPlayer());
-	EXPECT_EQ(ITOF(7 * 32), player.getLevelPlayer()->getX());
-	EXPECT_EQ(0, player.getLevelPlayer()->getY());
-	// The water effect finds the player's depth through the level.
-	level = loaded.get();
-	localPlayer = &player;
-	fixed depth = 0;
-	EXPECT_TRUE(getLevelWaterDepth(&depth));
-	EXPECT_EQ(-ITOF(632), depth);
-	localPlayer = NULL;
-	level = NULL;
+	// The start: column from the low byte, row one more than stored (in a
+	// byte); the local player starts there.
+	EXPECT_EQ(7, loaded->getStartX());
+	EXPECT_EQ(0, loaded->getStartY());
+	ASSERT_TRUE(localPlayer()->getLevelPlayer());
+	EXPECT_EQ(ITOF(7 * 32), localPlayer()->getLevelPlayer()->getX());
+	EXPECT_EQ(0, localPlayer()->getLevelPlayer()->getY());
+	// The water effect gets the local player's depth through the level's view.
+	FrameView view = loaded->getFrameView();
+	EXPECT_TRUE(view.hasWaterDepth);
+	EXPECT_EQ(-ITOF(632), view.waterDepth);
 }
 
 TEST_F(LevelLoadTest, GameGetsCheckpointPlayersAndMessages) {
@@ -412,19 +414,20 @@ TEST_F(LevelLoadTest, GameGetsCheckpointPlayersAndMessages) {
 	for (int i = 0; i < PLAYER_ANIMS; i++) file.playerAnims[i][0] = i + 1;
 	file.nextLevel = 2;
 	file.nextWorld = 9;
-	RecordingGame* recording = new RecordingGame;
-	game = recording;
+	RecordingGame* recording = session.get();
 	std::unique_ptr<Level> loaded(load(0, 0, false, true));
 	ASSERT_TRUE(loaded);
 	EXPECT_EQ(1, recording->checkpoints);
 	EXPECT_EQ(3, recording->getCheckX());
 	EXPECT_EQ(5, recording->getCheckY());
-	ASSERT_TRUE(localPlayer->getLevelPlayer());
-	EXPECT_EQ(ITOF(5 * 32), localPlayer->getLevelPlayer()->getY());
-	EXPECT_EQ(loaded->getAnim(38), localPlayer->getLevelPlayer()->getAnim(37));
+	ASSERT_TRUE(localPlayer()->getLevelPlayer());
+	EXPECT_EQ(ITOF(5 * 32), localPlayer()->getLevelPlayer()->getY());
+	EXPECT_EQ(loaded->getAnim(38), localPlayer()->getLevelPlayer()->getAnim(37));
+	EXPECT_EQ(loaded.get(), localPlayer()->getLevelPlayer()->getLevel());
 	ASSERT_EQ(2u, recording->sent.size());
 	EXPECT_EQ(std::vector<unsigned char>({5, 0x10, 0, 2, 9}), recording->sent[0]);
 	ASSERT_EQ(41u, recording->sent[1].size());
+	EXPECT_EQ(41, recording->sent[1][0]);
 	EXPECT_EQ(0x20, recording->sent[1][1]);
 	EXPECT_EQ(0, recording->sent[1][2]);
 	EXPECT_EQ(1, recording->sent[1][3]);
@@ -438,11 +441,24 @@ TEST_F(LevelLoadTest, GameGetsCheckpointPlayersAndMessages) {
 	ASSERT_TRUE(loaded);
 	EXPECT_EQ(2, recording->checkpoints);
 	EXPECT_EQ(10, recording->getCheckX());
-	EXPECT_EQ(ITOF(11 * 32), localPlayer->getLevelPlayer()->getY());
+	EXPECT_EQ(ITOF(11 * 32), localPlayer()->getLevelPlayer()->getY());
 	EXPECT_TRUE(recording->sent.empty());
-	loaded.reset();
-	game = NULL;
-	delete recording;
+}
+
+TEST_F(LevelLoadTest, LoaderAloneOnlyLoads) {
+	// A level loaded on its own draws nothing, sends nothing and places nobody.
+	world->write(0);
+	fillCanvas(9);
+	Level level(NULL);
+	EXPECT_EQ(0, level.load((char*)world->levelName(0).c_str(), 0, false));
+	EXPECT_EQ(320 * 200, countPixels(0, 0, 320, 200, 9));
+	EXPECT_EQ(3, level.getStartX());
+	EXPECT_EQ(5, level.getStartY());
+	EXPECT_EQ(NULL, localPlayer()->getLevelPlayer());
+	EXPECT_TRUE(session->sent.empty());
+	EXPECT_EQ(0, session->checkpoints);
+	// Without a local player there is no water depth.
+	EXPECT_FALSE(level.getFrameView().hasWaterDepth);
 }
 
 // The classes of the palette-effect chain, head first.
@@ -513,8 +529,8 @@ TEST_F(LevelEffectsScreen, RotationsCycleTheirRanges) {
 	PaletteEffect* rotations = Peek::nextOf(chain);
 	SDL_Color shown[256];
 	memcpy(shown, installed, sizeof(shown));
-	rotations->apply(shown, false, 32);
-	rotations->apply(shown, false, 32);
+	rotations->apply(shown, false, 32, FrameView());
+	rotations->apply(shown, false, 32, FrameView());
 	struct Entry {
 		int index, colour;
 	} entries[] = {
@@ -565,7 +581,7 @@ TEST_F(LevelLoadTest, ShortenedFilesFailWithoutCrashing) {
 		std::vector<unsigned char> whole = readBytes(world->path(name));
 		ASSERT_FALSE(whole.empty()) << name;
 		for (size_t cut : {(size_t)0, (size_t)1, whole.size() / 4, whole.size() / 2, whole.size() - 1}) {
-			writeBytes(world->path(name), std::vector<unsigned char>(whole.begin(), whole.begin() + cut));
+			writeBytes(world->path(name), cutTo(whole, cut));
 			std::unique_ptr<Level> loaded(loadNamed(world->levelName(0)));
 			EXPECT_FALSE(loaded) << name << " cut at " << cut;
 			EXPECT_EQ(ERR_FILE, error) << name << " cut at " << cut;
@@ -578,8 +594,9 @@ TEST_F(LevelLoadTest, ShortenedFilesFailWithoutCrashing) {
 
 TEST_F(LevelLoadTest, DemoPlayerLoadsIntoAnEmptyLevel) {
 	world->write(1);
-	std::unique_ptr<Level> empty(new Level());
+	std::unique_ptr<Level> empty(new Level(session.get()));
 	EXPECT_EQ(NULL, empty->getTileSet());
+	EXPECT_EQ(session.get(), empty->getGame());
 	EXPECT_EQ(0, empty->load((char*)world->levelName(1).c_str(), 1, false));
 	EXPECT_EQ(1, empty->getDifficulty());
 	EXPECT_EQ(1, empty->getLevelNum());

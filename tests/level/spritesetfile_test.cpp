@@ -2,6 +2,7 @@
 #include "io/file.h"
 #include "level/spritesetfile.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST_F(SpriteSetFileTest, ShortFilesAreRefused) {
 	SpriteSetFile read;
 	// The SPRITES file cut inside its offsets and inside a record.
 	for (size_t cut : {(size_t)1, (size_t)6, (size_t)14, sprites.size() - 3}) {
-		writeBytes(dir + "/sprites.001", std::vector<unsigned char>(sprites.begin(), sprites.begin() + cut));
+		writeBytes(dir + "/sprites.001", cutTo(sprites, cut));
 		EXPECT_FALSE(load(read)) << cut;
 	}
 	writeBytes(dir + "/sprites.001", sprites);

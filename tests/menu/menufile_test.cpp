@@ -5,6 +5,7 @@
 #include "menu/mainmenu.h"
 #include "types.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <string.h>
@@ -138,7 +139,7 @@ TEST_F(MenuFileTest, CutOrBrokenFilesFailAsDamaged) {
 
 	std::vector<std::vector<unsigned char>> broken;
 	for (size_t cut : {(size_t)0, (size_t)1, blocks[1] + 100, blocks[4] + 2, bytes.size() - 1}) {
-		broken.push_back(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+		broken.push_back(cutTo(bytes, cut));
 	}
 	// A block size pointing past the end of the file.
 	std::vector<unsigned char> oversized = bytes;
@@ -197,15 +198,7 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 	EXPECT_EQ(readLogoData(file, back), ERR_FILE);
 }
 
-class MainMenuFiles : public ScreenTest {
-	protected:
-		std::string dir;
-		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-};
+class MainMenuFiles : public ScreenDirTest {};
 
 int constructMainMenu() {
 	try {

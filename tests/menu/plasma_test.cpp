@@ -69,4 +69,44 @@ TEST_F(PlasmaTest, PhasesRestartOnceAbove255) {
 	EXPECT_EQ(plasma.p2, 3);
 }
 
+TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
+	// Widths and heights that leave tails for the wide loops and an odd row
+	// for the two-row one, besides the display itself.
+	const struct {
+		int w, h;
+	} sizes[] = {{320, 240}, {333, 7}, {15, 3}, {64, 1}};
+	const Plasma::Loop loops[] = {Plasma::PLAIN, Plasma::SSE2, Plasma::AVX2};
+	SDL_Surface* display = canvas;
+	for (const auto& size : sizes) {
+		SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, size.w, size.h, 8, 0, 0, 0, 0);
+		ASSERT_TRUE(surface);
+		canvas = surface;
+		for (Plasma::Loop loop : loops) {
+			Plasma plasma;
+			if (!plasma.useLoop(loop)) {
+				// Only the wide loops may be missing (another processor).
+				EXPECT_NE(loop, Plasma::PLAIN);
+				continue;
+			}
+			plasma.p0 = 17;
+			plasma.p1 = 99;
+			plasma.p2 = 140;
+			plasma.p3 = 201;
+			for (int frame = 0; frame < 2; frame++) {
+				Plasma before = plasma;
+				SDL_FillRect(surface, NULL, 200);
+				plasma.draw();
+				int wrong = 0;
+				for (int y = 0; y < size.h; y++) {
+					const unsigned char* row = (const unsigned char*)surface->pixels + y * surface->pitch;
+					for (int x = 0; x < size.w; x++) wrong += row[x] != expected(before, x, y);
+				}
+				EXPECT_EQ(wrong, 0) << "loop " << loop << ", " << size.w << " x " << size.h;
+			}
+		}
+		canvas = display;
+		SDL_FreeSurface(surface);
+	}
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // The planet approach screen: the file, the identifier rule, the name, and
 // the screen's scale over time.
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/waitscript.h"
+#include "harness/scoped.h"
 
 #include "clock.h"
 #include "globals.h"
@@ -21,16 +23,8 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-class PlanetTest : public ScreenTest {
+class PlanetTest : public ScreenDirTest {
 	protected:
-		std::string dir;
-
-		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
-		}
-
 		PlanetFile planet(unsigned short id, const char* name) {
 			PlanetFile file;
 			file.id = id;
@@ -130,7 +124,7 @@ TEST_F(PlanetTest, SamePlanetAsLastTimeMissingOrDamaged) {
 	// Cut inside the picture, inside the palette, inside the name.
 	Bytes good = readBytes(dir + "/planet.001");
 	for (size_t length : {good.size() - 1, (size_t)500, (size_t)4, (size_t)1, (size_t)0}) {
-		writeBytes(dir + "/planet.002", Bytes(good.begin(), good.begin() + length));
+		writeBytes(dir + "/planet.002", cutTo(good, length));
 		testing::internal::CaptureStdout();
 		try {
 			Planet screen("PLANET.002", -1);
@@ -155,7 +149,7 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 		images.images.push_back(glyph);
 	}
 	Font font(images);
-	fontmn1 = &font;
+	ScopedGlobal<Font*> menuFont(fontmn1, &font);
 
 	Planet screen("PLANET.000", -1);
 	std::vector<Box> boxes;
@@ -174,7 +168,6 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 	});
 	input.at([] { setTicks(1000 + 4352); }).idle(1).at([&boxes] { boxes.push_back(boxOf(9)); });
 	int result = screen.play();
-	fontmn1 = NULL;
 	EXPECT_EQ(result, 0);
 
 	ASSERT_EQ(boxes.size(), 4u);

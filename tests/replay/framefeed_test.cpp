@@ -42,11 +42,11 @@ struct ScriptFrame {
 // What a screen sees in one frame.
 struct Seen {
 	unsigned int sinceStart;
-	bool enter, jump, swim, left;
+	bool enter, jump, swim, left, right;
 	bool enterPress;
 	bool operator==(const Seen& o) const {
 		return sinceStart == o.sinceStart && enter == o.enter && jump == o.jump && swim == o.swim &&
-			left == o.left && enterPress == o.enterPress;
+			left == o.left && right == o.right && enterPress == o.enterPress;
 	}
 };
 
@@ -57,6 +57,7 @@ Seen look(unsigned int start) {
 	seen.jump = controls.getState(CTRL_JUMP);
 	seen.swim = controls.getState(CTRL_SWIM);
 	seen.left = controls.getState(CTRL_LEFT);
+	seen.right = controls.getState(CTRL_RIGHT);
 	seen.enterPress = controls.release(CTRL_ENTER); // the menus' one-shot reading
 	return seen;
 }
@@ -64,7 +65,7 @@ Seen look(unsigned int start) {
 const std::vector<ScriptFrame> SCRIPT = {
 	{16, {SDLK_RETURN}}, {16, {}}, {0, {}}, {100, {}}, {80, {}}, {30, {}}, // held Enter repeats after 200 ms
 	{16, {-SDLK_RETURN, SDLK_SPACE}}, {1500, {SDLK_LEFT}}, {16, {-SDLK_SPACE}}, {5, {-SDLK_LEFT, SDLK_RETURN}},
-	{16, {-SDLK_RETURN}}, {16, {}},
+	{16, {-SDLK_RETURN}}, {16, {}}, {16, {SDLK_RIGHT, -SDLK_RIGHT}}, {16, {}}, // a press let go before the frame
 };
 
 std::vector<Seen> playLive(const std::string& recording) {
@@ -116,13 +117,14 @@ TEST_F(FrameFeedTest, AReplayShowsTheScreensWhatTheRecordedKeysDid) {
 	EXPECT_EQ(live[2].sinceStart, 33u);
 	EXPECT_EQ(live[3].sinceStart, 132u) << "the clock catches up after a 0 ms frame";
 	EXPECT_EQ(live[7].sinceStart - live[6].sinceStart, 1000u);
+	EXPECT_TRUE(live[12].right && !live[13].right) << "a press let go before the frame is seen once";
 
 	std::vector<unsigned char> bytes = readBytes(path);
 	std::string text(bytes.begin(), bytes.end());
 	EXPECT_EQ(text.substr(0, text.find("16 ")),
 		"quillbox-replay 1\nlevel LEVEL0.005\ndifficulty 2\ncanvas 320 200\ncolours 7 3 2 8\n");
 	EXPECT_NE(text.find("\n16 0100\n16 0100\n1 0100\n99 0100\n80 0100\n30 0100\n16 0030\n1000 0034\n16 0004\n5 0100\n"
-		"16 0000\n16 0000\n"), std::string::npos) << text;
+		"16 0000\n16 0000\n16 0008\n16 0000\n"), std::string::npos) << text;
 
 	unsigned int before = getTicks();
 	EXPECT_TRUE(replay(path, false) == live);

@@ -4,6 +4,8 @@
 #include "io/gfx/fontfile.h"
 #include "scene/scenefixture.h"
 
+#include "harness/damage.h"
+
 #include "io/file.h"
 #include "types.h"
 #include "util.h"
@@ -246,9 +248,9 @@ TEST_F(SceneFileTest, DamagedFilesFailCleanly) {
 	Bytes good = written(everyRecordScene());
 
 	// Every cut: the data table is at the end, so every shorter file is damaged.
-	for (size_t length = 0; length < good.size(); length += (length < 64 ? 1 : 97)) {
+	for (size_t length : cutLengths(good.size(), 64, 32)) {
 		SceneFile scene;
-		Bytes cut(good.begin(), good.begin() + length);
+		Bytes cut = cutTo(good, length);
 		EXPECT_EQ(readBytesAsScene(cut, scene), ERR_FILE) << "cut at " << length;
 		EXPECT_TRUE(scene.scripts.empty() && scene.items.empty());
 	}
@@ -294,15 +296,9 @@ TEST_F(SceneFileTest, RandomDamageNeverCrashes) {
 	// Under the sanitizers this shows that no corruption makes the reader
 	// leave its buffers; every result is either a model or ERR_FILE.
 	Bytes good = written(everyRecordScene());
-	unsigned int seed = 5;
+	ByteDamage damage(5);
 	for (int round = 0; round < 150; round++) {
-		Bytes bad = good;
-		for (int flips = 0; flips < 1 + round % 8; flips++) {
-			seed = seed * 1103515245u + 12345u;
-			size_t at = (seed >> 8) % bad.size();
-			seed = seed * 1103515245u + 12345u;
-			bad[at] = (unsigned char)(seed >> 16);
-		}
+		Bytes bad = damage.flipped(good, 1 + round % 8);
 		SceneFile scene;
 		int result = readBytesAsScene(bad, scene);
 		EXPECT_TRUE(result == 0 || result == ERR_FILE);

@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "globals.h"
 #include "harness/waitscript.h"
+#include "harness/scoped.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "scene/scene.h"
@@ -303,8 +304,8 @@ TEST_F(ScenePlayTest, FrameSoundsPlayByName) {
 		effects[i].name = names[i];
 		effects[i].position = -1;
 	}
-	sounds = effects;
-	nSounds = 2;
+	ScopedGlobal<SoundEffect*> table(sounds, effects);
+	ScopedGlobal<int> count(nSounds, 2);
 
 	std::vector<int> bang, shot;
 	WaitScript input;
@@ -315,8 +316,6 @@ TEST_F(ScenePlayTest, FrameSoundsPlayByName) {
 		});
 	input.press(SDLK_ESCAPE);
 	int result = play(file);
-	sounds = NULL;
-	nSounds = 0;
 	for (SoundEffect& effect : effects) effect.name = NULL;
 	EXPECT_EQ(result, 0);
 

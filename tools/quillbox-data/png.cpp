@@ -1,6 +1,7 @@
 #include "png.h"
 
 #include "error.h"
+#include "output.h"
 
 #include <png.h>
 #include <stdio.h>
@@ -116,6 +117,9 @@ void writePng(const std::string& path, const Image& image) {
 // The libpng part of reading, with every resource in the struct so that the
 // caller can release it whatever point a longjmp left from.
 struct PngReader {
+	const unsigned char* bytes;
+	size_t size;
+	size_t position;
 	png_structp png;
 	png_infop info;
 	png_bytep* rows;
@@ -125,13 +129,20 @@ struct PngReader {
 	PngErrorState state;
 };
 
-static bool readPngData(FILE* stream, PngReader* reader) {
+static void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+	PngReader* reader = (PngReader*)png_get_io_ptr(png);
+	if (length > reader->size - reader->position) png_error(png, "file ends early");
+	memcpy(out, reader->bytes + reader->position, length);
+	reader->position += length;
+}
+
+static bool readPngData(PngReader* reader) {
 	reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader->state, pngError, pngWarning);
 	if (!reader->png) return false;
 	reader->info = png_create_info_struct(reader->png);
 	if (!reader->info) return false;
 	if (setjmp(png_jmpbuf(reader->png))) return false;
-	png_init_io(reader->png, stream);
+	png_set_read_fn(reader->png, reader, readFromMemory);
 	png_set_sig_bytes(reader->png, 8);
 	png_set_user_limits(reader->png, 16384, 16384);
 	png_read_info(reader->png, reader->info);
@@ -182,16 +193,18 @@ static bool readPngData(FILE* stream, PngReader* reader) {
 }
 
 Image readPng(const std::string& path) {
-	FILE* stream = fopen(path.c_str(), "rb");
-	if (!stream) fail("%s: cannot be opened", path.c_str());
-	unsigned char signature[8];
-	if (fread(signature, 1, 8, stream) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-		fclose(stream);
-		fail("%s: not a PNG file", path.c_str());
-	}
+	return decodePng(readFileBytes(path), path);
+}
+
+Image decodePng(const std::vector<unsigned char>& bytes, const std::string& name) {
+	const char* path = name.c_str();
+	if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) fail("%s: not a PNG file", path);
 
 	Image image;
 	PngReader reader;
+	reader.bytes = bytes.data();
+	reader.size = bytes.size();
+	reader.position = 8;
 	reader.png = NULL;
 	reader.info = NULL;
 	reader.rows = NULL;
@@ -199,18 +212,17 @@ Image readPng(const std::string& path) {
 	reader.colourCount = 0;
 	reader.indexed = true;
 	reader.state.message[0] = 0;
-	bool read = readPngData(stream, &reader);
+	bool read = readPngData(&reader);
 	png_destroy_read_struct(&reader.png, &reader.info, NULL);
 	delete[] reader.rows;
-	fclose(stream);
 	if (!reader.indexed) {
-		fail("%s: not an indexed (palette) picture; the data files keep palette indices", path.c_str());
+		fail("%s: not an indexed (palette) picture; the data files keep palette indices", path);
 	}
-	if (!read) fail("%s: damaged PNG file (%s)", path.c_str(), reader.state.message);
+	if (!read) fail("%s: damaged PNG file (%s)", path, reader.state.message);
 
 	int highest = image.maxIndex();
 	if (highest >= reader.colourCount) {
-		fail("%s: uses colour %d but its palette has only %d colours", path.c_str(), highest, reader.colourCount);
+		fail("%s: uses colour %d but its palette has only %d colours", path, highest, reader.colourCount);
 	}
 	return image;
 }

@@ -44,6 +44,8 @@ void writePng(const std::string& path, const Image& image);
 // black. A picture that is not indexed, or that uses an index beyond its own
 // palette, is refused with a ToolError naming the file.
 Image readPng(const std::string& path);
+// The same, from bytes in memory (name is used in messages).
+Image decodePng(const std::vector<unsigned char>& bytes, const std::string& name);
 
 // Checks for build: the picture must be width x height, and use no index
 // above maxIndex. The message names the item ("sprite 3", "tiles.png").

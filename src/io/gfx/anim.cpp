@@ -1,17 +1,11 @@
 #include "io/gfx/anim.h"
 
-#include "globals.h"
 #include "io/gfx/sprite.h"
 
 #include <string.h>
 
-// Used while the level code is not linked in (tools, tests of this module).
-__attribute__((weak)) Anim* getLevelAnim(int) {
-	return NULL;
-}
-
 Anim::Anim() : capacity(ANIM_DEFAULT_FRAMES), ignoreDefaultYOffset(false), shootX(0), shootY(0),
-	accessoryX(0), accessoryY(0), yOffset(0), frames(0), frame(0), accessory(0) {
+	accessoryX(0), accessoryY(0), yOffset(0), frames(0), frame(0), accessory(0), accessoryAnim(NULL) {
 	sprites = ownSprites;
 	xOffsets = ownXOffsets;
 	yOffsets = ownYOffsets;
@@ -109,11 +103,6 @@ fixed Anim::getAccessoryShootY() {
 fixed Anim::getOffset() {
 	if (!ignoreDefaultYOffset && yOffset == 0) return 32 * 1024;
 	return yOffset * 1024;
-}
-
-Anim* Anim::getAccessory() {
-	if (!level) return NULL;
-	return getLevelAnim(accessory);
 }
 
 void Anim::disableDefaultOffset() {

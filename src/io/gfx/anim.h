@@ -11,11 +11,6 @@ class Anim;
 // Frames allocated by the constructor; setData grows the arrays past this.
 #define ANIM_DEFAULT_FRAMES 19
 
-// The animation number index of the current primary-format level, or NULL
-// when there is no level. The level code defines it; until it is linked in,
-// a default answering NULL is used.
-Anim* getLevelAnim(int index);
-
 // A sequence of frames (a sprite and an offset each) with a shoot point, an
 // accessory animation and a vertical offset. The current frame is shared
 // state: every drawer calls setFrame right before drawing or asking for sizes.
@@ -38,6 +33,7 @@ class Anim {
 		unsigned char frames;
 		unsigned char frame;
 		unsigned char accessory;
+		Anim* accessoryAnim;        // not owned; set by the level loader
 
 		void freeArrays();
 		Anim(const Anim&);
@@ -64,7 +60,10 @@ class Anim {
 		fixed getAccessoryShootX();
 		fixed getAccessoryShootY();
 		fixed getOffset();
-		Anim* getAccessory();
+		// The animation drawn with this one (NULL until a level loader sets it).
+		Anim* getAccessory() { return accessoryAnim; }
+		void setAccessory(Anim* anim) { accessoryAnim = anim; }
+		unsigned char getAccessoryNumber() const { return accessory; }
 		void disableDefaultOffset();
 
 		void draw(fixed x, fixed y);

@@ -1,24 +1,8 @@
 #include "io/gfx/paletteeffects.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
 
 #include <stdint.h>
-
-// Used while the level code is not linked in (tools, tests of this module).
-__attribute__((weak)) bool getLevelWaterDepth(fixed*) {
-	return false;
-}
-
-__attribute__((weak)) bool getNVXLevelWaterDepth(fixed*) {
-	return false;
-}
-
-static bool (*waterDepthSource)(fixed* depth) = NULL;
-
-void setWaterDepthSource(bool (*source)(fixed* depth)) {
-	waterDepthSource = source;
-}
 
 // Keeps a cycling range inside the 256 entries, whatever the data asked for.
 static int clampAmount(unsigned char first, int amount) {
@@ -44,27 +28,19 @@ PaletteEffect::~PaletteEffect() {
 	delete next;
 }
 
-void PaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	if (next) next->apply(shownPalette, direct, mspf);
+void PaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	if (next) next->apply(shownPalette, direct, mspf, view);
 }
 
 
 WaterPaletteEffect::WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), depth(newDepth) {}
 
-void WaterPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void WaterPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
-	fixed d;
-	if (waterDepthSource) {
-		if (!waterDepthSource(&d)) return;
-	} else if (level) {
-		if (!getLevelWaterDepth(&d)) return;
-	} else if (nvxLevel) {
-		if (!getNVXLevelWaterDepth(&d)) return;
-	} else {
-		return;
-	}
+	if (!view.hasWaterDepth) return;
+	fixed d = view.waterDepth;
 	if (d <= 0) return;
 
 	if (d < depth) {
@@ -85,8 +61,8 @@ void WaterPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
 RotatePaletteEffect::RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed), position(0) {}
 
-void RotatePaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void RotatePaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 	if (amount <= 0) return;
 
 	const SDL_Color* palette = video.getPalette();
@@ -106,12 +82,12 @@ void RotatePaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) 
 P1DPaletteEffect::P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
-void P1DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void P1DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 	if (amount <= 0) return;
 
 	const SDL_Color* palette = video.getPalette();
-	int64_t s = (((int64_t)viewX + viewY) * speed) >> 20;
+	int64_t s = (((int64_t)view.viewX + view.viewY) * speed) >> 20;
 	int shift = amount - 1 - (int)(s % amount);
 	for (int i = 0; i < amount; i++) shownPalette[first + i] = palette[first + (i + shift) % amount];
 
@@ -122,13 +98,13 @@ void P1DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
 P2DPaletteEffect::P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
-void P2DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void P2DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
 	const SDL_Color* palette = video.getPalette();
 	// Distances from the far (bottom right) corner of the largest level.
-	int x = positiveMod(((int64_t)speed * (8192 - FTOI(viewX))) >> 10, 8);
-	int y = positiveMod(((int64_t)speed * (2048 - FTOI(viewY))) >> 10, 8);
+	int x = positiveMod(((int64_t)speed * (8192 - FTOI(view.viewX))) >> 10, 8);
+	int y = positiveMod(((int64_t)speed * (2048 - FTOI(view.viewY))) >> 10, 8);
 	int rows = amount / 8;
 	for (int r = 0; r < rows; r++) {
 		int base = 8 * ((r + y) % 8);
@@ -142,13 +118,13 @@ void P2DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
 SkyPaletteEffect::SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), skyPalette(newSkyPalette), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
-void SkyPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void SkyPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 	if (amount <= 0 || !skyPalette) return;
 
 	int divisor = ((canvasW > 320 ? canvasH - 1 : canvasH - 34) / 100) + 1;
 	if (divisor <= 0) divisor = 1;
-	int64_t height = (int64_t)viewY - 4096 + (int64_t)viewH * 512;
+	int64_t height = (int64_t)view.viewY - 4096 + (int64_t)view.viewH * 512;
 	int pos = positiveMod(((speed * height) / divisor) >> 20, 255);
 
 	if (pos <= 255 - amount) {
@@ -167,8 +143,8 @@ void SkyPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
 FlashPaletteEffect::FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), progress(-1024), red(newRed), green(newGreen), blue(newBlue) {}
 
-void FlashPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void FlashPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
 	int p = progress;
 	if (p >= 1024) return;
@@ -221,8 +197,8 @@ static void fill(SDL_Color* shownPalette, unsigned char value) {
 FadeOutPaletteEffect::FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(-3072) {}
 
-void FadeOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void FadeOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
 	if (blackness > 1024) {
 		fill(shownPalette, 0);
@@ -238,8 +214,8 @@ void FadeOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf)
 FadeInPaletteEffect::FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(1536) {}
 
-void FadeInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void FadeInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
 	if (blackness <= 0) return;
 	if (blackness > 1024) fill(shownPalette, 0);
@@ -253,8 +229,8 @@ void FadeInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) 
 WhiteOutPaletteEffect::WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(0) {}
 
-void WhiteOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void WhiteOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
 	if (whiteness > 1024) {
 		fill(shownPalette, 255);
@@ -270,8 +246,8 @@ void WhiteOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf
 WhiteInPaletteEffect::WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(1536) {}
 
-void WhiteInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf) {
-	PaletteEffect::apply(shownPalette, direct, mspf);
+void WhiteInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
 	if (whiteness <= 0) return;
 	if (whiteness > 1024) fill(shownPalette, 255);

@@ -1,25 +1,16 @@
 #ifndef QUILLBOX_IO_GFX_PALETTEEFFECTS_H
 #define QUILLBOX_IO_GFX_PALETTEEFFECTS_H
 
+#include "level/frameview.h"
 #include "types.h"
 
 #include <SDL.h>
 
-// How far the local player is below the water surface (player y minus water
-// level, fixed), for WaterPaletteEffect. Each returns false when there is no
-// such level or player. The primary-format level code and the second-format
-// level code define them; until they are linked in, defaults answering false
-// are used.
-bool getLevelWaterDepth(fixed* depth);
-bool getNVXLevelWaterDepth(fixed* depth);
-// Tests: replaces where WaterPaletteEffect takes the depth from (NULL goes
-// back to the levels).
-void setWaterDepthSource(bool (*source)(fixed* depth));
-
 // One link of the chain of palette effects that Video::flip applies every
-// frame to a copy of the installed palette. Each effect first lets the rest
-// of the chain act, then acts itself, so the head wins. Deleting the head
-// frees the chain.
+// frame to a copy of the installed palette, with the level's view of that
+// frame (effects that do not follow the view ignore it). Each effect first
+// lets the rest of the chain act, then acts itself, so the head wins.
+// Deleting the head frees the chain.
 class PaletteEffect {
 	protected:
 		PaletteEffect* next;
@@ -27,17 +18,18 @@ class PaletteEffect {
 	public:
 		PaletteEffect(PaletteEffect* nextPE);
 		virtual ~PaletteEffect();
-		virtual void apply(SDL_Color* shownPalette, bool direct, int mspf);
+		virtual void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view);
 };
 
-// Darkens everything with the local player's depth below the water surface.
+// Darkens everything with the local player's depth below the water surface
+// (the view's water depth; nothing without one).
 class WaterPaletteEffect : public PaletteEffect {
 	private:
 		fixed depth;
 
 	public:
 		WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Cycles amount entries from first at speed entries per 1024 s (fixed).
@@ -50,7 +42,7 @@ class RotatePaletteEffect : public PaletteEffect {
 
 	public:
 		RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getPosition() const { return position; }
 };
 
@@ -63,7 +55,7 @@ class P1DPaletteEffect : public PaletteEffect {
 
 	public:
 		P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Two-dimensional parallax over 8 x 8 blocks of colours.
@@ -75,7 +67,7 @@ class P2DPaletteEffect : public PaletteEffect {
 
 	public:
 		P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Vertical sky gradient following the view height; skyPalette is a ring of
@@ -89,7 +81,7 @@ class SkyPaletteEffect : public PaletteEffect {
 
 	public:
 		SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Towards a colour over duration ms and back over as long again.
@@ -101,7 +93,7 @@ class FlashPaletteEffect : public PaletteEffect {
 
 	public:
 		FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getProgress() const { return progress; }
 };
 
@@ -113,7 +105,7 @@ class FadeOutPaletteEffect : public PaletteEffect {
 
 	public:
 		FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getBlackness() const { return blackness; }
 };
 
@@ -125,7 +117,7 @@ class FadeInPaletteEffect : public PaletteEffect {
 
 	public:
 		FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getBlackness() const { return blackness; }
 };
 
@@ -137,7 +129,7 @@ class WhiteOutPaletteEffect : public PaletteEffect {
 
 	public:
 		WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getWhiteness() const { return whiteness; }
 };
 
@@ -149,7 +141,7 @@ class WhiteInPaletteEffect : public PaletteEffect {
 
 	public:
 		WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override;
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getWhiteness() const { return whiteness; }
 };
 

@@ -92,12 +92,13 @@ void Video::clearScreen(int index) {
 	if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
 
-void Video::flip(int mspf, PaletteEffect* paletteEffects) {
+void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view) {
 	if (!screen) return;
 	if (paletteEffects && fakePalette) {
 		SDL_Color shownPalette[256];
 		memcpy(shownPalette, currentPalette, sizeof(shownPalette));
-		paletteEffects->apply(shownPalette, false, mspf);
+		static const FrameView noView = {0, 0, 0, false, 0};
+		paletteEffects->apply(shownPalette, false, mspf, view ? *view : noView);
 		// One presentation per frame: where uploading the palette redraws the
 		// screen, that redraw is the frame; an unchanged palette is not sent.
 		if (memcmp(shownPalette, shownColours, sizeof(shownPalette))) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 class PaletteEffect;
+struct FrameView;
 
 // The display is always 320 x 240; the configured size only sets the logical
 // canvas that layouts use.
@@ -34,7 +35,8 @@ class Video {
 		int getWidth();
 		int getHeight();
 		void clearScreen(int index);
-		void flip(int mspf, PaletteEffect* paletteEffects);
+		// Shows the frame; the effects see `view` (NULL: an all-zero view).
+		void flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view);
 
 		// The colours last sent to the display (what is on screen now).
 		const SDL_Color* getShownPalette() const { return shownColours; }

@@ -7,6 +7,7 @@
 #include "io/gfx/video.h"
 #include "types.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 
 #include <stdlib.h>
@@ -73,13 +74,10 @@ std::vector<std::pair<int, int> > runs(int y, int x0, int x1) {
 	return found;
 }
 
-class FontTest : public ScreenTest {
+class FontTest : public ScreenDirTest {
 	protected:
-		std::string dir;
 		void SetUp() override {
-			ScreenTest::SetUp();
-			dir = makeTempDir();
-			setSearchPaths({dir});
+			ScreenDirTest::SetUp();
 			fillCanvas(0);
 		}
 		void write(const std::string& name, const std::vector<unsigned char>& bytes) {
@@ -421,7 +419,7 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	sources.push_back(bonus.bytes);
 
 	const char* names[] = {"fuzz.0fn", "fonts.000", "bonus.000"};
-	unsigned int seed = 12345;
+	ByteDamage damage(12345);
 	auto tryLoad = [&](int kind, const std::vector<unsigned char>& bytes) {
 		write(names[kind], bytes);
 		testing::internal::CaptureStdout();
@@ -437,22 +435,10 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	};
 	for (int kind = 0; kind < 3; kind++) {
 		const std::vector<unsigned char>& source = sources[kind];
-		for (size_t length = 0; length < source.size(); length += 1 + length / 16) {
-			tryLoad(kind, std::vector<unsigned char>(source.begin(), source.begin() + length));
-		}
+		for (size_t length : cutLengths(source.size())) tryLoad(kind, cutTo(source, length));
 		for (int round = 0; round < 60; round++) {
-			std::vector<unsigned char> bytes = source;
-			for (int flips = 0; flips < 8; flips++) {
-				seed = seed * 1103515245 + 12345;
-				bytes[(seed >> 8) % bytes.size()] = (unsigned char)(seed >> 24);
-			}
-			tryLoad(kind, bytes);
-			std::vector<unsigned char> noise(1 + (seed >> 16) % 600);
-			for (unsigned char& b : noise) {
-				seed = seed * 1103515245 + 12345;
-				b = (unsigned char)(seed >> 24);
-			}
-			tryLoad(kind, noise);
+			tryLoad(kind, damage.flipped(source, 8));
+			tryLoad(kind, damage.noise(1 + damage.below(600)));
 		}
 	}
 }

@@ -4,6 +4,7 @@
 #include "io/gfx/video.h"
 
 #include "harness/harness.h"
+#include "harness/scoped.h"
 
 #include <string.h>
 
@@ -22,19 +23,13 @@ Rgb rgb(const SDL_Color& c) {
 	return {c.r, c.g, c.b};
 }
 
-fixed testDepth = 0;
-bool testDepthKnown = false;
-
-bool testDepthSource(fixed* depth) {
-	*depth = testDepth;
-	return testDepthKnown;
-}
-
 class PaletteEffectTest : public ScreenTest {
 	protected:
 		SDL_Color installed[256];
 		SDL_Color sky[256];
 		SDL_Color shown[256];
+		// The view the effects are handed each frame.
+		FrameView view;
 
 		void SetUp() override {
 			ScreenTest::SetUp();
@@ -48,14 +43,7 @@ class PaletteEffectTest : public ScreenTest {
 				sky[i].unused = 0;
 			}
 			video.setPalette(installed);
-			viewX = viewY = 0;
-			viewH = 0;
-		}
-		void TearDown() override {
-			setWaterDepthSource(NULL);
-			viewX = viewY = 0;
-			viewH = 0;
-			ScreenTest::TearDown();
+			view = FrameView{0, 0, 0, false, 0};
 		}
 
 		// Runs frames of mspf each, as flip does, and leaves the last frame's
@@ -63,7 +51,7 @@ class PaletteEffectTest : public ScreenTest {
 		void run(PaletteEffect* effect, int frames, int mspf) {
 			for (int i = 0; i < frames; i++) {
 				memcpy(shown, installed, sizeof(shown));
-				effect->apply(shown, false, mspf);
+				effect->apply(shown, false, mspf, view);
 			}
 		}
 
@@ -244,8 +232,8 @@ TEST_F(PaletteEffectTest, ParallaxFollowsTheView) {
 		{0, 0, 31}, {100, 20, 3}, {2, 0, 30}, {64, 0, 31},
 	};
 	for (const Case& c : cases) {
-		viewX = c.x * 1024;
-		viewY = c.y * 1024;
+		view.viewX = c.x * 1024;
+		view.viewY = c.y * 1024;
 		run(&oneD, 1, 16);
 		for (int i = 0; i < 32; i++)
 			EXPECT_EQ(rgb(shown[128 + i]), rgb(installed[128 + (i + c.offset) % 32])) << c.x << " " << i;
@@ -254,8 +242,8 @@ TEST_F(PaletteEffectTest, ParallaxFollowsTheView) {
 
 	P2DPaletteEffect twoD(128, 64, 128, NULL);
 	// x = (8192 - view x in pixels) / 8 = 3, y = (2048 - view y) / 8 = 5.
-	viewX = (8192 - 24) * 1024;
-	viewY = (2048 - 40) * 1024;
+	view.viewX = (8192 - 24) * 1024;
+	view.viewY = (2048 - 40) * 1024;
 	run(&twoD, 1, 16);
 	for (int r = 0; r < 8; r++)
 		for (int j = 0; j < 8; j++)
@@ -268,69 +256,64 @@ TEST_F(PaletteEffectTest, SkyFollowsTheViewHeightAndWraps) {
 	SkyPaletteEffect effect(156, 100, 512, sky, NULL);
 	// 320 x 200: divisor (166 / 100) + 1 = 2, so pos = (view y - 4 px + view
 	// h / 2) in units of 4096 / 1024 px.
-	viewH = 0;
-	viewY = 50 * 4096 + 4096;
+	view.viewH = 0;
+	view.viewY = 50 * 4096 + 4096;
 	run(&effect, 1, 16);
 	for (int i = 0; i < 100; i++) EXPECT_EQ(shown[156 + i].b, 50 + i);
 	EXPECT_EQ(rgb(shown[155]), rgb(installed[155]));
 
-	viewH = 200;
-	viewY = 4096 - 200 * 512 + 10 * 4096;
+	view.viewH = 200;
+	view.viewY = 4096 - 200 * 512 + 10 * 4096;
 	run(&effect, 1, 16);
 	EXPECT_EQ(shown[156].b, 10);
 
 	// From 200 on the ring of 255 wraps: 55 from 200..254, then from 0.
-	viewH = 0;
-	viewY = 200 * 4096 + 4096;
+	view.viewH = 0;
+	view.viewY = 200 * 4096 + 4096;
 	run(&effect, 1, 16);
 	for (int i = 0; i < 55; i++) EXPECT_EQ(shown[156 + i].b, 200 + i);
 	for (int i = 55; i < 100; i++) EXPECT_EQ(shown[156 + i].b, i - 55);
 
 	// 255 steps are a whole turn.
-	viewY = (255 + 7) * 4096 + 4096;
+	view.viewY = (255 + 7) * 4096 + 4096;
 	run(&effect, 1, 16);
 	EXPECT_EQ(shown[156].b, 7);
 
 	// A canvas wider than 320 divides by (h - 1) / 100 + 1.
-	canvasW = 400;
-	canvasH = 300;
-	viewY = 3 * 30 * 2048 + 4096;
-	run(&effect, 1, 16);
-	EXPECT_EQ(shown[156].b, 30);
-	canvasW = 320;
-	canvasH = 200;
+	{
+		ScopedGlobal<int> width(canvasW, 400);
+		ScopedGlobal<int> height(canvasH, 300);
+		view.viewY = 3 * 30 * 2048 + 4096;
+		run(&effect, 1, 16);
+		EXPECT_EQ(shown[156].b, 30);
+	}
 
 	// Above the top of the level the ring still gives an entry.
-	viewY = 0;
+	view.viewY = 0;
 	run(&effect, 1, 16);
 	EXPECT_EQ(shown[156].b, 254);
 }
 
 TEST_F(PaletteEffectTest, WaterDarkensWithDepth) {
-	setWaterDepthSource(testDepthSource);
 	WaterPaletteEffect water(1024 * 1024, NULL);
-	testDepthKnown = true;
+	view.hasWaterDepth = true;
 
-	testDepth = 0;
+	view.waterDepth = 0;
 	run(&water, 1, 16);
 	EXPECT_TRUE(unchanged());
 
-	testDepth = 512 * 1024;
+	view.waterDepth = 512 * 1024;
 	run(&water, 1, 16);
 	for (int i = 0; i < 256; i++) {
 		EXPECT_EQ(rgb(shown[i]), (Rgb{(installed[i].r * 511) >> 10, (installed[i].g * 511) >> 10, (installed[i].b * 511) >> 10}));
 	}
 
-	testDepth = 1024 * 1024;
+	view.waterDepth = 1024 * 1024;
 	run(&water, 1, 16);
 	EXPECT_TRUE(allOf(0));
 
-	// No level, or no player: nothing.
-	testDepthKnown = false;
-	run(&water, 1, 16);
-	EXPECT_TRUE(unchanged());
-	setWaterDepthSource(NULL);
-	testDepthKnown = true;
+	// A view without a depth (no level, or no player): nothing.
+	view.hasWaterDepth = false;
 	run(&water, 1, 16);
 	EXPECT_TRUE(unchanged());
 }
@@ -347,9 +330,8 @@ TEST_F(PaletteEffectTest, ChainsApplyDeepestFirstAndHeadLast) {
 	delete chain;
 
 	// A water effect after a rotation recomputes from the installed palette.
-	setWaterDepthSource(testDepthSource);
-	testDepthKnown = true;
-	testDepth = 512 * 1024;
+	view.hasWaterDepth = true;
+	view.waterDepth = 512 * 1024;
 	chain = new RotatePaletteEffect(8, 8, 1024, NULL);
 	chain = new WaterPaletteEffect(1024 * 1024, chain);
 	run(chain, 2, 512);
@@ -358,7 +340,7 @@ TEST_F(PaletteEffectTest, ChainsApplyDeepestFirstAndHeadLast) {
 }
 
 TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
-	viewY = 60 * 4096 + 4096;
+	view.viewY = 60 * 4096 + 4096;
 	PaletteEffect* chain = new SkyPaletteEffect(156, 100, 512, sky, NULL);
 	chain = new RotatePaletteEffect(8, 8, 1024, chain);
 	chain = new FlashPaletteEffect(255, 0, 0, 128, chain);
@@ -369,11 +351,11 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	RotatePaletteEffect rotateAlone(8, 8, 1024, NULL);
 	FlashPaletteEffect flashAlone(255, 0, 0, 128, NULL);
 	for (int frame = 0; frame < 20; frame++) {
-		video.flip(16, chain);
+		video.flip(16, chain, &view);
 		memcpy(expected, installed, sizeof(expected));
-		skyAlone.apply(expected, false, 16);
-		rotateAlone.apply(expected, false, 16);
-		flashAlone.apply(expected, false, 16);
+		skyAlone.apply(expected, false, 16, view);
+		rotateAlone.apply(expected, false, 16, view);
+		flashAlone.apply(expected, false, 16, view);
 		for (int i = 0; i < 256; i++) ASSERT_EQ(rgb(video.getShownPalette()[i]), rgb(expected[i])) << frame << " " << i;
 	}
 	// The installed palette is never touched.
@@ -381,8 +363,8 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	EXPECT_EQ(installed[9].r, 9);
 
 	// Once the flash is over the colours stay; flip keeps reporting them.
-	video.flip(16, chain);
-	video.flip(16, chain);
+	video.flip(16, chain, &view);
+	video.flip(16, chain, &view);
 	EXPECT_EQ(video.getShownPalette()[200].b, 60 + 44);
 	delete chain;
 
@@ -390,8 +372,8 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	SDL_Color direct[256];
 	memcpy(direct, installed, sizeof(direct));
 	WhiteOutPaletteEffect white(1, NULL);
-	white.apply(direct, true, 5);
-	white.apply(direct, true, 5);
+	white.apply(direct, true, 5, view);
+	white.apply(direct, true, 5, view);
 	EXPECT_EQ(rgb(video.getShownPalette()[3]), (Rgb{255, 255, 255}));
 }
 

@@ -19,12 +19,14 @@ class RecordingEffect : public PaletteEffect {
 		SDL_Color seen[256];
 		int calls = 0;
 		int lastMspf = -1;
+		FrameView lastView = {-1, -1, -1, true, -1};
 		RecordingEffect() : PaletteEffect(NULL) {}
-		void apply(SDL_Color* shownPalette, bool direct, int mspf) override {
-			PaletteEffect::apply(shownPalette, direct, mspf);
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
+			PaletteEffect::apply(shownPalette, direct, mspf, view);
 			memcpy(seen, shownPalette, sizeof(seen));
 			calls++;
 			lastMspf = mspf;
+			lastView = view;
 			shownPalette[1].r = 255;
 			shownPalette[1].g = 0;
 			shownPalette[1].b = 0;
@@ -76,7 +78,7 @@ TEST_F(VideoTest, PalettesAndEffects) {
 	EXPECT_EQ(memcmp(video.getShownPalette(), installed, sizeof(installed)), 0);
 
 	video.changePalette(changed + 10, 10, 5);
-	video.flip(20, NULL);
+	video.flip(20, NULL, NULL);
 	// No effects: the display keeps what setPalette and changePalette left.
 	EXPECT_EQ(video.getShownPalette()[12].r, changed[12].r);
 	EXPECT_EQ(video.getShownPalette()[9].r, installed[9].r);
@@ -84,12 +86,37 @@ TEST_F(VideoTest, PalettesAndEffects) {
 
 	// Effects start from the installed palette every frame, not the shown one.
 	RecordingEffect effect;
-	video.flip(16, &effect);
+	video.flip(16, &effect, NULL);
 	EXPECT_EQ(memcmp(effect.seen, installed, sizeof(installed)), 0);
 	EXPECT_EQ(effect.lastMspf, 16);
 	EXPECT_EQ(video.getShownPalette()[1].r, 255);
 	EXPECT_EQ(video.getShownPalette()[1].g, 0);
 	EXPECT_EQ(video.getPalette()[1].r, installed[1].r);
+}
+
+TEST_F(VideoTest, EffectsSeeTheViewTheFrameIsGiven) {
+	SDL_Color installed[256];
+	fillPalette(installed, 3);
+	video.setPalette(installed);
+	RecordingEffect effect;
+	FrameView view = {ITOF(300), -ITOF(20), 168, true, ITOF(7)};
+	video.flip(16, &effect, &view);
+	EXPECT_EQ(ITOF(300), effect.lastView.viewX);
+	EXPECT_EQ(-ITOF(20), effect.lastView.viewY);
+	EXPECT_EQ(168, effect.lastView.viewH);
+	EXPECT_TRUE(effect.lastView.hasWaterDepth);
+	EXPECT_EQ(ITOF(7), effect.lastView.waterDepth);
+
+	// The frame function passes it on; without one the effects see zeros.
+	view.viewX = ITOF(5);
+	loop(NORMAL_LOOP, &effect, &view);
+	EXPECT_EQ(ITOF(5), effect.lastView.viewX);
+	loop(NORMAL_LOOP, &effect);
+	EXPECT_EQ(0, effect.lastView.viewX);
+	EXPECT_EQ(0, effect.lastView.viewY);
+	EXPECT_EQ(0, effect.lastView.viewH);
+	EXPECT_FALSE(effect.lastView.hasWaterDepth);
+	EXPECT_EQ(3, effect.calls);
 }
 
 TEST_F(VideoTest, SurfacesCarryTheIdentityPalette) {

@@ -7,6 +7,7 @@
 #include "quillbox-data/output.h"
 #include "quillbox-data/tool.h"
 
+#include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/toolrun.h"
 
@@ -82,7 +83,7 @@ TEST(ToolFormatsOnDemoData, DamagedFilesFailCleanly) {
 		std::vector<unsigned char> bytes = readFileBytes(demoSet() + "/" + name);
 		std::vector<std::vector<unsigned char> > damaged;
 		for (size_t length : {(size_t)0, (size_t)1, (size_t)7, bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
-			if (length < bytes.size()) damaged.push_back(std::vector<unsigned char>(bytes.begin(), bytes.begin() + length));
+			if (length < bytes.size()) damaged.push_back(cutTo(bytes, length));
 		}
 		// Bytes overwritten with 0xFF and with 0x00 at spread-out places:
 		// lengths and offsets become huge or zero.

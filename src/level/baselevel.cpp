@@ -1,4 +1,4 @@
-#include "baselevel.h"
+#include "level/baselevel.h"
 
 #include "game/game.h"
 #include "globals.h"
@@ -14,15 +14,22 @@
 
 #include <string.h>
 
-BaseLevel::BaseLevel()
-	: paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
-	  endTime(0), smoothfps(50.0f), items(0), multiplayer(false), paused(false), stage(LS_NORMAL), stats(0) {
+BaseLevel::BaseLevel(Game* session)
+	: game(session), viewX(0), viewY(0), viewH(0), paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
+	  endTime(0), smoothfps(50.0f), items(0), multiplayer(session && session->isMultiplayer()), paused(false), stage(LS_NORMAL), stats(0) {
 	memset(palette, 0, sizeof(palette));
 }
 
 BaseLevel::~BaseLevel() {
+	// The session never points at a level that is gone.
+	if (game && game->getCurrentLevel() == this) game->setCurrentLevel(NULL);
 	stopMusic();
 	delete paletteEffects;
+}
+
+FrameView BaseLevel::getFrameView() const {
+	FrameView view = {viewX, viewY, viewH, false, 0};
+	return view;
 }
 
 void BaseLevel::timeCalcs() {
@@ -53,7 +60,8 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 		if (result) return result;
 	}
 
-	if (::loop(NORMAL_LOOP, paletteEffects) == ERR_QUIT) return ERR_QUIT;
+	FrameView view = getFrameView();
+	if (::loop(NORMAL_LOOP, paletteEffects, &view) == ERR_QUIT) return ERR_QUIT;
 
 	if (controls.release(CTRL_ESCAPE)) {
 		menu = !menu;
@@ -105,20 +113,22 @@ void BaseLevel::drawStats(unsigned char bg) {
 		panelBigFont->showNumber((int)smoothfps, canvasW - 12, 26);
 	}
 
-	if ((stats & S_PLAYERS) && players) {
+	int count = game ? game->getPlayerCount() : 0;
+	if ((stats & S_PLAYERS) && count) {
 		int width = 39;
-		for (int i = 0; i < nPlayers; i++) {
-			const char* name = players[i].getName();
+		for (int i = 0; i < count; i++) {
+			const char* name = game->getPlayer(i)->getName();
 			int nameWidth = panelBigFont->getStringWidth(name ? name : "");
 			if (nameWidth > width) width = nameWidth;
 		}
-		drawRect(canvasW / 2 - 48, 11, width + 57, nPlayers * 12 + 1, bg);
-		for (int i = 0; i < nPlayers; i++) {
+		drawRect(canvasW / 2 - 48, 11, width + 57, count * 12 + 1, bg);
+		for (int i = 0; i < count; i++) {
+			Player* player = game->getPlayer(i);
 			int y = 14 + 12 * i;
-			const char* name = players[i].getName();
+			const char* name = player->getName();
 			panelBigFont->showNumber(i + 1, canvasW / 2 - 24, y);
 			panelBigFont->showString(name ? name : "", canvasW / 2 - 16, y);
-			panelBigFont->showNumber(players[i].getTeamScore(), canvasW / 2 + width + 1, y);
+			panelBigFont->showNumber(player->getTeamScore(), canvasW / 2 + width + 1, y);
 		}
 	}
 }
@@ -128,7 +138,7 @@ void BaseLevel::addTimer() {
 	endTime += LEVEL_EXTRA_TIME;
 	if (multiplayer && game) {
 		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 2, 0, 0};
-		game->send(buffer);
+		game->send(buffer, sizeof(buffer));
 	}
 }
 
@@ -137,7 +147,7 @@ void BaseLevel::setStage(LevelStage newStage) {
 	stage = newStage;
 	if (multiplayer && game) {
 		unsigned char buffer[3] = {3, MSG_LEVEL_STAGE, (unsigned char)newStage};
-		game->send(buffer);
+		game->send(buffer, sizeof(buffer));
 	}
 }
 

@@ -1,4 +1,4 @@
-#include "baselevel.h"
+#include "level/baselevel.h"
 
 #include "clock.h"
 #include "game/game.h"
@@ -13,9 +13,11 @@
 #include "harness/harness.h"
 #include "harness/inputscript.h"
 #include "harness/levelworld.h"
+#include "harness/scoped.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string.h>
 #include <vector>
 
@@ -28,8 +30,8 @@ class TestLevel : public BaseLevel {
 		bool message = false;
 		int option = 0;
 
-		explicit TestLevel(bool multi = false) { multiplayer = multi; }
-		void receive(unsigned char*) override {}
+		explicit TestLevel(Game* session = NULL) : BaseLevel(session) {}
+		void receive(const unsigned char*, int) override {}
 
 		void start() {
 			tickOffset = globalTicks;
@@ -65,28 +67,43 @@ class TestLevel : public BaseLevel {
 		void setEffects(PaletteEffect* effects) { paletteEffects = effects; }
 		PaletteEffect* effects() { return paletteEffects; }
 		int scene(const char* file) { return playScene((char*)file); }
+		void setView(fixed x, fixed y, int h) {
+			viewX = x;
+			viewY = y;
+			viewH = h;
+		}
 };
 
+// A network game that records what its level sends and counts its steps.
 class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
 		int stepResult = 0;
 		int steps = 0;
-		RecordingGame() : Game((char*)"LEVEL0.000", 0) {}
-		void send(unsigned char* buffer) override { sent.push_back(std::vector<unsigned char>(buffer, buffer + buffer[0])); }
+		RecordingGame() : Game((char*)"LEVEL0.000", 0) { multiplayer = true; }
+		void send(const unsigned char* message, int length) override {
+			sent.push_back(std::vector<unsigned char>(message, message + length));
+		}
 		int step(unsigned int) override {
 			steps++;
 			return stepResult;
 		}
 };
 
-class BaseLevelTest : public ScreenTest {
-	protected:
-		void TearDown() override {
-			game = NULL;
-			ScreenTest::TearDown();
+// Remembers the view of the last frame it was applied in.
+class ViewRecorder : public PaletteEffect {
+	public:
+		FrameView seen = {0, 0, 0, false, 0};
+		int calls = 0;
+		ViewRecorder() : PaletteEffect(NULL) {}
+		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
+			PaletteEffect::apply(shownPalette, direct, mspf, view);
+			seen = view;
+			calls++;
 		}
 };
+
+using BaseLevelTest = ScreenTest;
 
 TEST_F(BaseLevelTest, StartsNormalAt50FramesPerSecond) {
 	TestLevel level;
@@ -197,14 +214,12 @@ TEST_F(BaseLevelTest, PauseMenuKeys) {
 		// leaves it.
 		std::string dir = makeTempDir();
 		setSearchPaths({dir});
-		Font* font = makeColourFont(dir, "menu.0fn");
-		fontmn2 = font;
+		std::unique_ptr<Font> font(makeColourFont(dir, "menu.0fn"));
+		ScopedGlobal<Font*> menuFont(fontmn2, font.get());
 		InputScript script;
 		script.then([] { pushKey(SDLK_RETURN, false); }).frames(10).key(SDLK_ESCAPE);
 		EXPECT_EQ(1, level.press(SDLK_RETURN));
 		EXPECT_GT(script.frameCount(), 10);
-		fontmn2 = NULL;
-		delete font;
 	}
 	EXPECT_EQ(255 - 77, video.getPalette()[77].r);
 
@@ -223,7 +238,8 @@ TEST_F(BaseLevelTest, StatisticsKey) {
 	}
 	EXPECT_EQ(std::vector<int>({2, 0, 2, 0}), std::vector<int>(seen, seen + 4));
 
-	TestLevel multi(true);
+	RecordingGame recording;
+	TestLevel multi(&recording);
 	multi.start();
 	std::vector<int> cycle;
 	for (int i = 0; i < 5; i++) {
@@ -235,8 +251,7 @@ TEST_F(BaseLevelTest, StatisticsKey) {
 
 TEST_F(BaseLevelTest, MultiplayerNeverPausesAndHasNoSetup) {
 	RecordingGame recording;
-	game = &recording;
-	TestLevel level(true);
+	TestLevel level(&recording);
 	level.start();
 	level.press(SDLK_ESCAPE, 30);
 	EXPECT_TRUE(level.menu);
@@ -255,8 +270,7 @@ TEST_F(BaseLevelTest, MultiplayerNeverPausesAndHasNoSetup) {
 
 TEST_F(BaseLevelTest, NetworkStepResults) {
 	RecordingGame recording;
-	game = &recording;
-	TestLevel level(true);
+	TestLevel level(&recording);
 	level.start();
 	EXPECT_EQ(1, level.frame(20));
 	recording.stepResult = ERR_BACK;
@@ -270,8 +284,7 @@ TEST_F(BaseLevelTest, NetworkStepResults) {
 
 TEST_F(BaseLevelTest, ExtraTimeAndStageMessages) {
 	RecordingGame recording;
-	game = &recording;
-	TestLevel level(true);
+	TestLevel level(&recording);
 	level.setEnd(1000);
 	level.addTimer();
 	EXPECT_EQ(121000u, level.getEndTime());
@@ -303,13 +316,11 @@ TEST_F(BaseLevelTest, StatisticsOverlayBoxes) {
 	// Panel fonts cut from an empty panel: characters of colour 0.
 	PanelFile panel;
 	Font big(panel.data + PANEL_BIG_FONT_AT, true);
-	panelBigFont = &big;
-	Player list[1];
-	list[0].init((char*)"Al", NULL, 0);
-	players = list;
-	nPlayers = 1;
+	ScopedGlobal<Font*> font(panelBigFont, &big);
+	Game session((char*)"LEVEL0.000", 0);
+	session.getPlayer(0)->init((char*)"Al", NULL, 0);
 
-	TestLevel level;
+	TestLevel level(&session);
 	fillCanvas(7);
 	level.setStats(S_SCREEN | S_PLAYERS);
 	level.draw(31);
@@ -329,9 +340,50 @@ TEST_F(BaseLevelTest, StatisticsOverlayBoxes) {
 	level.setStats(0);
 	level.draw(31);
 	EXPECT_EQ(0, countPixels(0, 0, 320, 200, 31));
-	players = NULL;
-	nPlayers = 0;
-	panelBigFont = NULL;
+
+	// A level of its own has no players to list.
+	TestLevel alone;
+	fillCanvas(7);
+	alone.setStats(S_PLAYERS);
+	alone.draw(31);
+	EXPECT_EQ(0, countPixels(0, 0, 320, 200, 31));
+}
+
+TEST_F(BaseLevelTest, FramesHandTheLevelsViewToThePaletteEffects) {
+	TestLevel level;
+	ViewRecorder* recorder = new ViewRecorder;
+	level.setEffects(recorder);
+	level.start();
+	level.setView(ITOF(640), ITOF(96), 168);
+	level.frame(20);
+	ASSERT_EQ(1, recorder->calls);
+	EXPECT_EQ(ITOF(640), recorder->seen.viewX);
+	EXPECT_EQ(ITOF(96), recorder->seen.viewY);
+	EXPECT_EQ(168, recorder->seen.viewH);
+	// The base knows no water.
+	EXPECT_FALSE(recorder->seen.hasWaterDepth);
+
+	level.setView(-ITOF(3), 0, 200);
+	level.frame(20);
+	EXPECT_EQ(-ITOF(3), recorder->seen.viewX);
+}
+
+TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
+	Game session((char*)"LEVEL0.000", 0);
+	{
+		TestLevel level(&session);
+		EXPECT_EQ(&session, level.getGame());
+		EXPECT_FALSE(level.isMultiplayer());
+		session.setCurrentLevel(&level);
+		EXPECT_EQ(&level, session.getCurrentLevel());
+	}
+	EXPECT_EQ(NULL, session.getCurrentLevel());
+
+	// Another level going leaves the current one alone.
+	TestLevel current(&session);
+	session.setCurrentLevel(&current);
+	{ TestLevel other(&session); }
+	EXPECT_EQ(&current, session.getCurrentLevel());
 }
 
 TEST_F(BaseLevelTest, CutsceneFromALevel) {

@@ -1,15 +1,18 @@
-#ifndef QUILLBOX_BASELEVEL_H
-#define QUILLBOX_BASELEVEL_H
+#ifndef QUILLBOX_LEVEL_BASELEVEL_H
+#define QUILLBOX_LEVEL_BASELEVEL_H
 
-// What every playable level kind shares: the palette and its effect chain,
-// the level clock, the time limit, the stage, the statistics overlay, the
-// in-level pause menu keys and cutscenes played from inside a level.
+// What every playable level kind shares: the game session it belongs to, the
+// camera, the palette and its effect chain, the level clock, the time limit,
+// the stage, the statistics overlay, the in-level pause menu keys and
+// cutscenes played from inside a level.
 
+#include "level/frameview.h"
 #include "menu/setupmenu.h"
 #include "types.h"
 
 #include <SDL.h>
 
+class Game;
 class PaletteEffect;
 
 enum LevelStage {
@@ -48,6 +51,13 @@ enum LevelType {
 
 class BaseLevel {
 	protected:
+		// The session this level belongs to (not owned). NULL only for a level
+		// loaded on its own (tests, tools): a single-player level.
+		Game* game;
+		// The camera: top left of the view in fixed pixels, and the height of
+		// the level view.
+		fixed viewX, viewY;
+		int viewH;
 		SetupMenu setupMenu;
 		PaletteEffect* paletteEffects; // owned
 		SDL_Color palette[256];
@@ -59,7 +69,7 @@ class BaseLevel {
 		unsigned int endTime;
 		float smoothfps;
 		int items;
-		bool multiplayer;
+		bool multiplayer; // from the session: a network game
 		bool paused;
 		LevelStage stage;
 		int stats;
@@ -73,10 +83,15 @@ class BaseLevel {
 		int playScene(char* file);
 
 	public:
-		BaseLevel();
+		explicit BaseLevel(Game* session);
 		virtual ~BaseLevel();
 
-		virtual void receive(unsigned char* buffer) = 0;
+		// A message from the network game: `length` bytes at `data`, never
+		// read past.
+		virtual void receive(const unsigned char* data, int length) = 0;
+		// What the palette effects see this frame: the camera (and, where the
+		// level knows it, the local player's depth below the water).
+		virtual FrameView getFrameView() const;
 
 		void addTimer();
 		void setStage(LevelStage newStage);
@@ -85,6 +100,7 @@ class BaseLevel {
 		unsigned int getTicks() const { return ticks; }
 		unsigned int getEndTime() const { return endTime; }
 		bool isMultiplayer() const { return multiplayer; }
+		Game* getGame() { return game; }
 		SDL_Color* getPalette() { return palette; }
 };
 

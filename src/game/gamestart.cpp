@@ -1,7 +1,6 @@
-#include "menu/gamestart.h"
+#include "game/gamestart.h"
 
 #include "game/game.h"
-#include "globals.h"
 #include "types.h"
 #include "util.h"
 
@@ -9,27 +8,25 @@
 // one fails (saying so in the log) and the menus report it as they would any
 // failure.
 
-int createGame(GameModeType mode, char* firstLevel, int difficulty) {
-	game = NULL;
+int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
+	out.reset();
 	if (mode != M_SINGLE) {
 		log("Network games cannot be hosted yet", firstLevel);
 		return ERR_FILE;
 	}
-	game = new Game(firstLevel, difficulty);
+	out.reset(new Game(firstLevel, difficulty));
 	return 0;
 }
 
-int createClientGame(char* address) {
-	game = NULL;
+int createClientGame(char* address, std::unique_ptr<Game>& out) {
+	out.reset();
 	log("Network games cannot be joined yet", address);
 	return ERR_CONNECT;
 }
 
-int playGame() {
-	if (!game) return 0;
-	int result = game->play();
-	delete game;
-	game = NULL;
+int playGame(std::unique_ptr<Game>& game) {
+	int result = game ? game->play() : 0;
+	game.reset();
 	return result;
 }
 

@@ -1,0 +1,59 @@
+// Loading a level for play: what the game does around the level loader.
+
+#include "game/game.h"
+
+#include "globals.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "level/level.h"
+#include "loop.h"
+#include "player/player.h"
+
+#include <string.h>
+
+// "LOADING", the planet and the level title, centred on the cleared screen
+// in the menu palette.
+static void showLoadingScreen(const char* planetName, const char* title) {
+	video.setPalette(menuPalette);
+	if (canvas) SDL_FillRect(canvas, NULL, 0);
+	if (!fontmn2) return;
+	int x = canvasW / 2 - 4 * (int)(strlen(title) + strlen(planetName)) - 60;
+	int y = canvasH / 2 - 16;
+	x = fontmn2->showString("LOADING ", x, y);
+	x = fontmn2->showString(planetName, x, y);
+	fontmn2->showString(title, x, y);
+}
+
+int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out) {
+	out.reset();
+
+	char planetName[PLANET_NAME_MAX];
+	readPlanetNameFor(fileName, planetName);
+	const char* title = levelTitle(fileName);
+	if (!strcmp(title, "SECRET LEVEL")) planetName[0] = 0;
+	showLoadingScreen(planetName, title);
+	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+
+	std::unique_ptr<Level> level(new Level(this));
+	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
+	if (result < 0) return result;
+
+	if (!checkpoint) setCheckpoint(level->getStartX(), level->getStartY());
+
+	if (multiplayer) {
+		// The others learn the next level and the local player's animations.
+		unsigned char next[5] = {5, MSG_LEVEL_PROPERTY, 0, (unsigned char)level->getNextLevel(),
+			(unsigned char)level->getNextWorld()};
+		send(next, sizeof(next));
+		unsigned char anims[3 + PLAYER_ANIMS];
+		anims[0] = sizeof(anims);
+		anims[1] = MSG_PLAYER_ANIMS;
+		anims[2] = 0;
+		for (int i = 0; i < PLAYER_ANIMS; i++) anims[3 + i] = level->getPlayerAnimNumber(i);
+		send(anims, sizeof(anims));
+	}
+
+	for (int i = 0; i < getPlayerCount(); i++) resetPlayer(getPlayer(i), level.get(), LT_LEVEL, level->getPlayerAnims());
+	out = std::move(level);
+	return 0;
+}

@@ -1,0 +1,32 @@
+#ifndef QUILLBOX_GAME_GAMESTART_H
+#define QUILLBOX_GAME_GAMESTART_H
+
+// Where the menus hand over to what they start but do not run themselves:
+// game sessions and the idle demo. The menus choose their messages from these
+// results alone.
+
+#include "menu/gamemodetype.h"
+
+#include <memory>
+
+class Game;
+
+// Makes the game for a new game into `out`: a single-player game for
+// M_SINGLE, else a hosted one. 0, or the code that prevented it (`out` is
+// then empty).
+int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out);
+
+// Connects to the server at address and joins its game, into `out`. 0, or
+// the code that prevented it.
+int createClientGame(char* address, std::unique_ptr<Game>& out);
+
+// Plays the game, then destroys it (`game` is empty afterwards). Returns what
+// play returned.
+int playGame(std::unique_ptr<Game>& game);
+
+// Plays the demo recorded in "MACRO.2" with a fresh single local player, then
+// frees the level and the player. Returns the play result, or the code that
+// kept the demo from being built.
+int playDemo();
+
+#endif
