@@ -1,5 +1,7 @@
 // The demo world's levels load cleanly with the demo set's tile set,
-// sprites, panel, fonts, sounds and planet, and everything they name exists.
+// sprites, panel, fonts, sounds and planet, and everything they name exists;
+// their layout holds what a player is meant to meet, and the exit can be
+// reached from the start.
 
 #include "quillbox-data/demo/demo.h"
 
@@ -11,6 +13,7 @@
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
 #include "level/level.h"
+#include "level/levelfile.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -20,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -111,6 +117,227 @@ TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 			}
 		}
 	}
+}
+
+// The level's collision masks in pixels, as the player meets them: outside
+// the map is solid; planks (event 122) hold from above only.
+class Masks {
+	public:
+		explicit Masks(Level& newLevel) : level(newLevel) {}
+		bool down(int x, int y) const {
+			if (x < 0 || y < 0 || x >= 256 * 32 || y >= 64 * 32) return true;
+			return level.isMaskSolid(level.getCell(x / 32, y / 32)->tile, (y / 4) & 7, (x / 4) & 7);
+		}
+		bool up(int x, int y) const {
+			if (x >= 0 && y >= 0 && x < 256 * 32 && y < 64 * 32 && level.getCell(x / 32, y / 32)->event == 122) return false;
+			return down(x, y);
+		}
+		bool clear(int x, int top, int bottom) const {
+			for (int y = top; y <= bottom; y++)
+				if (up(x, y)) return false;
+			return true;
+		}
+		bool spikes(int x, int y) const {
+			return y >= 0 && y < 64 * 32 && level.getCell(x / 32, y / 32)->event == 126 && down(x, y);
+		}
+	private:
+		Level& level;
+};
+
+// Where a player can stand in the middle of each column (the feet one pixel
+// above the ground, 24 pixels of room above, no spikes, not fallen out),
+// and which of these a player reaches from the start. A move goes up to 4
+// columns across and 96 pixels up, or any depth down, through room for the
+// body at the higher of the two floors: well within a jump (92 pixels plus
+// the speed's share, about 300 pixels far at full speed), so the checks
+// below stay true whatever the finer points of the movement.
+struct Reach {
+	struct Stand {
+		int column, y;
+	};
+	std::vector<Stand> stands;
+	std::vector<bool> reached;
+
+	Reach(const Masks& masks, int startColumn, int startY) {
+		std::vector<std::vector<int>> byColumn(256);
+		for (int column = 1; column < 255; column++) {
+			int x = column * 32 + 16;
+			for (int y = 24; y < 2044; y++) {
+				if (!masks.down(x, y + 1) || masks.down(x, y) || masks.spikes(x, y + 1)) continue;
+				if (!masks.clear(x, y - 23, y)) continue;
+				byColumn[column].push_back((int)stands.size());
+				stands.push_back({column, y});
+			}
+		}
+		reached.assign(stands.size(), false);
+		std::deque<int> queue;
+		for (int s : byColumn[startColumn]) {
+			if (stands[s].y == startY - 1) {
+				reached[s] = true;
+				queue.push_back(s);
+			}
+		}
+		while (!queue.empty()) {
+			Stand from = stands[queue.front()];
+			queue.pop_front();
+			for (int d = -4; d <= 4; d++) {
+				int column = from.column + d;
+				if (!d || column < 1 || column > 254) continue;
+				for (int s : byColumn[column]) {
+					if (reached[s] || !canMove(masks, from, stands[s])) continue;
+					reached[s] = true;
+					queue.push_back(s);
+				}
+			}
+		}
+	}
+
+	static bool canMove(const Masks& masks, Stand from, Stand to) {
+		if (from.y - to.y > 96) return false;
+		int high = from.y < to.y ? from.y : to.y;
+		// Rising in place first, then across at the height of the higher
+		// floor, then down into the last column.
+		if (!masks.clear(from.column * 32 + 16, high - 23, from.y)) return false;
+		int step = to.column > from.column ? 1 : -1;
+		for (int column = from.column + step; column != to.column; column += step)
+			if (!masks.clear(column * 32 + 16, high - 23, high)) return false;
+		return masks.clear(to.column * 32 + 16, high - 23, to.y);
+	}
+
+	bool at(int column, int top, int bottom) const {
+		for (size_t s = 0; s < stands.size(); s++)
+			if (reached[s] && stands[s].column == column && stands[s].y >= top && stands[s].y <= bottom) return true;
+		return false;
+	}
+};
+
+// Top solid row of each mask column (8: none), when every column is solid
+// from there down; false for masks of any other shape.
+bool heights(const Level& level, int tile, int* top) {
+	for (int column = 0; column < 8; column++) {
+		top[column] = 8;
+		for (int row = 7; row >= 0 && level.isMaskSolid(tile, row, column); row--) top[column] = row;
+		for (int row = 0; row < top[column]; row++)
+			if (level.isMaskSolid(tile, row, column)) return false;
+	}
+	return true;
+}
+
+// 8: a 45-degree slope (one mask row a column), 4: half as steep, 0: none.
+int slopeRise(const Level& level, int tile) {
+	int top[8];
+	if (!heights(level, tile, top)) return 0;
+	int rise = top[0] - top[7];
+	if (rise < 0) rise = -rise;
+	for (int column = 1; column < 8; column++) {
+		int step = top[column] - top[column - 1];
+		if (step < -1 || step > 1) return 0;
+	}
+	return rise == 7 ? 8 : rise == 3 ? 4 : 0;
+}
+
+TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
+	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
+		SCOPED_TRACE(name);
+		Game session((char*)name, 3);
+		std::unique_ptr<Level> level;
+		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
+		File file(name, false);
+		std::unique_ptr<LevelFile> stored(new LevelFile);
+		ASSERT_TRUE(readLevelFile(file, *stored, level->getTiles() * 8));
+		Masks masks(*level);
+		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+		ASSERT_TRUE(avatar);
+		Reach reach(masks, FTOI(avatar->getX()) / 32, FTOI(avatar->getY()));
+
+		// The exit: a sign taken by touch, which ends the level, on a floor
+		// reached from the start.
+		int exits = 0;
+		for (int row = 0; row < 64; row++) {
+			for (int column = 0; column < 256; column++) {
+				int event = level->getCell(column, row)->event;
+				if (!event || event > 120) continue;
+				signed char* set = level->getEventSet(event);
+				if (set[10] != 27) continue;
+				exits++;
+				EXPECT_EQ(0, set[9]);
+				EXPECT_TRUE(reach.at(column, row * 32, row * 32 + 31)) << "exit at " << column << "," << row;
+			}
+		}
+		EXPECT_EQ(1, exits);
+
+		// Slopes of both steepness, planks, spikes, a ceiling to bump the
+		// head on, a wall, and a gap that drops out of the level, each
+		// where the player gets to.
+		int steep = 0, gentle = 0, planks = 0, spikes = 0, ceilings = 0, walls = 0, chasms = 0;
+		for (size_t s = 0; s < reach.stands.size(); s++) {
+			if (!reach.reached[s]) continue;
+			int x = reach.stands[s].column * 32 + 16, y = reach.stands[s].y;
+			GridElement* floor = level->getCell(x / 32, (y + 1) / 32);
+			int rise = slopeRise(*level, floor->tile);
+			steep += rise == 8;
+			gentle += rise == 4;
+			planks += floor->event == 122;
+			if (!masks.clear(x, y - 104, y)) ceilings++;
+			if (masks.up(x + 32, y - 10) && !masks.spikes(x + 32, y - 10)) walls++;
+			for (int below = y; below < y + 96; below++) {
+				if (masks.spikes(x + 32, below) || masks.spikes(x - 32, below)) {
+					spikes++;
+					break;
+				}
+			}
+			chasms += masks.clear(x + 32, y, 2043) || masks.clear(x - 32, y, 2043);
+		}
+		EXPECT_GT(steep, 0);
+		EXPECT_GT(gentle, 0);
+		EXPECT_GT(planks, 0);
+		EXPECT_GT(spikes, 0);
+		EXPECT_GT(ceilings, 0);
+		EXPECT_GT(walls, 0);
+		EXPECT_GT(chasms, 0);
+
+		// Water: the lake lies below the surface, with a floor reached under
+		// it, and its palette darkens with depth; the meadow is dry.
+		int surface = FTOI(level->getWaterLevelTarget());
+		if (level->getNextLevel() == 99) {
+			EXPECT_EQ(11, stored->effectType);
+			EXPECT_LT(surface, 2048 - 64);
+			bool swim = false;
+			for (size_t s = 0; s < reach.stands.size(); s++) swim |= reach.reached[s] && reach.stands[s].y - 10 > surface + 64;
+			EXPECT_TRUE(swim);
+		} else {
+			EXPECT_GE(surface, 2048);
+		}
+	}
+}
+
+TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {
+	std::unique_ptr<Level> level(new Level(NULL));
+	ASSERT_EQ(0, level->load((char*)"LEVEL0.000", 1, false));
+	SDL_Surface* tiles = level->getTileSet();
+	ASSERT_TRUE(tiles);
+	int steep = 0, gentle = 0;
+	for (int tile = 0; tile < level->getTiles(); tile++) {
+		int rise = slopeRise(*level, tile);
+		if (!rise) continue;
+		steep += rise == 8;
+		gentle += rise == 4;
+		// Grass or earth inside the solid cells, the backdrop above: the
+		// colours differ across the surface in each mask column.
+		int top[8];
+		heights(*level, tile, top);
+		for (int column = 0; column < 8; column++) {
+			if (top[column] < 1 || top[column] > 7) continue;
+			unsigned char* pixels = (unsigned char*)tiles->pixels + (size_t)tile * 32 * tiles->pitch;
+			int x = column * 4 + 2;
+			unsigned char inside = pixels[(top[column] * 4 + 3) * tiles->pitch + x];
+			unsigned char above = pixels[(top[column] * 4 - 3) * tiles->pitch + x];
+			EXPECT_NE(inside, above) << "tile " << tile << " column " << column;
+		}
+	}
+	// Up and down, over every backdrop.
+	EXPECT_GE(steep, 2 * 4);
+	EXPECT_GE(gentle, 4 * 4);
 }
 
 } // namespace

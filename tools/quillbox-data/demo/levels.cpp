@@ -48,19 +48,43 @@ const char* const SOUND_NAMES[] = {"ENEMYDIE", "PICKUP", "GEM", "EXPLODE", "SHOO
 const int GROUND = 56;    // top row of the ground on flat land
 const int LAST_COLUMN = 127; // the world ends with a wall here
 
-// 8 rows of 8 bits: rows first..last solid.
-void maskRows(std::vector<unsigned char>& masks, int tile, int first, int last) {
-	for (int row = first; row <= last; row++) masks[tile * 8 + row] = 0xFF;
+// 8 rows of 8 bits (bit 0 the leftmost column): rows first..last solid.
+void maskRows(unsigned char* mask, int first, int last) {
+	for (int row = first; row <= last; row++) mask[row] = 0xFF;
+}
+
+// A slope is solid in the 4-pixel mask cells whose centre lies below its
+// surface line, so the mask follows the drawing. The way down is the mirror
+// image of the way up, cell for cell (centres do not mirror exactly).
+void maskSlope(unsigned char* mask, int tile) {
+	int up = tile == T_SLOPE_DOWN ? T_SLOPE_UP : tile == T_GENTLE_DOWN_HIGH ? T_GENTLE_UP_HIGH
+		: tile == T_GENTLE_DOWN_LOW ? T_GENTLE_UP_LOW : tile;
+	for (int row = 0; row < 8; row++) {
+		for (int column = 0; column < 8; column++) {
+			int sample = up == tile ? column : 7 - column;
+			if (demoSlopeSurface(up, sample * 4 + 2) <= row * 4 + 2) mask[row] |= (unsigned char)(1 << column);
+		}
+	}
 }
 
 std::vector<unsigned char> tileMasks() {
 	std::vector<unsigned char> masks(demoTileCount() * 8, 0);
-	for (int tile : {T_GRASS, T_GRASS_LEFT, T_GRASS_RIGHT, T_EARTH, T_EARTH_DEEP, T_BRICK, T_BRICK_TOP, T_STONE_BRICK,
-			 T_STONE, T_CRATE, T_DARK_BRICK, T_LAVA})
-		maskRows(masks, tile, 0, 7);
-	// Planks are solid in their top 12 pixels; spikes in their lower half.
-	for (int tile : {T_PLANK_LEFT, T_PLANK, T_PLANK_RIGHT}) maskRows(masks, tile, 0, 2);
-	maskRows(masks, T_SPIKES, 4, 7);
+	for (int t = 0; t < demoTileCount(); t++) {
+		unsigned char* mask = &masks[t * 8];
+		int shown = demoTileShown(t);
+		switch (shown) {
+			case T_GRASS: case T_GRASS_LEFT: case T_GRASS_RIGHT: case T_EARTH: case T_EARTH_DEEP: case T_BRICK:
+			case T_BRICK_TOP: case T_STONE_BRICK: case T_STONE: case T_CRATE: case T_DARK_BRICK: case T_LAVA:
+				maskRows(mask, 0, 7);
+				break;
+			// Planks are solid in their top 12 pixels; spikes in their lower half.
+			case T_PLANK_LEFT: case T_PLANK: case T_PLANK_RIGHT: maskRows(mask, 0, 2); break;
+			case T_SPIKES: maskRows(mask, 4, 7); break;
+			default:
+				if (demoSlopeSurface(shown, 0) >= 0) maskSlope(mask, shown);
+				break;
+		}
+	}
 	return masks;
 }
 
@@ -71,48 +95,87 @@ class Builder {
 
 		Builder(LevelFile& newLevel, const std::vector<Image>& newSprites) : level(newLevel), sprites(newSprites) {}
 
+		bool inside(int column, int row) const {
+			return column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < LEVEL_ROWS;
+		}
 		void cell(int column, int row, int tile, int event = 0, bool bg = false) {
-			if (column < 0 || column >= LEVEL_COLUMNS || row < 0 || row >= LEVEL_ROWS) return;
-			// Tiles with see-through parts are drawn over a square of colour 31.
-			level.setCell(column, row, tile, event, bg);
+			if (inside(column, row)) level.setCell(column, row, tile, event, bg);
+		}
+		// A see-through tile drawn over whatever backdrop the cell shows;
+		// over anything else it goes over a square of colour 31.
+		void over(int column, int row, int tile, int event = 0) {
+			if (!inside(column, row)) return;
+			int combined = demoTileOver(tile, level.tile(column, row));
+			if (combined >= 0) cell(column, row, combined, event);
+			else cell(column, row, tile, event, true);
 		}
 		void fill(int column0, int row0, int column1, int row1, int tile, bool bg = false) {
 			for (int row = row0; row <= row1; row++)
 				for (int column = column0; column <= column1; column++) cell(column, row, tile, 0, bg);
 		}
 		void event(int column, int row, int event) {
-			if (column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < LEVEL_ROWS) level.setEvent(column, row, event);
+			if (inside(column, row)) level.setEvent(column, row, event);
 		}
 		// Something standing on the cell below (a decoration or a sign).
-		void decoration(int column, int row, int tile, int event = 0) { cell(column, row, tile, event, true); }
+		void decoration(int column, int row, int tile, int event = 0) { over(column, row, tile, event); }
 
 		// Sky everywhere, brighter near the ground.
 		void sky() {
 			fill(0, 0, LEVEL_COLUMNS - 1, 47, T_SKY_HIGH);
 			fill(0, 48, LEVEL_COLUMNS - 1, LEVEL_ROWS - 1, T_SKY_LOW);
 		}
-		// Ground from row top down: grass, earth, deeper earth.
-		void ground(int column0, int column1, int top) {
-			for (int column = column0; column <= column1; column++) {
-				cell(column, top, T_GRASS);
-				for (int row = top + 1; row < LEVEL_ROWS; row++) cell(column, row, row < top + 3 ? T_EARTH : T_EARTH_DEEP);
-			}
-			cell(column0, top, T_GRASS_LEFT, 0, true);
-			cell(column1, top, T_GRASS_RIGHT, 0, true);
+		// Earth under a surface cell, down to the bottom of the map.
+		void earthBelow(int column, int top) {
+			// The deep earth starts at one depth under hills and flat land alike.
+			for (int row = top + 1; row < LEVEL_ROWS; row++)
+				cell(column, row, row < top + 3 || row < GROUND + 3 ? T_EARTH : T_EARTH_DEEP);
 		}
+		// Flat ground from row top down; a grassy cliff edge at an end that
+		// drops (edge set), plain grass where a slope or more ground follows.
+		void ground(int column0, int column1, int top, bool leftEdge = true, bool rightEdge = true) {
+			for (int column = column0; column <= column1; column++) {
+				if ((column == column0 && leftEdge) || (column == column1 && rightEdge))
+					over(column, top, column == column0 && leftEdge ? T_GRASS_LEFT : T_GRASS_RIGHT);
+				else cell(column, top, T_GRASS);
+				earthBelow(column, top);
+			}
+		}
+		// Slopes in the cells of row `row`: 45 degrees over one column, or
+		// half as steep over two.
+		void slope(int column, int row, int tile) {
+			over(column, row, tile);
+			earthBelow(column, row);
+		}
+		void steepUp(int column, int row) { slope(column, row, T_SLOPE_UP); }
+		void steepDown(int column, int row) { slope(column, row, T_SLOPE_DOWN); }
+		void gentleUp(int column, int row) {
+			slope(column, row, T_GENTLE_UP_LOW);
+			slope(column + 1, row, T_GENTLE_UP_HIGH);
+		}
+		void gentleDown(int column, int row) {
+			slope(column, row, T_GENTLE_DOWN_HIGH);
+			slope(column + 1, row, T_GENTLE_DOWN_LOW);
+		}
+		// A gap in the ground that goes down to the bottom of the map:
+		// whoever falls in falls out of the level.
+		void chasm(int column0, int column1, int top) { fill(column0, top, column1, LEVEL_ROWS - 1, T_PIT); }
+		// Planks that can be jumped onto from below.
 		void platform(int column0, int column1, int row) {
 			for (int column = column0; column <= column1; column++) {
 				int tile = column == column0 ? T_PLANK_LEFT : column == column1 ? T_PLANK_RIGHT : T_PLANK;
-				cell(column, row, tile, EV_PASS_FROM_BELOW, true);
+				over(column, row, tile, EV_PASS_FROM_BELOW);
 			}
 		}
+		// Solid blocks: a head bumps on them from below.
+		void blocks(int column0, int column1, int row, int tile = T_STONE) { fill(column0, row, column1, row, tile); }
 		void spikes(int column0, int column1, int row) {
-			for (int column = column0; column <= column1; column++) cell(column, row, T_SPIKES, EV_DEADLY, true);
+			for (int column = column0; column <= column1; column++) over(column, row, T_SPIKES, EV_DEADLY);
 		}
-		// The walls that keep the player inside the used part of the map.
+		// The walls that keep the player inside the used part of the map; the
+		// right one fills the rest of the map, which the view can show.
 		void walls() {
 			fill(0, 0, 0, LEVEL_ROWS - 1, T_STONE);
-			fill(LAST_COLUMN, 0, LAST_COLUMN, LEVEL_ROWS - 1, T_STONE);
+			fill(LAST_COLUMN, 0, LEVEL_COLUMNS - 1, LEVEL_ROWS - 1, T_STONE);
 		}
 		void items(int column0, int column1, int row, int event) {
 			for (int column = column0; column <= column1; column++) this->event(column, row, event);
@@ -267,126 +330,178 @@ class Builder {
 		}
 };
 
-// Level 0: a meadow with hills, a pit of spikes, floating planks and a
-// brick hut, the exit at the far end.
+// Level 0: a meadow. Gentle hills to walk up and steep slopes down, planks
+// to jump onto from below, a stone ledge to bump the head on, a low wall, a
+// pit of spikes, a chasm to fall out of the level through and a hut with
+// low doorways; the exit at the far end leads to level 1.
 void meadow(Builder& b) {
 	LevelFile& level = b.level;
+	const int G = GROUND;
 	b.sky();
-	b.ground(1, 30, GROUND);
-	b.ground(31, 44, GROUND - 2);
-	b.ground(45, 52, GROUND);
-	b.spikes(53, 56, GROUND + 1);
-	b.fill(53, GROUND + 2, 56, LEVEL_ROWS - 1, T_EARTH_DEEP);
-	b.ground(57, 80, GROUND);
-	b.ground(81, 88, GROUND - 3);
-	b.ground(89, LAST_COLUMN - 1, GROUND);
+	b.ground(1, 12, G, false, false);
+	// The first hill: up two gentle pairs, a crest, down two steep steps.
+	b.gentleUp(13, G - 1);
+	b.gentleUp(15, G - 2);
+	b.ground(17, 21, G - 2, false, false);
+	b.steepDown(22, G - 2);
+	b.steepDown(23, G - 1);
+	b.ground(24, 52, G, false, true);
+	// Planks: a jump of three rows from the ground, three more from the first.
+	b.platform(26, 29, G - 3);
+	b.platform(30, 32, G - 6);
+	// A stone ledge two rows above the ground, and a wall of brick.
+	b.blocks(35, 39, G - 3);
+	b.fill(42, G - 2, 43, G - 2, T_BRICK_TOP);
+	b.fill(42, G - 1, 43, G - 1, T_BRICK);
+	// The pit of spikes, a row deep, with a plank above it.
+	b.spikes(53, 56, G + 1);
+	b.fill(53, G + 2, 56, LEVEL_ROWS - 1, T_EARTH_DEEP);
+	b.platform(53, 56, G - 3);
+	b.ground(57, 66, G);
+	b.chasm(67, 69, G);
+	b.ground(70, 80, G, true, false);
+	// The second hill: three gentle pairs up, a crest, three steep steps down.
+	b.gentleUp(81, G - 1);
+	b.gentleUp(83, G - 2);
+	b.gentleUp(85, G - 3);
+	b.ground(87, 90, G - 3, false, false);
+	b.steepDown(91, G - 3);
+	b.steepDown(92, G - 2);
+	b.steepDown(93, G - 1);
+	b.ground(94, LAST_COLUMN - 1, G, false, false);
+	// A brick hut with doorways two rows high and a crate on its roof.
+	b.fill(96, G - 4, 101, G - 1, T_CAVE);
+	b.fill(96, G - 4, 96, G - 3, T_BRICK);
+	b.fill(101, G - 4, 101, G - 3, T_BRICK);
+	b.fill(95, G - 5, 102, G - 5, T_BRICK_TOP);
+	b.cell(98, G - 6, T_CRATE);
 	b.walls();
 
-	b.platform(20, 23, GROUND - 4);
-	b.platform(26, 28, GROUND - 7);
-	b.platform(53, 56, GROUND - 4);
-	b.platform(68, 72, GROUND - 5);
+	for (int column : {5, 48, 63, 77, 108, 118}) b.decoration(column, G - 1, T_FLOWER);
+	for (int column : {9, 45, 73, 112}) b.decoration(column, G - 1, T_BUSH);
+	for (int column : {28, 104}) b.decoration(column, G - 1, T_ROCK);
+	b.decoration(18, G - 3, T_FLOWER);
+	b.decoration(88, G - 4, T_BUSH);
+	b.decoration(6, G - 1, T_SIGN);
+	b.decoration(64, G - 1, T_SIGN);
+	b.decoration(60, G - 1, T_SIGN, EV_CHECKPOINT);
+	b.decoration(122, G - 1, T_EXIT, EV_EXIT);
 
-	// A brick hut with a crate on its roof.
-	b.fill(96, GROUND - 4, 101, GROUND - 1, T_BRICK);
-	b.fill(96, GROUND - 5, 101, GROUND - 5, T_BRICK_TOP);
-	b.cell(98, GROUND - 6, T_CRATE);
+	b.items(9, 12, G - 2, EV_COIN);
+	b.items(17, 21, G - 4, EV_COIN);
+	b.items(27, 28, G - 4, EV_GEM);
+	b.event(31, G - 7, EV_LIFE);
+	b.items(35, 39, G - 4, EV_COIN);
+	b.event(54, G - 4, EV_CARROT);
+	b.event(55, G - 4, EV_AMMO);
+	b.items(67, 69, G - 3, EV_APPLE);
+	b.items(87, 90, G - 4, EV_GEM);
+	b.items(97, 100, G - 1, EV_COIN);
+	b.items(104, 107, G - 2, EV_COIN);
 
-	for (int column : {5, 14, 37, 48, 63, 77, 92, 108}) b.decoration(column, GROUND - (column >= 31 && column <= 44 ? 3 : 1), T_FLOWER);
-	for (int column : {9, 40, 60, 85, 112}) b.decoration(column, GROUND - (column >= 81 && column <= 88 ? 4 : column >= 31 && column <= 44 ? 3 : 1), T_BUSH);
-	for (int column : {17, 74}) b.decoration(column, GROUND - 1, T_ROCK);
-	b.decoration(6, GROUND - 1, T_SIGN);
-	b.decoration(65, GROUND - 1, T_SIGN, EV_CHECKPOINT);
-	b.decoration(120, GROUND - 1, T_EXIT, EV_EXIT);
-
-	b.items(10, 13, GROUND - 2, EV_COIN);
-	b.items(21, 22, GROUND - 5, EV_GEM);
-	b.items(27, 27, GROUND - 8, EV_LIFE);
-	b.items(34, 38, GROUND - 4, EV_COIN);
-	b.event(54, GROUND - 5, EV_CARROT);
-	b.event(55, GROUND - 5, EV_AMMO);
-	b.items(69, 71, GROUND - 6, EV_APPLE);
-	b.items(83, 86, GROUND - 5, EV_GEM);
-	b.items(103, 106, GROUND - 2, EV_COIN);
-
-	b.event(25, GROUND - 1, EV_SLIME);
-	b.event(42, GROUND - 3, EV_SLIME);
-	b.event(50, GROUND - 3, EV_BEE);
-	b.event(62, GROUND - 1, EV_SLIME);
-	b.event(76, GROUND - 3, EV_BEE);
-	b.event(93, GROUND - 1, EV_SPIKY);
-	b.event(110, GROUND - 1, EV_SLIME);
-	b.event(114, GROUND - 1, EV_SPIKY);
+	b.event(19, G - 3, EV_SLIME);
+	b.event(25, G - 1, EV_SLIME);
+	b.event(47, G - 1, EV_SLIME);
+	b.event(50, G - 3, EV_BEE);
+	b.event(62, G - 1, EV_SLIME);
+	b.event(76, G - 3, EV_BEE);
+	b.event(94, G - 1, EV_SPIKY);
+	b.event(110, G - 1, EV_SLIME);
+	b.event(116, G - 1, EV_SPIKY);
 
 	// The player starts with the feet on the ground (the stored row is one less).
 	level.startColumn = 3;
-	level.startRowMinusOne = GROUND - 1;
+	level.startRowMinusOne = G - 1;
 	level.nextLevel = 1;
 	level.nextWorld = 0;
 	// No water in the meadow: the surface lies below the bottom of the map.
 	level.waterLevel = LEVEL_ROWS * 32 + 256;
 }
 
-// Level 1: a lake to swim through, a stone bridge and a brick castle; the
-// last level of the demo episode.
+// Level 1: a lake to swim through (its bed sloping down and up under the
+// water), a stone bridge over lava, steps of stone up to the roof of a brick
+// castle and a chasm; the last level of the demo episode.
 void lake(Builder& b) {
 	LevelFile& level = b.level;
-	const int waterRow = GROUND + 1;
+	const int G = GROUND;
+	const int waterRow = G + 1;
+	const int bed = LEVEL_ROWS - 2;
 	b.sky();
-	b.ground(1, 24, GROUND);
-	// The lake bed, under water from row 57 down.
-	b.fill(25, waterRow, 46, waterRow, T_WATER_TOP, true);
-	b.fill(25, waterRow + 1, 46, LEVEL_ROWS - 3, T_WATER, true);
-	b.fill(25, LEVEL_ROWS - 2, 46, LEVEL_ROWS - 1, T_STONE);
-	b.fill(33, waterRow + 3, 35, LEVEL_ROWS - 3, T_ROCK, true);
-	b.ground(47, 60, GROUND);
-	b.platform(28, 31, GROUND - 3);
-	b.platform(38, 43, GROUND - 4);
+	b.ground(1, 18, G, false, false);
+	b.gentleDown(19, G);
+	b.ground(21, 22, G + 1, false, true);
+	// The lake, under water from row 57 down, with a stone block to swim over.
+	for (int column = 23; column <= 46; column++) b.over(column, waterRow, T_WATER_TOP);
+	b.fill(23, waterRow + 1, 46, bed - 1, T_WATER);
+	b.fill(27, bed, 42, LEVEL_ROWS - 1, T_STONE);
+	for (int k = 0; k < 4; k++) {
+		b.steepDown(23 + k, waterRow + 1 + k);
+		b.steepUp(46 - k, waterRow + 1 + k);
+	}
+	b.fill(33, bed - 3, 35, bed - 1, T_STONE);
+	// Out of the water up gentle slopes, which a walker climbs without a hop.
+	b.gentleUp(47, waterRow);
+	b.gentleUp(49, G);
+	b.ground(51, 60, G, false, true);
+	// Planks across the lake, for those who would rather jump than swim.
+	b.platform(26, 29, G - 1);
+	b.platform(33, 36, G - 2);
+	b.platform(40, 43, G - 1);
 
-	// A stone bridge over a pit of lava.
-	b.fill(61, GROUND + 2, 68, LEVEL_ROWS - 1, T_LAVA);
-	for (int column = 61; column <= 68; column++) b.event(column, GROUND + 2, EV_DEADLY);
-	b.fill(61, GROUND - 2, 68, GROUND - 2, T_STONE_BRICK);
-	b.ground(69, LAST_COLUMN - 1, GROUND);
+	// A stone bridge two rows up over a pit of lava.
+	b.fill(61, G + 2, 68, LEVEL_ROWS - 1, T_LAVA);
+	for (int column = 61; column <= 68; column++) b.event(column, G + 2, EV_DEADLY);
+	b.fill(61, G - 2, 68, G - 2, T_STONE_BRICK);
+	b.ground(69, 104, G, true, true);
+	b.chasm(105, 107, G);
+	b.ground(108, LAST_COLUMN - 1, G, true, false);
 
-	// The castle: a hall behind dark brick walls with doorways at the bottom,
-	// under a roof with battlements.
-	b.fill(80, GROUND - 9, 100, GROUND - 9, T_BRICK_TOP);
-	for (int column = 80; column <= 100; column += 4) b.cell(column, GROUND - 10, T_BRICK);
-	b.fill(80, GROUND - 8, 100, GROUND - 1, T_CAVE);
-	b.fill(80, GROUND - 8, 80, GROUND - 4, T_DARK_BRICK);
-	b.fill(100, GROUND - 8, 100, GROUND - 4, T_DARK_BRICK);
-	b.platform(86, 94, GROUND - 5);
+	// Steps of stone up to the castle roof; the lowest leaves a passage one
+	// row high under it.
+	b.blocks(71, 72, G - 2);
+	b.blocks(74, 75, G - 4);
+	b.blocks(77, 79, G - 6);
+	// The castle: a hall behind dark brick walls with doorways three rows
+	// high, under a roof with battlements; a plank inside, under the roof.
+	b.fill(80, G - 7, 100, G - 7, T_BRICK_TOP);
+	for (int column = 80; column <= 100; column += 4) b.cell(column, G - 8, T_BRICK);
+	b.fill(80, G - 6, 100, G - 1, T_CAVE);
+	b.fill(80, G - 6, 80, G - 4, T_DARK_BRICK);
+	b.fill(100, G - 6, 100, G - 4, T_DARK_BRICK);
+	b.platform(86, 94, G - 3);
 	b.walls();
 
-	for (int column : {4, 12, 51, 72, 106}) b.decoration(column, GROUND - 1, T_FLOWER);
-	for (int column : {8, 56, 110}) b.decoration(column, GROUND - 1, T_BUSH);
-	b.decoration(20, GROUND - 1, T_FENCE);
-	b.decoration(21, GROUND - 1, T_FENCE);
-	b.decoration(75, GROUND - 1, T_SIGN, EV_CHECKPOINT);
-	b.decoration(58, GROUND - 1, T_CRYSTAL);
-	b.decoration(122, GROUND - 1, T_EXIT, EV_EXIT);
+	for (int column : {4, 12, 53, 70, 110, 119}) b.decoration(column, G - 1, T_FLOWER);
+	for (int column : {8, 56, 114}) b.decoration(column, G - 1, T_BUSH);
+	b.decoration(15, G - 1, T_FENCE);
+	b.decoration(16, G - 1, T_FENCE);
+	b.decoration(58, G - 1, T_CRYSTAL);
+	b.decoration(102, G - 1, T_SIGN);
+	b.decoration(76, G - 1, T_SIGN, EV_CHECKPOINT);
+	b.decoration(122, G - 1, T_EXIT, EV_EXIT);
 
-	b.items(29, 30, GROUND - 4, EV_COIN);
-	b.items(39, 42, GROUND - 5, EV_GEM);
-	b.items(30, 40, LEVEL_ROWS - 4, EV_COIN);
-	b.event(64, GROUND - 3, EV_CARROT);
-	b.items(84, 96, GROUND - 2, EV_COIN);
-	b.items(88, 92, GROUND - 6, EV_GEM);
-	b.event(90, GROUND - 10, EV_LIFE);
-	b.event(100, GROUND - 2, EV_AMMO);
+	b.items(27, 28, G - 2, EV_COIN);
+	b.items(33, 36, G - 3, EV_GEM);
+	b.items(28, 32, bed - 1, EV_COIN);
+	b.items(33, 35, bed - 4, EV_COIN);
+	b.items(37, 41, bed - 1, EV_COIN);
+	b.event(64, G - 3, EV_CARROT);
+	b.items(84, 96, G - 2, EV_COIN);
+	b.items(88, 92, G - 4, EV_GEM);
+	b.event(90, G - 8, EV_LIFE);
+	b.event(100, G - 2, EV_AMMO);
 
-	b.event(15, GROUND - 1, EV_SLIME);
-	b.event(36, GROUND - 4, EV_BEE);
-	b.event(52, GROUND - 1, EV_SPIKY);
-	b.event(66, GROUND - 4, EV_BEE);
-	b.event(83, GROUND - 1, EV_SLIME);
-	b.event(97, GROUND - 1, EV_SPIKY);
-	b.event(112, GROUND - 1, EV_SLIME);
-	b.event(116, GROUND - 3, EV_BEE);
+	b.event(13, G - 1, EV_SLIME);
+	b.event(38, G - 4, EV_BEE);
+	b.event(52, G - 1, EV_SPIKY);
+	b.event(66, G - 4, EV_BEE);
+	b.event(83, G - 1, EV_SLIME);
+	b.event(97, G - 1, EV_SPIKY);
+	b.event(112, G - 1, EV_SLIME);
+	b.event(116, G - 3, EV_BEE);
 
 	level.startColumn = 3;
-	level.startRowMinusOne = GROUND - 1;
+	level.startRowMinusOne = G - 1;
 	// The end of the episode: the closing cutscene follows.
 	level.nextLevel = 99;
 	level.nextWorld = 0;

@@ -1,6 +1,7 @@
-// BLOCKS.000: the demo tile set. Grassy ground, earth, brick and stone walls,
-// dark backgrounds, wooden platforms, water, lava and decorations, all drawn
-// in the level palette with colour 127 as the see-through colour.
+// BLOCKS.000: the demo tile set. Grassy ground and slopes, earth, brick and
+// stone walls, dark backgrounds, wooden platforms, water, lava and
+// decorations, all drawn in the level palette with colour 127 as the
+// see-through colour, and the see-through ones again over each backdrop.
 
 #include "art.h"
 #include "demo.h"
@@ -259,6 +260,31 @@ void brickTop(Image& tile, Random& random) {
 	fillRect(tile, 0, 4, 32, 1, C_STONE + 2);
 }
 
+// Grass on earth below the surface line of a slope tile, see-through above.
+void slope(Image& tile, Random& random, int which) {
+	earth(tile, random);
+	for (int x = 0; x < 32; x++) {
+		int top = demoSlopeSurface(which, x);
+		int depth = 6 + (int)(2 * sin(x * 0.7)) + random.below(2);
+		for (int y = 0; y < top; y++) tile.at(x, y) = C_KEY_TILE;
+		for (int y = top; y < top + depth && y < 32; y++) tile.at(x, y) = C_GREEN + 12 - (y - top) * 8 / depth;
+		if (top + depth < 32) tile.at(x, top + depth) = C_DGREEN + 1;
+		if (random.below(3) == 0) tile.at(x, top) = C_GREEN + 14;
+	}
+}
+
+void slopeUp(Image& tile, Random& random) { slope(tile, random, T_SLOPE_UP); }
+void slopeDown(Image& tile, Random& random) { slope(tile, random, T_SLOPE_DOWN); }
+void gentleUpLow(Image& tile, Random& random) { slope(tile, random, T_GENTLE_UP_LOW); }
+void gentleUpHigh(Image& tile, Random& random) { slope(tile, random, T_GENTLE_UP_HIGH); }
+void gentleDownHigh(Image& tile, Random& random) { slope(tile, random, T_GENTLE_DOWN_HIGH); }
+void gentleDownLow(Image& tile, Random& random) { slope(tile, random, T_GENTLE_DOWN_LOW); }
+
+void pit(Image& tile, Random& random) {
+	texture(tile, random, C_EARTH, 3, 1, 2);
+	for (int i = 0; i < 4; i++) fillEllipse(tile, random.below(32), random.below(32), 3, 1, C_DUSK + 1);
+}
+
 // The order fixes the tile numbers (see tiles.h).
 const TileMaker MAKERS[] = {
 	NULL, grassTop, grassLeft, grassRight, earth, earthDeep,
@@ -266,23 +292,73 @@ const TileMaker MAKERS[] = {
 	darkBrick, caveBack, plankLeft, plankMiddle, plankRight,
 	waterTop, water, lava, flower, bush, rock, crystal, fence, signPost,
 	exitDoor, skyHigh, skyLow, spikes,
+	slopeUp, slopeDown, gentleUpLow, gentleUpHigh, gentleDownHigh, gentleDownLow,
+	pit,
 };
+static_assert(sizeof(MAKERS) / sizeof(MAKERS[0]) == T_PLAIN_TILES, "one maker per plain tile");
+
+// The see-through tiles that also come drawn over each backdrop; the
+// combinations follow the plain tiles, backdrop by backdrop.
+const int OVERLAYS[] = {
+	T_GRASS_LEFT, T_GRASS_RIGHT, T_PLANK_LEFT, T_PLANK, T_PLANK_RIGHT, T_FLOWER, T_BUSH, T_ROCK, T_CRYSTAL,
+	T_FENCE, T_SIGN, T_EXIT, T_SPIKES, T_WATER_TOP,
+	T_SLOPE_UP, T_SLOPE_DOWN, T_GENTLE_UP_LOW, T_GENTLE_UP_HIGH, T_GENTLE_DOWN_HIGH, T_GENTLE_DOWN_LOW,
+};
+const int BACKDROPS[] = {T_SKY_HIGH, T_SKY_LOW, T_CAVE, T_WATER};
+const int OVERLAY_COUNT = (int)(sizeof(OVERLAYS) / sizeof(OVERLAYS[0]));
+const int BACKDROP_COUNT = (int)(sizeof(BACKDROPS) / sizeof(BACKDROPS[0]));
+
+Image drawPlain(int t) {
+	Image tile(TILE_SIZE, TILE_SIZE, C_KEY_TILE);
+	Random random(1000 + t * 77);
+	if (MAKERS[t]) MAKERS[t](tile, random);
+	return tile;
+}
 
 }
 
 int demoTileCount() {
-	return (int)(sizeof(MAKERS) / sizeof(MAKERS[0]));
+	return T_PLAIN_TILES + OVERLAY_COUNT * BACKDROP_COUNT;
+}
+
+int demoTileOver(int tile, int backdrop) {
+	for (int o = 0; o < OVERLAY_COUNT; o++) {
+		if (OVERLAYS[o] != tile) continue;
+		for (int b = 0; b < BACKDROP_COUNT; b++)
+			if (BACKDROPS[b] == backdrop) return T_PLAIN_TILES + b * OVERLAY_COUNT + o;
+	}
+	return -1;
+}
+
+int demoTileShown(int tile) {
+	if (tile < T_PLAIN_TILES || tile >= demoTileCount()) return tile;
+	return OVERLAYS[(tile - T_PLAIN_TILES) % OVERLAY_COUNT];
+}
+
+int demoSlopeSurface(int tile, int x) {
+	switch (tile) {
+		case T_SLOPE_UP: return 31 - x;
+		case T_SLOPE_DOWN: return x;
+		case T_GENTLE_UP_LOW: return 31 - x / 2;
+		case T_GENTLE_UP_HIGH: return 15 - x / 2;
+		// The way down mirrors the way up.
+		case T_GENTLE_DOWN_HIGH: return 15 - (31 - x) / 2;
+		case T_GENTLE_DOWN_LOW: return 31 - (31 - x) / 2;
+		default: return -1;
+	}
 }
 
 void makeDemoTiles(TileSetFile& tileSet) {
 	levelPalette(tileSet.palette);
 	levelPalette(tileSet.skyPalette);
-	int count = demoTileCount();
-	tileSet.pixels.assign((size_t)count * TILE_BYTES, C_KEY_TILE);
-	for (int t = 0; t < count; t++) {
-		Image tile(TILE_SIZE, TILE_SIZE, C_KEY_TILE);
-		Random random(1000 + t * 77);
-		if (MAKERS[t]) MAKERS[t](tile, random);
+	tileSet.pixels.assign((size_t)demoTileCount() * TILE_BYTES, C_KEY_TILE);
+	for (int t = 0; t < demoTileCount(); t++) {
+		Image tile = drawPlain(demoTileShown(t));
+		if (t >= T_PLAIN_TILES) {
+			Image back = drawPlain(BACKDROPS[(t - T_PLAIN_TILES) / OVERLAY_COUNT]);
+			for (size_t i = 0; i < tile.pixels.size(); i++)
+				if (tile.pixels[i] == C_KEY_TILE) tile.pixels[i] = back.pixels[i];
+		}
 		std::copy(tile.pixels.begin(), tile.pixels.end(), tileSet.pixels.begin() + (size_t)t * TILE_BYTES);
 	}
 }
