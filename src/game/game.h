@@ -51,6 +51,9 @@ class Game {
 		// Deletes the record at index; the ones after it move down by one.
 		void removePlayer(int index);
 		void setLocalPlayer(Player* player) { localPlayer = player; }
+		// One level of play(), from its loading screen to its result (see
+		// Level::play); planetId is the planet shown last (-1: none yet).
+		virtual int playLevel(char* fileName, bool checkpoint, int& planetId);
 
 	public:
 		// A single-player game: one player record, the local player.

@@ -36,26 +36,26 @@ static int showPlanet(Level* playing, const char* fileName, int& planetId) {
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }
 
-// Plays one level from its loading screen to its result.
-static int playLevel(Game* session, char* fileName, bool checkpoint, int& planetId) {
+int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
 	GameScreenDump loading("loading", fileName);
 	DumpScope loadingScope(&loading);
 
 	std::unique_ptr<Level> playing;
-	int result = session->loadLevel(fileName, checkpoint, playing);
+	int result = loadLevel(fileName, checkpoint, playing);
 	if (result < 0) {
 		if (result != ERR_QUIT) log("Could not load the level", fileName);
 		return result;
 	}
-	session->setCurrentLevel(playing.get());
+	setCurrentLevel(playing.get());
 
-	result = showPlanet(playing.get(), fileName, planetId);
+	// The planet screen is the single player's.
+	result = multiplayer ? 0 : showPlanet(playing.get(), fileName, planetId);
 	if (result == 0) {
-		LevelDump dump(fileName, playing.get(), session);
+		LevelDump dump(fileName, playing.get(), this);
 		DumpScope scope(&dump);
 		result = playing->play();
 	}
-	session->setCurrentLevel(NULL);
+	setCurrentLevel(NULL);
 	return result;
 }
 
@@ -72,7 +72,7 @@ int Game::play() {
 		sendTime = checkTime = 0;
 		// The level's own name: it names the next one as it ends.
 		char* fileName = createString(levelFile);
-		result = playLevel(this, fileName, checkpoint, planetId);
+		result = playLevel(fileName, checkpoint, planetId);
 		delete[] fileName;
 		if (result <= 0) {
 			levelEnded(result, NULL);
