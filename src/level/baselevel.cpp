@@ -44,7 +44,11 @@ void BaseLevel::timeCalcs() {
 	}
 	unsigned int now = globalTicks - tickOffset;
 	prevTicks = ticks;
-	if (now > ticks + LEVEL_MAX_FRAME_MS) {
+	if ((int)(now - ticks) < 0) {
+		// Level time never runs backwards: an offset ahead of the clock is
+		// taken back instead.
+		tickOffset = globalTicks - ticks;
+	} else if (now - ticks > LEVEL_MAX_FRAME_MS) {
 		// A slow frame loses the time beyond the cap instead of catching up later.
 		ticks += LEVEL_MAX_FRAME_MS;
 		tickOffset = globalTicks - ticks;

@@ -49,6 +49,11 @@ void Level::initLevel() {
 		path[i].node = 0;
 	}
 	tiles = 0;
+	menu = message = false;
+	option = 0;
+	timeBonus = -1;
+	perfect = 0;
+	returnTime = 0;
 	startX = startY = 0;
 	memset(playerAnimNumbers, 0, sizeof(playerAnimNumbers));
 	for (int i = 0; i < PLAYER_ANIMS; i++) playerAnims[i] = NULL;
@@ -70,6 +75,7 @@ void Level::release() {
 	sprites = 0;
 	if (tileSet) SDL_FreeSurface(tileSet);
 	tileSet = NULL;
+	tileLayer.clear();
 	tiles = 0;
 	deletePanel();
 	delete font;

@@ -8,6 +8,7 @@
 #include "level/baselevel.h"
 #include "io/gfx/anim.h"
 #include "level/levelfile.h"
+#include "level/tilelayer.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,8 @@ class Bullet;
 class Event;
 class File;
 class Font;
+class LevelPlayer;
+class Player;
 class Sprite;
 
 struct GridElement {
@@ -55,6 +58,29 @@ struct PathElement {
 #define E_RIGHTFINISHANIM 29
 #define E_LSHOOTANIM 30
 #define E_RSHOOTANIM 31
+
+// Grid-cell message (the level property and stage messages are the base's).
+#define MSG_LEVEL_GRID 0x11
+
+// Special grid events that never become event objects.
+#define EVENT_ANIM_TILE 123 // an animated foreground tile
+#define EVENT_FG_TILE 124   // 124 and 125: the tile in the foreground
+#define EVENT_FG_TILE2 125
+// Behaviour of events whose cell is drawn in the foreground.
+#define BEHAVIOUR_FOREGROUND 38
+
+// Colours of the level screen.
+#define LEVEL_BG_COLOUR 127
+#define LEVEL_BOX_COLOUR 31
+#define LEVEL_SKY_FIRST 156
+#define LEVEL_SKY_COLOURS 100
+#define LEVEL_WATER_COLOUR 24
+#define LEVEL_PANEL_HEIGHT 33
+// nextLevelNum of the last level of an episode.
+#define LEVEL_EPISODE_END 99
+
+// The world number shown on the panel: the world within its episode.
+int panelWorld(int worldNum);
 
 // The loading screen's title by the level digit of the file name.
 const char* levelTitle(const char* fileName);
@@ -101,6 +127,45 @@ class Level : public BaseLevel {
 		unsigned char startX, startY;
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
+		TileLayer tileLayer; // tileSet, for drawing
+
+		// The play loop's state: the pause menu, the pause message and the
+		// end-of-level tally.
+		bool menu, message;
+		int option;
+		int timeBonus;           // -1 until the tally's first frame
+		int perfect;
+		unsigned int returnTime; // when the level hands over; 0 = not yet
+
+		// The players of the game (records without an avatar included).
+		int getPlayerCount();
+		Player* getPlayer(int index);
+		Player* getLocalRecord();
+		LevelPlayer* getLocalAvatar();
+
+		// play() is beginPlay, then playFrame until it reports the result.
+		void beginPlay();
+		bool playFrame(int& result);
+		int handOver();
+		void stepPaths();
+		void stepTimeLimit();
+		void stepWater(int msps);
+		void stepTally();
+
+		bool isForeground(const GridElement& cell) const;
+		int defaultViewHeight() const;
+		void updateView(int mspf);
+		void panToCheckpoint(fixed change);
+		void clampView();
+		void drawBackground();
+		void drawBackgroundTiles();
+		void drawForegroundTiles();
+		void drawTilePass(bool foreground);
+		void drawWater();
+		void drawPanel();
+		void drawEnergyBar(int energy);
+		void drawTally();
+		void drawPauseMenu();
 
 		void initLevel();
 		// Frees everything load creates (used when load fails part-way).
@@ -125,6 +190,11 @@ class Level : public BaseLevel {
 		void receive(const unsigned char* data, int length) override;
 		FrameView getFrameView() const override;
 		virtual int play();
+		// One game-logic step: 0, or 2 when the single player was killed.
+		int step();
+		void draw();
+		// The bonus stage, when the local player holds the gem.
+		int playBonus();
 
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);

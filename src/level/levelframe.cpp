@@ -1,19 +1,262 @@
-// The per-frame code of a primary-format level.
+// The per-frame code of a primary-format level: the play loop, the logic
+// step, the hand-over to the next level and the level messages.
 
 #include "level/level.h"
 
 #include "game/game.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/paletteeffects.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
+#include "util.h"
+
+// The level clock's value when play begins.
+#define PLAY_START_TICKS 16
+#define WATER_ACCELERATION 100
+#define WATER_MAX_SPEED 40000
+
+// The players are the game's; a level on its own (tests, tools) has none.
+int Level::getPlayerCount() {
+	return game ? game->getPlayerCount() : 0;
+}
+
+Player* Level::getPlayer(int index) {
+	return game ? game->getPlayer(index) : NULL;
+}
+
+Player* Level::getLocalRecord() {
+	return game ? game->getLocalPlayer() : NULL;
+}
+
+LevelPlayer* Level::getLocalAvatar() {
+	Player* local = getLocalRecord();
+	return local ? local->getLevelPlayer() : NULL;
+}
 
 int Level::play() {
-	// The frame loop, the step and the drawing come with the level runtime;
-	// until then a loaded level goes straight back to the menu.
+	beginPlay();
+	int result;
+	while (!playFrame(result)) {
+	}
+	return result;
+}
+
+void Level::beginPlay() {
+	ticks = PLAY_START_TICKS;
+	// The clock continues from its start value: the first frame, however
+	// soon it comes, never takes it below 16.
+	tickOffset = globalTicks - ticks;
+	prevTicks = ticks;
+	prevStepTicks = 0;
+	menu = message = false;
+	option = 0;
+	timeBonus = -1;
+	perfect = 0;
+	returnTime = 0;
+	viewH = defaultViewHeight();
+	video.setPalette(palette);
+	if (musicFile) playMusic(musicFile);
+}
+
+bool Level::playFrame(int& result) {
+	int ret = loop(menu, option, message);
+	if (ret <= 0) {
+		result = ret;
+		return true;
+	}
+
+	if (returnTime && returnTime < ticks) {
+		result = handOver();
+		return true;
+	}
+
+	if (!paused && ticks >= prevStepTicks + LEVEL_STEP_MS) {
+		Player* local = getLocalRecord();
+		if (local) {
+			for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, controls.getState(c));
+		}
+		ret = step();
+		if (ret) {
+			result = ret;
+			return true;
+		}
+	}
+
+	draw();
+	if (message && !menu && font) font->showString("pause", canvasW / 2 - 44, 32);
+	drawStats(LEVEL_BOX_COLOUR);
+	if (stage == LS_END) {
+		stepTally();
+		drawTally();
+	}
+	if (menu) drawPauseMenu();
+	return false;
+}
+
+int Level::handOver() {
+	if (!multiplayer) {
+		int ret = playBonus();
+		if (ret == ERR_QUIT) return ret;
+	}
+	// Without a game there is no next level to name: the level just ends.
+	if (!game) return 1;
+
+	int ret;
+	if (nextLevelNum == LEVEL_EPISODE_END) {
+		ret = playScene(sceneFile);
+		if (ret == ERR_QUIT) return ret;
+		ret = game->setLevel(NULL);
+	} else {
+		char* name = createFileName("LEVEL", nextLevelNum, nextWorldNum);
+		ret = game->setLevel(name);
+		delete[] name;
+	}
+	return ret < 0 ? ret : 1;
+}
+
+int Level::step() {
+	int msps = ticks - prevStepTicks;
+	prevStepTicks = ticks;
+
+	// Events are spawned here from the cells around the view once event
+	// objects exist; until then a level has none.
+
+	int count = getPlayerCount();
+	for (int i = 0; i < count; i++) {
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		if (avatar) avatar->control(ticks, msps);
+	}
+
+	stepPaths();
+
+	// The event and bullet lists (events, bullets) are stepped here; both
+	// stay empty until their objects exist.
+
+	for (int i = 0; i < count; i++) {
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		if (avatar) avatar->move(ticks, msps);
+	}
+
+	stepTimeLimit();
+	stepWater(msps);
+
+	for (int i = 0; i < count; i++) {
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		if (!avatar || avatar->reacted(ticks) != PR_KILLED) continue;
+		if (!multiplayer || !game) return 2;
+		game->resetPlayer(player);
+	}
 	return 0;
 }
 
-void Level::receive(const unsigned char*, int) {
-	// Level messages are applied by the level runtime.
+void Level::stepPaths() {
+	for (int i = 0; i < LEVEL_PATHS; i++) {
+		int length = path[i].length ? path[i].length : 1;
+		path[i].node = (unsigned char)((ticks / 32) % length);
+	}
+}
+
+void Level::stepTimeLimit() {
+	if (ticks <= endTime) return;
+	// In a network game the game mode decides what running out of time does
+	// (it comes with the game modes); without a mode the single-player rule
+	// holds.
+	if (multiplayer && game && game->getMode()) return;
+	if (difficulty >= 2 && stage == LS_NORMAL) {
+		LevelPlayer* avatar = getLocalAvatar();
+		if (avatar) avatar->kill(NULL, endTime);
+	}
+}
+
+void Level::stepWater(int msps) {
+	// The surface swings around its target.
+	if (waterLevel < waterLevelTarget) waterLevelSpeed += WATER_ACCELERATION * msps;
+	else waterLevelSpeed -= WATER_ACCELERATION * msps;
+	if (waterLevelSpeed > WATER_MAX_SPEED) waterLevelSpeed = WATER_MAX_SPEED;
+	else if (waterLevelSpeed < -WATER_MAX_SPEED) waterLevelSpeed = -WATER_MAX_SPEED;
+	waterLevel += (fixed)((int64_t)waterLevelSpeed * msps / 1024);
+}
+
+void Level::stepTally() {
+	if (!timeBonus) return;
+	int count = (int)((ticks - prevTicks) / 100);
+	if (count < 1) count = 1;
+	Player* local = getLocalRecord();
+
+	if (timeBonus == -1) {
+		// Whole minutes left, a hundred each.
+		timeBonus = ticks < endTime ? (int)((endTime - ticks) / 60000) * 100 : 0;
+		LevelPlayer* avatar = getLocalAvatar();
+		if (avatar && avatar->getEnemies() == enemies && avatar->getItems() == items) perfect = 100;
+	} else if (timeBonus - count < 0) {
+		if (local) local->addScore(timeBonus * 10);
+		timeBonus = 0;
+	} else {
+		if (local) local->addScore(count * 10);
+		timeBonus -= count;
+	}
+
+	// Also when there was no time bonus to count.
+	if (!timeBonus) {
+		returnTime = ticks + 1000;
+		paletteEffects = new WhiteOutPaletteEffect(1000, paletteEffects);
+		::playSound(6);
+	}
+}
+
+void Level::receive(const unsigned char* data, int length) {
+	if (!data || length < 2) return;
+	// Byte 0 is the message's own length: never read past either.
+	if (data[0] < length) length = data[0];
+
+	switch (data[1]) {
+		case MSG_LEVEL_GRID: {
+			if (length < 6) return;
+			GridElement* cell = getCell(data[2], data[3]);
+			if (!cell) return;
+			unsigned char value = data[5];
+			if (data[4] == 0) cell->tile = value;
+			else if (data[4] == 2) cell->event = value < EVENT_SETS ? value : 0;
+			else if (data[4] == 3) cell->hits = value;
+			break;
+		}
+		case MSG_LEVEL_STAGE:
+			if (length < 3 || data[2] > LS_END) return;
+			stage = (LevelStage)data[2];
+			break;
+		case MSG_LEVEL_PROPERTY:
+			if (length < 5) return;
+			if (data[2] == 0) {
+				nextLevelNum = data[3];
+				nextWorldNum = data[4];
+			} else if (data[2] == 1) {
+				waterLevelTarget = ITOF(data[3] * 32);
+			} else if (data[2] == 2) {
+				if (stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
+			}
+			break;
+		default:
+			break;
+	}
+}
+
+int Level::playBonus() {
+	LevelPlayer* avatar = getLocalAvatar();
+	if (!avatar || !avatar->hasGem()) return 0;
+	// The bonus stage brings its own palette effects; the level's chain is
+	// gone for good (and no longer pointed at).
+	delete paletteEffects;
+	paletteEffects = NULL;
+	// The bonus stage itself comes with its own code; until then holding the
+	// gem leads on to the next level like any other ending.
+	return 0;
 }
 
 FrameView Level::getFrameView() const {
@@ -26,3 +269,4 @@ FrameView Level::getFrameView() const {
 	}
 	return view;
 }
+

@@ -136,6 +136,7 @@ int Level::loadTiles(char* fileName) {
 	delete data;
 	if (!tileSet) return ERR_VIDEO;
 	SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
+	tileLayer.build(tileSet, count, TILE_KEY);
 	return count;
 }
 

@@ -1,5 +1,7 @@
 #include "player/levelplayer.h"
 
+#include "globals.h"
+
 #include <string.h>
 
 LevelPlayer::LevelPlayer(Player* parent, Level* newLevel, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
@@ -17,4 +19,10 @@ void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
 	energy = 4;
 	facing = true;
 	animType = 19; // standing, facing right
+}
+
+void LevelPlayer::view(unsigned int, int, fixed& viewX, fixed& viewY, int& viewH) {
+	viewH = canvasW > 320 ? canvasH : canvasH - 33;
+	viewX = x + ITOF(8) - ITOF(canvasW / 2);
+	viewY = y - ITOF(24) - ITOF(viewH / 2);
 }

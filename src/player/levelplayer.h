@@ -17,6 +17,13 @@ class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
 
+enum PlayerReaction {
+	PR_NONE = 0,
+	PR_HURT = 1,
+	PR_KILLED = 2,
+	PR_INVINCIBLE = 3
+};
+
 class LevelPlayer : public Movable {
 	private:
 		Player* player;
@@ -46,6 +53,20 @@ class LevelPlayer : public Movable {
 		Player* getPlayer() { return player; }
 		Level* getLevel() { return level; }
 		Anim* getAnim(int slot) { return slot >= 0 && slot < LEVEL_PLAYER_ANIMS ? anims[slot] : NULL; }
+
+		// What the level calls every step and frame; the movement, the camera
+		// and the drawing come with the player code. Until then the avatar
+		// stands still, full of energy, and the camera centres on it.
+		void control(unsigned int, int) {}
+		void move(unsigned int, int) {}
+		PlayerReaction reacted(unsigned int) { return PR_NONE; }
+		void view(unsigned int ticks, int mspf, fixed& viewX, fixed& viewY, int& viewH);
+		void draw(unsigned int, int, fixed, fixed) {}
+		void kill(Player*, unsigned int) {}
+		int getEnergy() { return 4; }
+		int getEnemies() { return 0; }
+		int getItems() { return 0; }
+		bool hasGem() { return false; }
 };
 
 #endif

@@ -52,6 +52,7 @@ class Player {
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
 		int getScore() const { return score; }
+		void addScore(int addedScore) { score += addedScore; }
 		int getLives() const { return lives; }
 		void loseLife() { lives--; }
 		// The weapon (false: -1 the blaster, 0-3) or its count (true).

@@ -1,0 +1,167 @@
+// Drawing a primary-format level's frame: the camera, the sky or
+// background, the two tile layers and the water surface.
+
+#include "level/level.h"
+
+#include "game/game.h"
+#include "globals.h"
+#include "io/gfx/video.h"
+#include "level/tilesetfile.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
+
+#define LEVEL_WIDTH_PX (LEVEL_COLUMNS * TILE_SIZE)
+#define LEVEL_HEIGHT_PX (LEVEL_ROWS * TILE_SIZE)
+
+bool Level::isForeground(const GridElement& cell) const {
+	if (cell.event == EVENT_FG_TILE || cell.event == EVENT_FG_TILE2) return true;
+	return cell.event && cell.event < EVENT_SETS && eventSet[cell.event][E_BEHAVIOUR] == BEHAVIOUR_FOREGROUND;
+}
+
+int Level::defaultViewHeight() const {
+	// Room for the panel unless the canvas is wider than it.
+	int height = canvasW > 320 ? canvasH : canvasH - LEVEL_PANEL_HEIGHT;
+	if (height > canvasH) height = canvasH;
+	return height < 1 ? 1 : height;
+}
+
+void Level::draw() {
+	if (!canvas) return;
+	int mspf = paused ? 0 : (int)(ticks - prevTicks);
+	updateView(mspf);
+	clampView();
+
+	SDL_Rect view;
+	view.x = 0;
+	view.y = 0;
+	view.w = (Uint16)canvasW;
+	view.h = (Uint16)viewH;
+	SDL_SetClipRect(canvas, &view);
+
+	drawBackground();
+	drawBackgroundTiles();
+
+	// Moving things are drawn ahead of their stepped position by the time
+	// since the last step. The event and bullet lists draw here (before and
+	// after the players) once their objects exist.
+	int change = paused ? 0 : (int)(ticks - prevStepTicks);
+	int count = getPlayerCount();
+	for (int i = 0; i < count; i++) {
+		Player* player = getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		if (avatar) avatar->draw(ticks, change, viewX, viewY);
+	}
+
+	drawForegroundTiles();
+	drawWater();
+	// The guardians' energy bar and, in network games, the game mode's
+	// scores come here with their code.
+
+	SDL_SetClipRect(canvas, NULL);
+	drawPanel();
+}
+
+void Level::updateView(int mspf) {
+	if (game && stage == LS_END) {
+		panToCheckpoint((fixed)mspf * 160);
+	} else {
+		LevelPlayer* avatar = getLocalAvatar();
+		if (avatar) avatar->view(ticks, mspf, viewX, viewY, viewH);
+	}
+	// A canvas too small for the panel still has a view one row high.
+	if (viewH < 1 || viewH > canvasH) viewH = defaultViewHeight();
+}
+
+void Level::panToCheckpoint(fixed change) {
+	// The camera glides toward the checkpoint (about 156 px/s) while the
+	// level shows its end.
+	fixed targetX = ITOF(game->getCheckX() * TILE_SIZE);
+	fixed targetY = ITOF(game->getCheckY() * TILE_SIZE);
+	fixed centreX = viewX + ITOF(canvasW / 2);
+	fixed centreY = viewY + ITOF(canvasH / 2);
+	if (centreX + change < targetX) viewX += change;
+	else if (targetX < centreX - change) viewX -= change;
+	if (centreY + change < targetY) viewY += change;
+	else if (targetY < centreY - change) viewY -= change;
+}
+
+void Level::clampView() {
+	// The lower bound last: a canvas larger than the level shows it from 0.
+	fixed maxX = ITOF(LEVEL_WIDTH_PX - canvasW);
+	fixed maxY = ITOF(LEVEL_HEIGHT_PX - viewH);
+	if (viewX > maxX) viewX = maxX;
+	if (viewX < 0) viewX = 0;
+	if (viewY > maxY) viewY = maxY;
+	if (viewY < 0) viewY = 0;
+}
+
+void Level::drawBackground() {
+	if (!sky) {
+		SDL_FillRect(canvas, NULL, LEVEL_BG_COLOUR);
+		return;
+	}
+	int bandHeight = (canvasW > 320 ? canvasH - 1 : canvasH - 34) / 100 + 1;
+	if (bandHeight < 1) bandHeight = 1;
+	for (int k = 0; k * bandHeight < viewH; k++) {
+		int colour = LEVEL_SKY_FIRST + (k < LEVEL_SKY_COLOURS ? k : LEVEL_SKY_COLOURS - 1);
+		drawRect(0, k * bandHeight, canvasW, bandHeight, colour);
+	}
+	if (skyOrb && tileLayer.begin(canvas, &canvas->clip_rect)) {
+		tileLayer.drawTile(skyOrb, canvasW * 4 / 5, viewH * 3 / 25);
+		tileLayer.end();
+	}
+}
+
+void Level::drawBackgroundTiles() {
+	drawTilePass(false);
+}
+
+void Level::drawForegroundTiles() {
+	drawTilePass(true);
+}
+
+void Level::drawTilePass(bool foregroundPass) {
+	if (!tileLayer.begin(canvas, &canvas->clip_rect)) return;
+	// Tile numbers from the animated tile's properties are bytes like any tile.
+	const signed char* animated = eventSet[EVENT_ANIM_TILE];
+	unsigned char animatedTile = (unsigned char)((ticks & 64) ? animated[E_YAXIS] : animated[E_MULTIPURPOSE]);
+	// Floor division, so that the cells stay right of any camera.
+	int left = FTOI(viewX), top = FTOI(viewY);
+	int offsetX = left & (TILE_SIZE - 1), offsetY = top & (TILE_SIZE - 1);
+	int firstColumn = (left - offsetX) / TILE_SIZE, firstRow = (top - offsetY) / TILE_SIZE;
+	int columns = (canvasW - 1) / TILE_SIZE + 1, rows = (viewH - 1) / TILE_SIZE + 1;
+	for (int row = 0; row <= rows; row++) {
+		int gridY = firstRow + row;
+		if (gridY < 0) continue;
+		if (gridY >= LEVEL_ROWS) break;
+		int y = TILE_SIZE * row - offsetY;
+		for (int column = 0; column <= columns; column++) {
+			int gridX = firstColumn + column;
+			if (gridX < 0) continue;
+			if (gridX >= LEVEL_COLUMNS) break;
+			const GridElement& cell = grid[gridY][gridX];
+			int x = TILE_SIZE * column - offsetX;
+			bool foreground = cell.event && isForeground(cell);
+			if (foregroundPass) {
+				if (cell.event == EVENT_ANIM_TILE) tileLayer.drawTile(animatedTile, x, y);
+				if (foreground) tileLayer.drawTile(cell.tile, x, y);
+			} else {
+				// An opaque tile covers the square anyway.
+				if (cell.bg && (foreground || !tileLayer.isOpaque(cell.tile))) tileLayer.fillSquare(x, y, LEVEL_BOX_COLOUR);
+				if (!foreground) tileLayer.drawTile(cell.tile, x, y);
+			}
+		}
+	}
+	tileLayer.end();
+}
+
+void Level::drawWater() {
+	// Worked out in 64 bits and drawn row by row only inside the view, so a
+	// surface far off screen never wraps into it.
+	int64_t surface = ((int64_t)waterLevel - viewY) >> 10;
+	static const int rows[] = {0, 1, 3, 6, 10};
+	for (int row : rows) {
+		int64_t y = surface + row;
+		if (y >= 0 && y < viewH) drawRect(0, (int)y, canvasW, 1, LEVEL_WATER_COLOUR);
+	}
+}

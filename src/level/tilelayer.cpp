@@ -1,0 +1,164 @@
+#include "level/tilelayer.h"
+
+#include <string.h>
+
+#define TILE 32
+#define TILE_PIXELS (TILE * TILE)
+
+TileLayer::TileLayer()
+	: count(0), pixels(NULL), rows(NULL), spans(NULL), empty(NULL), opaque(NULL), target(NULL), locked(false) {
+	clip.x = clip.y = 0;
+	clip.w = clip.h = 0;
+}
+
+TileLayer::~TileLayer() {
+	end();
+	clear();
+}
+
+void TileLayer::clear() {
+	delete[] pixels;
+	delete[] rows;
+	delete[] spans;
+	delete[] empty;
+	delete[] opaque;
+	pixels = NULL;
+	rows = NULL;
+	spans = NULL;
+	empty = NULL;
+	opaque = NULL;
+	count = 0;
+}
+
+bool TileLayer::build(SDL_Surface* tileSet, int tiles, unsigned char key) {
+	clear();
+	if (!tileSet || tiles <= 0 || tileSet->format->BitsPerPixel != 8 || tileSet->w < TILE) return false;
+	if (tiles > tileSet->h / TILE) tiles = tileSet->h / TILE;
+	if (tiles <= 0) return false;
+
+	pixels = new unsigned char[tiles * TILE_PIXELS];
+	if (SDL_MUSTLOCK(tileSet)) SDL_LockSurface(tileSet);
+	for (int y = 0; y < tiles * TILE; y++)
+		memcpy(pixels + y * TILE, (unsigned char*)tileSet->pixels + y * tileSet->pitch, TILE);
+	if (SDL_MUSTLOCK(tileSet)) SDL_UnlockSurface(tileSet);
+
+	// Two passes: count the spans, then record them.
+	unsigned int total = 0;
+	for (int i = 0; i < tiles * TILE_PIXELS; i += TILE) {
+		const unsigned char* row = pixels + i;
+		for (int x = 0; x < TILE; x++)
+			if (row[x] != key && (x == 0 || row[x - 1] == key)) total++;
+	}
+
+	count = tiles;
+	rows = new Row[tiles * TILE];
+	spans = new Span[total ? total : 1];
+	empty = new bool[tiles];
+	opaque = new bool[tiles];
+	unsigned int next = 0;
+	for (int t = 0; t < tiles; t++) {
+		bool allEmpty = true, allOpaque = true;
+		for (int r = 0; r < TILE; r++) {
+			const unsigned char* row = pixels + t * TILE_PIXELS + r * TILE;
+			Row& info = rows[t * TILE + r];
+			info.firstSpan = next;
+			info.spanCount = 0;
+			int x = 0;
+			while (x < TILE) {
+				while (x < TILE && row[x] == key) x++;
+				if (x == TILE) break;
+				int start = x;
+				while (x < TILE && row[x] != key) x++;
+				spans[next].start = (unsigned char)start;
+				spans[next].length = (unsigned char)(x - start);
+				next++;
+				info.spanCount++;
+			}
+			info.opaque = info.spanCount == 1 && spans[info.firstSpan].length == TILE;
+			if (info.spanCount) allEmpty = false;
+			if (!info.opaque) allOpaque = false;
+		}
+		empty[t] = allEmpty;
+		opaque[t] = allOpaque;
+	}
+	return true;
+}
+
+bool TileLayer::begin(SDL_Surface* surface, const SDL_Rect* area) {
+	end();
+	if (!surface || surface->format->BitsPerPixel != 8) return false;
+	int x0 = 0, y0 = 0, x1 = surface->w, y1 = surface->h;
+	if (area) {
+		if (area->x > x0) x0 = area->x;
+		if (area->y > y0) y0 = area->y;
+		if (area->x + area->w < x1) x1 = area->x + area->w;
+		if (area->y + area->h < y1) y1 = area->y + area->h;
+	}
+	if (x1 <= x0 || y1 <= y0) return false;
+	clip.x = (Sint16)x0;
+	clip.y = (Sint16)y0;
+	clip.w = (Uint16)(x1 - x0);
+	clip.h = (Uint16)(y1 - y0);
+	if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface)) return false;
+	target = surface;
+	locked = SDL_MUSTLOCK(surface);
+	return true;
+}
+
+void TileLayer::end() {
+	if (target && locked) SDL_UnlockSurface(target);
+	target = NULL;
+	locked = false;
+}
+
+void TileLayer::drawTile(int tile, int x, int y) {
+	if (!target || tile < 0 || tile >= count || empty[tile]) return;
+	int left = clip.x, top = clip.y, right = clip.x + clip.w, bottom = clip.y + clip.h;
+	if (x >= right || y >= bottom || x + TILE <= left || y + TILE <= top) return;
+
+	int r0 = y < top ? top - y : 0;
+	int r1 = y + TILE > bottom ? bottom - y : TILE;
+	int c0 = x < left ? left - x : 0;
+	int c1 = x + TILE > right ? right - x : TILE;
+	const unsigned char* source = pixels + tile * TILE_PIXELS;
+	// dst points at column c0 of the tile (never before the surface's start).
+	unsigned char* dst = (unsigned char*)target->pixels + (y + r0) * target->pitch + x + c0;
+	int pitch = target->pitch;
+
+	if (opaque[tile]) {
+		if (c0 == 0 && c1 == TILE) {
+			for (int r = r0; r < r1; r++, dst += pitch) memcpy(dst, source + r * TILE, TILE);
+		} else {
+			for (int r = r0; r < r1; r++, dst += pitch) memcpy(dst, source + r * TILE + c0, c1 - c0);
+		}
+		return;
+	}
+
+	const Row* row = rows + tile * TILE + r0;
+	for (int r = r0; r < r1; r++, row++, dst += pitch) {
+		if (!row->spanCount) continue;
+		const unsigned char* line = source + r * TILE;
+		if (row->opaque && c0 == 0 && c1 == TILE) {
+			memcpy(dst, line, TILE);
+			continue;
+		}
+		const Span* span = spans + row->firstSpan;
+		for (int s = 0; s < row->spanCount; s++, span++) {
+			int a = span->start, b = span->start + span->length;
+			if (a < c0) a = c0;
+			if (b > c1) b = c1;
+			if (a < b) memcpy(dst + (a - c0), line + a, b - a);
+		}
+	}
+}
+
+void TileLayer::fillSquare(int x, int y, unsigned char colour) {
+	if (!target) return;
+	int x0 = x < clip.x ? clip.x : x;
+	int y0 = y < clip.y ? clip.y : y;
+	int x1 = x + TILE > clip.x + clip.w ? clip.x + clip.w : x + TILE;
+	int y1 = y + TILE > clip.y + clip.h ? clip.y + clip.h : y + TILE;
+	if (x1 <= x0 || y1 <= y0) return;
+	unsigned char* dst = (unsigned char*)target->pixels + y0 * target->pitch + x0;
+	for (int r = y0; r < y1; r++, dst += target->pitch) memset(dst, colour, x1 - x0);
+}

@@ -1,0 +1,65 @@
+#ifndef QUILLBOX_LEVEL_TILELAYER_H
+#define QUILLBOX_LEVEL_TILELAYER_H
+
+// Draws 32 x 32 tiles of a colour-keyed tile set onto an 8-bit surface with
+// the same pixels as SDL's colour-keyed blits, but faster: each tile row is
+// classified once (empty, opaque, or a few opaque spans), so opaque rows are
+// copied whole and empty tiles and rows cost nothing. Drawing clips to a
+// rectangle that is itself kept inside the surface.
+//
+// Drawing writes straight into the surface's pixels: call begin() before and
+// end() after a batch of drawTile/fillSquare calls (it locks the surface
+// where SDL needs that).
+
+#include <SDL.h>
+
+class TileLayer {
+	private:
+		struct Row {
+			unsigned int firstSpan;  // into spans
+			unsigned char spanCount;  // 0: empty row
+			bool opaque;              // one span covering the whole row
+		};
+		struct Span {
+			unsigned char start, length;
+		};
+
+		int count;
+		unsigned char* pixels; // count tiles, 1024 bytes each
+		Row* rows;             // 32 per tile
+		Span* spans;
+		bool* empty;           // per tile
+		bool* opaque;          // per tile
+		SDL_Surface* target;
+		SDL_Rect clip;         // inside the target
+		bool locked;
+
+		TileLayer(const TileLayer&);
+		TileLayer& operator=(const TileLayer&);
+
+	public:
+		TileLayer();
+		~TileLayer();
+
+		// Takes a copy of the tiles of a surface 32 pixels wide holding `tiles`
+		// tiles one below the other, with `key` transparent. False (and no
+		// tiles) when the surface is missing or too small.
+		bool build(SDL_Surface* tileSet, int tiles, unsigned char key);
+		void clear();
+		int getCount() const { return count; }
+		// Whether a tile draws nothing / covers its whole square; tiles beyond
+		// the set are empty.
+		bool isEmpty(int tile) const { return tile < 0 || tile >= count || empty[tile]; }
+		bool isOpaque(int tile) const { return tile >= 0 && tile < count && opaque[tile]; }
+
+		// Starts drawing onto a surface, clipped to `area` (NULL: the whole
+		// surface). False when there is nothing to draw on.
+		bool begin(SDL_Surface* surface, const SDL_Rect* area);
+		void end();
+		// The tile's top-left corner at (x, y); tiles beyond the set draw nothing.
+		void drawTile(int tile, int x, int y);
+		// A 32 x 32 square of one colour with its top-left corner at (x, y).
+		void fillSquare(int x, int y, unsigned char colour);
+};
+
+#endif
