@@ -64,8 +64,9 @@ class ReplayProgram : public ::testing::Test {
 TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 	{
 		InputScript script;
-		script.frames(20).key(SDLK_RIGHT).key(SDLK_SPACE).frames(5).key(SDLK_ESCAPE).frames(40);
-		ASSERT_EQ(run({"--level=LEVEL0.000", "--difficulty=2", "--record=run.txt", "--dump=live.jsonl", "--snap=2,30"}),
+		// Past the planet screen, a few moves, the pause menu.
+		script.frames(5).key(SDLK_ESCAPE).frames(10).key(SDLK_RIGHT).key(SDLK_SPACE).frames(5).key(SDLK_ESCAPE).frames(40);
+		ASSERT_EQ(run({"--level=LEVEL0.000", "--difficulty=2", "--record=run.txt", "--dump=live.jsonl", "--snap=2,60"}),
 			0) << err;
 	}
 	std::string recording = fileText("run.txt");
@@ -75,13 +76,16 @@ TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 	ASSERT_NE(live.find("{\"frame\":1,\"screen\":\"loading\",\"levelFile\":\"LEVEL0.000\"}\n"), std::string::npos)
 		<< live;
 	ASSERT_NE(live.find("\"result\":"), std::string::npos) << live;
-	std::string liveSnap = fileText("snap-30.png");
+	ASSERT_NE(live.find("{\"frame\":60,\"screen\":\"level\",\"levelFile\":\"LEVEL0.000\",\"ticks\":"), std::string::npos)
+		<< live;
+	EXPECT_NE(live.find("\"players\":[{\"x\":"), std::string::npos) << live;
+	std::string liveSnap = fileText("snap-60.png");
 	ASSERT_FALSE(liveSnap.empty());
-	ASSERT_EQ(rename("snap-30.png", "live-30.png"), 0);
+	ASSERT_EQ(rename("snap-60.png", "live-60.png"), 0);
 
-	ASSERT_EQ(run({"--replay=run.txt", "--dump=replay.jsonl", "--snap=30"}), 0) << err;
+	ASSERT_EQ(run({"--replay=run.txt", "--dump=replay.jsonl", "--snap=60"}), 0) << err;
 	EXPECT_EQ(fileText("replay.jsonl"), live);
-	EXPECT_EQ(fileText("snap-30.png"), liveSnap);
+	EXPECT_EQ(fileText("snap-60.png"), liveSnap);
 
 	ASSERT_EQ(run({"--timedemo=run.txt", "--dump=timedemo.jsonl"}), 0) << err;
 	EXPECT_EQ(fileText("timedemo.jsonl"), live);
