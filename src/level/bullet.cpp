@@ -2,7 +2,6 @@
 
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
-#include "level/event.h"
 #include "level/level.h"
 #include "player/bird.h"
 #include "player/levelplayer.h"
@@ -10,18 +9,24 @@
 
 #include <stdint.h>
 
+// Bullets hit the level's events once event objects exist.
+#if __has_include("level/event/event.h")
+#include "level/event/event.h"
+#define BULLETS_HIT_EVENTS 1
+#endif
+
 // Row speeds are in units of 500 px/s (horizontal) and 250 px/s (vertical).
 #define X_SPEED_UNIT ITOF(500)
 #define Y_SPEED_UNIT ITOF(250)
 // dy grows by gravity x this x msps per step.
 #define GRAVITY_UNIT 6400
 #define BOUNCE_SPEED ITOF(600)
-// The explosive hits every event in this area around it, twice.
+// The explosive hits every event in this area around it.
 #define BLAST_WIDTH ITOF(320)
 #define BLAST_HEIGHT ITOF(200)
-#define BLAST_HITS 2
-// An event refuses hits for this long after one (its flash): the explosive's
-// second hit comes when the first one's flash is over.
+// An event refuses hits for this long after one (its flash). The explosive
+// hits twice: first this long before it expires, then as it expires, so that
+// the second hit lands after the first one's flash.
 #define BLAST_REPEAT 100
 // Speeds and positions are kept well inside 32 bits however long a bullet
 // falls or a step lasts.
@@ -49,7 +54,7 @@ void Bullet::fromRow(unsigned int ticks) {
 }
 
 Bullet::Bullet(LevelPlayer* sourcePlayer, bool lower, unsigned int ticks)
-	: next(NULL), source(sourcePlayer), sprite(NULL), direction(0), time(0), blasts(0), level(sourcePlayer->getLevel()) {
+	: next(NULL), source(sourcePlayer), sprite(NULL), direction(0), time(0), blastTime(0), level(sourcePlayer->getLevel()) {
 	Player* owner = sourcePlayer->getPlayer();
 	type = owner ? owner->getAmmo(false) + 1 : 0;
 	if (type < 0 || type > BULLET_EXPLOSIVE_WEAPON) type = 0;
@@ -62,7 +67,6 @@ Bullet::Bullet(LevelPlayer* sourcePlayer, bool lower, unsigned int ticks)
 		direction = facing;
 		sprite = level->getSprite(BULLET_EXPLOSIVE_SPRITE);
 		time = ticks + BULLET_EXPLOSIVE_LIFE;
-		blasts = BLAST_HITS;
 		level->flash(255, 0, 0, BULLET_EXPLOSIVE_LIFE);
 	} else {
 		if (lower) {
@@ -83,7 +87,7 @@ Bullet::Bullet(LevelPlayer* sourcePlayer, bool lower, unsigned int ticks)
 }
 
 Bullet::Bullet(Bird* sourceBird, bool lower, unsigned int ticks)
-	: next(NULL), source(sourceBird->getPlayer()), sprite(NULL), type(BULLET_BIRD), direction(0), time(0), blasts(0),
+	: next(NULL), source(sourceBird->getPlayer()), sprite(NULL), type(BULLET_BIRD), direction(0), time(0), blastTime(0),
 	  level(source->getLevel()) {
 	int facing = source->getFacing() ? 1 : 0;
 	if (lower) {
@@ -98,8 +102,9 @@ Bullet::Bullet(Bird* sourceBird, bool lower, unsigned int ticks)
 	fromRow(ticks);
 }
 
+#ifdef BULLETS_HIT_EVENTS
 Bullet::Bullet(Event* sourceEvent, bool facing, unsigned int ticks)
-	: next(NULL), source(NULL), sprite(NULL), direction(facing ? 1 : 0), time(0), blasts(0), level(sourceEvent->getLevel()) {
+	: next(NULL), source(NULL), sprite(NULL), direction(facing ? 1 : 0), time(0), blastTime(0), level(sourceEvent->getLevel()) {
 	next = level->getBullets();
 	// The property byte is unsigned; rowOf keeps it inside the table.
 	type = (unsigned char)sourceEvent->getProperty(E_BULLET);
@@ -110,10 +115,11 @@ Bullet::Bullet(Event* sourceEvent, bool facing, unsigned int ticks)
 	x = sourceEvent->getX() + anim->getShootX();
 	y = sourceEvent->getY() + anim->getShootY() - ITOF(height / 2 - 2);
 }
+#endif
 
 Bullet::Bullet(Level* owner, fixed startX, fixed startY, int bulletType, bool facing, unsigned int ticks)
 	: next(owner->getBullets()), source(NULL), sprite(NULL), type(bulletType), direction(facing ? 1 : 0), time(0),
-	  blasts(0), level(owner) {
+	  blastTime(0), level(owner) {
 	// Only the explosive may be typed -1; anything else outside the table
 	// flies as an empty row.
 	if (type == BULLET_EXPLOSIVE) type = BULLET_TYPES;
@@ -178,23 +184,29 @@ bool Bullet::stepOne(unsigned int ticks, int msps) {
 	// shooters that keep firing must not grow the list for ever.
 	bool hits = level->getStage() != LS_END;
 
-	if (time < ticks) {
-		if (type != BULLET_EXPLOSIVE) return false;
-		if (hits) explode(ticks);
-		if (!hits || --blasts <= 0) return false;
-		// The next blast once the events' flash from this one is over.
-		time = ticks + BLAST_REPEAT;
-		return true;
-	}
-
-	// The explosive stays where it is until it goes off.
-	if (type == BULLET_EXPLOSIVE) return true;
+	if (type == BULLET_EXPLOSIVE) return stepExplosive(ticks, hits);
+	if (time < ticks) return false;
 
 	if (hits) {
 		if (hitPlayers(ticks)) return false;
 		if (source && hitEvents(ticks)) return false;
 	}
 	return fly(msps);
+}
+
+bool Bullet::stepExplosive(unsigned int ticks, bool hits) {
+	// It stays where it was set, hurts no player, and goes off twice.
+	if (hits && !blastTime && ticks + BLAST_REPEAT > time) {
+		explode(ticks);
+		blastTime = ticks;
+	}
+	if (time >= ticks) return true;
+	if (blastTime) {
+		// The second blast waits for the first one's flash to end.
+		if (ticks < blastTime + BLAST_REPEAT) return true;
+		if (hits) explode(ticks);
+	}
+	return false;
 }
 
 bool Bullet::hitPlayers(unsigned int ticks) {
@@ -212,21 +224,29 @@ bool Bullet::hitPlayers(unsigned int ticks) {
 }
 
 bool Bullet::hitEvents(unsigned int ticks) {
+#ifdef BULLETS_HIT_EVENTS
 	fixed width = sprite ? ITOF(sprite->getWidth()) : 0;
 	fixed height = sprite ? ITOF(sprite->getHeight()) : 0;
 	for (Event* event = level->getEvents(); event; event = event->getNext()) {
 		if (event->overlap(x, y, width, height) && event->hit(source, ticks)) return true;
 	}
+#else
+	(void)ticks;
+#endif
 	return false;
 }
 
 void Bullet::explode(unsigned int ticks) {
+#ifdef BULLETS_HIT_EVENTS
 	if (!source) return;
 	fixed left = x - BLAST_WIDTH / 2;
 	fixed top = y - BLAST_HEIGHT / 2;
 	for (Event* event = level->getEvents(); event; event = event->getNext()) {
 		if (event->overlap(left, top, BLAST_WIDTH, BLAST_HEIGHT)) event->hit(source, ticks);
 	}
+#else
+	(void)ticks;
+#endif
 }
 
 bool Bullet::fly(int msps) {

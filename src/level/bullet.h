@@ -46,8 +46,8 @@ class Bullet : public Movable {
 		Sprite* sprite;
 		int type;             // bullet table row; BULLET_EXPLOSIVE for the explosive
 		int direction;        // 0 left, 1 right; 2, 3 the second bullet of a pair
-		unsigned int time;    // level time at which it expires (the explosive: its next blast)
-		int blasts;           // the explosive's blasts still to come
+		unsigned int time;    // level time at which it expires
+		unsigned int blastTime; // when the explosive's first blast went off; 0 = not yet
 		Level* level;         // not owned
 
 		Bullet(const Bullet&);
@@ -59,6 +59,8 @@ class Bullet : public Movable {
 		void fromRow(unsigned int ticks);
 		// One bullet's step; false when it is gone.
 		bool stepOne(unsigned int ticks, int msps);
+		// The explosive's blasts; false when it is gone.
+		bool stepExplosive(unsigned int ticks, bool hits);
 		bool hitPlayers(unsigned int ticks);
 		bool hitEvents(unsigned int ticks);
 		void explode(unsigned int ticks);
@@ -93,6 +95,8 @@ class Bullet : public Movable {
 		int getDirection() const { return direction; }
 		unsigned int getTime() const { return time; }
 		Sprite* getSprite() { return sprite; }
+		fixed getXSpeed() const { return dx; }
+		fixed getYSpeed() const { return dy; }
 };
 
 #endif
