@@ -53,6 +53,7 @@ bool Bird::enemyAhead() {
 
 bool Bird::step(unsigned int ticks, int msps) {
 	Level* level = player->getLevel();
+	if (!level) return false;
 
 	if (fleeing) {
 		dx = CRUISE_SPEED;
@@ -93,7 +94,9 @@ bool Bird::step(unsigned int ticks, int msps) {
 }
 
 void Bird::draw(unsigned int ticks, int change, fixed viewX, fixed viewY) {
-	Anim* anim = player->getLevel()->getAnim(fleeing || player->getFacing() ? BIRD_ANIM_R : BIRD_ANIM_L);
+	Level* level = player->getLevel();
+	if (!level) return;
+	Anim* anim = level->getAnim(fleeing || player->getFacing() ? BIRD_ANIM_R : BIRD_ANIM_L);
 	anim->setFrame(ticks / FRAME_MS, true);
 	anim->draw(getDrawX(change, viewX), getDrawY(change, viewY));
 }

@@ -1,6 +1,12 @@
 #include "level/bulletfixture.h"
 
+#include "io/controls.h"
 #include "io/gfx/sprite.h"
+#include "replay/jsonline.h"
+#include "replay/leveldump.h"
+
+#include <stdio.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -372,6 +378,48 @@ TEST_F(BulletTest, ALeavingPlayersBulletsLoseTheirSource) {
 	steps(3);
 	EXPECT_EQ(2, count());
 	session->setCurrentLevel(NULL);
+}
+
+TEST_F(BulletTest, FiringFromTheAvatarPutsItsShotAtTheHead) {
+	ASSERT_TRUE(load(4, 10));
+	record()->setControl(CTRL_FIRE, true);
+	ticks += 16;
+	avatar()->control(ticks, 16);
+	ASSERT_EQ(1, count());
+	EXPECT_EQ(avatar(), bullets()->getSource());
+	// Held: no second shot without rapid fire; pressed again: one more.
+	ticks += 16;
+	avatar()->control(ticks, 16);
+	EXPECT_EQ(1, count());
+	record()->setControl(CTRL_FIRE, false);
+	ticks += 16;
+	avatar()->control(ticks, 16);
+	record()->setControl(CTRL_FIRE, true);
+	ticks += 16;
+	avatar()->control(ticks, 16);
+	EXPECT_EQ(2, count());
+}
+
+TEST_F(BulletTest, TheLevelDumpListsEachBullet) {
+	ASSERT_TRUE(load(4, 10));
+	fire(new Bullet(level.get(), ITOF(100), ITOF(50), 7, true, ticks));
+	shoot();
+	char* text = NULL;
+	size_t size = 0;
+	FILE* out = open_memstream(&text, &size);
+	ASSERT_TRUE(out);
+	{
+		LevelDump dump("LEVEL0.005", level.get(), session.get());
+		JsonLine line(out);
+		dump.dump(line);
+	}
+	fclose(out);
+	std::string json(text, size);
+	free(text);
+	char expected[128];
+	snprintf(expected, sizeof(expected), "\"bullets\":[{\"x\":%d,\"y\":%d,\"type\":0},{\"x\":102400,\"y\":51200,\"type\":7}]",
+		ITOF(4 * 32 + 12), ITOF(10 * 32 - 4));
+	EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
 }  // namespace
