@@ -361,6 +361,44 @@ TEST_F(BulletEventTest, ExplosiveHitsEveryEventNearItTwice) {
 	EXPECT_EQ(0, level->getEventHits(10, 9));
 }
 
+TEST_F(BulletEventTest, EnemyShotsStartFromTheOtherFacingsShootPoint) {
+	// Left shots start from the right shooting pose (animation 61), right
+	// shots from the left one (62).
+	eventSet(1)[E_BULLET] = 6;
+	eventSet(1)[E_RSHOOTANIM] = 61;
+	eventSet(1)[E_LSHOOTANIM] = 62;
+	file().anims[61].shootX = 3;
+	file().anims[61].shootY = -10;
+	file().anims[62].shootX = 20;
+	row(6)[0] = BODY_SPRITE; // 32 px high
+	row(6)[1] = 0;           // 2 px high
+	row(6)[4] = -1;
+	ASSERT_TRUE(load(8, 10));
+	Event* enemy = spawn(10, 9);
+	Bullet* left = fire(new Bullet(enemy, false, ticks));
+	EXPECT_EQ(NULL, left->getSource());
+	EXPECT_EQ(6, left->getType());
+	EXPECT_EQ(ITOF(320 + 3), left->getX());
+	EXPECT_EQ(ITOF(320 - 10 - 14), left->getY());
+	Bullet* right = fire(new Bullet(enemy, true, ticks));
+	EXPECT_EQ(ITOF(320 + 20), right->getX());
+	EXPECT_EQ(ITOF(320 + 1), right->getY());
+	delete level->bullets;
+	level->bullets = NULL;
+
+	// The left shot flies into the player and costs one energy.
+	fire(new Bullet(enemy, false, ticks));
+	flyOut(30);
+	EXPECT_EQ(0, count());
+	EXPECT_EQ(3, avatar()->getEnergy());
+
+	// A bullet type byte of -1 is row 255: no row at all, never the explosive.
+	eventSet(1)[E_BULLET] = -1;
+	ASSERT_TRUE(load(8, 10));
+	Bullet* none = fire(new Bullet(spawn(10, 9), false, ticks));
+	EXPECT_EQ(255, none->getType());
+	EXPECT_EQ(0, none->getXSpeed());
+}
 #endif
 
 TEST_F(BulletTest, ALeavingPlayersBulletsLoseTheirSource) {
