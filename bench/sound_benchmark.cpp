@@ -48,7 +48,7 @@ std::vector<unsigned char> busySong() {
 	}
 	song.order = {0, 1};
 	ByteWriter out;
-	writeModule(song, out);
+	writeModule(song, out, error);
 	return out.bytes;
 }
 
@@ -68,7 +68,7 @@ struct Audio {
 			sounds.clips.push_back(clip);
 		}
 		ByteWriter effects;
-		writeSoundFile(sounds, effects);
+		writeSoundFile(sounds, effects, error);
 		effects.save(dir + "/sounds.000");
 		ByteWriter music;
 		music.putBlock(busySong());

@@ -99,7 +99,7 @@ void makeWorld() {
 	planet.name = "FUZZ";
 	planet.pixels.assign(PLANET_PIXELS, 1);
 	ByteWriter planetOut;
-	writePlanetFile(planet, planetOut, &error);
+	writePlanetFile(planet, planetOut, error);
 	originals[5] = planetOut.bytes;
 
 	for (int i = 0; i < FILES; i++) save(i, originals[i].data(), originals[i].size());
@@ -111,7 +111,7 @@ void makeWorld() {
 	character.pixels.assign(16, 3);
 	font.characters.push_back(character);
 	ByteWriter fontOut;
-	writeSpriteFont(font, fontOut);
+	writeSpriteFont(font, fontOut, error);
 	std::string fontPath = directory + "fonts.000";
 	fontOut.save(fontPath);
 }

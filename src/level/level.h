@@ -13,7 +13,7 @@
 
 class Bullet;
 class Event;
-class File;
+class ByteReader;
 class Font;
 class Sprite;
 
@@ -110,7 +110,7 @@ class Level : public BaseLevel {
 		virtual ~Level();
 
 		int load(char* fileName, unsigned char newDifficulty, bool checkpoint);
-		void loadSprite(File* file, Sprite* sprite);
+		void loadSprite(ByteReader* file, Sprite* sprite);
 
 		virtual void receive(unsigned char* buffer);
 		virtual int play();

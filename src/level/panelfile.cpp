@@ -1,7 +1,7 @@
 #include "level/panelfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -27,12 +27,8 @@ void PanelFile::setIcon(int n, const unsigned char* pixels) {
 	}
 }
 
-bool readPanel(File& file, PanelFile& panel) {
-	unsigned char* block = file.loadRLE(PANEL_BYTES);
-	if (!block) return false;
-	memcpy(panel.data, block, PANEL_BYTES);
-	delete[] block;
-	return !file.isDamaged();
+bool readPanel(ByteReader& file, PanelFile& panel) {
+	return file.loadRLE(panel.data, PANEL_BYTES) && !file.isDamaged();
 }
 
 void writePanel(const PanelFile& panel, ByteWriter& out) {

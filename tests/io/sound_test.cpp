@@ -25,7 +25,7 @@ SoundClip clip(const char* name, std::vector<unsigned char> samples) {
 
 std::vector<unsigned char> soundFileBytes(const SoundFileData& data) {
 	ByteWriter out;
-	EXPECT_TRUE(writeSoundFile(data, out));
+	EXPECT_TRUE(writeSoundFile(data, out, error));
 	return out.bytes;
 }
 

@@ -73,7 +73,7 @@ class MenuFileTest : public DataDirTest {
 
 		std::vector<unsigned char> encode(const MenuData& data) {
 			ByteWriter out;
-			EXPECT_EQ(writeMenuData(data, out), nullptr);
+			EXPECT_TRUE(writeMenuData(data, out, problem)) << problem;
 			return out.bytes;
 		}
 		int read(const std::vector<unsigned char>& bytes, MenuData& data) {
@@ -117,14 +117,14 @@ TEST_F(MenuFileTest, WriterRefusesWhatTheFormatCannotHold) {
 	noise(data->titleSets[0].highlight, MENU_PICTURE_SIZE);
 	noise(data->difficulty, MENU_PICTURE_SIZE);
 	ByteWriter out;
-	EXPECT_NE(writeMenuData(*data, out), nullptr);
+	EXPECT_FALSE(writeMenuData(*data, out, problem));
 
 	data = sampleData(1, 1);
 	data->nEpisodes = MAX_EPISODES + 1;
-	EXPECT_NE(writeMenuData(*data, out), nullptr);
+	EXPECT_FALSE(writeMenuData(*data, out, problem));
 	data->nEpisodes = 1;
 	data->nTitleSets = 3;
-	EXPECT_NE(writeMenuData(*data, out), nullptr);
+	EXPECT_FALSE(writeMenuData(*data, out, problem));
 }
 
 TEST_F(MenuFileTest, CutOrBrokenFilesFailAsDamaged) {
@@ -219,7 +219,7 @@ int constructMainMenu() {
 TEST_F(MainMenuFiles, MissingOrDamagedFilesThrowFileErrors) {
 	std::unique_ptr<MenuData> data = sampleData(1, 1);
 	ByteWriter menu, logo;
-	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
+	ASSERT_TRUE(writeMenuData(*data, menu, problem)) << problem;
 	LogoData logoData;
 	memset(logoData.pixels, 28, LOGO_SIZE);
 	writeLogoData(logoData, logo);

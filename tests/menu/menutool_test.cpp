@@ -56,7 +56,7 @@ TEST(MenuTool, ExportThenBuildGivesTheSameMenuAndLogo) {
 	std::string dir = makeTempDir();
 	std::unique_ptr<MenuData> data = sample();
 	ByteWriter menu;
-	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
+	ASSERT_TRUE(writeMenuData(*data, menu, problem)) << problem;
 	menu.save(dir + "/MENU.000");
 	LogoData logo;
 	for (int i = 0; i < LOGO_SIZE; i++) logo.pixels[i] = (unsigned char)(i % 29);
@@ -104,7 +104,7 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	std::string dir = makeTempDir();
 	std::unique_ptr<MenuData> data = sample();
 	ByteWriter menu;
-	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
+	ASSERT_TRUE(writeMenuData(*data, menu, problem)) << problem;
 	writeBytes(dir + "/MENU.000", std::vector<unsigned char>(menu.bytes.begin(), menu.bytes.begin() + 3000));
 	ToolOutcome info = tool({"info", dir + "/MENU.000"});
 	EXPECT_NE(info.status, 0);

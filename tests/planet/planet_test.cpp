@@ -48,7 +48,7 @@ class PlanetTest : public ScreenTest {
 		void save(const PlanetFile& file, const char* name) {
 			ByteWriter out;
 			std::string error;
-			ASSERT_TRUE(writePlanetFile(file, out, &error)) << error;
+			ASSERT_TRUE(writePlanetFile(file, out, error)) << error;
 			writeBytes(dir + "/" + name, out.bytes);
 		}
 };

@@ -35,7 +35,7 @@ class SceneFileTest : public ::testing::Test {
 Bytes written(const SceneFile& scene) {
 	ByteWriter out;
 	std::string error;
-	EXPECT_TRUE(writeSceneFile(scene, out, &error)) << error;
+	EXPECT_TRUE(writeSceneFile(scene, out, error)) << error;
 	return out.bytes;
 }
 
@@ -237,7 +237,7 @@ TEST_F(SceneFileTest, WriterRefusesWhatTheFormatCannotHold) {
 		c.spoil(scene);
 		ByteWriter out;
 		std::string error;
-		EXPECT_FALSE(writeSceneFile(scene, out, &error)) << c.what;
+		EXPECT_FALSE(writeSceneFile(scene, out, error)) << c.what;
 		EXPECT_FALSE(error.empty()) << c.what;
 	}
 }

@@ -52,11 +52,12 @@
 #include "error.h"
 #include "json.h"
 
+#include "io/bytereader.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
-class File;
 struct Image;
 
 // The file given to info or export.
@@ -69,9 +70,9 @@ class Input {
 
 		explicit Input(const std::string& newPath);
 
-		// An engine File reading exactly this file (caller deletes). Throws
-		// ToolError when it cannot be opened.
-		File* open() const;
+		// The whole file in a reader (log lines name it by its path). Throws
+		// ToolError when it cannot be read.
+		ByteReader open() const;
 		// The name under which engine code that opens files by name finds
 		// exactly this file while a handler runs.
 		const char* engineName() const { return ""; }

@@ -39,7 +39,7 @@ FontFileData fileFont(int count) {
 
 std::vector<unsigned char> fileFontBytes(const FontFileData& font) {
 	ByteWriter out;
-	EXPECT_TRUE(writeFontFile(font, out));
+	EXPECT_TRUE(writeFontFile(font, out, error));
 	return out.bytes;
 }
 
@@ -275,7 +275,7 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 	second.putBlock(std::vector<unsigned char>(4, 0xDD));
 	font.skipped = {first.bytes, second.bytes};
 	ByteWriter out;
-	ASSERT_TRUE(writeSpriteFont(font, out));
+	ASSERT_TRUE(writeSpriteFont(font, out, error));
 	write("bonus.000", out.bytes);
 
 	Font bonus(true);
@@ -334,13 +334,13 @@ TEST_F(FontTest, WritersAndReadersAgree) {
 
 	// What the formats cannot hold is refused.
 	ByteWriter out;
-	EXPECT_FALSE(writeFontFile(fileFont(129), out));
+	EXPECT_FALSE(writeFontFile(fileFont(129), out, error));
 	FontFileData huge = fileFont(1);
 	huge.characters[0] = solidImage(0, 40000);
-	EXPECT_FALSE(writeFontFile(huge, out));
+	EXPECT_FALSE(writeFontFile(huge, out, error));
 	SpriteFontData wrong = spriteFont(false, 1);
 	wrong.characters[0].pixels.pop_back();
-	EXPECT_FALSE(writeSpriteFont(wrong, out));
+	EXPECT_FALSE(writeSpriteFont(wrong, out, error));
 	EXPECT_FALSE(writeSpriteFont(spriteFont(false, 128), out));
 }
 
@@ -417,7 +417,7 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	SpriteFontData bonusData = spriteFont(true, 40);
 	bonusData.skipped.push_back(std::vector<unsigned char>{1, 0, 1, 0, 0xFF, 0xFF, 4, 0, 1, 2, 3, 4});
 	ByteWriter bonus;
-	writeSpriteFont(bonusData, bonus);
+	writeSpriteFont(bonusData, bonus, error);
 	sources.push_back(bonus.bytes);
 
 	const char* names[] = {"fuzz.0fn", "fonts.000", "bonus.000"};

@@ -57,7 +57,7 @@ SpriteFontData sampleFont() {
 
 std::vector<unsigned char> bytesOf(const SpriteFontData& font) {
 	ByteWriter out;
-	EXPECT_TRUE(writeSpriteFont(font, out));
+	EXPECT_TRUE(writeSpriteFont(font, out, error));
 	return out.bytes;
 }
 

@@ -46,7 +46,7 @@ ModSong readSong(const std::string& path) {
 
 std::string writeRich(const std::string& dir) {
 	ByteWriter out;
-	EXPECT_TRUE(writeModule(richModule(), out));
+	EXPECT_TRUE(writeModule(richModule(), out, error));
 	std::string path = dir + "/tune.mod";
 	writeBytes(path, out.bytes);
 	return path;
