@@ -30,7 +30,9 @@ RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
 class BenchLevel : public Level {
 	public:
 		int loadData(char* fileName) {
-			File file(fileName, false);
+			std::optional<ByteReader> opened = openFile(fileName);
+			if (!opened) return ERR_FILE;
+			ByteReader& file = *opened;
 			unsigned char levelNum, worldNum;
 			std::string extension;
 			if (!readLevelHeader(file, levelNum, worldNum, extension)) return ERR_FILE;

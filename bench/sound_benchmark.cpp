@@ -48,6 +48,7 @@ std::vector<unsigned char> busySong() {
 	}
 	song.order = {0, 1};
 	ByteWriter out;
+	std::string error;
 	writeModule(song, out, error);
 	return out.bytes;
 }
@@ -68,6 +69,7 @@ struct Audio {
 			sounds.clips.push_back(clip);
 		}
 		ByteWriter effects;
+		std::string error;
 		writeSoundFile(sounds, effects, error);
 		effects.save(dir + "/sounds.000");
 		ByteWriter music;

@@ -7,6 +7,7 @@
 // the directory's offset. Clips are 8-bit samples at 5512 per second, kept
 // as raw bytes.
 
+#include <string>
 #include <vector>
 
 class ByteWriter;

@@ -27,6 +27,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 class ByteWriter;
 class ByteReader;
 

@@ -18,6 +18,7 @@ namespace {
 
 std::vector<unsigned char> bytesOf(const ModSong& song) {
 	ByteWriter out;
+	std::string error;
 	EXPECT_TRUE(writeModule(song, out, error)) << moduleProblem(song);
 	return out.bytes;
 }
@@ -33,7 +34,7 @@ class ModuleFileTest : public DataDirTest {
 		ModReadResult read(const std::vector<unsigned char>& bytes, ModSong& song, std::string* error = nullptr,
 			bool* damaged = nullptr, int* end = nullptr) {
 			writeBytes(dir + "/tune.mod", bytes);
-			File file("tune.mod", false);
+			ByteReader file = readDataFile("tune.mod");
 			ModReadResult result = readModule(file, song, error);
 			if (damaged) *damaged = file.isDamaged();
 			if (end) *end = file.tell();
@@ -106,6 +107,7 @@ TEST_F(ModuleFileTest, ReadsOddValuesAsPlayersDo) {
 	EXPECT_EQ(back.samples[2].loopStart, 4);
 	EXPECT_EQ(back.samples[2].loopLength, 6);
 	ByteWriter out;
+	std::string error;
 	EXPECT_TRUE(writeModule(back, out, error)) << moduleProblem(back);
 
 	// Empty slots after the last used sample are left out, but not one that a
@@ -178,6 +180,7 @@ TEST(ModuleWriter, RefusesWhatReadsBackDifferentlyAndNamesIt) {
 		c.spoil(spoilt);
 		EXPECT_NE(moduleProblem(spoilt).find(c.message), std::string::npos) << c.what << ": " << moduleProblem(spoilt);
 		ByteWriter refused;
+		std::string error;
 		EXPECT_FALSE(writeModule(spoilt, refused, error)) << c.what;
 		EXPECT_EQ(refused.size(), 0u) << c.what;
 	}

@@ -39,6 +39,7 @@ std::vector<unsigned char> shortSong() {
 	song.patterns.push_back(pattern);
 	song.order = {0};
 	ByteWriter out;
+	std::string error;
 	EXPECT_TRUE(writeModule(song, out, error));
 	return out.bytes;
 }
@@ -138,6 +139,7 @@ TEST_F(MusicTest, EffectsMixOverTheMusic) {
 	loud.samples.assign(2000, 0x40);
 	data.clips.push_back(loud);
 	ByteWriter out;
+	std::string error;
 	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	ASSERT_EQ(loadSounds("SOUNDS.000"), 0);
@@ -178,6 +180,7 @@ TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 	for (int i = 0; i < 1200; i++) clip.samples.push_back(0x20 + (i / 100) % 8);
 	data.clips.push_back(clip);
 	ByteWriter out;
+	std::string error;
 	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	setSearchPaths({dir});
@@ -227,6 +230,7 @@ TEST(SoundDevice, NoDeviceRunsSilent) {
 	clip.samples.assign(10, 7);
 	data.clips.push_back(clip);
 	ByteWriter out;
+	std::string error;
 	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	writeBytes(dir + "/song.mod", shortSong());
@@ -263,6 +267,7 @@ TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
 	song.patterns[1].cells[3][2].sample = 1;
 	song.order = {1, 0, 1};
 	ByteWriter out;
+	std::string error;
 	ASSERT_TRUE(writeModule(song, out, error));
 	// Header, two patterns of 64 rows x 4 channels x 4 bytes, the sample.
 	ASSERT_EQ(out.size(), 1084u + 2 * 1024 + 100);

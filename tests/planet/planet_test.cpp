@@ -88,9 +88,9 @@ TEST_F(PlanetTest, FileRoundTripAndLowerCaseName) {
 	original.pixels[5] = 0;
 	save(original, "planet.003");
 
-	File file("PLANET.003", false);
+	ByteReader file = readDataFile("PLANET.003");
 	PlanetFile read;
-	ASSERT_EQ(readPlanetFile(file, read), 0);
+	ASSERT_TRUE(readPlanetFile(file, read));
 	EXPECT_EQ(read.id, 513);
 	EXPECT_EQ(read.name, original.name);
 	EXPECT_EQ(read.pixels, original.pixels);

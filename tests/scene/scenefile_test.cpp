@@ -24,11 +24,12 @@ class SceneFileTest : public ::testing::Test {
 		}
 		void TearDown() override { clearSearchPaths(); }
 
-		// Reads a file given as bytes; returns the reader's result.
+		// Reads a file given as bytes; 0, or ERR_FILE once logged (as a scene
+		// reports it).
 		int readBytesAsScene(const Bytes& bytes, SceneFile& scene) {
 			writeBytes(dir + "/test.0sc", bytes);
-			File file("TEST.0SC", false);
-			return readSceneFile(file, scene);
+			ByteReader file = readDataFile("TEST.0SC");
+			return readSceneFile(file, scene) ? 0 : file.damaged();
 		}
 };
 
