@@ -111,7 +111,9 @@ void makeWorld() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) abort();
+	// No display mode: showing the loading screen would cost far more than the
+	// load itself, and surfaces need none.
+	if (SDL_Init(SDL_INIT_VIDEO)) abort();
 	useManualClock(1000);
 	// The loader logs every missing or damaged file: keep the fuzzer's output readable.
 	if (!freopen("/dev/null", "w", stdout)) abort();

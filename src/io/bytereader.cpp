@@ -104,8 +104,13 @@ const unsigned char* ByteReader::viewBlock(int length) {
 }
 
 // Runs and copies are short (at most 127 bytes); eight bytes at a time beats
-// the string instructions a compiler picks for memset and memcpy here.
+// the string instructions a compiler picks for memset and memcpy here, except
+// for the longest runs.
 static inline void fillShort(unsigned char* destination, unsigned char value, int amount) {
+	if (amount >= 64) {
+		memset(destination, value, amount);
+		return;
+	}
 	uint64_t pattern = value * 0x0101010101010101ULL;
 	for (; amount >= 8; amount -= 8, destination += 8) memcpy(destination, &pattern, 8);
 	while (amount--) *destination++ = value;
@@ -231,7 +236,7 @@ SDL_Surface* ByteReader::loadSurface(int width, int height) {
 }
 
 // Four planes of length/4 bytes each: pixel i lives in plane i % 4 at i / 4.
-static void deinterleave(const unsigned char* planar, unsigned char* linear, int length) {
+void deinterleave(const unsigned char* planar, unsigned char* linear, int length) {
 	int quarter = length / 4;
 	const unsigned char* p0 = planar;
 	const unsigned char* p1 = planar + quarter;

@@ -94,4 +94,8 @@ class ByteReader {
 		void decodeRLE(unsigned char* out, int length, int next);
 };
 
+// Four planes of length/4 bytes each into linear order: pixel i is byte
+// (length/4) * (i % 4) + i / 4 of planar.
+void deinterleave(const unsigned char* planar, unsigned char* linear, int length);
+
 #endif

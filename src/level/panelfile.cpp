@@ -16,9 +16,7 @@ static int iconByte(int n, int x, int y) {
 }
 
 void PanelFile::getIcon(int n, unsigned char* pixels) const {
-	for (int y = 0; y < PANEL_ICON_H; y++) {
-		for (int x = 0; x < PANEL_ICON_W; x++) pixels[y * PANEL_ICON_W + x] = data[iconByte(n, x, y)];
-	}
+	for (int y = 0; y < PANEL_ICON_H; y++) deinterleave(data + iconByte(n, 0, y), pixels + y * PANEL_ICON_W, PANEL_ICON_W);
 }
 
 void PanelFile::setIcon(int n, const unsigned char* pixels) {
