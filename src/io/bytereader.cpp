@@ -45,12 +45,6 @@ ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
 	return *this;
 }
 
-int ByteReader::readByte() {
-	if (position < size) return data[position++];
-	broken = true;
-	return -1;
-}
-
 void ByteReader::seek(int offset, bool reset) {
 	long target = reset ? (long)offset : (long)position + offset;
 	if (target < 0 || target > size) {
@@ -117,6 +111,10 @@ static inline void fillShort(unsigned char* destination, unsigned char value, in
 }
 
 static inline void copyShort(unsigned char* destination, const unsigned char* source, int amount) {
+	if (amount >= 64) {
+		memcpy(destination, source, amount);
+		return;
+	}
 	for (; amount >= 8; amount -= 8, destination += 8, source += 8) memcpy(destination, source, 8);
 	while (amount--) *destination++ = *source++;
 }
@@ -143,7 +141,7 @@ void ByteReader::decodeRLE(unsigned char* buffer, int length, int next) {
 			break;
 		}
 		if (code & 0x80) {
-			int value = loadChar();
+			int value = readByte() & 0xFF;
 			int amount = code & 0x7F;
 			if (amount > length - out) amount = length - out;
 			fillShort(buffer + out, value, amount);

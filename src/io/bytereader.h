@@ -87,7 +87,12 @@ class ByteReader {
 		bool broken;
 		std::string name;
 
-		int readByte();         // -1 past the end (and marks the reader damaged)
+		// -1 past the end (and marks the reader damaged).
+		int readByte() {
+			if (position < size) return data[position++];
+			broken = true;
+			return -1;
+		}
 		// Reads a run-length block's size; false (after skipping the block)
 		// when it cannot hold length bytes.
 		bool startRLE(int length, int& next);
