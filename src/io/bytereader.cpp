@@ -23,9 +23,13 @@ ByteReader::ByteReader(std::vector<unsigned char>&& bytes, const std::string& re
 	size = owned.size() > 0x7FFFFFFF ? 0x7FFFFFFF : (int)owned.size();
 }
 
+ByteReader::ByteReader(std::unique_ptr<unsigned char[]> bytes, size_t length, const std::string& readerName)
+	: ownedArray(std::move(bytes)), data(ownedArray.get()), size(length > 0x7FFFFFFF ? 0x7FFFFFFF : (int)length),
+	  position(0), broken(false), name(readerName) {}
+
 // Moving a vector keeps its elements where they are, so data stays valid.
 ByteReader::ByteReader(ByteReader&& other) noexcept
-	: owned(std::move(other.owned)), data(other.data), size(other.size), position(other.position),
+	: owned(std::move(other.owned)), ownedArray(std::move(other.ownedArray)), data(other.data), size(other.size), position(other.position),
 	  broken(other.broken), name(std::move(other.name)) {
 	other.data = NULL;
 	other.size = other.position = 0;
@@ -34,6 +38,7 @@ ByteReader::ByteReader(ByteReader&& other) noexcept
 ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
 	if (this != &other) {
 		owned = std::move(other.owned);
+		ownedArray = std::move(other.ownedArray);
 		data = other.data;
 		size = other.size;
 		position = other.position;
@@ -132,16 +137,25 @@ bool ByteReader::startRLE(int length, int& next) {
 }
 
 void ByteReader::decodeRLE(unsigned char* buffer, int length, int next) {
+	// Locals, not members: the writes through buffer could otherwise alias
+	// them and force a reload on every code.
+	const unsigned char* in = data;
+	int at = position;
+	int end = size;
+	bool shortOfBytes = false;
 	int out = 0;
 	while (out < length) {
-		int code = readByte();
-		if (code < 0) {
+		if (at >= end) {
 			// Past the end every byte reads as 255: runs of 255 to the end.
+			shortOfBytes = true;
 			memset(buffer + out, 255, length - out);
 			break;
 		}
+		int code = in[at++];
 		if (code & 0x80) {
-			int value = readByte() & 0xFF;
+			int value = 255;
+			if (at < end) value = in[at++];
+			else shortOfBytes = true;
 			int amount = code & 0x7F;
 			if (amount > length - out) amount = length - out;
 			fillShort(buffer + out, value, amount);
@@ -149,18 +163,20 @@ void ByteReader::decodeRLE(unsigned char* buffer, int length, int next) {
 		} else {
 			int amount = code ? code : 1;
 			if (amount > length - out) amount = length - out;
-			int available = size - position;
+			int available = end - at;
 			int copied = amount < available ? amount : available;
-			copyShort(buffer + out, data + position, copied);
-			position += copied;
+			copyShort(buffer + out, in + at, copied);
+			at += copied;
 			if (copied < amount) {
-				broken = true;
+				shortOfBytes = true;
 				memset(buffer + out + copied, 255, amount - copied);
 			}
 			out += amount;
 		}
 	}
 
+	position = at;
+	if (shortOfBytes) broken = true;
 	seek(next, true);
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class ByteReader {
 		ByteReader(const unsigned char* data, size_t size, const std::string& name);
 		// Owns the bytes.
 		ByteReader(std::vector<unsigned char>&& bytes, const std::string& name);
+		ByteReader(std::unique_ptr<unsigned char[]> bytes, size_t size, const std::string& name);
 		ByteReader(ByteReader&& other) noexcept;
 		ByteReader& operator=(ByteReader&& other) noexcept;
 		ByteReader(const ByteReader&) = delete;
@@ -81,6 +83,7 @@ class ByteReader {
 
 	private:
 		std::vector<unsigned char> owned;
+		std::unique_ptr<unsigned char[]> ownedArray; // a file read from disk, not zeroed first
 		const unsigned char* data;
 		int size;
 		int position;

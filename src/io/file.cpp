@@ -47,18 +47,21 @@ const std::vector<unsigned char>* Path::findFile(const char* name) const {
 	return NULL;
 }
 
-// The whole of a regular file, or false.
-static bool readWhole(const std::string& path, std::vector<unsigned char>& bytes) {
+// The whole of a regular file, or nothing.
+static std::optional<ByteReader> readWhole(const std::string& path) {
 	FILE* stream = fopen(path.c_str(), "rb");
-	if (!stream) return false;
+	if (!stream) return std::nullopt;
 	struct stat info;
 	bool regular = fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_FILE_SIZE;
+	std::optional<ByteReader> reader;
 	if (regular) {
-		bytes.resize((size_t)info.st_size);
-		bytes.resize(fread(bytes.data(), 1, bytes.size(), stream));
+		size_t size = (size_t)info.st_size;
+		std::unique_ptr<unsigned char[]> bytes(new unsigned char[size ? size : 1]);
+		size = fread(bytes.get(), 1, size, stream);
+		reader.emplace(std::move(bytes), size, path);
 	}
 	fclose(stream);
-	return regular;
+	return reader;
 }
 
 std::optional<ByteReader> openFile(const char* name) {
@@ -69,9 +72,8 @@ std::optional<ByteReader> openFile(const char* name) {
 			if (bytes) return ByteReader(bytes->data(), bytes->size(), lower);
 			continue;
 		}
-		std::string path = node->path + lower;
-		std::vector<unsigned char> bytes;
-		if (readWhole(path, bytes)) return ByteReader(std::move(bytes), path);
+		std::optional<ByteReader> file = readWhole(node->path + lower);
+		if (file) return file;
 	}
 	log("Could not open file", name);
 	return std::nullopt;
