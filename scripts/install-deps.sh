@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs what building and testing Quillbox needs on Debian.
+# tiled (the map editor) is only used by the tests, which check that maps it
+# saves build back exactly; they skip that check where it is missing.
 # libsdl1.2-compat-dev provides the SDL 1.2 API on top of SDL2; the code also
 # builds against classic libsdl1.2-dev (the two packages conflict).
 set -e
 PACKAGES="cmake g++ clang pkg-config libsdl1.2-compat-dev libmodplug-dev zlib1g-dev libpng-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev"
+libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev libpugixml-dev tiled"
 
 missing=""
 for package in $PACKAGES; do

@@ -214,6 +214,10 @@ FormatHandler::~FormatHandler() {
 	handlers.erase(std::remove(handlers.begin(), handlers.end(), this), handlers.end());
 }
 
+void FormatHandler::buildTiled(const TiledMap&, const std::string& outFile) const {
+	fail("%s: %s files cannot be built from a Tiled map", outFile.c_str(), title());
+}
+
 json::Value FormatHandler::newManifest() const {
 	json::Value manifest = json::Value::object();
 	manifest.set("format", name());

@@ -59,6 +59,7 @@
 #include <vector>
 
 struct Image;
+struct TiledMap;
 
 // The file given to info or export.
 class Input {
@@ -157,6 +158,9 @@ class FormatHandler {
 		virtual void build(const Manifest& manifest, const std::string& outFile) const = 0;
 		// The export layout, for `export --help`.
 		virtual const char* help() const = 0;
+		// Builds the file from a Tiled map (`build MAP.tmj FILE`); formats
+		// without a Tiled mapping refuse.
+		virtual void buildTiled(const TiledMap& map, const std::string& outFile) const;
 
 		// An info.json object with its "format" member set.
 		json::Value newManifest() const;

@@ -3,6 +3,7 @@
 #include "demo/demo.h"
 #include "format.h"
 #include "output.h"
+#include "tiled.h"
 
 #include "globals.h"
 #include "io/file.h"
@@ -21,6 +22,8 @@ static const char* USAGE =
 	"  export --help                        the exact export layout of every format\n"
 	"  build [--format NAME] MANIFEST FILE  write a data file from a manifest\n"
 	"                                       (an exported info.json is one)\n"
+	"  build [--format NAME] MAP.tmj FILE   write a level from a Tiled map (.tmj\n"
+	"                                       or .tmx; export writes level.tmj)\n"
 	"  demo [--preview DIR] OUTDIR          write the free demo data set (and its\n"
 	"                                       pictures as PNG files into DIR)\n"
 	"  formats                              list the formats and their file names\n"
@@ -158,6 +161,13 @@ int runTool(int argc, char** argv) {
 			makeDirectories(args[2]);
 			SearchScope scope(input);
 			handler->exportFile(input, args[2]);
+			return 0;
+		}
+		if (command == "build" && args.size() == 3 && isTiledMapName(subject)) {
+			TiledMap map = readTiledMap(subject, TiledDiskFiles());
+			// The output's name tells the format, as for export.
+			const FormatHandler* handler = chooseFormat(forced, args[2]);
+			handler->buildTiled(map, args[2]);
 			return 0;
 		}
 		if (command == "build" && args.size() == 3) {

@@ -5,13 +5,18 @@
 #include "../format.h"
 #include "../output.h"
 #include "../png.h"
+#include "../tiled.h"
+#include "../tiledlevel.h"
 
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "level/levelfile.h"
+#include "level/spritesetfile.h"
+#include "util.h"
 #include "level/tilesetfile.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <iostream>
 #include <memory>
@@ -69,6 +74,51 @@ Image levelMap(const LevelFile& level, const TileSetFile& tiles) {
 		}
 	}
 	return image;
+}
+
+// The world's sprite set (SPRITES.www with MAINCHAR.000) from the level's
+// directory, or NULL.
+std::unique_ptr<SpriteSetFile> readSprites(const LevelFile& level) {
+	char* name = createFileName("SPRITES", level.worldNum);
+	std::optional<ByteReader> file = openFile(name);
+	delete[] name;
+	if (!file) return NULL;
+	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
+	std::unique_ptr<SpriteSetFile> sprites(new SpriteSetFile);
+	if (!readSpriteSet(*file, mainchar ? &*mainchar : NULL, *sprites)) return NULL;
+	return sprites;
+}
+
+std::string lowerCase(std::string text) {
+	for (char& c : text) {
+		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+	}
+	return text;
+}
+
+// The tiles of the map's tile picture, or fails naming the tileset.
+std::vector<unsigned char> tilePixels(const TiledTileset& tileset, Image& picture) {
+	if (tileset.image.empty()) fail("%s: tileset \"tiles\" names no picture", tileset.where.c_str());
+	if (tileset.margin || tileset.spacing) fail("%s: tileset \"tiles\" must have no margin or spacing", tileset.where.c_str());
+	try {
+		picture = readPng(utf8FromLatin1(tileset.image));
+	} catch (const ToolError& e) {
+		fail("%s: tileset \"tiles\": %s", tileset.where.c_str(), e.what());
+	}
+	int columns = tileset.columns > 0 ? tileset.columns : 1;
+	int rows = (tileset.tileCount + columns - 1) / columns;
+	if (picture.width < columns * TILE_SIZE || picture.height < rows * TILE_SIZE) {
+		fail("%s: tileset \"tiles\": %s is %d x %d pixels, too small for %d tiles in %d columns", tileset.where.c_str(),
+			tileset.image.c_str(), picture.width, picture.height, tileset.tileCount, columns);
+	}
+	std::vector<unsigned char> pixels((size_t)tileset.tileCount * TILE_BYTES);
+	for (int t = 0; t < tileset.tileCount; t++) {
+		int left = t % columns * TILE_SIZE, top = t / columns * TILE_SIZE;
+		for (int y = 0; y < TILE_SIZE; y++) {
+			memcpy(&pixels[(size_t)t * TILE_BYTES + y * TILE_SIZE], &picture.pixels[(size_t)(top + y) * picture.width + left], TILE_SIZE);
+		}
+	}
+	return pixels;
 }
 
 const char* effectName(int type) {
@@ -249,6 +299,68 @@ class LevelHandler : public FormatHandler {
 			unread.set("afterNumbers", json::Value::bytes(level->unreadAfterNumbers, 8));
 			manifest.set("unread", unread);
 			writeJson(joinPath(outDir, "info.json"), manifest);
+
+			std::unique_ptr<SpriteSetFile> sprites = readSprites(*level);
+			exportLevelTiled(*level, tiles.get(), sprites.get(), outDir);
+		}
+
+		void buildTiled(const TiledMap& map, const std::string& outFile) const override {
+			std::unique_ptr<LevelFile> level(new LevelFile);
+			levelFromTiled(map, outFile, *level);
+
+			// The tile set the game will load with it: the one beside the
+			// output, unless the map's tile picture differs from it.
+			const TiledTileset& tileset = *tiledTilesOf(map);
+			Image picture;
+			std::vector<unsigned char> pixels = tilePixels(tileset, picture);
+			std::string dir = directoryOf(outFile);
+			std::string tileSetName = tileSetFileName(level->tileSetExtension, level->worldNum);
+			std::string tileSetPath = joinPath(dir, tileSetName);
+			std::vector<unsigned char> oldBytes;
+			bool old = false;
+			for (const std::string& candidate : {tileSetPath, joinPath(dir, lowerCase(tileSetName))}) {
+				struct stat info;
+				if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+					tileSetPath = candidate;
+					oldBytes = readFileBytes(candidate);
+					old = true;
+					break;
+				}
+			}
+			if (!old) tileSetPath = joinPath(dir, lowerCase(tileSetName));
+			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
+			bool oldRead = false;
+			if (old) {
+				ByteReader reader(std::vector<unsigned char>(oldBytes), tileSetPath);
+				oldRead = readTileSet(reader, *tiles);
+			}
+			bool same = oldRead && tiles->tiles() == tileset.tileCount &&
+				memcmp(tiles->pixels.data(), pixels.data(), pixels.size()) == 0 && samePalette(tiles->palette, picture.palette);
+			ByteWriter tilesOut;
+			if (!same) {
+				if (!oldRead) memcpy(tiles->skyPalette, picture.palette, sizeof(tiles->skyPalette));
+				memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
+				tiles->pixels = pixels;
+				std::string error;
+				if (!writeTileSet(*tiles, tilesOut, error)) fail("%s: %s", tileSetPath.c_str(), error.c_str());
+			}
+			if (level->maskTiles() < tileset.tileCount) {
+				fail("%s: the level stores masks for %d tiles, its tile set has %d (the game would not load it)", map.where.c_str(),
+					level->maskTiles(), tileset.tileCount);
+			}
+
+			ByteWriter writer;
+			std::string error;
+			if (!writeLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
+			// What the game will read back.
+			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
+			std::unique_ptr<LevelFile> loaded(new LevelFile);
+			if (!readLevelFile(check, *loaded, tileset.tileCount * 8)) fail("%s: the level would not load", map.where.c_str());
+			if (!same) {
+				saveFile(tilesOut, tileSetPath);
+				std::cerr << "quillbox-data: the tile picture changed; wrote " << tileSetPath << "\n";
+			}
+			saveFile(writer, outFile);
 		}
 
 		void build(const Manifest& manifest, const std::string& outFile) const override {
@@ -370,7 +482,7 @@ class LevelHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
+			static const std::string text = std::string(
 				"grid-tiles.png: 256 x 64, pixel (column, row) = the cell's tile number\n"
 				"grid-events.png: 256 x 64, pixel = the cell's event number (0..127),\n"
 				"  plus 128 when a black square is drawn behind the tile\n"
@@ -393,7 +505,9 @@ class LevelHandler : public FormatHandler {
 				"  miscAnims: 4 animation numbers; bullets: 32 arrays of 20 signed bytes\n"
 				"  effectType, skyOrb, levelNum, worldNum, tileSetExtension (\"999\": the\n"
 				"    world number)\n"
-				"  unread: the blocks and bytes the game skips\n";
+				"  unread: the blocks and bytes the game skips\n"
+				"\n") + LEVEL_TILED_HELP;
+			return text.c_str();
 		}
 
 	private:
