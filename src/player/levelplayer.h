@@ -18,6 +18,7 @@
 class Anim;
 class Level;
 class Game;
+class GameMode;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
@@ -98,6 +99,7 @@ class LevelPlayer : public Movable {
 
 		void buildPalette();
 		Game* getGame();
+		GameMode* getRules();
 		bool isLocal();
 		// The game mode's rules; single player's without a game or mode.
 		bool modeHit(Player* source);

@@ -33,6 +33,20 @@ void dumpPlayer(JsonLine& line, Player* player) {
 	line.endObject();
 }
 
+void dumpGame(JsonLine& line, Game* game) {
+	if (!game) return;
+	line.beginObject("game");
+	line.field("levels", game->getLevelsBegun());
+	line.field("levelFile", game->getLevelFile());
+	line.beginArray("checkpoint");
+	line.field(NULL, (int)game->getCheckX());
+	line.field(NULL, (int)game->getCheckY());
+	line.endArray();
+	Player* local = game->getLocalPlayer();
+	if (local) line.field("lives", local->getLives());
+	line.endObject();
+}
+
 void LevelDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
 	line.field("ticks", level->getTicks());
@@ -46,8 +60,10 @@ void LevelDump::dump(JsonLine& line) const {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i));
 	line.endArray();
+	dumpGame(line, game);
 }
 
 void GameScreenDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
+	dumpGame(line, game);
 }

@@ -2,7 +2,8 @@
 #define QUILLBOX_REPLAY_LEVELDUMP_H
 
 // What a primary-format level tells the per-frame dump: its file, clock,
-// stage and camera, and every player with its avatar.
+// stage and camera, every player with its avatar, and where the game
+// stands in its level sequence.
 
 #include "replay/dumpsource.h"
 
@@ -24,19 +25,24 @@ class LevelDump : public DumpSource {
 };
 
 // A screen of the game between levels ("loading", "planet"): the level file
-// it belongs to.
+// it belongs to and the game's state.
 class GameScreenDump : public DumpSource {
 	private:
 		const char* screen;
 		const char* levelFile; // not owned
+		Game* game;            // not owned; may be NULL
 
 	public:
-		GameScreenDump(const char* name, const char* fileName) : screen(name), levelFile(fileName) {}
+		GameScreenDump(const char* name, const char* fileName, Game* session = nullptr)
+			: screen(name), levelFile(fileName), game(session) {}
 		const char* getScreen() const override { return screen; }
 		void dump(JsonLine& line) const override;
 };
 
 // One player record and, when it has one, its avatar in a primary level.
 void dumpPlayer(JsonLine& line, Player* player);
+// The object "game": levels begun so far, the level file it goes on with,
+// the checkpoint and the local player's lives. Nothing for a NULL game.
+void dumpGame(JsonLine& line, Game* game);
 
 #endif
