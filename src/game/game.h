@@ -53,6 +53,8 @@ class Game {
 		// One level of play(), from its loading screen to its result (see
 		// Level::play); planetId is the planet shown last (-1: none yet).
 		virtual int playLevel(char* fileName, bool checkpoint, int& planetId);
+		// Plays a loaded level (its play()); tests replace it.
+		virtual int runLevel(Level* playing);
 		// One bonus stage: 1 won, another positive result lost (played
 		// again), 0 back to the menu, or an error code.
 		virtual int playBonusStage(char* fileName);

@@ -56,10 +56,14 @@ int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
 	if (result == 0) {
 		LevelDump dump(fileName, playing.get(), this);
 		DumpScope scope(&dump);
-		result = playing->play();
+		result = runLevel(playing.get());
 	}
 	setCurrentLevel(NULL);
 	return result;
+}
+
+int Game::runLevel(Level* playing) {
+	return playing->play();
 }
 
 int Game::play() {

@@ -25,8 +25,9 @@ int bonusMapNumber(const char* fileName) {
 	int number = 0;
 	for (const char* c = dot + 1; *c; c++) {
 		if (*c < '0' || *c > '9') return -1;
-		// Past the last map already: no need to count further.
-		if (number <= BONUS_MAX_NUMBER) number = number * 10 + (*c - '0');
+		// Past the last map: no need to count further.
+		number = number * 10 + (*c - '0');
+		if (number > BONUS_MAX_NUMBER) number = BONUS_MAX_NUMBER + 1;
 	}
 	return number;
 }

@@ -9,7 +9,8 @@ bool isBonusMapName(const char* fileName);
 bool isNvxLevelName(const char* fileName);
 
 // The number of a bonus map: all the digits after the name's last '.', or -1
-// when there are none (or anything else follows the dot).
+// when there are none (or anything else follows the dot); any number past
+// 999 reads as 1000.
 int bonusMapNumber(const char* fileName);
 
 // The bonus map after fileName (owned by the caller), or NULL when there is
