@@ -35,11 +35,10 @@ DemoLevel::~DemoLevel() {
 
 int DemoLevel::loadDemo(const char* macroFile) {
 	MacroFile data;
-	try {
-		File file(macroFile, false);
-		if (!readMacroFile(file, data)) return file.damaged();
-	} catch (int error) {
-		return error;
+	{
+		std::optional<ByteReader> file = openFile(macroFile);
+		if (!file) return ERR_FILE;
+		if (!readMacroFile(*file, data)) return file->damaged();
 	}
 	if (!data.levelType) return ERR_DEMO_TYPE;
 	memcpy(macro, data.controls, sizeof(macro));

@@ -1,12 +1,12 @@
 #include "level/macrofile.h"
 
+#include "io/bytereader.h"
 #include "io/bytewriter.h"
 #include "io/controls.h"
-#include "io/file.h"
 
 #include <string.h>
 
-bool readMacroFile(File& file, MacroFile& macro) {
+bool readMacroFile(ByteReader& file, MacroFile& macro) {
 	if (file.remaining() < MACRO_HEADER_BYTES + MACRO_BYTES) {
 		file.markDamaged();
 		return false;

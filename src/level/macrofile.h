@@ -5,8 +5,8 @@
 // difficulty) and the recorded controls, one byte per 90 ms of level time.
 // Read by the demo level, written by the data tool.
 
+class ByteReader;
 class ByteWriter;
-class File;
 
 #define MACRO_BYTES 1024
 #define MACRO_MS_PER_BYTE 90
@@ -30,9 +30,9 @@ struct MacroFile {
 	unsigned char controls[MACRO_BYTES];
 };
 
-// False, with the file marked damaged, when the file is shorter than a
+// False, with the reader marked damaged, when the bytes are shorter than a
 // macro.
-bool readMacroFile(File& file, MacroFile& macro);
+bool readMacroFile(ByteReader& file, MacroFile& macro);
 void writeMacroFile(const MacroFile& macro, ByteWriter& out);
 
 // The byte in force at level time `ticks` (the recording repeats when it
