@@ -2,11 +2,12 @@
 #define QUILLBOX_REPLAY_LEVELDUMP_H
 
 // What a primary-format level tells the per-frame dump: its file, clock,
-// stage and camera, every player with its avatar, and where the game
-// stands in its level sequence.
+// stage and camera, every player with its avatar, the live bullets, and
+// where the game stands in its level sequence.
 
 #include "replay/dumpsource.h"
 
+class Bullet;
 class Game;
 class Level;
 class Player;
@@ -44,5 +45,7 @@ void dumpPlayer(JsonLine& line, Player* player);
 // The object "game": levels begun so far, the level file it goes on with,
 // the checkpoint and the local player's lives. Nothing for a NULL game.
 void dumpGame(JsonLine& line, Game* game);
+// One bullet: its position and type.
+void dumpBullet(JsonLine& line, Bullet* bullet);
 
 #endif
