@@ -155,11 +155,6 @@ void make(DemoContext& context) {
 		saveLevel(context, *level, worldFile("LEVEL", number, SECOND_WORLD));
 	}
 
-	// The first planet's last level now leads on to the second planet.
-	std::unique_ptr<LevelFile> last = readLevel(context, worldFile("LEVEL", 1, 0));
-	last->nextLevel = 0;
-	last->nextWorld = SECOND_WORLD;
-	saveLevel(context, *last, worldFile("LEVEL", 1, 0));
 }
 
 DemoPiece piece("planets", 46, make);
