@@ -5,6 +5,7 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
+#include "level/event/event.h"
 
 #include <string.h>
 
@@ -13,8 +14,10 @@ Level::Level(Game* session) : BaseLevel(session) {
 }
 
 Level::~Level() {
-	// The event and bullet lists belong to the level runtime, which frees them
-	// here first once it creates any.
+	// The bullet list belongs to the level runtime, which frees it here too
+	// once bullets exist.
+	delete events;
+	events = NULL;
 	release();
 }
 
@@ -31,6 +34,7 @@ void Level::initLevel() {
 	memset(eventSet, 0, sizeof(eventSet));
 	memset(mask, 0, sizeof(mask));
 	memset(grid, 0, sizeof(grid));
+	memset(liveEvents, 0, sizeof(liveEvents));
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
 	memset(skyPalette, 0, sizeof(skyPalette));
 	sky = false;

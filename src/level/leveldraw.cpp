@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "globals.h"
 #include "io/gfx/video.h"
+#include "level/event/event.h"
 #include "level/tilesetfile.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -42,9 +43,9 @@ void Level::draw() {
 	drawBackgroundTiles();
 
 	// Moving things are drawn ahead of their stepped position by the time
-	// since the last step. The event and bullet lists draw here (before and
-	// after the players) once their objects exist.
+	// since the last step. Bullets draw after the players once they exist.
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
+	if (events) events->draw(ticks, change);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
@@ -54,8 +55,8 @@ void Level::draw() {
 
 	drawForegroundTiles();
 	drawWater();
-	// The guardians' energy bar and, in network games, the game mode's
-	// scores come here with their code.
+	if (events) events->drawEnergy(ticks);
+	// In network games the game mode's scores come here with their code.
 
 	SDL_SetClipRect(canvas, NULL);
 	drawPanel();

@@ -10,6 +10,7 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/event/event.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -122,8 +123,7 @@ int Level::step() {
 	int msps = ticks - prevStepTicks;
 	prevStepTicks = ticks;
 
-	// Events are spawned here from the cells around the view once event
-	// objects exist; until then a level has none.
+	spawnEvents();
 
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
@@ -134,8 +134,8 @@ int Level::step() {
 
 	stepPaths();
 
-	// The event and bullet lists (events, bullets) are stepped here; both
-	// stay empty until their objects exist.
+	if (events) events = events->step(ticks, msps);
+	// The bullet list is stepped here once bullets exist.
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);

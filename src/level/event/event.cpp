@@ -1,0 +1,211 @@
+#include "level/event/event.h"
+
+#include "io/gfx/anim.h"
+#include "level/level.h"
+
+// Behaviours whose constructor picks a particular pose.
+#define EB_WALKER 2
+#define EB_FALLING_WALKER 4
+#define EB_PATH 6
+#define EB_PATROLLER 7
+#define EB_BREAKABLE 21
+#define EB_SWITCH 26
+#define EB_SPRING 37
+#define EB_SPRING_FG 38
+
+Event::Event(Level* owner, unsigned char gX, unsigned char gY)
+	: level(owner), next(owner->getEvents()), gridX(gX), gridY(gY), animType(EA_LEFT), frame(0), flashTime(0),
+	  noAnimOffset(false), onlyLAnimOffset(false), onlyRAnimOffset(false) {
+	x = ITOF(gX * 32);
+	y = ITOF((gY + 1) * 32);
+	level->addLiveEvent(gridX, gridY);
+
+	switch (getProperty(E_BEHAVIOUR)) {
+		case EB_WALKER:
+		case EB_FALLING_WALKER:
+			useRightAnimOffset();
+			break;
+		case EB_PATH:
+		case EB_PATROLLER:
+			dontUseAnimOffset();
+			break;
+		case EB_BREAKABLE:
+		case 25:
+		case EB_SPRING:
+		case EB_SPRING_FG:
+		case 40:
+		case 57:
+			animType = EA_NONE;
+			break;
+		case EB_SWITCH:
+			animType = EA_RIGHT;
+			useLeftAnimOffset();
+			break;
+		default:
+			break;
+	}
+}
+
+Event::~Event() {
+	level->removeLiveEvent(gridX, gridY);
+	// The rest of the list goes one by one: a level may hold thousands.
+	Event* rest = next;
+	next = NULL;
+	while (rest) {
+		Event* after = rest->next;
+		rest->next = NULL;
+		delete rest;
+		rest = after;
+	}
+}
+
+Event* Event::remove() {
+	Event* rest = next;
+	next = NULL;
+	delete this;
+	return rest;
+}
+
+void Event::useLeftAnimOffset() {
+	noAnimOffset = false;
+	onlyLAnimOffset = true;
+	onlyRAnimOffset = false;
+}
+
+void Event::useRightAnimOffset() {
+	noAnimOffset = false;
+	onlyLAnimOffset = false;
+	onlyRAnimOffset = true;
+}
+
+void Event::dontUseAnimOffset() {
+	noAnimOffset = true;
+	onlyLAnimOffset = false;
+	onlyRAnimOffset = false;
+}
+
+signed char Event::getProperty(unsigned char n) {
+	signed char* set = level->getEvent(gridX, gridY);
+	return set && n < EVENT_PROPERTIES ? set[n] : 0;
+}
+
+bool Event::isEnemy() {
+	return getProperty(E_HITSTOKILL) && !getProperty(E_MODIFIER);
+}
+
+Anim* Event::getAnim(unsigned char property) {
+	switch (property) {
+		case EA_LEFT:
+		case EA_RIGHT:
+		case EA_EXPLODE_L:
+		case EA_EXPLODE_R:
+		case EA_SHOOT_L:
+		case EA_SHOOT_R:
+			// The number lives in the low seven bits; the top bit marks an
+			// animation without size.
+			return level->getAnim((unsigned char)getProperty(property));
+		default:
+			return NULL;
+	}
+}
+
+fixed Event::getWidth() {
+	if (animType == EA_NONE) return ITOF(32);
+	if (getProperty(animType) <= 0) return 0;
+	Anim* anim = getAnim(animType);
+	if (!anim) return 0;
+	anim->setFrame(frame + gridX + gridY, true);
+	int width = anim->getWidth();
+	// A 1 x 1 image stands for a whole cell.
+	if (width == 1 && anim->getHeight() == 1) return ITOF(32);
+	return ITOF(width);
+}
+
+fixed Event::getHeight() {
+	if (animType == EA_NONE) return ITOF(32);
+	if (getProperty(animType) <= 0) return 0;
+	Anim* anim = getAnim(animType);
+	if (!anim) return 0;
+	anim->setFrame(frame + gridX + gridY, true);
+	return ITOF(anim->getHeight());
+}
+
+fixed Event::getContactOffset() {
+	if (!noAnimOffset) return 0;
+	Anim* anim = getAnim(animType);
+	return anim ? anim->getOffset() : 0;
+}
+
+bool Event::overlap(fixed left, fixed top, fixed width, fixed height) {
+	fixed offset = getContactOffset();
+	fixed bottom = y + offset;
+	return x + getWidth() >= left && x < left + width && bottom >= top && bottom - getHeight() < top + height;
+}
+
+bool Event::hit(LevelPlayer* source, unsigned int ticks) {
+	// Only a player's bullets hit events; a shot without a shooter has nobody
+	// to collect the event.
+	if (!source || isExploding() || ticks < flashTime) return false;
+	// Hits stop counting at the strength: an event already beaten only waits
+	// for its explosion.
+	unsigned char strength = (unsigned char)getProperty(E_HITSTOKILL);
+	if (!strength || level->getEventHits(gridX, gridY) >= strength) return false;
+
+	int left = level->hitEvent(gridX, gridY, source);
+	if (left < 0) return false;
+	if (!left) destroy(ticks);
+	flashTime = ticks + 100;
+	return true;
+}
+
+void Event::destroy(unsigned int ticks) {
+	level->setEventTime(gridX, gridY, ticks + 200);
+	animType = animType == EA_SHOOT_R || animType == EA_RIGHT ? EA_EXPLODE_R : EA_EXPLODE_L;
+	level->playSound(getProperty(E_SOUND));
+}
+
+Event* Event::step(unsigned int ticks, int msps) {
+	// The list is stepped from its tail to its head, each event seeing the
+	// rest of the list already stepped (and pruned). Reverse it, then walk
+	// the reversed chain, putting every event that stays in front of what
+	// has been stepped so far: the order comes out as it was.
+	Event* reversed = NULL;
+	Event* event = this;
+	while (event) {
+		Event* after = event->next;
+		event->next = reversed;
+		reversed = event;
+		event = after;
+	}
+
+	Event* stepped = NULL;
+	while (reversed) {
+		Event* current = reversed;
+		reversed = current->next;
+		current->next = stepped;
+		stepped = current->stepEvent(ticks, msps);
+	}
+	return stepped;
+}
+
+void Event::draw(unsigned int ticks, int change) {
+	// The tail is drawn first and the head last, on top: reverse the list,
+	// draw along it, and reverse it back on the way.
+	Event* reversed = NULL;
+	Event* event = this;
+	while (event) {
+		Event* after = event->next;
+		event->next = reversed;
+		reversed = event;
+		event = after;
+	}
+
+	Event* restored = NULL;
+	while (reversed) {
+		Event* current = reversed;
+		reversed = current->next;
+		current->next = restored;
+		restored = current;
+		current->drawEvent(ticks, change);
+	}
+}
