@@ -114,16 +114,6 @@ class BenchLevel : public Level {
 			SDL_SetClipRect(canvas, NULL);
 		}
 
-		// A solid point of the masks, as the collision queries ask it. The
-		// same lookup as Level::checkMaskDown, which comes with the player
-		// code: measure that one here once it is in.
-		bool solid(fixed x, fixed y) const {
-			unsigned int px = (unsigned int)(x >> 10), py = (unsigned int)(y >> 10);
-			// Negative values become large, so one test covers both edges.
-			if ((px >> 13) | (py >> 11)) return true;
-			unsigned char tile = grid[py >> 5][px >> 5].tile;
-			return mask[tile][(py & 28) * 2 + ((px >> 2) & 7)] != 0;
-		}
 		size_t queryBytes() const { return sizeof(grid) + sizeof(mask); }
 
 		// The single player's avatar, standing in the level.
@@ -219,7 +209,7 @@ void BM_MaskQuery(benchmark::State& state) {
 	unsigned int sum = 0;
 	for (auto _ : state) {
 		const Point& p = points[n++ & (POINTS - 1)];
-		sum += level.solid(p.x, p.y);
+		sum += level.checkMaskDown(p.x, p.y);
 		benchmark::DoNotOptimize(sum);
 	}
 }

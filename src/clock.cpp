@@ -5,18 +5,24 @@
 static bool manual = false;
 static unsigned int manualTicks = 0;
 static void (*delayHook)(unsigned int ticks) = NULL;
+static bool delaysSkipped = false;
 
 unsigned int getTicks() {
 	return manual ? manualTicks : SDL_GetTicks();
 }
 
 void delayTicks(unsigned int milliseconds) {
+	if (delaysSkipped) return;
 	if (manual) {
 		manualTicks += milliseconds;
 		if (delayHook) delayHook(manualTicks);
 	} else {
 		SDL_Delay(milliseconds);
 	}
+}
+
+void setDelaysSkipped(bool skip) {
+	delaysSkipped = skip;
 }
 
 void useManualClock(unsigned int startTicks) {

@@ -7,6 +7,10 @@
 unsigned int getTicks();
 void delayTicks(unsigned int milliseconds);
 
+// A timedemo runs as fast as it can: with this set, delays return at once
+// (the manual clock then does not move either).
+void setDelaysSkipped(bool skip);
+
 void useManualClock(unsigned int startTicks);
 void useSystemClock();
 void setTicks(unsigned int ticks);

@@ -1,20 +1,25 @@
 #include "loop.h"
 
-#include "clock.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "replay/framefeed.h"
 
 #include <SDL.h>
 
 int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 	unsigned int prevTicks = globalTicks;
-	globalTicks = getTicks();
+	// The end of a replay ends the program as a closed window would.
+	if (!beginFrame()) return ERR_QUIT;
 
 	video.flip(globalTicks - prevTicks, paletteEffects, view);
 
+	// A replay takes its controls from the recording: only closing the window
+	// reaches it.
+	bool replaying = isReplaying();
+	int result = 0;
 	SDL_Event event;
-	while (SDL_PollEvent(&event)) {
+	while (!result && SDL_PollEvent(&event)) {
 		switch (event.type) {
 			case SDL_QUIT:
 				return ERR_QUIT;
@@ -25,17 +30,18 @@ int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 			case SDL_KEYUP:
 			case SDL_JOYAXISMOTION:
 			case SDL_JOYBUTTONDOWN:
-			case SDL_JOYBUTTONUP: {
-				int result = controls.update(&event, type);
-				if (result) return result;
+			case SDL_JOYBUTTONUP:
+				if (!replaying) result = controls.update(&event, type);
 				break;
-			}
 
 			default:
 				break;
 		}
 	}
 
-	controls.loop();
-	return 0;
+	feedControls();
+	// A code from the controls is reported before the states are recomputed.
+	if (!result) controls.loop();
+	endFrame();
+	return result;
 }

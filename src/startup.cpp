@@ -9,12 +9,19 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "io/sound.h"
+#include "game/game.h"
 #include "menu/mainmenu.h"
+#include "options.h"
+#include "replay/framedump.h"
+#include "replay/framefeed.h"
+#include "replay/recording.h"
 #include "scene/scene.h"
 #include "util.h"
 
 #include <SDL.h>
 #include <string.h>
+
+#include <memory>
 
 // Size of the decoded panel image and where its two fonts start.
 #define PANEL_SIZE 46272
@@ -154,7 +161,66 @@ void freeMain() {
 	SDL_Quit();
 }
 
+// A game straight from the command line (--level, --replay, --timedemo): the
+// program ends with it. The exit status: 0, or 1 when the game could not be
+// played or a recording could not be read or written.
+static int runDirectGame(const RunOptions& options, FrameDump& dump) {
+	RecordingReader reader;
+	RecordingHeader header;
+	const char* firstLevel = options.level;
+	int difficulty = options.difficulty;
+	int screenW = video.getWidth(), screenH = video.getHeight();
+	if (options.replay) {
+		if (!reader.open(options.replay, header)) {
+			logError("Cannot play the recording", reader.getError());
+			return 1;
+		}
+		firstLevel = header.level;
+		difficulty = header.difficulty;
+		if (header.canvasW != screenW || header.canvasH != screenH) {
+			if (!video.create(header.canvasW, header.canvasH)) {
+				logError("Could not set video mode", SDL_GetError());
+				return 1;
+			}
+		}
+		if (header.hasColours) memcpy(characterCols, header.colours, sizeof(characterCols));
+		feedFromRecording(&reader, options.timedemo);
+	}
+
+	char* levelName = createString(firstLevel);
+	std::unique_ptr<Game> game(new Game(levelName, difficulty));
+	delete[] levelName;
+	unsigned int start = getTicks();
+	int result = game->play();
+	unsigned int elapsed = getTicks() - start;
+	game.reset();
+
+	int status = 0;
+	if (result < 0 && result != ERR_QUIT) {
+		logError("The game could not be played", firstLevel);
+		status = 1;
+	}
+	if (getReplayError()) status = 1;
+	if (options.timedemo) {
+		int frames = getFrameCount();
+		double fps = frames * 1000.0 / (elapsed ? elapsed : 1);
+		printf("%d frames in %u ms (%.1f fps)\n", frames, elapsed, fps);
+	}
+	resetFrameFeed();
+	if (!dump.close()) status = 1;
+	// A replay's canvas size is not the configuration's.
+	if (options.replay && (video.getWidth() != screenW || video.getHeight() != screenH)) video.create(screenW, screenH);
+	return status;
+}
+
 int runMain(int argc, char** argv) {
+	RunOptions options;
+	char error[256];
+	if (!parseRunOptions(argc, argv, options, error, sizeof(error))) {
+		logError("Bad option", error);
+		return 2;
+	}
+
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
 		logError("Could not start SDL", SDL_GetError());
 		return -1;
@@ -165,15 +231,34 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
+	setFrameCap(options.uncapped ? 0 : FRAME_CAP_MS);
+	if (options.record) recordNextGame(options.record);
+	FrameDump dump;
+	if (options.dump && !dump.open(options.dump)) {
+		resetFrameFeed();
+		freeMain();
+		return 1;
+	}
+	dump.setSnaps(options.snaps, options.snapCount);
+	if (options.dump || options.snapCount) setFrameWatcher(&dump);
+
+	if (options.direct()) {
+		int status = runDirectGame(options, dump);
+		freeMain();
+		return status;
+	}
+
 	Scene* scene;
 	try {
 		scene = new Scene("STARTUP.0SC");
 	} catch (int e) {
+		resetFrameFeed();
 		freeMain();
 		return e;
 	}
 	if (scene->play() == ERR_QUIT) {
 		delete scene;
+		resetFrameFeed();
 		freeMain();
 		return 0;
 	}
@@ -183,6 +268,7 @@ int runMain(int argc, char** argv) {
 	try {
 		mainMenu = new MainMenu();
 	} catch (int e) {
+		resetFrameFeed();
 		freeMain();
 		return e;
 	}
@@ -193,6 +279,7 @@ int runMain(int argc, char** argv) {
 			scene = new Scene("END.0SC");
 		} catch (int e) {
 			delete mainMenu;
+			resetFrameFeed();
 			freeMain();
 			return e;
 		}
@@ -201,6 +288,7 @@ int runMain(int argc, char** argv) {
 	}
 
 	delete mainMenu;
+	resetFrameFeed();
 	freeMain();
 	return 0;
 }

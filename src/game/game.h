@@ -51,11 +51,19 @@ class Game {
 		// Deletes the record at index; the ones after it move down by one.
 		void removePlayer(int index);
 		void setLocalPlayer(Player* player) { localPlayer = player; }
+		// One level of play(), from its loading screen to its result (see
+		// Level::play); planetId is the planet shown last (-1: none yet).
+		virtual int playLevel(char* fileName, bool checkpoint, int& planetId);
 
 	public:
 		// A single-player game: one player record, the local player.
 		Game(char* firstLevel, int gameDifficulty);
 		virtual ~Game();
+
+		// The level sequence: each level in turn, again from the checkpoint
+		// after a lost life while lives remain, until the last level, game over
+		// (both 0), the menu (0) or an error code.
+		int play();
 
 		virtual int setLevel(char* fileName);
 		// Sends a message of `length` bytes to the other machines (nothing in

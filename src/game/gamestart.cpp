@@ -4,14 +4,18 @@
 #include "types.h"
 #include "util.h"
 
-// Game sessions, network games and the demo level are not part of the program
-// yet: every start fails (saying so in the log) and the menus report it as
-// they would any failure.
+// Network games and the demo level are not part of the program yet: starting
+// one fails (saying so in the log) and the menus report it as they would any
+// failure.
 
-int createGame(GameModeType, char* firstLevel, int, std::unique_ptr<Game>& out) {
+int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
 	out.reset();
-	log("Games cannot be played yet", firstLevel);
-	return ERR_FILE;
+	if (mode != M_SINGLE) {
+		log("Network games cannot be hosted yet", firstLevel);
+		return ERR_FILE;
+	}
+	out.reset(new Game(firstLevel, difficulty));
+	return 0;
 }
 
 int createClientGame(char* address, std::unique_ptr<Game>& out) {
@@ -21,8 +25,9 @@ int createClientGame(char* address, std::unique_ptr<Game>& out) {
 }
 
 int playGame(std::unique_ptr<Game>& game) {
+	int result = game ? game->play() : 0;
 	game.reset();
-	return 0;
+	return result;
 }
 
 int playDemo() {

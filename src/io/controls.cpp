@@ -157,3 +157,17 @@ bool Controls::release(int control) {
 	controls[control].time = globalTicks + CONTROL_REPEAT_MS;
 	return true;
 }
+
+unsigned int Controls::held(int replayMask) {
+	unsigned int mask = 0;
+	for (int i = 0; i < CTRL_COUNT; i++) {
+		if (replayMask >= 0) {
+			keys[i].state = (replayMask >> i) & 1;
+			buttons[i].state = false;
+			axes[i].state = false;
+			controls[i].pressed = false;
+		}
+		if (controls[i].pressed || keys[i].state || buttons[i].state || axes[i].state) mask |= 1u << i;
+	}
+	return mask;
+}

@@ -65,6 +65,11 @@ class Controls {
 		bool getState(int control);
 		bool release(int control);
 
+		// What loop() would combine now, as a mask (bit i = control i): held or
+		// pressed since the last frame. A replay passes the recorded mask (0 to
+		// 0x3FFF), which then replaces the keys, buttons and axes; -1 only reads.
+		unsigned int held(int replayMask = -1);
+
 		// Forgets every pressed source and timer (used between tests and screens
 		// that must start from a clean state).
 		void clearStates();

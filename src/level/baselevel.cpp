@@ -9,6 +9,7 @@
 #include "io/sound.h"
 #include "loop.h"
 #include "player/player.h"
+#include "replay/dumpsource.h"
 #include "scene/scene.h"
 #include "util.h"
 
@@ -175,7 +176,12 @@ int BaseLevel::playScene(char* file) {
 	} catch (int error) {
 		return error;
 	}
-	int result = scene->play();
+	int result;
+	{
+		ScreenDump screen("scene");
+		DumpScope scope(&screen);
+		result = scene->play();
+	}
 	delete scene;
 	return result;
 }

@@ -63,9 +63,11 @@ struct PathElement {
 #define MSG_LEVEL_GRID 0x11
 
 // Special grid events that never become event objects.
+#define EVENT_PASSABLE 122  // passable from below
 #define EVENT_ANIM_TILE 123 // an animated foreground tile
 #define EVENT_FG_TILE 124   // 124 and 125: the tile in the foreground
 #define EVENT_FG_TILE2 125
+#define EVENT_SPIKES 126    // the tile's solid part is deadly
 // Behaviour of events whose cell is drawn in the foreground.
 #define BEHAVIOUR_FOREGROUND 38
 
@@ -179,6 +181,10 @@ class Level : public BaseLevel {
 		int loadTiles(char* fileName);
 		int loadSprites(char* fileName);
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
+		// The grid-cell message of a change, in a network game.
+		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
+		// The mask cell (4 x 4 pixels, 8 x 8 per tile) of a point in the level.
+		bool maskAt(unsigned char tile, fixed x, fixed y) const { return mask[tile][((y >> 12) & 7) * 8 + ((x >> 12) & 7)] != 0; }
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -211,6 +217,37 @@ class Level : public BaseLevel {
 		int getSoundEffect(int sound); // level sound 1..32 -> effect index or -1
 		void playSound(int sound);
 		void setNext(int nextLevel, int nextWorld);
+
+		// Collision on the tile masks (fixed level coordinates). Outside the
+		// level everything is solid and nothing is spiked. Up ignores the
+		// cells that are passable from below (event 122).
+		// Inline: the movement asks several times per 4 pixels moved.
+		bool checkMaskUp(fixed x, fixed y) const {
+			if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_COLUMNS * 32) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_ROWS * 32)) return true;
+			const GridElement& cell = grid[y >> 15][x >> 15];
+			return cell.event != EVENT_PASSABLE && maskAt(cell.tile, x, y);
+		}
+		bool checkMaskDown(fixed x, fixed y) const {
+			if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_COLUMNS * 32) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_ROWS * 32)) return true;
+			return maskAt(grid[y >> 15][x >> 15].tile, x, y);
+		}
+		// The solid part of a cell with event 126.
+		bool checkSpikes(fixed x, fixed y) const;
+
+		// State of an event's cell, kept while the event object comes and
+		// goes; cells outside the grid read 0 and ignore changes.
+		unsigned char getEventHits(unsigned char gridX, unsigned char gridY);
+		unsigned int getEventTime(unsigned char gridX, unsigned char gridY);
+		void setEventTime(unsigned char gridX, unsigned char gridY, unsigned int time);
+		// Removes the cell's event, except an unhurt one that can be shot.
+		void clearEvent(unsigned char gridX, unsigned char gridY);
+		// One hit on the cell's event by source's bullet: -1 cannot be hit,
+		// else the hits still needed (0 = destroyed and collected by source).
+		int hitEvent(unsigned char gridX, unsigned char gridY, LevelPlayer* source);
+		void setTile(unsigned char gridX, unsigned char gridY, unsigned char tile);
+		void setWaterLevel(unsigned char gridY);
+		// A flash of this colour in front of the palette effects.
+		void flash(unsigned char red, unsigned char green, unsigned char blue, int duration);
 		fixed getWaterLevel() { return waterLevel; }
 		int getWorld() { return worldNum; }
 

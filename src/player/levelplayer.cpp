@@ -1,25 +1,386 @@
+// The avatar's state, items, damage and messages.
+
 #include "player/levelplayer.h"
 
-#include "globals.h"
+#include "game/game.h"
+#include "io/sound.h"
+#include "level/level.h"
+#include "player/player.h"
 
 #include <string.h>
 
-LevelPlayer::LevelPlayer(Player* parent, Level* newLevel, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
-	: player(parent), level(newLevel), bird(hasBird) {
+// Player colours pick ranges of the sprite palette: colour c covers the
+// indices from colourStarts[c] up to colourStarts[c + 1] - 1.
+#define PLAYER_COLOURS 14
+static const int colourStarts[PLAYER_COLOURS + 1] = {0, 16, 23, 32, 48, 64, 75, 80, 88, 96, 104, 112, 116, 124, 256};
+static const unsigned char defaultCols[4] = {4, 3, 2, 8};
+// The replaced ranges of the character's sprites and the colour slot filling each.
+static const struct {
+	int first, count, slot;
+} colourRanges[4] = {{48, 16, 0}, {32, 16, 1}, {23, 9, 2}, {88, 8, 3}};
+
+#define SHIELD_MAX 6
+#define ENERGY_MAX 4
+#define HURT_SOUND 3
+
+static int getInt(const unsigned char* at) {
+	return (int)(((unsigned int)at[0] << 24) | ((unsigned int)at[1] << 16) | ((unsigned int)at[2] << 8) | at[3]);
+}
+
+static void putInt(unsigned char* at, int value) {
+	unsigned int v = (unsigned int)value;
+	at[0] = (unsigned char)(v >> 24);
+	at[1] = (unsigned char)(v >> 16);
+	at[2] = (unsigned char)(v >> 8);
+	at[3] = (unsigned char)v;
+}
+
+static int clampInt(int value, int low, int high) {
+	return value < low ? low : (value > high ? high : value);
+}
+
+LevelPlayer::LevelPlayer(Player* parent, Level* owner, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
+	: bird(hasBird), shield(0), eventX(0), eventY(0), lookTime(0), fireTime(0), warpX(0), warpY(0), enemies(0),
+	  items(0), gem(false), player(parent), level(owner) {
 	if (newAnims) memcpy(anims, newAnims, sizeof(anims));
 	else memset(anims, 0, sizeof(anims));
 	reset(startX, startY);
+	buildPalette();
 }
+
+LevelPlayer::~LevelPlayer() {}
 
 void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
 	x = ITOF(startX * 32);
 	y = ITOF(startY * 32);
 	dx = 0;
 	dy = 0;
+	energy = ENERGY_MAX;
+	facing = true;
+	animType = LPA_STAND_R;
+	jumpHeight = ITOF(92);
+	jumpY = NO_RISE;
+	event = LPE_NONE;
+	floating = false;
+	reaction = PR_NONE;
+	reactionTime = 0;
+	fastFeetTime = 0;
+	warpTime = 0;
 }
 
-void LevelPlayer::view(unsigned int, int, fixed& viewX, fixed& viewY, int& viewH) {
-	viewH = canvasW > 320 ? canvasH : canvasH - 33;
-	viewX = x + ITOF(8) - ITOF(canvasW / 2);
-	viewY = y - ITOF(24) - ITOF(viewH / 2);
+void LevelPlayer::buildPalette() {
+	for (int i = 0; i < 256; i++) {
+		palette[i].r = palette[i].g = palette[i].b = (Uint8)i;
+		palette[i].unused = 0;
+	}
+	const unsigned char* cols = player ? player->getCols() : defaultCols;
+	for (int r = 0; r < 4; r++) {
+		int slot = colourRanges[r].slot;
+		// A colour past the table (from the configuration or a join message)
+		// is the slot's default.
+		int colour = cols[slot] < PLAYER_COLOURS ? cols[slot] : defaultCols[slot];
+		int start = colourStarts[colour];
+		int width = colourStarts[colour + 1] - start;
+		int n = colourRanges[r].count;
+		for (int i = 0; i < n; i++) {
+			SDL_Color& entry = palette[colourRanges[r].first + i];
+			entry.r = entry.g = entry.b = (Uint8)(start + (width * i) / n);
+		}
+	}
+}
+
+Game* LevelPlayer::getGame() {
+	return level ? level->getGame() : NULL;
+}
+
+bool LevelPlayer::isLocal() {
+	// A level without a game is played by its one player.
+	Game* session = getGame();
+	return !session || player == session->getLocalPlayer();
+}
+
+bool LevelPlayer::isSinglePlayer() {
+	// The modes decide once they exist; until then every game is played by
+	// the single-player rules.
+	return true;
+}
+
+bool LevelPlayer::modeHit(Player*) {
+	return true;
+}
+
+bool LevelPlayer::modeKill(Player*) {
+	return true;
+}
+
+bool LevelPlayer::modeEndOfLevel(unsigned char gridX, unsigned char gridY) {
+	// The end-of-level sign becomes the checkpoint, and the level ends.
+	Game* session = getGame();
+	if (session) session->setCheckpoint(gridX, gridY);
+	level->setStage(LS_END);
+	return true;
+}
+
+int LevelPlayer::getProperty(unsigned char gridX, unsigned char gridY, int p) {
+	// The ridden event's cell may have been emptied meanwhile.
+	signed char* set = level ? level->getEvent(gridX, gridY) : NULL;
+	return set ? set[p] : 0;
+}
+
+bool LevelPlayer::takeEvent(unsigned char gridX, unsigned char gridY, unsigned int ticks) {
+	signed char* set = level ? level->getEvent(gridX, gridY) : NULL;
+	if (!set) return false;
+
+	int kind = set[E_MODIFIER];
+	switch (kind) {
+		case 0:
+		case 7:
+		case 11:
+			break;
+		case 1:
+			if (!energy) return false;
+			reaction = PR_INVINCIBLE;
+			reactionTime = ticks + PR_INVINCIBLE_TIME;
+			break;
+		case 2:
+		case 3:
+			if (energy < ENERGY_MAX) energy++;
+			break;
+		case 4:
+			player->addLife();
+			break;
+		case 5:
+			jumpHeight += ITOF(16);
+			break;
+		case 41:
+			if (!energy) return false;
+			level->setNext((unsigned char)set[E_MULTIPURPOSE], (unsigned char)set[E_YAXIS]);
+			if (!modeEndOfLevel(gridX, gridY)) return false;
+			break;
+		case 8:
+		case 27:
+			if (!energy) return false;
+			if (!modeEndOfLevel(gridX, gridY)) return false;
+			break;
+		case 9:
+			level->addTimer();
+			break;
+		case 10:
+			if (getGame()) getGame()->setCheckpoint(gridX, gridY);
+			break;
+		case 12:
+			player->addFireSpeed();
+			break;
+		case 15:
+		case 16:
+		case 17:
+			player->addAmmo(kind - 15, 15);
+			break;
+		case 18:
+		case 19:
+		case 20:
+			player->addAmmo(kind - 18, 2);
+			break;
+		case 30:
+			player->addAmmo(3, 1);
+			break;
+		case 26:
+			fastFeetTime = ticks + 25000;
+			break;
+		case 31:
+			level->setWaterLevel(gridY);
+			break;
+		case 33:
+			if (shield < 2) shield = 2;
+			break;
+		case 34:
+			// The companion joins (it appears at this cell once birds fly).
+			bird = true;
+			break;
+		case 35:
+			floating = true;
+			break;
+		case 36:
+			shield = SHIELD_MAX;
+			break;
+		case 37:
+			gem = true;
+			level->flash(255, 255, 0, 320);
+			break;
+		default:
+			return false;
+	}
+
+	player->addScore(set[E_ADDEDSCORE] * 10);
+	if (!kind && set[E_HITSTOKILL]) enemies++;
+	else if (set[E_ADDEDSCORE]) items++;
+	return true;
+}
+
+bool LevelPlayer::touchEvent(unsigned char gridX, unsigned char gridY, unsigned int ticks, int msps) {
+	signed char* set = level ? level->getEvent(gridX, gridY) : NULL;
+	if (!set) return false;
+
+	switch (set[E_MODIFIER]) {
+		case 0:
+		case 8:
+			// Behaviours 37 to 44 do not hurt on contact.
+			if (set[E_BEHAVIOUR] < 37 || set[E_BEHAVIOUR] > 44) hit(NULL, ticks);
+			return false;
+		case 7:
+			return false;
+		case 13:
+			if (!warpTime) {
+				warpX = (unsigned char)set[E_MULTIPURPOSE];
+				warpY = (unsigned char)set[E_YAXIS];
+				warpTime = ticks + 1000;
+				level->flash(255, 255, 255, 1000);
+			}
+			return false;
+		case 28:
+			// A belt.
+			x += set[E_MAGNITUDE] * msps * 4;
+			return false;
+		case 29:
+			// A spring.
+			setEvent(gridX, gridY);
+			level->playSound(set[E_SOUND]);
+			return false;
+		case 31:
+			level->setWaterLevel(gridY);
+			return false;
+		case 32:
+			if (set[E_YAXIS]) {
+				// An updraft.
+				event = LPE_FLOAT;
+				eventX = gridX;
+				eventY = gridY;
+				if (dy > -ITOF(set[E_MULTIPURPOSE] * 20)) dy -= set[E_MULTIPURPOSE] * msps * 320;
+				jumpY = y - ITOF(128);
+			} else {
+				// A sideways push, unless a wall is in the way.
+				int push = set[E_MAGNITUDE];
+				fixed step = 20 * msps * push;
+				fixed edge = push < 0 ? x + ITOF(6) : x + ITOF(26);
+				if (!level->checkMaskDown(edge + step, y - ITOF(10))) x += step;
+			}
+			return false;
+		case 38:
+			floating = false;
+			return false;
+		default:
+			if (!set[E_HITSTOKILL]) return takeEvent(gridX, gridY, ticks);
+			return false;
+	}
+}
+
+void LevelPlayer::setEvent(unsigned char gridX, unsigned char gridY) {
+	signed char* set = level ? level->getEvent(gridX, gridY) : NULL;
+	if (!set) return;
+	if (set[E_MODIFIER] == 29) {
+		// 21 px per unit; upward springs have a negative magnitude.
+		jumpY = y + set[E_MAGNITUDE] * 0x5400;
+		event = LPE_SPRING;
+	} else if (set[E_MODIFIER] == 6 || set[E_BEHAVIOUR] == 28) {
+		event = LPE_PLATFORM;
+	} else {
+		return;
+	}
+	eventX = gridX;
+	eventY = gridY;
+}
+
+void LevelPlayer::clearEvent(unsigned char gridX, unsigned char gridY) {
+	if (gridX == eventX && gridY == eventY) event = LPE_NONE;
+}
+
+bool LevelPlayer::hit(Player* source, unsigned int ticks) {
+	if (reaction != PR_NONE) return false;
+	// Team-mates (and one's own bullets) do no harm.
+	if (source && source->getTeam() == player->getTeam()) return false;
+
+	if (shield) {
+		// The large shield loses its last three orbs at once.
+		if (shield == 3) shield = 0;
+		else shield--;
+	} else if (modeHit(source) && energy > 0) {
+		energy--;
+		playSound(HURT_SOUND);
+	}
+
+	if (energy > 0) {
+		reaction = PR_HURT;
+		reactionTime = ticks + PR_HURT_TIME;
+		// Knocked back against the direction of movement.
+		dx = dx < 0 ? ITOF(325) : -ITOF(325);
+		dy = -ITOF(350);
+	} else {
+		kill(source, ticks);
+	}
+	return true;
+}
+
+void LevelPlayer::kill(Player* source, unsigned int ticks) {
+	if (reaction != PR_NONE) return;
+	if (!modeKill(source)) return;
+	energy = 0;
+	player->loseLife();
+	reaction = PR_KILLED;
+	reactionTime = ticks + PR_KILLED_TIME;
+	if (isSinglePlayer() && level) level->flash(0, 0, 0, PR_KILLED_TIME);
+}
+
+PlayerReaction LevelPlayer::reacted(unsigned int ticks) {
+	if (reaction == PR_NONE || reactionTime >= ticks) return PR_NONE;
+	PlayerReaction ended = reaction;
+	reaction = PR_NONE;
+	return ended;
+}
+
+bool LevelPlayer::overlap(fixed left, fixed top, fixed width, fixed height) {
+	return x + ITOF(26) >= left && x + ITOF(6) < left + width && y >= top && y - ITOF(20) < top + height;
+}
+
+void LevelPlayer::setPosition(fixed newX, fixed newY) {
+	x = newX;
+	y = newY;
+}
+
+void LevelPlayer::setSpeed(fixed newDx, fixed newDy) {
+	dx = newDx;
+	if (newDy) dy = newDy;
+}
+
+void LevelPlayer::send(unsigned char* buffer) {
+	buffer[9] = bird;
+	buffer[23] = (unsigned char)energy;
+	buffer[25] = (unsigned char)shield;
+	buffer[26] = floating;
+	buffer[27] = facing;
+	putInt(buffer + 29, jumpHeight);
+	putInt(buffer + 33, jumpY);
+	putInt(buffer + 37, x);
+	putInt(buffer + 41, y);
+}
+
+void LevelPlayer::receive(const unsigned char* data, int length) {
+	if (length < 3) return;
+	if (data[1] == MSG_PLAYER_ANIMS) {
+		// The second format's 4-byte form names an animation set instead.
+		if (length < 3 + LEVEL_PLAYER_ANIMS || !level) return;
+		for (int i = 0; i < LEVEL_PLAYER_ANIMS; i++) anims[i] = level->getAnim(data[3 + i]);
+	} else if (data[1] == MSG_PLAYER_STATE) {
+		if (length < PLAYER_STATE_LENGTH) return;
+		bird = data[9] & 1;
+		// Every value stays in its range, and positions within reach of the
+		// level, whatever the peer sends.
+		energy = clampInt(data[23], 0, ENERGY_MAX);
+		shield = clampInt(data[25], 0, SHIELD_MAX);
+		floating = data[26];
+		facing = data[27];
+		jumpHeight = clampInt(getInt(data + 29), 0, ITOF(2048));
+		jumpY = clampInt(getInt(data + 33), -ITOF(4096), ITOF(4096));
+		x = clampInt(getInt(data + 37), -ITOF(8192), ITOF(16384));
+		y = clampInt(getInt(data + 41), -ITOF(2048), ITOF(4096));
+	}
 }

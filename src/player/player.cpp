@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "io/controls.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 
@@ -7,24 +8,52 @@
 
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 
-Player::Player() : levelPlayer(NULL), name(NULL), score(0), bird(false), team(0), teamScore(0) {
+// Multi-byte message fields are big-endian.
+static void putShort(unsigned char* at, int value) {
+	at[0] = (unsigned char)(value >> 8);
+	at[1] = (unsigned char)value;
+}
+
+static void putInt(unsigned char* at, int value) {
+	unsigned int v = (unsigned int)value;
+	at[0] = (unsigned char)(v >> 24);
+	at[1] = (unsigned char)(v >> 16);
+	at[2] = (unsigned char)(v >> 8);
+	at[3] = (unsigned char)v;
+}
+
+static int getShort(const unsigned char* at) {
+	return (at[0] << 8) | at[1];
+}
+
+static int getInt(const unsigned char* at) {
+	return (int)(((unsigned int)at[0] << 24) | ((unsigned int)at[1] << 16) | ((unsigned int)at[2] << 8) | at[3]);
+}
+
+Player::Player()
+	: levelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
 	memset(pcontrols, 0, sizeof(pcontrols));
 	memcpy(cols, defaultCols, 4);
+	memset(ammo, 0, sizeof(ammo));
 }
 
 Player::~Player() {
 	deinit();
 }
 
-void Player::init(char* playerName, unsigned char* playerCols, unsigned char newTeam) {
+void Player::init(const char* playerName, const unsigned char* playerCols, unsigned char newTeam) {
 	deinit();
 	size_t length = playerName ? strlen(playerName) : 0;
 	name = new char[length + 1];
 	if (length) memcpy(name, playerName, length);
 	name[length] = 0;
+	ammoType = -1;
 	team = newTeam;
 	teamScore = 0;
 	score = 0;
+	lives = 3;
+	memset(ammo, 0, sizeof(ammo));
+	fireSpeed = 0;
 	bird = false;
 	memcpy(cols, playerCols ? playerCols : defaultCols, 4);
 }
@@ -51,10 +80,76 @@ void Player::reset(unsigned char x, unsigned char y) {
 	if (levelPlayer) levelPlayer->reset(x, y);
 }
 
+void Player::addScore(int addedScore) {
+	score += addedScore;
+}
+
+void Player::addLife() {
+	if (lives < PLAYER_MAX_LIVES) lives++;
+}
+
+void Player::addAmmo(int type, int amount) {
+	if (type < 0 || type >= PLAYER_WEAPONS) return;
+	// Picking up a weapon one did not have selects it.
+	if (!ammo[type]) ammoType = type;
+	ammo[type] += amount;
+}
+
+int Player::getAmmo(bool amount) {
+	if (!amount) return ammoType;
+	return getAmmoCount(ammoType);
+}
+
+void Player::setAmmoType(int type) {
+	ammoType = type >= 0 && type < PLAYER_WEAPONS ? type : -1;
+}
+
 void Player::setControl(int control, bool state) {
 	if (control >= 0 && control < PCONTROLS) pcontrols[control] = state;
 }
 
 bool Player::getControl(int control) {
 	return control >= 0 && control < PCONTROLS && pcontrols[control];
+}
+
+void Player::send(unsigned char* buffer) {
+	buffer[3] = pcontrols[CTRL_UP];
+	buffer[4] = pcontrols[CTRL_DOWN];
+	buffer[5] = pcontrols[CTRL_LEFT];
+	buffer[6] = pcontrols[CTRL_RIGHT];
+	buffer[7] = pcontrols[CTRL_JUMP];
+	buffer[8] = pcontrols[CTRL_FIRE];
+	buffer[45] = pcontrols[CTRL_SWIM];
+	// The avatar writes its own bird state.
+	if (!levelPlayer) buffer[9] = bird;
+	for (int i = 0; i < PLAYER_WEAPONS; i++) putShort(buffer + 10 + 2 * i, ammo[i]);
+	buffer[18] = (unsigned char)(ammoType + 1);
+	putInt(buffer + 19, score);
+	buffer[24] = (unsigned char)lives;
+	buffer[28] = (unsigned char)fireSpeed;
+	if (levelPlayer) levelPlayer->send(buffer);
+}
+
+void Player::receive(const unsigned char* data, int length) {
+	if (length < 3) return;
+	if (data[1] == MSG_PLAYER_STATE) {
+		if (length < PLAYER_STATE_LENGTH) return;
+		pcontrols[CTRL_UP] = data[3];
+		pcontrols[CTRL_DOWN] = data[4];
+		pcontrols[CTRL_LEFT] = data[5];
+		pcontrols[CTRL_RIGHT] = data[6];
+		pcontrols[CTRL_JUMP] = data[7];
+		pcontrols[CTRL_FIRE] = data[8];
+		pcontrols[CTRL_SWIM] = data[45];
+		// Weapon changes are local: never taken from a message.
+		pcontrols[CTRL_WEAPON] = false;
+		if (!levelPlayer) bird = data[9] & 1;
+		for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = getShort(data + 10 + 2 * i);
+		// A selection outside the four weapons is the blaster.
+		setAmmoType(data[18] - 1);
+		score = getInt(data + 19);
+		lives = data[24];
+		fireSpeed = data[28];
+	}
+	if (levelPlayer) levelPlayer->receive(data, length);
 }

@@ -2,11 +2,9 @@
 #define QUILLBOX_PLAYER_PLAYER_H
 
 // The record of one participant of a game, kept for the whole game: name,
-// colours, the eight game control states, score and team, and the avatar of
-// the current level.
-//
-// So far this holds what the levels need while loading; ammunition, lives,
-// items and the network messages are added with the player code.
+// colours, the eight game control states, ammunition, score, lives, fire
+// rate, team and team score, whether the companion bird comes along, and
+// the avatar of the current level.
 
 #include "level/baselevel.h"
 
@@ -16,17 +14,31 @@ class LevelPlayer;
 
 #define PCONTROLS 8
 #define PLAYER_ANIM_SLOTS 38
+#define PLAYER_WEAPONS 4
+#define PLAYER_MAX_LIVES 99
+
+// The player-state message: byte 0 its length, byte 1 its type, byte 2 the
+// player number; the rest is filled by Player::send and the avatar's send.
+#define MSG_PLAYER_STATE 0x21
+#define PLAYER_STATE_LENGTH 46
 
 class Player {
 	private:
 		LevelPlayer* levelPlayer; // owned
 		char* name;
 		bool pcontrols[PCONTROLS];
-		unsigned char cols[4];
+		unsigned char cols[4];    // PlayerColour values as given; the avatar checks them
+		int ammo[PLAYER_WEAPONS];
+		int ammoType;             // -1 the blaster, 0-3 a collected weapon
 		int score;
+		int lives;
+		int fireSpeed;            // rapid-fire items; 0 = one shot per press
 		bool bird;
 		unsigned char team;
 		int teamScore;
+
+		// Firing and weapon changes work on the ammunition directly.
+		friend class LevelPlayer;
 
 		Player(const Player&);
 		Player& operator=(const Player&);
@@ -35,7 +47,7 @@ class Player {
 		Player();
 		~Player();
 
-		void init(char* playerName, unsigned char* playerCols, unsigned char newTeam);
+		void init(const char* playerName, const unsigned char* playerCols, unsigned char newTeam);
 		void deinit();
 		// A new avatar in `level` (of the kind levelType), at grid cell
 		// (gridX, gridY).
@@ -43,19 +55,36 @@ class Player {
 		// The avatar back to a start cell.
 		void reset(unsigned char x, unsigned char y);
 
+		void addScore(int addedScore);
+		void addLife();
+		void addAmmo(int type, int amount);
+		void addFireSpeed() { fireSpeed++; }
+		void addTeamScore() { teamScore++; }
+		// The selected weapon (false) or its rounds (true; 0 for the blaster).
+		int getAmmo(bool amount);
+		int getAmmoCount(int type) const { return type >= 0 && type < PLAYER_WEAPONS ? ammo[type] : 0; }
+		// -1 (the blaster) for anything but a weapon number.
+		void setAmmoType(int type);
+		int getFireSpeed() const { return fireSpeed; }
+
 		void setControl(int control, bool state);
 		bool getControl(int control);
 
+		// The player's share of a player-state message (at least
+		// PLAYER_STATE_LENGTH bytes), then the avatar's.
+		void send(unsigned char* buffer);
+		// A player message of `length` bytes; shorter ones than their type
+		// needs are ignored.
+		void receive(const unsigned char* data, int length);
+
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
-		int getScore() { return score; }
-		void addScore(int addedScore) { score += addedScore; }
-		// Lives and ammunition come with the player code: until then three
-		// lives and the basic gun (type -1, no count).
-		int getLives() { return 3; }
-		int getAmmo(bool amount) { return amount ? 0 : -1; }
-		unsigned char getTeam() { return team; }
-		int getTeamScore() { return teamScore; }
+		int getScore() const { return score; }
+		int getLives() const { return lives; }
+		void loseLife() { lives--; }
+		bool hasBird() const { return bird; }
+		unsigned char getTeam() const { return team; }
+		int getTeamScore() const { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
 };
 

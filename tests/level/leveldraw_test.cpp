@@ -39,8 +39,12 @@ TEST_F(LevelDrawTest, ViewIsClampedToTheLevel) {
 	ASSERT_TRUE(load());
 	for (const Case& c : cases) {
 		showAt(c.column, c.row);
+		// The avatar has fallen a little during the frame's step: away from
+		// the level's edges the view follows it exactly.
+		fixed fallen = local()->getLevelPlayer()->getY() - ITOF(c.row * 32);
+		bool inside = c.viewY > 0 && c.viewY < 2048 - 167;
 		EXPECT_EQ(ITOF(c.viewX), play->viewX) << (int)c.column << "," << (int)c.row;
-		EXPECT_EQ(ITOF(c.viewY), play->viewY) << (int)c.column << "," << (int)c.row;
+		EXPECT_EQ(ITOF(c.viewY) + (inside ? fallen : 0), play->viewY) << (int)c.column << "," << (int)c.row;
 		EXPECT_EQ(167, play->viewH);
 	}
 }

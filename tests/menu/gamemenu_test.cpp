@@ -125,17 +125,20 @@ TEST_F(GameMenuTest, EntriesWithoutAPictureShowNone) {
 
 TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 	for (const char* name : {"level0.000", "level0.015", "level0.030", "level0.050", "bonusmap.000"}) touch(name);
+	// A single-player game starts and finds no level data here; hosting is not
+	// possible yet.
 	struct Case {
 		GameModeType mode;
 		int downs;
 		const char* firstLevel;
 		int messageInk;
+		const char* logged;
 	} cases[] = {
-		{M_SINGLE, 0, "LEVEL0.000", 17 * 48},  // COULD NOT START GAME
-		{M_SINGLE, 5, "LEVEL0.015", 17 * 48},
-		{M_SINGLE, 6, "LEVEL0.030", 17 * 48},
-		{M_BATTLE, 9, "LEVEL0.050", 20 * 48},  // COULD NOT CREATE SERVER
-		{M_SINGLE, 10, "BONUSMAP.000", 17 * 48},
+		{M_SINGLE, 0, "LEVEL0.000", 12 * 48, "Could not load the level: "},  // FILE NOT FOUND
+		{M_SINGLE, 5, "LEVEL0.015", 12 * 48, "Could not load the level: "},
+		{M_SINGLE, 6, "LEVEL0.030", 12 * 48, "Could not load the level: "},
+		{M_BATTLE, 9, "LEVEL0.050", 20 * 48, "Network games cannot be hosted yet: LEVEL0.050"}, // COULD NOT CREATE SERVER
+		{M_SINGLE, 10, "BONUSMAP.000", 12 * 48, "Could not load the level: "},
 	};
 	for (const Case& c : cases) {
 		int looked = 0;
@@ -143,7 +146,7 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 		for (int i = 0; i < c.downs; i++) script.key(SDLK_DOWN);
 		script.key(SDLK_RETURN).key(SDLK_RETURN).then([&] {
 			looked++;
-			EXPECT_EQ(messageInk(), c.messageInk);
+			EXPECT_EQ(messageInk(), c.messageInk) << c.firstLevel;
 		}).key(SDLK_RETURN).frames(2).then([&] {
 			looked++;
 			EXPECT_EQ(entryInk(c.downs), SELECTED); // back on the list
@@ -152,7 +155,9 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 		EXPECT_EQ(menu->newGameEpisode(c.mode), 0);
 		std::string out = endCapture();
 		EXPECT_EQ(looked, 2);
-		EXPECT_NE(out.find(std::string("Games cannot be played yet: ") + c.firstLevel), std::string::npos) << out;
+		std::string logged = c.logged;
+		if (c.mode == M_SINGLE) logged += c.firstLevel;
+		EXPECT_NE(out.find(logged), std::string::npos) << out;
 	}
 }
 
@@ -162,12 +167,13 @@ TEST_F(GameMenuTest, SpecificLevelAsksForAFileNameStartingWithCastle) {
 		// The prompt and the eleven characters of castle1.nxl, highlighted.
 		EXPECT_EQ(countPixels(0, canvasH / 2, canvasW, 8, HIGHLIGHTED), 11 * 48);
 	}).key(SDLK_BACKSPACE).type("b").key(SDLK_RETURN).key(SDLK_RETURN).key(SDLK_RETURN);
-	// The failed start ends the loop; Escape in a new prompt goes back too.
-	script.key(SDLK_RETURN).key(SDLK_ESCAPE).frames(2).then([] { EXPECT_EQ(entryInk(11), SELECTED); }).key(SDLK_ESCAPE);
+	// After the game (which found no level data) the prompt comes back; Escape
+	// there goes back to the list.
+	script.key(SDLK_ESCAPE).frames(2).then([] { EXPECT_EQ(entryInk(11), SELECTED); }).key(SDLK_ESCAPE);
 	beginCapture();
 	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
 	std::string out = endCapture();
-	EXPECT_NE(out.find("Games cannot be played yet: castle1.nxb"), std::string::npos) << out;
+	EXPECT_NE(out.find("Could not load the level: castle1.nxb"), std::string::npos) << out;
 }
 
 TEST_F(GameMenuTest, DifficultyWrapsAroundShowsItsPictureAndIsKept) {
@@ -214,7 +220,7 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		beginCapture();
 		EXPECT_EQ(menu->loadGame(), 0);
 		std::string out = endCapture();
-		EXPECT_NE(out.find(std::string("Games cannot be played yet: ") + c.firstLevel + "\n"), std::string::npos)
+		EXPECT_NE(out.find(std::string("Could not load the level: ") + c.firstLevel + "\n"), std::string::npos)
 			<< c.firstLevel << "\n" << out;
 	}
 }

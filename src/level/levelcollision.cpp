@@ -1,0 +1,88 @@
+// What events, bullets and players ask of a level and change in it: the
+// tile-mask collision tests and the state of event cells.
+
+#include "level/level.h"
+
+#include "game/game.h"
+#include "io/gfx/paletteeffects.h"
+#include "player/levelplayer.h"
+
+#define LEVEL_WIDTH_PX (LEVEL_COLUMNS * 32)
+#define LEVEL_HEIGHT_PX (LEVEL_ROWS * 32)
+#define GRID_FIELD_TILE 0
+#define GRID_FIELD_EVENT 2
+#define GRID_FIELD_HITS 3
+
+bool Level::checkSpikes(fixed x, fixed y) const {
+	if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_WIDTH_PX) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_HEIGHT_PX)) return false;
+	const GridElement& cell = grid[y >> 15][x >> 15];
+	return cell.event == EVENT_SPIKES && maskAt(cell.tile, x, y);
+}
+
+unsigned char Level::getEventHits(unsigned char gridX, unsigned char gridY) {
+	GridElement* cell = getCell(gridX, gridY);
+	return cell ? cell->hits : 0;
+}
+
+unsigned int Level::getEventTime(unsigned char gridX, unsigned char gridY) {
+	GridElement* cell = getCell(gridX, gridY);
+	return cell ? cell->time : 0;
+}
+
+void Level::setEventTime(unsigned char gridX, unsigned char gridY, unsigned int time) {
+	GridElement* cell = getCell(gridX, gridY);
+	if (cell) cell->time = time;
+}
+
+void Level::sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value) {
+	if (!multiplayer || !game) return;
+	unsigned char buffer[6] = {6, MSG_LEVEL_GRID, gridX, gridY, field, value};
+	game->send(buffer, sizeof(buffer));
+}
+
+void Level::clearEvent(unsigned char gridX, unsigned char gridY) {
+	GridElement* cell = getCell(gridX, gridY);
+	if (!cell || !cell->event) return;
+	// A number without a property set (a damaged message) has no strength.
+	signed char* set = getEventSet(cell->event);
+	if (!cell->hits && set && set[E_HITSTOKILL]) return;
+	cell->event = 0;
+	sendGridChange(gridX, gridY, GRID_FIELD_EVENT, 0);
+}
+
+int Level::hitEvent(unsigned char gridX, unsigned char gridY, LevelPlayer* source) {
+	GridElement* cell = getCell(gridX, gridY);
+	signed char* set = cell ? getEventSet(cell->event) : NULL;
+	if (!set) return -1;
+	int strength = (unsigned char)set[E_HITSTOKILL];
+	if (!strength) return -1;
+
+	cell->hits++;
+	// The last hit is only taken when the shooter collects the event; a hit
+	// without a shooter destroys it.
+	if (cell->hits == strength && source && !source->takeEvent(gridX, gridY, ticks)) {
+		cell->hits--;
+		return 1;
+	}
+	sendGridChange(gridX, gridY, GRID_FIELD_HITS, cell->hits);
+	return strength - cell->hits;
+}
+
+void Level::setTile(unsigned char gridX, unsigned char gridY, unsigned char tile) {
+	GridElement* cell = getCell(gridX, gridY);
+	if (!cell) return;
+	cell->tile = tile;
+	sendGridChange(gridX, gridY, GRID_FIELD_TILE, tile);
+}
+
+void Level::setWaterLevel(unsigned char gridY) {
+	waterLevelTarget = ITOF(gridY * 32);
+	if (multiplayer && game) {
+		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 1, gridY, 0};
+		game->send(buffer, sizeof(buffer));
+	}
+}
+
+void Level::flash(unsigned char red, unsigned char green, unsigned char blue, int duration) {
+	paletteEffects = new FlashPaletteEffect(red, green, blue, duration, paletteEffects);
+}

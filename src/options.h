@@ -1,0 +1,42 @@
+#ifndef QUILLBOX_OPTIONS_H
+#define QUILLBOX_OPTIONS_H
+
+// The command-line options. Options are "--name=value" (or "--name"); every
+// other argument that begins with "-" is ignored, and the rest are data
+// directories (see createSearchPaths).
+//
+//   --level=NAME      play a single-player game from that level file, at
+//   --difficulty=N    0-3 (default 1); no start-up scene or menu
+//   --record=FILE     record the game being played
+//   --replay=FILE     play a recording, then end
+//   --timedemo=FILE   play a recording as fast as possible and print the speed
+//   --dump=FILE       with --level, --replay or --timedemo: a JSON line a frame
+//   --snap=N[,N...]   the canvas of those frames as snap-N.png
+//   --uncapped        live frames as fast as they are made
+
+#include <stddef.h>
+
+#define OPTIONS_MAX_SNAPS 256
+#define OPTIONS_MAX_PATH 4096
+
+struct RunOptions {
+	const char* level; // into argv; NULL: none
+	int difficulty;
+	const char* record;
+	const char* replay; // the recording of --replay or --timedemo
+	bool timedemo;
+	const char* dump;
+	int snaps[OPTIONS_MAX_SNAPS];
+	int snapCount;
+	bool uncapped;
+
+	RunOptions();
+	// A game is played straight from the command line.
+	bool direct() const { return level || replay; }
+};
+
+// False with a message in `error` (naming the option) for an unknown option,
+// a bad value, an option given twice or options that do not go together.
+bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, size_t size);
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef QUILLBOX_REPLAY_FRAMEDUMP_H
+#define QUILLBOX_REPLAY_FRAMEDUMP_H
+
+// The per-frame dump and snapshots of a game: one JSON object per line for
+// every frame (its number, the screen and what the screen's DumpSource
+// tells), a line with the result and the next level whenever a level ends,
+// and the canvas of chosen frames as snap-N.png in the current directory.
+
+#include "replay/framefeed.h"
+
+#include <stdio.h>
+
+#define DUMP_MAX_SNAPS 256
+
+class FrameDump : public FrameWatcher {
+	private:
+		FILE* file;
+		char* path; // owned
+		bool failed;
+		int snaps[DUMP_MAX_SNAPS]; // ascending
+		int snapCount;
+		int nextSnap;
+
+		FrameDump(const FrameDump&);
+		FrameDump& operator=(const FrameDump&);
+
+	public:
+		FrameDump();
+		~FrameDump();
+
+		// Creates the dump file; false (logged) when it cannot be.
+		bool open(const char* fileName);
+		// The frames whose canvas is written (any order, repeats ignored; at
+		// most DUMP_MAX_SNAPS are kept).
+		void setSnaps(const int* frames, int count);
+		// False (logged) when anything could not be written.
+		bool close();
+
+		void frameShown(int frame) override;
+		void levelEnded(int frame, int result, const char* next) override;
+};
+
+#endif

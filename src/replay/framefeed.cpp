@@ -1,0 +1,196 @@
+#include "replay/framefeed.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/video.h"
+#include "replay/recording.h"
+#include "util.h"
+
+enum FeedMode {
+	FEED_LIVE,
+	FEED_REPLAY,
+	FEED_TIMEDEMO
+};
+
+// One program runs one feed: the state lives here as the clock's does.
+static unsigned int frameCap = 0;
+static unsigned int lastFrameTicks = 0;
+
+static FeedMode mode = FEED_LIVE;
+static RecordingReader* reader = NULL;
+static RecordedFrame replayed = {RECORDING_MIN_MS, 0};
+static unsigned int replayStart = 0; // real time of the game's start
+static char replayError[RECORDING_MAX_LINE + 128];
+static bool replayFailed = false;
+
+static char* recordPath = NULL;
+static RecordingWriter writer;
+static unsigned int recordOffset = 0; // real time minus the game's clock
+static unsigned int recordedMs = 0;
+
+static FrameWatcher* watcher = NULL;
+static bool inGame = false;
+static int frames = 0;
+
+void setFrameCap(unsigned int ms) {
+	frameCap = ms;
+}
+
+unsigned int getFrameCap() {
+	return frameCap;
+}
+
+void feedFromRecording(RecordingReader* recording, bool timedemo) {
+	reader = recording;
+	mode = recording ? (timedemo ? FEED_TIMEDEMO : FEED_REPLAY) : FEED_LIVE;
+	if (recording) replayFailed = false;
+}
+
+void recordNextGame(const char* fileName) {
+	delete[] recordPath;
+	recordPath = fileName ? createString(fileName) : NULL;
+}
+
+void setFrameWatcher(FrameWatcher* newWatcher) {
+	watcher = newWatcher;
+}
+
+void resetFrameFeed() {
+	if (inGame) gameEnds();
+	writer.close();
+	recordNextGame(NULL);
+	feedFromRecording(NULL, false);
+	watcher = NULL;
+	frames = 0;
+	replayFailed = false;
+	frameCap = 0;
+}
+
+bool gameStarts(const char* levelFile, int difficulty) {
+	inGame = true;
+	frames = 0;
+	bool fixedClock = mode != FEED_LIVE;
+	if (mode == FEED_LIVE && recordPath) {
+		RecordingHeader header;
+		copyString(header.level, levelFile ? levelFile : "", sizeof(header.level));
+		header.difficulty = difficulty;
+		header.canvasW = canvasW;
+		header.canvasH = canvasH;
+		header.hasColours = true;
+		for (int i = 0; i < 4; i++) header.colours[i] = characterCols[i];
+		// Only the next game is recorded.
+		bool opened = writer.open(recordPath, header);
+		recordNextGame(NULL);
+		if (!opened) {
+			inGame = false;
+			return false;
+		}
+		fixedClock = true;
+	}
+	if (fixedClock) {
+		// The recorded run and its replay start from the same clock and from
+		// released controls.
+		globalTicks = FRAME_CLOCK_START;
+		recordOffset = getTicks() - FRAME_CLOCK_START;
+		replayStart = getTicks();
+		controls.clearStates();
+	}
+	setDelaysSkipped(mode == FEED_TIMEDEMO);
+	return true;
+}
+
+void gameEnds() {
+	if (!inGame) return;
+	inGame = false;
+	writer.close();
+	if (mode != FEED_LIVE) controls.clearStates();
+	setDelaysSkipped(false);
+	feedFromRecording(NULL, false);
+}
+
+void levelEnded(int result, const char* next) {
+	if (inGame && watcher) watcher->levelEnded(frames, result, next);
+}
+
+int getFrameCount() {
+	return frames;
+}
+
+bool isReplaying() {
+	return inGame && mode != FEED_LIVE;
+}
+
+const char* getReplayError() {
+	return replayFailed ? replayError : NULL;
+}
+
+static void waitForFrameCap() {
+	if (frameCap) {
+		unsigned int since = getTicks() - lastFrameTicks;
+		if (since < frameCap) delayTicks(frameCap - since);
+	}
+	lastFrameTicks = getTicks();
+}
+
+// The recorded game's clock follows the real one in steps a recording can
+// hold: at least 1 ms per frame, and at most 1000 (a longer stall is lost).
+static void advanceRecordedClock() {
+	int elapsed = (int)(getTicks() - recordOffset - globalTicks);
+	unsigned int ms;
+	if (elapsed < RECORDING_MIN_MS) {
+		ms = RECORDING_MIN_MS;
+	} else if (elapsed > RECORDING_MAX_MS) {
+		ms = RECORDING_MAX_MS;
+		recordOffset += elapsed - RECORDING_MAX_MS;
+	} else {
+		ms = elapsed;
+	}
+	globalTicks += ms;
+	recordedMs = ms;
+}
+
+// A replay shows each frame when the recorded run did.
+static void paceReplay() {
+	unsigned int due = replayStart + (globalTicks - FRAME_CLOCK_START);
+	int ahead = (int)(due - getTicks());
+	if (ahead > 0) delayTicks(ahead);
+	// Far behind (a stall): go on from here rather than race to catch up.
+	else if (ahead < -RECORDING_MAX_MS) replayStart -= ahead;
+}
+
+bool beginFrame() {
+	if (!inGame || mode == FEED_LIVE) {
+		waitForFrameCap();
+		if (inGame && writer.isOpen()) advanceRecordedClock();
+		else globalTicks = getTicks();
+	} else {
+		if (!reader) return false;
+		int result = reader->next(replayed);
+		if (result <= 0) {
+			if (result < 0 && !replayFailed) {
+				replayFailed = true;
+				copyString(replayError, reader->getError(), sizeof(replayError));
+				logError("Replay stopped", replayError);
+			}
+			return false;
+		}
+		globalTicks += replayed.ms;
+		if (mode == FEED_REPLAY) paceReplay();
+	}
+	return true;
+}
+
+void feedControls() {
+	if (!inGame) return;
+	if (mode != FEED_LIVE) controls.held(replayed.held);
+	else if (writer.isOpen()) writer.write(recordedMs, controls.held());
+}
+
+void endFrame() {
+	// A frame counts once it is complete: a closed window ends the game in the
+	// middle of a frame that no recording holds.
+	if (!inGame) return;
+	frames++;
+	if (watcher) watcher->frameShown(frames);
+}

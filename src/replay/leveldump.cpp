@@ -1,0 +1,53 @@
+#include "replay/leveldump.h"
+
+#include "game/game.h"
+#include "level/frameview.h"
+#include "level/level.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
+#include "replay/jsonline.h"
+
+void dumpPlayer(JsonLine& line, Player* player) {
+	line.beginObject();
+	LevelPlayer* avatar = player->getLevelPlayer();
+	if (avatar) {
+		line.field("x", avatar->getX());
+		line.field("y", avatar->getY());
+		line.field("dx", avatar->getXSpeed());
+		line.field("dy", avatar->getYSpeed());
+		line.field("energy", avatar->getEnergy());
+		line.field("shield", avatar->getShield());
+	}
+	line.field("lives", player->getLives());
+	line.field("score", player->getScore());
+	line.field("ammoType", player->getAmmo(false));
+	line.beginArray("ammo");
+	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
+	line.endArray();
+	if (avatar) {
+		line.field("items", avatar->getItems());
+		line.field("enemies", avatar->getEnemies());
+		line.field("facing", avatar->getFacing() ? "right" : "left");
+		line.field("anim", (int)avatar->getAnimType());
+	}
+	line.endObject();
+}
+
+void LevelDump::dump(JsonLine& line) const {
+	line.field("levelFile", levelFile);
+	line.field("ticks", level->getTicks());
+	line.field("stage", (int)level->getStage());
+	FrameView view = level->getFrameView();
+	line.beginArray("view");
+	line.field(NULL, view.viewX);
+	line.field(NULL, view.viewY);
+	line.endArray();
+	line.beginArray("players");
+	int count = game ? game->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i));
+	line.endArray();
+}
+
+void GameScreenDump::dump(JsonLine& line) const {
+	line.field("levelFile", levelFile);
+}

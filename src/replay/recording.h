@@ -1,0 +1,111 @@
+#ifndef QUILLBOX_REPLAY_RECORDING_H
+#define QUILLBOX_REPLAY_RECORDING_H
+
+// Recordings of a game: a text file with a header (the first level, the
+// difficulty, the canvas size, optionally the character's colours), then one
+// line per frame: the milliseconds that pass before the frame and the
+// controls held during it as a hexadecimal mask.
+//
+//   quillbox-replay 1
+//   level LEVEL0.005
+//   difficulty 0
+//   canvas 320 200
+//   16 0000
+//   16 0010
+//
+// Lines beginning with "#" and empty lines are skipped anywhere. Reading is
+// strict: every value, line and count is bounded, and the first fault stops
+// the reader with a message naming the file and the line.
+
+#include <stdio.h>
+
+#define RECORDING_VERSION 1
+#define RECORDING_MAX_LINE 256
+#define RECORDING_MAX_NAME 64
+#define RECORDING_MIN_MS 1
+#define RECORDING_MAX_MS 1000
+// Every control is a bit of the mask (CTRL_COUNT bits).
+#define RECORDING_MASK_LIMIT 0x3FFF
+// About twelve days of frames at 10 ms.
+#define RECORDING_MAX_FRAMES 100000000
+#define RECORDING_MAX_CANVAS_W 1920
+#define RECORDING_MAX_CANVAS_H 1200
+
+struct RecordingHeader {
+	char level[RECORDING_MAX_NAME + 1];
+	int difficulty; // 0-3
+	int canvasW, canvasH;
+	bool hasColours;
+	unsigned char colours[4];
+
+	RecordingHeader();
+};
+
+struct RecordedFrame {
+	unsigned int ms;   // RECORDING_MIN_MS..RECORDING_MAX_MS
+	unsigned int held; // 0..RECORDING_MASK_LIMIT
+};
+
+class RecordingReader {
+	private:
+		FILE* file;
+		char* path; // owned
+		int lineNumber;
+		int frames;
+		bool failed;
+		bool pending; // `line` holds the first frame, already read
+		bool ended;
+		char error[RECORDING_MAX_LINE + 128];
+		char line[RECORDING_MAX_LINE + 2];
+
+		// The next line that is neither empty nor a comment: 1, 0 at the end
+		// of the file, -1 on a fault.
+		int readLine();
+		bool fail(const char* problem);
+
+		RecordingReader(const RecordingReader&);
+		RecordingReader& operator=(const RecordingReader&);
+
+	public:
+		RecordingReader();
+		~RecordingReader();
+
+		// Opens the file and reads its header; false with getError() set.
+		bool open(const char* fileName, RecordingHeader& header);
+		// The next frame: 1, 0 at the end of the recording, -1 on a fault
+		// (getError()). After the end or a fault every call returns the same.
+		int next(RecordedFrame& frame);
+		void close();
+
+		const char* getError() const { return error; }
+		int getFrames() const { return frames; }
+};
+
+class RecordingWriter {
+	private:
+		FILE* file;
+		char* path; // owned
+		bool failed;
+
+		RecordingWriter(const RecordingWriter&);
+		RecordingWriter& operator=(const RecordingWriter&);
+
+	public:
+		RecordingWriter();
+		~RecordingWriter();
+
+		// Creates the file and writes the header; false (logged) when the file
+		// cannot be created or the header holds values a reader refuses.
+		bool open(const char* fileName, const RecordingHeader& header);
+		// Values outside their ranges are clamped, as the game plays them.
+		void write(unsigned int ms, unsigned int held);
+		// False (logged) when anything could not be written.
+		bool close();
+
+		bool isOpen() const { return file != NULL; }
+};
+
+// A canvas size a recording may hold.
+bool validRecordingCanvas(int width, int height);
+
+#endif

@@ -1,0 +1,102 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+	bool ok;
+	RunOptions options;
+	std::string error;
+};
+
+Parsed parse(std::vector<std::string> arguments) {
+	arguments.insert(arguments.begin(), "quillbox");
+	std::vector<char*> argv;
+	for (std::string& argument : arguments) argv.push_back(&argument[0]);
+	Parsed parsed;
+	char error[256] = "";
+	parsed.ok = parseRunOptions((int)argv.size(), argv.data(), parsed.options, error, sizeof(error));
+	parsed.error = error;
+	return parsed;
+}
+
+TEST(RunOptions, GoodCommandLines) {
+	Parsed none = parse({"data", "-x"});
+	ASSERT_TRUE(none.ok);
+	EXPECT_FALSE(none.options.direct());
+	EXPECT_EQ(none.options.difficulty, 1);
+
+	// Values point into argv, which outlives the options.
+	std::vector<std::string> arguments = {"quillbox", "data", "--level=LEVEL0.005", "--difficulty=3",
+		"--record=out/run.txt", "--dump=d.jsonl", "--snap=12,3,12", "--uncapped"};
+	std::vector<char*> argv;
+	for (std::string& argument : arguments) argv.push_back(&argument[0]);
+	RunOptions level;
+	char error[256];
+	ASSERT_TRUE(parseRunOptions((int)argv.size(), argv.data(), level, error, sizeof(error))) << error;
+	EXPECT_STREQ(level.level, "LEVEL0.005");
+	EXPECT_EQ(level.difficulty, 3);
+	EXPECT_STREQ(level.record, "out/run.txt");
+	EXPECT_STREQ(level.dump, "d.jsonl");
+	ASSERT_EQ(level.snapCount, 3);
+	EXPECT_EQ(level.snaps[0], 12);
+	EXPECT_EQ(level.snaps[1], 3);
+	EXPECT_TRUE(level.uncapped);
+	EXPECT_TRUE(level.direct());
+
+	Parsed timedemo = parse({"--timedemo=run.txt", "--dump=d"});
+	ASSERT_TRUE(timedemo.ok) << timedemo.error;
+	EXPECT_TRUE(timedemo.options.timedemo);
+	EXPECT_TRUE(timedemo.options.direct());
+	Parsed replay = parse({"--replay=run.txt", "--snap=1"});
+	ASSERT_TRUE(replay.ok) << replay.error;
+	EXPECT_FALSE(replay.options.timedemo);
+	EXPECT_TRUE(parse({"--record=r.txt"}).ok) << "recording a game started from the menu";
+}
+
+TEST(RunOptions, BadCommandLinesNameTheOption) {
+	struct Case {
+		std::vector<std::string> arguments;
+		const char* named;
+	} cases[] = {
+		{{"--level=../LEVEL0.000"}, "--level=../LEVEL0.000"},
+		{{"--level=a/b"}, "--level=a/b"},
+		{{"--level="}, "--level="},
+		{{"--level=" + std::string(65, 'x')}, "--level="},
+		{{"--level=A", "--difficulty=4"}, "--difficulty=4"},
+		{{"--level=A", "--difficulty=-1"}, "--difficulty=-1"},
+		{{"--level=A", "--difficulty=12"}, "--difficulty=12"},
+		{{"--level=A", "--difficulty="}, "--difficulty="},
+		{{"--difficulty=2"}, "--difficulty needs --level"},
+		{{"--level=A", "--level=B"}, "--level=B: given twice"},
+		{{"--replay=a", "--timedemo=b"}, "--timedemo=b"},
+		{{"--replay="}, "--replay="},
+		{{"--replay=a", "--level=B"}, "--level cannot"},
+		{{"--replay=a", "--record=b"}, "--record cannot"},
+		{{"--dump=d"}, "--dump and --snap need"},
+		{{"--snap=3"}, "--dump and --snap need"},
+		{{"--level=A", "--snap=0"}, "--snap=0"},
+		{{"--level=A", "--snap=1,,2"}, "--snap=1,,2"},
+		{{"--level=A", "--snap=1,"}, "--snap=1,"},
+		{{"--level=A", "--snap=x"}, "--snap=x"},
+		{{"--level=A", "--snap=9999999999"}, "--snap=9999999999"},
+		{{"--level=A", "--snap=1", "--snap=2"}, "--snap=2"},
+		{{"--levels=A"}, "--levels=A: unknown option"},
+		{{"--uncapped=1"}, "--uncapped=1: unknown option"},
+		{{"--level"}, "--level: unknown option"},
+	};
+	for (const Case& c : cases) {
+		Parsed parsed = parse(c.arguments);
+		EXPECT_FALSE(parsed.ok) << c.arguments[0];
+		EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+	}
+	std::string many = "--snap=1";
+	for (int i = 2; i <= OPTIONS_MAX_SNAPS + 1; i++) many += "," + std::to_string(i);
+	EXPECT_FALSE(parse({"--level=A", many}).ok);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "io/controls.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+namespace {
+
+TEST(Player, InitGivesAFreshRecord) {
+	Player player;
+	unsigned char cols[4] = {1, 2, 3, 4};
+	player.init("alpha", cols, 2);
+	player.addScore(500);
+	player.addAmmo(1, 3);
+	player.init("beta", NULL, 0);
+	EXPECT_STREQ("beta", player.getName());
+	EXPECT_EQ(3, player.getLives());
+	EXPECT_EQ(0, player.getScore());
+	EXPECT_EQ(-1, player.getAmmo(false));
+	EXPECT_EQ(0, player.getAmmoCount(1));
+	EXPECT_EQ(0, player.getTeam());
+	const unsigned char defaults[4] = {4, 3, 2, 8};
+	EXPECT_EQ(0, memcmp(defaults, player.getCols(), 4));
+	player.deinit();
+	player.deinit();
+	EXPECT_EQ(NULL, player.getName());
+}
+
+TEST(Player, LivesStopAt99) {
+	Player player;
+	player.init("p", NULL, 0);
+	for (int i = 3; i < 98; i++) player.addLife();
+	EXPECT_EQ(98, player.getLives());
+	player.addLife();
+	EXPECT_EQ(99, player.getLives());
+	player.addLife();
+	EXPECT_EQ(99, player.getLives());
+}
+
+TEST(Player, PickingUpANewWeaponSelectsIt) {
+	Player player;
+	player.init("p", NULL, 0);
+	player.addAmmo(1, 15);
+	EXPECT_EQ(1, player.getAmmo(false));
+	EXPECT_EQ(15, player.getAmmo(true));
+	player.addAmmo(2, 2);
+	EXPECT_EQ(2, player.getAmmo(false));
+	player.addAmmo(1, 2);
+	EXPECT_EQ(2, player.getAmmo(false));
+	EXPECT_EQ(17, player.getAmmoCount(1));
+	// Weapon numbers outside the four are ignored.
+	player.addAmmo(4, 5);
+	player.addAmmo(-1, 5);
+	EXPECT_EQ(2, player.getAmmo(false));
+}
+
+TEST(Player, TheBirdSurvivesABonusStageAndControlsClear) {
+	Player player;
+	player.init("p", NULL, 0);
+	player.reset(NULL, LT_LEVEL, NULL, 2, 3);
+	ASSERT_TRUE(player.getLevelPlayer());
+	EXPECT_FALSE(player.getLevelPlayer()->hasBird());
+
+	// A bird collected in a level (a player-state message sets it here).
+	unsigned char message[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 0};
+	message[9] = 1;
+	message[23] = 4;
+	player.getLevelPlayer()->receive(message, sizeof(message));
+	ASSERT_TRUE(player.getLevelPlayer()->hasBird());
+
+	player.setControl(CTRL_JUMP, true);
+	player.reset(NULL, LT_BONUS, NULL, 0, 0);
+	EXPECT_EQ(NULL, player.getLevelPlayer());
+	EXPECT_FALSE(player.getControl(CTRL_JUMP));
+	player.reset(NULL, LT_LEVEL, NULL, 0, 0);
+	ASSERT_TRUE(player.getLevelPlayer());
+	EXPECT_TRUE(player.getLevelPlayer()->hasBird());
+}
+
+TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
+	Player sender, receiver;
+	sender.init("s", NULL, 0);
+	receiver.init("r", NULL, 0);
+	sender.reset(NULL, LT_LEVEL, NULL, 2, 3);
+	receiver.reset(NULL, LT_LEVEL, NULL, 9, 9);
+	sender.addScore(123456);
+	sender.addAmmo(3, 300);
+	sender.addLife();
+	sender.setControl(CTRL_LEFT, true);
+	sender.setControl(CTRL_SWIM, true);
+	sender.setControl(CTRL_WEAPON, true);
+	receiver.setControl(CTRL_WEAPON, true);
+
+	unsigned char message[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 0};
+	sender.send(message);
+	EXPECT_EQ(0, message[3]);
+	EXPECT_EQ(1, message[5]);
+	EXPECT_EQ(1, message[45]);
+	EXPECT_EQ(300 >> 8, message[16]);
+	EXPECT_EQ(300 & 255, message[17]);
+	EXPECT_EQ(4, message[18]);
+
+	receiver.receive(message, sizeof(message));
+	EXPECT_TRUE(receiver.getControl(CTRL_LEFT));
+	EXPECT_TRUE(receiver.getControl(CTRL_SWIM));
+	// Weapon changes never come from a message.
+	EXPECT_FALSE(receiver.getControl(CTRL_WEAPON));
+	EXPECT_EQ(123456, receiver.getScore());
+	EXPECT_EQ(4, receiver.getLives());
+	EXPECT_EQ(3, receiver.getAmmo(false));
+	EXPECT_EQ(300, receiver.getAmmo(true));
+	EXPECT_EQ(ITOF(64), receiver.getLevelPlayer()->getX());
+	EXPECT_EQ(ITOF(96), receiver.getLevelPlayer()->getY());
+	EXPECT_EQ(4, receiver.getLevelPlayer()->getEnergy());
+}
+
+TEST(Player, DamagedStateMessagesStayInRange) {
+	Player receiver;
+	receiver.init("r", NULL, 0);
+	receiver.reset(NULL, LT_LEVEL, NULL, 9, 9);
+	unsigned char message[PLAYER_STATE_LENGTH];
+	memset(message, 0xFF, sizeof(message));
+	message[0] = PLAYER_STATE_LENGTH;
+	message[1] = MSG_PLAYER_STATE;
+
+	// Too short for its type: ignored.
+	receiver.receive(message, PLAYER_STATE_LENGTH - 1);
+	EXPECT_EQ(-1, receiver.getAmmo(false));
+	EXPECT_EQ(ITOF(9 * 32), receiver.getLevelPlayer()->getX());
+
+	message[18] = 9; // weapon 8 does not exist
+	receiver.receive(message, sizeof(message));
+	EXPECT_EQ(-1, receiver.getAmmo(false));
+	LevelPlayer* avatar = receiver.getLevelPlayer();
+	EXPECT_EQ(4, avatar->getEnergy());
+	EXPECT_EQ(6, avatar->getShield());
+	// All bytes 0xFF: the values -1 (x, y) and so on, kept within reach.
+	EXPECT_EQ(-1, avatar->getX());
+	message[37] = 0x7F;
+	message[33] = 0x7F;
+	receiver.receive(message, sizeof(message));
+	EXPECT_EQ(ITOF(16384), avatar->getX());
+	EXPECT_EQ(ITOF(4096), avatar->getJumpY());
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The frame seam of loop(): a recording holds each frame's time and held
+// controls, and its replay gives the screens exactly the same clock, held
+// states and one-shot presses as the recorded keys did.
+
+#include "replay/framefeed.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "loop.h"
+#include "replay/recording.h"
+
+#include "harness/harness.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FrameFeedTest : public ScreenTest {
+	protected:
+		std::string dir;
+		void SetUp() override {
+			ScreenTest::SetUp();
+			dir = makeTempDir();
+		}
+		void TearDown() override {
+			resetFrameFeed();
+			ScreenTest::TearDown();
+		}
+};
+
+// One frame of a scripted run: the milliseconds before it and the keys
+// pressed (+) and let go (-) just before it.
+struct ScriptFrame {
+	unsigned int ms;
+	std::vector<int> keys;
+};
+
+// What a screen sees in one frame.
+struct Seen {
+	unsigned int sinceStart;
+	bool enter, jump, swim, left, right;
+	bool enterPress;
+	bool operator==(const Seen& o) const {
+		return sinceStart == o.sinceStart && enter == o.enter && jump == o.jump && swim == o.swim &&
+			left == o.left && right == o.right && enterPress == o.enterPress;
+	}
+};
+
+Seen look(unsigned int start) {
+	Seen seen;
+	seen.sinceStart = globalTicks - start;
+	seen.enter = controls.getState(CTRL_ENTER);
+	seen.jump = controls.getState(CTRL_JUMP);
+	seen.swim = controls.getState(CTRL_SWIM);
+	seen.left = controls.getState(CTRL_LEFT);
+	seen.right = controls.getState(CTRL_RIGHT);
+	seen.enterPress = controls.release(CTRL_ENTER); // the menus' one-shot reading
+	return seen;
+}
+
+const std::vector<ScriptFrame> SCRIPT = {
+	{16, {SDLK_RETURN}}, {16, {}}, {0, {}}, {100, {}}, {80, {}}, {30, {}}, // held Enter repeats after 200 ms
+	{16, {-SDLK_RETURN, SDLK_SPACE}}, {1500, {SDLK_LEFT}}, {16, {-SDLK_SPACE}}, {5, {-SDLK_LEFT, SDLK_RETURN}},
+	{16, {-SDLK_RETURN}}, {16, {}}, {16, {SDLK_RIGHT, -SDLK_RIGHT}}, {16, {}}, // a press let go before the frame
+};
+
+std::vector<Seen> playLive(const std::string& recording) {
+	recordNextGame(recording.c_str());
+	EXPECT_TRUE(gameStarts("LEVEL0.005", 2));
+	unsigned int start = globalTicks;
+	std::vector<Seen> seen;
+	for (const ScriptFrame& frame : SCRIPT) {
+		advanceTicks(frame.ms);
+		for (int key : frame.keys) pushKey(key < 0 ? -key : key, key > 0);
+		EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+		seen.push_back(look(start));
+	}
+	gameEnds();
+	return seen;
+}
+
+std::vector<Seen> replay(const std::string& recording, bool timedemo) {
+	RecordingReader reader;
+	RecordingHeader header;
+	EXPECT_TRUE(reader.open(recording.c_str(), header)) << reader.getError();
+	EXPECT_STREQ(header.level, "LEVEL0.005");
+	EXPECT_EQ(header.difficulty, 2);
+	feedFromRecording(&reader, timedemo);
+	EXPECT_TRUE(gameStarts(header.level, header.difficulty));
+	unsigned int start = globalTicks;
+	std::vector<Seen> seen;
+	// Keys pressed during a replay do not reach it.
+	pushKey(SDLK_LEFT, true);
+	while (loop(NORMAL_LOOP, NULL) == 0) seen.push_back(look(start));
+	EXPECT_EQ(getFrameCount(), (int)seen.size());
+	gameEnds();
+	drainEvents();
+	return seen;
+}
+
+TEST_F(FrameFeedTest, AReplayShowsTheScreensWhatTheRecordedKeysDid) {
+	std::string path = dir + "/run.txt";
+	unsigned char colours[4] = {7, 3, 2, 8};
+	memcpy(characterCols, colours, 4);
+	std::vector<Seen> live = playLive(path);
+	ASSERT_EQ(live.size(), SCRIPT.size());
+	// The recorded run itself: Enter once, again after 200 ms; space is jump
+	// and swim; a frame takes at least 1 ms and at most 1000.
+	EXPECT_TRUE(live[0].enter && live[0].enterPress);
+	EXPECT_FALSE(live[4].enterPress);
+	EXPECT_TRUE(live[5].enterPress);
+	EXPECT_TRUE(live[6].jump && live[6].swim);
+	EXPECT_EQ(live[2].sinceStart, 33u);
+	EXPECT_EQ(live[3].sinceStart, 132u) << "the clock catches up after a 0 ms frame";
+	EXPECT_EQ(live[7].sinceStart - live[6].sinceStart, 1000u);
+	EXPECT_TRUE(live[12].right && !live[13].right) << "a press let go before the frame is seen once";
+
+	std::vector<unsigned char> bytes = readBytes(path);
+	std::string text(bytes.begin(), bytes.end());
+	EXPECT_EQ(text.substr(0, text.find("16 ")),
+		"quillbox-replay 1\nlevel LEVEL0.005\ndifficulty 2\ncanvas 320 200\ncolours 7 3 2 8\n");
+	EXPECT_NE(text.find("\n16 0100\n16 0100\n1 0100\n99 0100\n80 0100\n30 0100\n16 0030\n1000 0034\n16 0004\n5 0100\n"
+		"16 0000\n16 0000\n16 0008\n16 0000\n"), std::string::npos) << text;
+
+	unsigned int before = getTicks();
+	EXPECT_TRUE(replay(path, false) == live);
+	// Paced to the recorded times (on the test clock, the waits add up).
+	EXPECT_EQ(getTicks() - before, live.back().sinceStart);
+
+	before = getTicks();
+	EXPECT_TRUE(replay(path, true) == live);
+	EXPECT_EQ(getTicks(), before) << "a timedemo never waits";
+	delayTicks(5);
+	EXPECT_EQ(getTicks(), before + 5) << "waits are back after the timedemo";
+}
+
+TEST_F(FrameFeedTest, AFaultyLineEndsTheReplayWithItsMessage) {
+	std::string path = dir + "/bad.txt";
+	std::string text = "quillbox-replay 1\nlevel L\ndifficulty 1\ncanvas 320 200\n16 0000\n16 0000\n16 zz\n16 0000\n";
+	writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+	RecordingReader reader;
+	RecordingHeader header;
+	ASSERT_TRUE(reader.open(path.c_str(), header));
+	feedFromRecording(&reader, true);
+	ASSERT_TRUE(gameStarts(header.level, header.difficulty));
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT);
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT) << "and stays over";
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(getFrameCount(), 2);
+	ASSERT_NE(getReplayError(), nullptr);
+	EXPECT_EQ(std::string(getReplayError()).find(path + ":7: "), 0u) << getReplayError();
+	EXPECT_NE(err.find(path + ":7: "), std::string::npos) << err;
+	gameEnds();
+}
+
+TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
+	setFrameCap(FRAME_CAP_MS);
+	loop(NORMAL_LOOP, NULL);
+	struct Case {
+		unsigned int ms;  // passed before the frame
+		unsigned int waited;
+	} cases[] = {{0, 10}, {3, 7}, {10, 0}, {25, 0}, {9, 1}};
+	for (const Case& c : cases) {
+		advanceTicks(c.ms);
+		unsigned int before = getTicks();
+		loop(NORMAL_LOOP, NULL);
+		EXPECT_EQ(getTicks() - before, c.waited) << c.ms;
+		EXPECT_EQ(globalTicks, getTicks());
+	}
+	setFrameCap(0);
+	unsigned int before = getTicks();
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_EQ(getTicks(), before) << "uncapped";
+}
+
+TEST_F(FrameFeedTest, FramesCountOnlyDuringAGameAndAClosedWindowIsNoFrame) {
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_EQ(getFrameCount(), 0);
+	ASSERT_TRUE(gameStarts("L", 1));
+	advanceTicks(16);
+	loop(NORMAL_LOOP, NULL);
+	pushQuit();
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT);
+	EXPECT_EQ(getFrameCount(), 1);
+	gameEnds();
+}
+
+TEST_F(FrameFeedTest, ARecordingThatCannotBeCreatedStopsTheGame) {
+	recordNextGame((dir + "/no/such/dir/run.txt").c_str());
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(gameStarts("LEVEL0.000", 1));
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(err.find("Could not create the recording"), std::string::npos) << err;
+	// Only the next game was to be recorded.
+	EXPECT_TRUE(gameStarts("LEVEL0.000", 1));
+	gameEnds();
+}
+
+} // namespace

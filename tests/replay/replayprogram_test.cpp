@@ -1,0 +1,118 @@
+// The whole program on the demo data: a game started from the command line,
+// recorded, then replayed and timed from the recording.
+
+#include "startup.h"
+
+#include "clock.h"
+
+#include "harness/harness.h"
+#include "harness/inputscript.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string demoDir() {
+#ifdef QUILLBOX_DEMO_DIR
+	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
+#endif
+	std::string binary = QUILLBOX_GAME_BINARY;
+	return binary.substr(0, binary.rfind('/')) + "/demo-data";
+}
+
+std::string fileText(const std::string& path) {
+	std::vector<unsigned char> bytes = readBytes(path);
+	return std::string(bytes.begin(), bytes.end());
+}
+
+class ReplayProgram : public ::testing::Test {
+	protected:
+		std::string dir;
+		char previous[4096];
+		std::string out, err;
+		void SetUp() override {
+			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			dir = makeTempDir();
+			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+			ASSERT_EQ(chdir(dir.c_str()), 0);
+			useManualClock(1000);
+		}
+		void TearDown() override {
+			useSystemClock();
+			if (!dir.empty() && chdir(previous)) {
+			}
+		}
+		int run(std::vector<std::string> options) {
+			std::vector<std::string> args = {"quillbox", demoDir()};
+			args.insert(args.end(), options.begin(), options.end());
+			std::vector<char*> argv;
+			for (std::string& arg : args) argv.push_back(&arg[0]);
+			testing::internal::CaptureStdout();
+			testing::internal::CaptureStderr();
+			int status = runMain((int)argv.size(), argv.data());
+			out = testing::internal::GetCapturedStdout();
+			err = testing::internal::GetCapturedStderr();
+			return status;
+		}
+};
+
+TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
+	{
+		InputScript script;
+		// Past the planet screen, a few moves, the pause menu.
+		script.frames(5).key(SDLK_ESCAPE).frames(10).key(SDLK_RIGHT).key(SDLK_SPACE).frames(5).key(SDLK_ESCAPE).frames(40);
+		ASSERT_EQ(run({"--level=LEVEL0.000", "--difficulty=2", "--record=run.txt", "--dump=live.jsonl", "--snap=2,60"}),
+			0) << err;
+	}
+	std::string recording = fileText("run.txt");
+	EXPECT_EQ(recording.find("quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 2\ncanvas 320 200\ncolours 4 3 2 8\n"), 0u)
+		<< recording;
+	std::string live = fileText("live.jsonl");
+	ASSERT_NE(live.find("{\"frame\":1,\"screen\":\"loading\",\"levelFile\":\"LEVEL0.000\"}\n"), std::string::npos)
+		<< live;
+	ASSERT_NE(live.find("\"result\":"), std::string::npos) << live;
+	ASSERT_NE(live.find("{\"frame\":60,\"screen\":\"level\",\"levelFile\":\"LEVEL0.000\",\"ticks\":"), std::string::npos)
+		<< live;
+	EXPECT_NE(live.find("\"players\":[{\"x\":"), std::string::npos) << live;
+	std::string liveSnap = fileText("snap-60.png");
+	ASSERT_FALSE(liveSnap.empty());
+	ASSERT_EQ(rename("snap-60.png", "live-60.png"), 0);
+
+	ASSERT_EQ(run({"--replay=run.txt", "--dump=replay.jsonl", "--snap=60"}), 0) << err;
+	EXPECT_EQ(fileText("replay.jsonl"), live);
+	EXPECT_EQ(fileText("snap-60.png"), liveSnap);
+
+	ASSERT_EQ(run({"--timedemo=run.txt", "--dump=timedemo.jsonl"}), 0) << err;
+	EXPECT_EQ(fileText("timedemo.jsonl"), live);
+	int frames = 0, ms = -1;
+	double fps = -1;
+	ASSERT_NE(out.find(" frames in "), std::string::npos) << out;
+	ASSERT_EQ(sscanf(out.c_str() + out.rfind('\n', out.find(" frames in ")) + 1, "%d frames in %d ms (%lf fps)", &frames,
+		&ms, &fps), 3) << out;
+	int lastFrame = 0;
+	sscanf(live.c_str() + live.rfind("{\"frame\":"), "{\"frame\":%d", &lastFrame);
+	EXPECT_EQ(frames, lastFrame);
+}
+
+TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
+	EXPECT_EQ(run({"--difficulty=9", "--level=LEVEL0.000"}), 2);
+	EXPECT_NE(err.find("--difficulty=9"), std::string::npos) << err;
+
+	EXPECT_EQ(run({"--replay=missing.txt"}), 1);
+	EXPECT_NE(err.find("missing.txt: cannot be opened"), std::string::npos) << err;
+
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n16 0000\n16 nonsense\n";
+	writeBytes(dir + "/bad.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	EXPECT_EQ(run({"--timedemo=bad.txt"}), 1);
+	EXPECT_NE(err.find("bad.txt:6: "), std::string::npos) << err;
+
+	EXPECT_EQ(run({"--level=NOSUCH.LEV"}), 1);
+	EXPECT_NE(out.find("Could not load the level: NOSUCH.LEV"), std::string::npos) << out;
+}
+
+} // namespace
