@@ -11,16 +11,17 @@
 // Event numbers that become event objects; the ones above are tile effects.
 #define LAST_SPAWNED_EVENT 120
 
+// A column is an unsigned char: every one is inside the 256 columns.
 void Level::addLiveEvent(unsigned char gridX, unsigned char gridY) {
-	if (gridX < LEVEL_COLUMNS && gridY < LEVEL_ROWS && liveEvents[gridY][gridX] < 255) liveEvents[gridY][gridX]++;
+	if (gridY < LEVEL_ROWS && liveEvents[gridY][gridX] < 255) liveEvents[gridY][gridX]++;
 }
 
 void Level::removeLiveEvent(unsigned char gridX, unsigned char gridY) {
-	if (gridX < LEVEL_COLUMNS && gridY < LEVEL_ROWS && liveEvents[gridY][gridX]) liveEvents[gridY][gridX]--;
+	if (gridY < LEVEL_ROWS && liveEvents[gridY][gridX]) liveEvents[gridY][gridX]--;
 }
 
 bool Level::isEventLive(unsigned char gridX, unsigned char gridY) const {
-	return gridX < LEVEL_COLUMNS && gridY < LEVEL_ROWS && liveEvents[gridY][gridX];
+	return gridY < LEVEL_ROWS && liveEvents[gridY][gridX];
 }
 
 void Level::spawnEvents() {

@@ -38,6 +38,8 @@ class Event : public Movable {
 		void move(signed char* set, unsigned int ticks, int msps, fixed width, fixed height);
 		void turn(signed char* set, unsigned int ticks, fixed width, fixed height);
 		void fire(signed char* set, unsigned int ticks);
+		// An enemy bullet, when the event's bullet type has one that way.
+		void shoot(signed char* set, bool right, unsigned int ticks);
 		// Springs: every player inside gets the spring's speed.
 		void pushPlayers(signed char* set, fixed width, fixed height);
 		void touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height);

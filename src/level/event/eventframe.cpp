@@ -7,8 +7,10 @@
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/video.h"
-#include "level/bullet.h"
 #include "level/level.h"
+#if __has_include("level/bullet.h")
+#include "level/bullet.h"
+#endif
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -156,12 +158,11 @@ Event* Event::stepEvent(unsigned int ticks, int msps) {
 			level->clearEvent(gridX, gridY);
 			return remove();
 		}
-		unsigned char type = (unsigned char)set[E_BULLET];
 		if (animType == EA_SHOOT_L) {
-			if (type < BULLET_TYPES && level->getBullet(type)[0]) level->addBullet(new Bullet(this, false, ticks));
+			shoot(set, false, ticks);
 			animType = EA_LEFT;
 		} else if (animType == EA_SHOOT_R) {
-			if (type < BULLET_TYPES && level->getBullet(type)[1]) level->addBullet(new Bullet(this, true, ticks));
+			shoot(set, true, ticks);
 			animType = EA_RIGHT;
 		} else {
 			level->setEventTime(gridX, gridY, 0);
@@ -180,6 +181,17 @@ void Event::fire(signed char* set, unsigned int ticks) {
 		animType = animType == EA_LEFT ? EA_SHOOT_L : EA_SHOOT_R;
 		level->setEventTime(gridX, gridY, ticks + 300);
 	}
+}
+
+void Event::shoot(signed char* set, bool right, unsigned int ticks) {
+	// Bullet types are rows 0-31; the direction's sprite byte must be set.
+	unsigned char type = (unsigned char)set[E_BULLET];
+	if (type >= BULLET_TYPES || !level->getBullet(type)[right ? 1 : 0]) return;
+#if __has_include("level/bullet.h")
+	level->setBullets(new Bullet(this, right, ticks));
+#else
+	(void)ticks;
+#endif
 }
 
 void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {

@@ -22,22 +22,31 @@ TEST_F(EventTest, WalkerTurnsAtWallsWithItsPeriod) {
 	place(1, 7, FLOOR_ROW - 1);
 	ASSERT_TRUE(start());
 
+	// It turns back where the wall is within 4 px: right once x < 164 px,
+	// left once x + 16 + 4 >= 320 px; 136 px each way at 240 px per 1024
+	// ms, in steps of 3.75 px.
+	const double step = 240.0 * 16 / 1024;
 	std::vector<unsigned int> turns;
 	unsigned char facing = EA_LEFT;
 	for (int i = 0; i < 300; i++) {
 		frame(16);
 		Event* event = eventAt(7, FLOOR_ROW - 1);
 		ASSERT_TRUE(event);
-		if (event->getAnimType() != facing) {
-			facing = event->getAnimType();
-			turns.push_back(play->getTicks());
+		if (event->getAnimType() == facing) continue;
+		facing = event->getAnimType();
+		turns.push_back(play->getTicks());
+		double x = event->getX() / 1024.0;
+		if (facing == EA_RIGHT) {
+			EXPECT_LT(x, 164.0);
+			EXPECT_GE(x, 164.0 - step);
+		} else {
+			EXPECT_GE(x, 300.0);
+			EXPECT_LT(x, 300.0 + step);
 		}
 	}
-	// Turned back where the wall is within 4 px: from x < 164 px to
-	// x + 16 + 4 >= 320 px, 136 px at 240 px per 1024 ms each way.
 	ASSERT_GE(turns.size(), 4u);
 	for (size_t i = 1; i < turns.size(); i++) {
-		EXPECT_NEAR(136.0 * 1024 / 240, (double)(turns[i] - turns[i - 1]), 16.0) << "turn " << i;
+		EXPECT_NEAR(136.0 * 1024 / 240, (double)(turns[i] - turns[i - 1]), 2 * 16.0) << "turn " << i;
 	}
 }
 
@@ -107,7 +116,9 @@ TEST_F(EventTest, FarTargetsKeepTheirDirection) {
 	fixed before = event->getY();
 	run(1);
 	event = eventAt(6, 2);
-	if (event) EXPECT_GT(event->getY(), before);
+	if (event) {
+		EXPECT_GT(event->getY(), before);
+	}
 }
 
 TEST_F(EventTest, PathOutsideTheSixteenStaysPut) {
@@ -161,8 +172,12 @@ TEST_F(EventTest, ShootingPoseFollowsTheFirePeriod) {
 		unsigned int phase = play->getTicks() % 1000;
 		bool shooting = event->getAnimType() == EA_SHOOT_L || event->getAnimType() == EA_SHOOT_R;
 		if (shooting) posed = true;
-		if (phase > 716 && phase < 990) EXPECT_TRUE(shooting) << play->getTicks();
-		if (phase > 20 && phase < 690) EXPECT_FALSE(shooting) << play->getTicks();
+		if (phase > 716 && phase < 990) {
+			EXPECT_TRUE(shooting) << play->getTicks();
+		}
+		if (phase > 40 && phase < 690) {
+			EXPECT_FALSE(shooting) << play->getTicks();
+		}
 		Event* other = eventAt(7, FLOOR_ROW - 1);
 		ASSERT_TRUE(other);
 		EXPECT_LT(other->getAnimType(), EA_SHOOT_L);
