@@ -2,10 +2,11 @@
 #define QUILLBOX_REPLAY_LEVELDUMP_H
 
 // What a primary-format level tells the per-frame dump: its file, clock,
-// stage and camera, and every player with its avatar.
+// stage and camera, every player with its avatar, and the live events.
 
 #include "replay/dumpsource.h"
 
+class Event;
 class Game;
 class Level;
 class Player;
@@ -38,5 +39,8 @@ class GameScreenDump : public DumpSource {
 
 // One player record and, when it has one, its avatar in a primary level.
 void dumpPlayer(JsonLine& line, Player* player);
+// One live event: its cell's event number, kind and behaviour, the cell, its
+// position, animation and the hits its cell has taken.
+void dumpEvent(JsonLine& line, Level* level, Event* event);
 
 #endif

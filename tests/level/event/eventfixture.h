@@ -34,7 +34,8 @@ class EventTest : public LevelPlayTest {
 			LevelFileAnim& anim = file.anims[EVENT_ANIM];
 			anim.frames = 1;
 			anim.sprite[0] = 2;
-			// The player starts at column 1, standing on the floor.
+			// No water, and the player starts at column 1, standing on the floor.
+			file.waterLevel = LEVEL_ROWS * 32;
 			file.startColumn = 1;
 			file.startRowMinusOne = FLOOR_ROW - 1;
 		}

@@ -4,6 +4,12 @@
 
 #include "level/event/eventfixture.h"
 
+#include "replay/jsonline.h"
+#include "replay/leveldump.h"
+
+#include <stdio.h>
+
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,6 +167,35 @@ TEST_F(EventTest, EnergyBarShrinksAndStaysOnTheScreen) {
 	play->grid[FLOOR_ROW - 1][8].hits = 9;
 	run(1);
 	EXPECT_EQ(0, countPixels(0, 0, canvasW, canvasH - LEVEL_PANEL_HEIGHT, 32));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventTest, DumpTellsEachLiveEvent) {
+	signed char* still = type(3);
+	still[E_MODIFIER] = 7;
+	still[E_BEHAVIOUR] = 11;
+	place(3, 8, FLOOR_ROW - 1);
+	ASSERT_TRUE(start());
+	run(2);
+	std::string name = world->levelName(0);
+	LevelDump source(name.c_str(), play.get(), session.get());
+	FILE* out = tmpfile();
+	ASSERT_TRUE(out);
+	{
+		JsonLine line(out);
+		source.dump(line);
+	}
+	rewind(out);
+	char text[4096] = {0};
+	size_t length = fread(text, 1, sizeof(text) - 1, out);
+	fclose(out);
+	std::string dumped(text, length);
+	EXPECT_NE(std::string::npos,
+	          dumped.find("\"events\":[{\"event\":3,\"kind\":7,\"behaviour\":11,\"cell\":[8,4],\"x\":262144,\"y\":163840,"))
+		<< dumped;
 }
 
 }  // namespace
