@@ -75,7 +75,7 @@ class BenchLevel : public Level {
 			eventSet[EVENT_ANIM_TILE][E_MULTIPURPOSE] = 5;
 			eventSet[EVENT_ANIM_TILE][E_YAXIS] = 7;
 			for (int t = 0; t < MAX_TILES; t++)
-				for (int i = 0; i < 64; i++) mask[t][i] = (char)(random.next() % 2);
+				for (int i = 0; i < 64; i++) mask[t] |= (uint64_t)(random.next() % 2) << i;
 			// The view: not aligned to the grid, away from the edges.
 			viewX = ITOF(1000 + 13);
 			viewY = ITOF(500 + 7);

@@ -111,7 +111,9 @@ class Level : public BaseLevel {
 		signed char eventSet[EVENT_SETS][EVENT_PROPERTIES];
 		// Every tile number has a mask; tiles the tile set does not have are
 		// never solid.
-		char mask[256][64];
+		// Per tile, bit (row * 8 + column) of its 8 x 8 mask cells: one
+		// word a tile keeps the collision queries to two reads.
+		uint64_t mask[256];
 		GridElement grid[LEVEL_ROWS][LEVEL_COLUMNS];
 		int soundMap[LEVEL_SOUNDS];
 		SDL_Color skyPalette[256];
@@ -184,7 +186,13 @@ class Level : public BaseLevel {
 		// The grid-cell message of a change, in a network game.
 		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
 		// The mask cell (4 x 4 pixels, 8 x 8 per tile) of a point in the level.
-		bool maskAt(unsigned char tile, fixed x, fixed y) const { return mask[tile][((y >> 12) & 7) * 8 + ((x >> 12) & 7)] != 0; }
+		// The grid is 2^23 by 2^21 fixed units: one test covers negative
+		// positions and both far edges.
+		static bool outsideGrid(fixed x, fixed y) {
+			static_assert(ITOF(LEVEL_COLUMNS * 32) == (1 << 23) && ITOF(LEVEL_ROWS * 32) == (1 << 21), "grid extent");
+			return (((uint32_t)x >> 23) | ((uint32_t)y >> 21)) != 0;
+		}
+		bool maskAt(unsigned char tile, fixed x, fixed y) const { return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1; }
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -223,12 +231,12 @@ class Level : public BaseLevel {
 		// cells that are passable from below (event 122).
 		// Inline: the movement asks several times per 4 pixels moved.
 		bool checkMaskUp(fixed x, fixed y) const {
-			if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_COLUMNS * 32) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_ROWS * 32)) return true;
+			if (outsideGrid(x, y)) return true;
 			const GridElement& cell = grid[y >> 15][x >> 15];
 			return cell.event != EVENT_PASSABLE && maskAt(cell.tile, x, y);
 		}
 		bool checkMaskDown(fixed x, fixed y) const {
-			if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_COLUMNS * 32) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_ROWS * 32)) return true;
+			if (outsideGrid(x, y)) return true;
 			return maskAt(grid[y >> 15][x >> 15].tile, x, y);
 		}
 		// The solid part of a cell with event 126.
@@ -280,7 +288,7 @@ class Level : public BaseLevel {
 
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
-		bool isMaskSolid(unsigned char tile, int row, int column) const { return mask[tile][(row & 7) * 8 + (column & 7)] != 0; }
+		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }
 		SDL_Surface* getTileSet() { return tileSet; }
 		SDL_Surface* getPanel() { return panel; }
 		SDL_Surface* getPanelAmmo(int n) { return n >= 0 && n < 5 ? panelAmmo[n] : NULL; }

@@ -14,7 +14,7 @@
 #define GRID_FIELD_HITS 3
 
 bool Level::checkSpikes(fixed x, fixed y) const {
-	if ((uint32_t)x >= (uint32_t)ITOF(LEVEL_WIDTH_PX) || (uint32_t)y >= (uint32_t)ITOF(LEVEL_HEIGHT_PX)) return false;
+	if (outsideGrid(x, y)) return false;
 	const GridElement& cell = grid[y >> 15][x >> 15];
 	return cell.event == EVENT_SPIKES && maskAt(cell.tile, x, y);
 }

@@ -336,7 +336,7 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	for (int t = 0; t < tiles && t < file.maskTiles(); t++) {
 		for (int row = 0; row < 8; row++) {
 			unsigned char bits = file.masks[t * 8 + row];
-			for (int column = 0; column < 8; column++) mask[t][row * 8 + column] = (bits >> column) & 1;
+			mask[t] |= (uint64_t)bits << (row * 8);
 		}
 	}
 
