@@ -1,17 +1,8 @@
 #include "level/event/event.h"
 
 #include "io/gfx/anim.h"
+#include "level/event/eventrules.h"
 #include "level/level.h"
-
-// Behaviours whose constructor picks a particular pose.
-#define EB_WALKER 2
-#define EB_FALLING_WALKER 4
-#define EB_PATH 6
-#define EB_PATROLLER 7
-#define EB_BREAKABLE 21
-#define EB_SWITCH 26
-#define EB_SPRING 37
-#define EB_SPRING_FG 38
 
 Event::Event(Level* owner, unsigned char gX, unsigned char gY)
 	: level(owner), next(owner->getEvents()), gridX(gX), gridY(gY), animType(EA_LEFT), frame(0), flashTime(0),
@@ -30,9 +21,10 @@ Event::Event(Level* owner, unsigned char gX, unsigned char gY)
 			dontUseAnimOffset();
 			break;
 		case EB_BREAKABLE:
-		case 25:
 		case EB_SPRING:
 		case EB_SPRING_FG:
+		// Behaviours without a rule that show no animation either.
+		case 25:
 		case 40:
 		case 57:
 			animType = EA_NONE;
