@@ -1,8 +1,11 @@
 #include "level/event/event.h"
 
+#include "game/game.h"
 #include "io/gfx/anim.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
 
 Event::Event(Level* owner, unsigned char gX, unsigned char gY)
 	: level(owner), next(owner->getEvents()), gridX(gX), gridY(gY), animType(EA_LEFT), frame(0), flashTime(0),
@@ -52,10 +55,22 @@ Event::~Event() {
 }
 
 Event* Event::remove() {
+	releasePlayers();
 	Event* rest = next;
 	next = NULL;
 	delete this;
 	return rest;
+}
+
+void Event::releasePlayers() {
+	// A player standing on this event would otherwise stand on nothing.
+	Game* game = level->getGame();
+	int count = game ? game->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) {
+		Player* player = game->getPlayer(i);
+		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		if (avatar && avatar->getEvent() == LPE_PLATFORM) avatar->clearEvent(gridX, gridY);
+	}
 }
 
 void Event::useLeftAnimOffset() {

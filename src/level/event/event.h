@@ -40,6 +40,8 @@ class Event : public Movable {
 		void fire(signed char* set, unsigned int ticks);
 		// An enemy bullet, when the event's bullet type has one that way.
 		void shoot(signed char* set, bool right, unsigned int ticks);
+		// Players standing on this event stand on it no more.
+		void releasePlayers();
 		// Springs: every player inside gets the spring's speed.
 		void pushPlayers(signed char* set, fixed width, fixed height);
 		void touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height);
@@ -82,8 +84,8 @@ class Event : public Movable {
 		// Deletes the rest of the list too.
 		virtual ~Event();
 
-		// Detaches the rest of the list, deletes this event alone and returns
-		// the rest.
+		// Detaches the rest of the list, releases the players standing on
+		// this event, deletes it alone and returns the rest.
 		Event* remove();
 		Event* getNext() { return next; }
 		Level* getLevel() { return level; }

@@ -109,9 +109,9 @@ void Event::shoot(signed char* set, bool right, unsigned int ticks) {
 }
 
 void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {
-	if (!width || !height) return;
 	Game* game = level->getGame();
 	if (!game) return;
+	bool sized = width && height;
 	fixed top = y + getContactOffset() - height;
 	int count = game->getPlayerCount();
 
@@ -121,7 +121,7 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 		if (!avatar) continue;
 
 		if (set[E_MODIFIER] == EK_PLATFORM) {
-			if (!avatar->overlap(x, top, width - ITOF(8), ITOF(8))) {
+			if (!sized || !avatar->overlap(x, top, width - ITOF(8), ITOF(8))) {
 				avatar->clearEvent(gridX, gridY);
 			} else if (avatar->getY() > y + ITOF(8) - height + msps * 350 ||
 			           level->checkMaskDown(avatar->getX() + ITOF(16), y - ITOF(20) - height)) {
@@ -131,7 +131,7 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 				avatar->setEvent(gridX, gridY);
 				avatar->setPosition(avatar->getX() + displacement(dx, msps), y + ITOF(4) - height);
 			}
-		} else if (avatar->overlap(x, top, width, height) && avatar->touchEvent(gridX, gridY, ticks, msps)) {
+		} else if (sized && avatar->overlap(x, top, width, height) && avatar->touchEvent(gridX, gridY, ticks, msps)) {
 			destroy(ticks);
 			// Taken: nobody else collects or touches it again.
 			return;

@@ -119,6 +119,15 @@ TEST_F(EventTest, PlatformCarriesThePlayer) {
 	// Put back on the top every step, less the step's fall that follows.
 	EXPECT_GE(avatar()->getY(), top + ITOF(4));
 	EXPECT_LT(avatar()->getY(), top + ITOF(8));
+
+	// A platform that goes (its cell emptied over the network) lets go.
+	play->grid[2][4].event = 0;
+	run(1);
+	EXPECT_FALSE(eventAt(4, 2));
+	EXPECT_EQ(LPE_NONE, avatar()->getEvent());
+	fixed y = avatar()->getY();
+	run(5);
+	EXPECT_GT(avatar()->getY(), y);
 }
 
 TEST_F(EventTest, NoContactOnceTheLevelEnds) {
