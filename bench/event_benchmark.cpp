@@ -27,6 +27,9 @@ namespace {
 
 RatioPair walkersPair("BM_StepAndDraw200Walkers", "BM_DrawEmptyPlus200Sprites", 2.0);
 RatioPair scalingPair("BM_StepAndDraw2000Walkers", "BM_StepAndDraw200Walkers", 12.0);
+// A hostile level: an event in every cell (report only; its time per step
+// and frame gives the steps a second).
+RatioPair hostilePair("BM_StepAndDrawEveryCellAnEvent", "BM_StepAndDraw200Walkers", 0);
 
 // The walkers' cells: rows 12, 14, ... 22 on floors one row below, between
 // walls in columns 32 and 49, around the player at (40, 20).
@@ -115,6 +118,15 @@ class BenchLevel : public Level {
 			draw();
 		}
 		Sprite* walkerSprite() { return spriteSet; }
+		// Every cell's event: the walker, or only the walkers' cells.
+		void fillEveryCell(bool every) {
+			for (int row = 0; row < LEVEL_ROWS; row++)
+				for (int column = 0; column < LEVEL_COLUMNS; column++) {
+					bool walkers = row >= FIRST_ROW && row <= LAST_ROW && (row - FIRST_ROW) % 2 == 0 && column > LEFT_WALL &&
+					               column < RIGHT_WALL;
+					grid[row][column].event = every || walkers ? WALKER : 0;
+				}
+		}
 };
 
 BenchLevel& benchLevel() {
@@ -167,8 +179,29 @@ void BM_DrawEmptyPlus200Sprites(benchmark::State& state) {
 	}
 }
 
+// Every cell an event, spawned around the view as the level does.
+void BM_StepAndDrawEveryCellAnEvent(benchmark::State& state) {
+	BenchLevel& level = benchLevel();
+	if (!level.ready) {
+		state.SkipWithError("no display");
+		return;
+	}
+	level.clearEvents();
+	level.fillEveryCell(true);
+	for (int i = 0; i < 4; i++) level.stepAndDraw();
+	for (auto _ : state) {
+		level.stepAndDraw();
+		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::ClobberMemory();
+	}
+	state.counters["events"] = level.countEvents();
+	level.clearEvents();
+	level.fillEveryCell(false);
+}
+
 BENCHMARK(BM_DrawEmptyPlus200Sprites);
 BENCHMARK(BM_StepAndDraw200Walkers);
 BENCHMARK(BM_StepAndDraw2000Walkers);
+BENCHMARK(BM_StepAndDrawEveryCellAnEvent);
 
 }  // namespace

@@ -145,3 +145,28 @@ TEST_F(EventTest, NoContactOnceTheLevelEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventTest, DrawnWhereItIsAndWhiteAfterAHit) {
+	signed char* enemy = type(1);
+	enemy[E_BEHAVIOUR] = 11;
+	enemy[E_HITSTOKILL] = 5;
+	place(1, 6, FLOOR_ROW - 1);
+	ASSERT_TRUE(start());
+	run(2);
+	Event* event = eventAt(6, FLOOR_ROW - 1);
+	ASSERT_TRUE(event);
+	// The frame's image hangs from 30 px above the feet, 1 px to the right.
+	int left = 6 * 32 + 1 - FTOI(play->viewX), top = FLOOR_ROW * 32 - 30 - FTOI(play->viewY);
+	EXPECT_EQ(EVENT_SIZE * EVENT_SIZE, countPixels(left, top, EVENT_SIZE, EVENT_SIZE, EVENT_COLOUR));
+
+	ASSERT_TRUE(event->hit(avatar(), play->getTicks()));
+	run(1);
+	EXPECT_EQ(0, countPixels(left, top, EVENT_SIZE, EVENT_SIZE, EVENT_COLOUR));
+	EXPECT_EQ(EVENT_SIZE * EVENT_SIZE, countPixels(left, top, EVENT_SIZE, EVENT_SIZE, 0));
+	run(7);
+	EXPECT_EQ(EVENT_SIZE * EVENT_SIZE, countPixels(left, top, EVENT_SIZE, EVENT_SIZE, EVENT_COLOUR));
+}
+
+}  // namespace
