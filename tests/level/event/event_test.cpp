@@ -170,3 +170,35 @@ TEST_F(EventTest, DrawnWhereItIsAndWhiteAfterAHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventTest, LeavesTheViewAndComesBackWithItsHits) {
+	signed char* enemy = type(1);
+	enemy[E_BEHAVIOUR] = 11;
+	enemy[E_HITSTOKILL] = 3;
+	place(1, 6, FLOOR_ROW - 1);
+	ASSERT_TRUE(start());
+	run(2);
+	Event* event = eventAt(6, FLOOR_ROW - 1);
+	ASSERT_TRUE(event);
+	ASSERT_TRUE(event->hit(avatar(), play->getTicks()));
+	ASSERT_TRUE(event->hit(avatar(), play->getTicks() + 100));
+
+	// Far to the right, the view follows and the event goes; its cell
+	// keeps the hits.
+	fixed home = avatar()->getX();
+	avatar()->setPosition(ITOF(100 * 32), avatar()->getY());
+	run(5);
+	EXPECT_FALSE(eventAt(6, FLOOR_ROW - 1));
+	EXPECT_EQ(2, play->grid[FLOOR_ROW - 1][6].hits);
+
+	avatar()->setPosition(home, avatar()->getY());
+	run(5);
+	event = eventAt(6, FLOOR_ROW - 1);
+	ASSERT_TRUE(event) << "spawned again";
+	ASSERT_TRUE(event->hit(avatar(), play->getTicks() + 1000));
+	EXPECT_EQ(EA_EXPLODE_L, event->getAnimType()) << "the third hit of three";
+}
+
+}  // namespace
