@@ -14,7 +14,7 @@
 
 class Bullet;
 class Event;
-class File;
+class ByteReader;
 class Font;
 class LevelPlayer;
 class Player;
@@ -203,7 +203,7 @@ class Level : public BaseLevel {
 		// the error code. Nothing else: the game shows the loading screen and
 		// places the players (Game::loadLevel).
 		int load(char* fileName, unsigned char newDifficulty, bool checkpoint);
-		void loadSprite(File* file, Sprite* sprite);
+		void loadSprite(ByteReader* file, Sprite* sprite);
 
 		void receive(const unsigned char* data, int length) override;
 		FrameView getFrameView() const override;
