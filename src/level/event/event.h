@@ -37,7 +37,8 @@ class Event : public Movable {
 		// Steps the behaviour's movement and turning rules.
 		void move(signed char* set, unsigned int ticks, int msps, fixed width, fixed height);
 		void turn(signed char* set, unsigned int ticks, fixed width, fixed height);
-		void fire(signed char* set, unsigned int ticks);
+		// The shooting pose, in the last 300 ms of every fire period.
+		void takeAim(signed char* set, unsigned int ticks);
 		// An enemy bullet, when the event's bullet type has one that way.
 		void shoot(signed char* set, bool right, unsigned int ticks);
 		// Players standing on this event stand on it no more.

@@ -64,7 +64,7 @@ Event* Event::stepEvent(unsigned int ticks, int msps) {
 	unsigned char strength = (unsigned char)set[E_HITSTOKILL];
 	if (strength && level->getEventHits(gridX, gridY) >= strength && !isExploding()) destroy(ticks);
 
-	fire(set, ticks);
+	takeAim(set, ticks);
 
 	unsigned int time = level->getEventTime(gridX, gridY);
 	if (time && ticks > time) {
@@ -87,7 +87,7 @@ Event* Event::stepEvent(unsigned int ticks, int msps) {
 	return this;
 }
 
-void Event::fire(signed char* set, unsigned int ticks) {
+void Event::takeAim(signed char* set, unsigned int ticks) {
 	unsigned int period = (unsigned char)set[E_BULLETSP] * 25u;
 	if (!period || (animType != EA_LEFT && animType != EA_RIGHT)) return;
 	// Periods below 300 ms never fire: the window's start wraps.
