@@ -5,7 +5,9 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
+#include "level/bullet.h"
 #include "level/event/event.h"
+#include "player/player.h"
 
 #include <string.h>
 
@@ -14,10 +16,10 @@ Level::Level(Game* session) : BaseLevel(session) {
 }
 
 Level::~Level() {
-	// The bullet list belongs to the level runtime, which frees it here too
-	// once bullets exist.
 	delete events;
 	events = NULL;
+	delete bullets;
+	bullets = NULL;
 	release();
 }
 
@@ -93,6 +95,11 @@ void Level::deletePanel() {
 		if (panelAmmo[i]) SDL_FreeSurface(panelAmmo[i]);
 		panelAmmo[i] = NULL;
 	}
+}
+
+void Level::playerLeaving(Player* player) {
+	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+	if (avatar && bullets) bullets->clearSource(avatar);
 }
 
 signed char* Level::getEventSet(unsigned char event) {

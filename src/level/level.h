@@ -143,9 +143,6 @@ class Level : public BaseLevel {
 		int perfect;
 		unsigned int returnTime; // when the level hands over; 0 = not yet
 
-		// The players of the game (records without an avatar included).
-		int getPlayerCount();
-		Player* getPlayer(int index);
 		Player* getLocalRecord();
 		LevelPlayer* getLocalAvatar();
 
@@ -214,6 +211,18 @@ class Level : public BaseLevel {
 		// The bonus stage, when the local player holds the gem.
 		int playBonus();
 
+		// The players of the game (records without an avatar included).
+		int getPlayerCount();
+		Player* getPlayer(int index);
+
+		// Heads of the live event and bullet lists, both owned by the level.
+		Event* getEvents() { return events; }
+		Bullet* getBullets() { return bullets; }
+		// A new bullet links the old head behind it; its creator stores it here.
+		void setBullets(Bullet* head) { bullets = head; }
+		// A player about to leave the game: its bullets fly on without a source.
+		void playerLeaving(Player* player) override;
+
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);
 		signed char* getEventSet(unsigned char event);
@@ -279,9 +288,7 @@ class Level : public BaseLevel {
 		unsigned char getSkyOrb() const { return skyOrb; }
 		const char* getMusicFile() const { return musicFile; }
 		const char* getSceneFile() const { return sceneFile; }
-		// The live event list (owned) and the cells it comes from, kept by
-		// the events themselves.
-		Event* getEvents() { return events; }
+		// The cells that have a live event, kept by the events themselves.
 		void addLiveEvent(unsigned char gridX, unsigned char gridY);
 		void removeLiveEvent(unsigned char gridX, unsigned char gridY);
 		bool isEventLive(unsigned char gridX, unsigned char gridY) const;

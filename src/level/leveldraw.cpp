@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "globals.h"
 #include "io/gfx/video.h"
+#include "level/bullet.h"
 #include "level/event/event.h"
 #include "level/tilesetfile.h"
 #include "player/levelplayer.h"
@@ -43,7 +44,7 @@ void Level::draw() {
 	drawBackgroundTiles();
 
 	// Moving things are drawn ahead of their stepped position by the time
-	// since the last step. Bullets draw after the players once they exist.
+	// since the last step: the events, the players, then the bullets.
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
 	if (events) events->draw(ticks, change);
 	int count = getPlayerCount();
@@ -52,6 +53,7 @@ void Level::draw() {
 		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
+	if (bullets) bullets->draw(change, viewX, viewY);
 
 	drawForegroundTiles();
 	drawWater();

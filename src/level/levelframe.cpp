@@ -10,6 +10,7 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/bullet.h"
 #include "level/event/event.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -135,7 +136,7 @@ int Level::step() {
 	stepPaths();
 
 	if (events) events = events->step(ticks, msps);
-	// The bullet list is stepped here once bullets exist.
+	if (bullets) bullets = bullets->step(ticks, msps);
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);

@@ -1,6 +1,7 @@
 #include "replay/leveldump.h"
 
 #include "game/game.h"
+#include "level/bullet.h"
 #include "level/event/event.h"
 #include "level/frameview.h"
 #include "level/level.h"
@@ -52,6 +53,14 @@ void dumpEvent(JsonLine& line, Level* level, Event* event) {
 	line.endObject();
 }
 
+void dumpBullet(JsonLine& line, Bullet* bullet) {
+	line.beginObject();
+	line.field("x", bullet->getX());
+	line.field("y", bullet->getY());
+	line.field("type", bullet->getType());
+	line.endObject();
+}
+
 void LevelDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
 	line.field("ticks", level->getTicks());
@@ -67,6 +76,9 @@ void LevelDump::dump(JsonLine& line) const {
 	line.endArray();
 	line.beginArray("events");
 	for (Event* event = level->getEvents(); event; event = event->getNext()) dumpEvent(line, level, event);
+	line.endArray();
+	line.beginArray("bullets");
+	for (Bullet* bullet = level->getBullets(); bullet; bullet = bullet->getNext()) dumpBullet(line, bullet);
 	line.endArray();
 }
 

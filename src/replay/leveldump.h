@@ -2,10 +2,12 @@
 #define QUILLBOX_REPLAY_LEVELDUMP_H
 
 // What a primary-format level tells the per-frame dump: its file, clock,
-// stage and camera, every player with its avatar, and the live events.
+// stage and camera, every player with its avatar, the live events and the
+// bullets.
 
 #include "replay/dumpsource.h"
 
+class Bullet;
 class Event;
 class Game;
 class Level;
@@ -42,5 +44,7 @@ void dumpPlayer(JsonLine& line, Player* player);
 // One live event: its cell's event number, kind and behaviour, the cell, its
 // position, animation and the hits its cell has taken.
 void dumpEvent(JsonLine& line, Level* level, Event* event);
+// One bullet: its position and type.
+void dumpBullet(JsonLine& line, Bullet* bullet);
 
 #endif

@@ -9,9 +9,7 @@
 #include "io/gfx/video.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#if __has_include("level/bullet.h")
 #include "level/bullet.h"
-#endif
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -101,11 +99,7 @@ void Event::shoot(signed char* set, bool right, unsigned int ticks) {
 	// Bullet types are rows 0-31; the direction's sprite byte must be set.
 	unsigned char type = (unsigned char)set[E_BULLET];
 	if (type >= BULLET_TYPES || !level->getBullet(type)[right ? 1 : 0]) return;
-#if __has_include("level/bullet.h")
 	level->setBullets(new Bullet(this, right, ticks));
-#else
-	(void)ticks;
-#endif
 }
 
 void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {
