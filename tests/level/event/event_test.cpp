@@ -3,6 +3,8 @@
 
 #include "level/event/eventfixture.h"
 
+#include "level/bullet.h"
+
 namespace {
 
 TEST_F(EventTest, ItemTakenAddsItsPointsAndIsGoneForGood) {
@@ -199,6 +201,36 @@ TEST_F(EventTest, LeavesTheViewAndComesBackWithItsHits) {
 	ASSERT_TRUE(event) << "spawned again";
 	ASSERT_TRUE(event->hit(avatar(), play->getTicks() + 1000));
 	EXPECT_EQ(EA_EXPLODE_L, event->getAnimType()) << "the third hit of three";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventTest, PlayerBulletsDestroyAnEnemyOfStrengthThree) {
+	// The blaster (type 0) fires right at 1000 px/s with sprite 2.
+	world->level->bulletSet[0][1] = 2;
+	world->level->bulletSet[0][5] = 2;
+	signed char* enemy = type(1);
+	enemy[E_BEHAVIOUR] = 11;
+	enemy[E_HITSTOKILL] = 3;
+	enemy[E_ADDEDSCORE] = 10;
+	place(1, 5, FLOOR_ROW - 1);
+	ASSERT_TRUE(start());
+	run(2);
+	ASSERT_TRUE(eventAt(5, FLOOR_ROW - 1));
+
+	for (int shot = 0; shot < 3; shot++) {
+		play->setBullets(new Bullet(avatar(), false, play->getTicks()));
+		run(13);
+		EXPECT_FALSE(play->getBullets()) << "shot " << shot << " hit";
+		EXPECT_EQ(shot + 1, play->grid[FLOOR_ROW - 1][5].hits);
+	}
+	EXPECT_EQ(100, local()->getScore());
+	EXPECT_EQ(1, avatar()->getEnemies());
+	run(15);
+	EXPECT_FALSE(eventAt(5, FLOOR_ROW - 1));
+	EXPECT_EQ(0, play->grid[FLOOR_ROW - 1][5].event);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "level/event/eventfixture.h"
 
+#include "level/bullet.h"
+
 #include <vector>
 
 namespace {
@@ -183,6 +185,59 @@ TEST_F(EventTest, ShootingPoseFollowsTheFirePeriod) {
 		EXPECT_LT(other->getAnimType(), EA_SHOOT_L);
 	}
 	EXPECT_TRUE(posed);
+}
+
+}  // namespace
+
+namespace {
+
+int countBullets(Level* level) {
+	int count = 0;
+	for (Bullet* bullet = level->getBullets(); bullet; bullet = bullet->getNext()) count++;
+	return count;
+}
+
+TEST_F(EventTest, TurretFiresOncePerPeriodAtTheEndOfItsPose) {
+	// Facing left (the player is to its left): bullet type 2 has a sprite
+	// that way. The same turret with bullet type -1 (stored 0xFF) is quiet.
+	world->level->bulletSet[2][0] = 2;
+	world->level->bulletSet[2][4] = -1;
+	for (int e = 1; e <= 2; e++) {
+		signed char* turret = harmless(type(e), 11);
+		turret[E_BULLETSP] = 40;
+		turret[E_BULLET] = e == 1 ? 2 : -1;
+		turret[E_LSHOOTANIM] = EVENT_ANIM;
+		turret[E_RSHOOTANIM] = EVENT_ANIM;
+	}
+	place(1, 7, FLOOR_ROW - 1);
+	ASSERT_TRUE(start());
+
+	std::vector<unsigned int> shots;
+	int before = 0;
+	for (int i = 0; i < 200; i++) {
+		frame(16);
+		int now = countBullets(play.get());
+		if (now > before) shots.push_back(play->getTicks());
+		before = now;
+	}
+	ASSERT_GE(shots.size(), 2u);
+	for (size_t i = 0; i < shots.size(); i++) {
+		// The pose starts once ticks mod 1000 passes 700 and the shot comes
+		// at its end, 300 ms later.
+		EXPECT_LE(shots[i] % 1000, 40u) << shots[i];
+		if (i) {
+			// One step of 16 ms either way.
+			EXPECT_NEAR(1000.0, (double)(shots[i] - shots[i - 1]), 16.0);
+		}
+	}
+
+	// Now the quiet one.
+	world->level->setEvent(7, FLOOR_ROW - 1, 2);
+	ASSERT_TRUE(start());
+	for (int i = 0; i < 200; i++) {
+		frame(16);
+		ASSERT_EQ(0, countBullets(play.get())) << play->getTicks();
+	}
 }
 
 }  // namespace
