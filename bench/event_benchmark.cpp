@@ -86,10 +86,12 @@ class BenchLevel : public Level {
 			ready = true;
 		}
 
-		// Exactly `count` walkers alive, spread over the walkers' cells.
+		// Exactly `count` walkers alive, spread over the walkers' cells, with
+		// the camera on the player first.
 		void setWalkers(int count) {
 			delete events;
 			events = NULL;
+			for (int i = 0; i < 4; i++) drawOnly();
 			int columns = RIGHT_WALL - LEFT_WALL - 1, rows = (LAST_ROW - FIRST_ROW) / 2 + 1;
 			for (int i = 0; i < count; i++) {
 				int cell = i % (columns * rows);
@@ -118,6 +120,14 @@ class BenchLevel : public Level {
 			draw();
 		}
 		Sprite* walkerSprite() { return spriteSet; }
+		// Where each walker's image is drawn on the screen: x, y pairs (an
+		// animation's image hangs 30 pixels above the feet, 1 to the right).
+		void walkerPositions(std::vector<int>& at) {
+			for (Event* event = events; event; event = event->getNext()) {
+				at.push_back(FTOI(event->getX() - viewX) + 1);
+				at.push_back(FTOI(event->getY() - viewY) - 30);
+			}
+		}
 		// Every cell's event: the walker, or only the walkers' cells.
 		void fillEveryCell(bool every) {
 			for (int row = 0; row < LEVEL_ROWS; row++)
@@ -142,7 +152,6 @@ void stepAndDraw(benchmark::State& state, int walkers) {
 		return;
 	}
 	level.setWalkers(walkers);
-	// The camera settles on the player first.
 	for (int i = 0; i < 4; i++) level.stepAndDraw();
 	for (auto _ : state) {
 		level.stepAndDraw();
@@ -161,19 +170,23 @@ void BM_StepAndDraw2000Walkers(benchmark::State& state) {
 	stepAndDraw(state, 2000);
 }
 
-// The baseline: the frame without events, and the walkers' sprites drawn
-// once each where walkers would be.
+// The baseline: the frame without events, and the walkers' sprite drawn
+// once for each walker where the walkers are drawn.
 void BM_DrawEmptyPlus200Sprites(benchmark::State& state) {
 	BenchLevel& level = benchLevel();
 	if (!level.ready) {
 		state.SkipWithError("no display");
 		return;
 	}
+	level.setWalkers(200);
+	for (int i = 0; i < 4; i++) level.stepAndDraw();
+	std::vector<int> at;
+	level.walkerPositions(at);
 	level.clearEvents();
 	Sprite* sprite = level.walkerSprite();
 	for (auto _ : state) {
 		level.drawOnly();
-		for (int i = 0; i < 200; i++) sprite->draw((i * 37) % 300, (i * 13) % 180, true);
+		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(at[i], at[i + 1], true);
 		benchmark::DoNotOptimize(canvas->pixels);
 		benchmark::ClobberMemory();
 	}

@@ -7,11 +7,21 @@
 #include "player/levelplayer.h"
 #include "player/player.h"
 
+#include <string.h>
+
 Event::Event(Level* owner, unsigned char gX, unsigned char gY)
 	: level(owner), next(owner->getEvents()), gridX(gX), gridY(gY), animType(EA_LEFT), frame(0), flashTime(0),
 	  noAnimOffset(false), onlyLAnimOffset(false), onlyRAnimOffset(false) {
 	x = ITOF(gX * 32);
 	y = ITOF((gY + 1) * 32);
+	// Outside the grid (never spawned there) the event finds no event and
+	// goes at its first step.
+	static GridElement outside;
+	cell = level->getCell(gX, gY);
+	if (!cell) {
+		memset(&outside, 0, sizeof(outside));
+		cell = &outside;
+	}
 	level->addLiveEvent(gridX, gridY);
 
 	switch (getProperty(E_BEHAVIOUR)) {
@@ -91,8 +101,12 @@ void Event::dontUseAnimOffset() {
 	onlyRAnimOffset = false;
 }
 
+signed char* Event::getSet() {
+	return level->getEventSet(cell->event);
+}
+
 signed char Event::getProperty(unsigned char n) {
-	signed char* set = level->getEvent(gridX, gridY);
+	signed char* set = getSet();
 	return set && n < EVENT_PROPERTIES ? set[n] : 0;
 }
 
@@ -100,7 +114,7 @@ bool Event::isEnemy() {
 	return getProperty(E_HITSTOKILL) && !getProperty(E_MODIFIER);
 }
 
-Anim* Event::getAnim(unsigned char property) {
+Anim* Event::getAnim(signed char* set, unsigned char property) {
 	switch (property) {
 		case EA_LEFT:
 		case EA_RIGHT:
@@ -110,43 +124,55 @@ Anim* Event::getAnim(unsigned char property) {
 		case EA_SHOOT_R:
 			// The number lives in the low seven bits; the top bit marks an
 			// animation without size.
-			return level->getAnim((unsigned char)getProperty(property));
+			return level->getAnim((unsigned char)(set ? set[property] : 0));
 		default:
 			return NULL;
 	}
 }
 
-fixed Event::getWidth() {
-	if (animType == EA_NONE) return ITOF(32);
-	if (getProperty(animType) <= 0) return 0;
-	Anim* anim = getAnim(animType);
-	if (!anim) return 0;
+Anim* Event::getAnim(unsigned char property) {
+	return getAnim(getSet(), property);
+}
+
+void Event::measure(signed char* set, fixed& width, fixed& height) {
+	if (animType == EA_NONE) {
+		width = height = ITOF(32);
+		return;
+	}
+	width = height = 0;
+	if (!set || set[animType] <= 0) return;
+	Anim* anim = level->getAnim((unsigned char)set[animType]);
 	anim->setFrame(frame + gridX + gridY, true);
-	int width = anim->getWidth();
+	int w = anim->getWidth(), h = anim->getHeight();
 	// A 1 x 1 image stands for a whole cell.
-	if (width == 1 && anim->getHeight() == 1) return ITOF(32);
-	return ITOF(width);
+	width = ITOF(w == 1 && h == 1 ? 32 : w);
+	height = ITOF(h);
+}
+
+fixed Event::getWidth() {
+	fixed width, height;
+	measure(getSet(), width, height);
+	return width;
 }
 
 fixed Event::getHeight() {
-	if (animType == EA_NONE) return ITOF(32);
-	if (getProperty(animType) <= 0) return 0;
-	Anim* anim = getAnim(animType);
-	if (!anim) return 0;
-	anim->setFrame(frame + gridX + gridY, true);
-	return ITOF(anim->getHeight());
+	fixed width, height;
+	measure(getSet(), width, height);
+	return height;
 }
 
-fixed Event::getContactOffset() {
+fixed Event::getContactOffset(signed char* set) {
 	if (!noAnimOffset) return 0;
-	Anim* anim = getAnim(animType);
+	Anim* anim = getAnim(set, animType);
 	return anim ? anim->getOffset() : 0;
 }
 
 bool Event::overlap(fixed left, fixed top, fixed width, fixed height) {
-	fixed offset = getContactOffset();
-	fixed bottom = y + offset;
-	return x + getWidth() >= left && x < left + width && bottom >= top && bottom - getHeight() < top + height;
+	signed char* set = getSet();
+	fixed ownWidth, ownHeight;
+	measure(set, ownWidth, ownHeight);
+	fixed bottom = y + getContactOffset(set);
+	return x + ownWidth >= left && x < left + width && bottom >= top && bottom - ownHeight < top + height;
 }
 
 bool Event::hit(LevelPlayer* source, unsigned int ticks) {
@@ -156,7 +182,7 @@ bool Event::hit(LevelPlayer* source, unsigned int ticks) {
 	// Hits stop counting at the strength: an event already beaten only waits
 	// for its explosion.
 	unsigned char strength = (unsigned char)getProperty(E_HITSTOKILL);
-	if (!strength || level->getEventHits(gridX, gridY) >= strength) return false;
+	if (!strength || cell->hits >= strength) return false;
 
 	int left = level->hitEvent(gridX, gridY, source);
 	if (left < 0) return false;
@@ -166,7 +192,7 @@ bool Event::hit(LevelPlayer* source, unsigned int ticks) {
 }
 
 void Event::destroy(unsigned int ticks) {
-	level->setEventTime(gridX, gridY, ticks + 200);
+	cell->time = ticks + 200;
 	animType = animType == EA_SHOOT_R || animType == EA_RIGHT ? EA_EXPLODE_R : EA_EXPLODE_L;
 	level->playSound(getProperty(E_SOUND));
 }

@@ -19,6 +19,7 @@
 class Anim;
 class Level;
 class LevelPlayer;
+struct GridElement;
 
 // animType values: the property number of the animation shown.
 #define EA_NONE 0
@@ -51,6 +52,7 @@ class Event : public Movable {
 		Level* level; // not owned
 		Event* next;  // owned: the rest of the list
 		unsigned char gridX, gridY;
+		GridElement* cell; // the origin cell in the level's grid
 		unsigned char animType;
 		unsigned char frame;
 		unsigned int flashTime;
@@ -65,8 +67,13 @@ class Event : public Movable {
 		// Recomputes frame from the time.
 		void updateFrame(signed char* set, unsigned int ticks);
 		bool isExploding() const { return animType == EA_EXPLODE_L || animType == EA_EXPLODE_R; }
-		// The vertical offset contact tests use.
-		fixed getContactOffset();
+		// The property set of the cell's event, NULL when it has none.
+		signed char* getSet();
+		// The size (getWidth, getHeight) and the vertical offset contact
+		// tests use, from the cell's property set.
+		void measure(signed char* set, fixed& width, fixed& height);
+		fixed getContactOffset(signed char* set);
+		Anim* getAnim(signed char* set, unsigned char property);
 
 		void useLeftAnimOffset();
 		void useRightAnimOffset();

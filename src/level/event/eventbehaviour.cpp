@@ -89,10 +89,9 @@ void Event::move(signed char* set, unsigned int ticks, int msps, fixed width, fi
 
 		case EB_BREAKABLE: {
 			unsigned char strength = (unsigned char)set[E_HITSTOKILL];
-			GridElement* cell = level->getCell(gridX, gridY);
 			unsigned char tile = (unsigned char)set[E_MULTIPURPOSE];
 			// Set only on a change: in a network game every change is a message.
-			if (cell && cell->hits >= strength && cell->tile != tile) level->setTile(gridX, gridY, tile);
+			if (cell->hits >= strength && cell->tile != tile) level->setTile(gridX, gridY, tile);
 			break;
 		}
 
@@ -131,7 +130,7 @@ void Event::move(signed char* set, unsigned int ticks, int msps, fixed width, fi
 			// Waits at its rest height, then leaps 12 px per unit of property
 			// 22 high, aiming 32 px beyond the turn so it never stalls there.
 			fixed aim = originY - ITOF(16 + 12 * set[E_MULTIPURPOSE]);
-			if (ticks <= level->getEventTime(gridX, gridY)) dy = speedToReach(originY + ITOF(16) - y, msps, slow);
+			if (ticks <= cell->time) dy = speedToReach(originY + ITOF(16) - y, msps, slow);
 			else if (left) dy = clampSpeed(10 * ((int64_t)aim - y), slow);
 			else dy = clampSpeed(10 * ((int64_t)y - aim), slow);
 			break;
@@ -252,13 +251,13 @@ void Event::turn(signed char* set, unsigned int ticks, fixed width, fixed height
 
 		case EB_LEAPER: {
 			fixed rest = originY + ITOF(16);
-			if (ticks <= level->getEventTime(gridX, gridY)) {
+			if (ticks <= cell->time) {
 				animType = EA_LEFT;
 			} else if (y <= rest - ITOF(12 * set[E_MULTIPURPOSE])) {
 				animType = EA_RIGHT;
 			} else if (y >= rest) {
 				animType = EA_LEFT;
-				level->setEventTime(gridX, gridY, ticks + (unsigned char)set[E_YAXIS] * 50u);
+				cell->time = ticks + (unsigned char)set[E_YAXIS] * 50u;
 			}
 			return;
 		}

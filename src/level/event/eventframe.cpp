@@ -20,12 +20,12 @@ void Event::updateFrame(signed char* set, unsigned int ticks) {
 		unsigned int speed = (unsigned char)set[E_ANIMSP] * 40u;
 		frame = (unsigned char)(speed ? ticks / speed : ticks / 20);
 	} else {
-		frame = (unsigned char)((ticks + 200 - level->getEventTime(gridX, gridY)) / 40);
+		frame = (unsigned char)((ticks + 200 - cell->time) / 40);
 	}
 }
 
 signed char* Event::prepareStep(unsigned int ticks, int) {
-	signed char* set = level->getEvent(gridX, gridY);
+	signed char* set = getSet();
 	if (!set) return NULL;
 
 	if (!isExploding()) {
@@ -46,25 +46,27 @@ Event* Event::stepEvent(unsigned int ticks, int msps) {
 	signed char* set = prepareStep(ticks, msps);
 	if (!set) return remove();
 
-	fixed width = getWidth();
-	fixed height = getHeight();
+	fixed width, height;
+	measure(set, width, height);
 
 	move(set, ticks, msps, width, height);
 
 	int slow = eventSlowness(set, E_MOVEMENTSP);
-	dx /= slow;
-	dy /= slow;
+	if (slow > 1) {
+		dx /= slow;
+		dy /= slow;
+	}
 	x = clampPosition((int64_t)x + displacement(dx, msps));
 	y = clampPosition((int64_t)y + displacement(dy, msps));
 
 	if (animType == EA_LEFT || animType == EA_RIGHT) turn(set, ticks, width, height);
 
 	unsigned char strength = (unsigned char)set[E_HITSTOKILL];
-	if (strength && level->getEventHits(gridX, gridY) >= strength && !isExploding()) destroy(ticks);
+	if (strength && cell->hits >= strength && !isExploding()) destroy(ticks);
 
 	takeAim(set, ticks);
 
-	unsigned int time = level->getEventTime(gridX, gridY);
+	unsigned int time = cell->time;
 	if (time && ticks > time) {
 		if (isExploding()) {
 			level->clearEvent(gridX, gridY);
@@ -77,7 +79,7 @@ Event* Event::stepEvent(unsigned int ticks, int msps) {
 			shoot(set, true, ticks);
 			animType = EA_RIGHT;
 		} else {
-			level->setEventTime(gridX, gridY, 0);
+			cell->time = 0;
 		}
 	}
 
@@ -91,7 +93,7 @@ void Event::takeAim(signed char* set, unsigned int ticks) {
 	// Periods below 300 ms never fire: the window's start wraps.
 	if (ticks % period > period - 300) {
 		animType = animType == EA_LEFT ? EA_SHOOT_L : EA_SHOOT_R;
-		level->setEventTime(gridX, gridY, ticks + 300);
+		cell->time = ticks + 300;
 	}
 }
 
@@ -106,7 +108,7 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 	Game* game = level->getGame();
 	if (!game) return;
 	bool sized = width && height;
-	fixed top = y + getContactOffset() - height;
+	fixed top = y + getContactOffset(set) - height;
 	int count = game->getPlayerCount();
 
 	for (int i = 0; i < count; i++) {
@@ -134,11 +136,11 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 }
 
 void Event::drawEvent(unsigned int ticks, int change) {
-	signed char* set = level->getEvent(gridX, gridY);
+	signed char* set = getSet();
 	if (!set || animType == EA_NONE) return;
 
 	updateFrame(set, ticks);
-	Anim* anim = getAnim(animType);
+	Anim* anim = getAnim(set, animType);
 	if (!anim) return;
 	fixed drawX = getDrawX(change, level->getViewX());
 	fixed drawY = getDrawY(change, level->getViewY());
@@ -147,16 +149,16 @@ void Event::drawEvent(unsigned int ticks, int change) {
 	if (noAnimOffset) {
 		drawY += anim->getOffset();
 	} else if (onlyLAnimOffset && animType == EA_RIGHT) {
-		Anim* other = getAnim(EA_LEFT);
+		Anim* other = getAnim(set, EA_LEFT);
 		drawY += anim->getOffset() - (other ? other->getOffset() : 0);
 	} else if (onlyRAnimOffset && animType == EA_LEFT) {
-		Anim* other = getAnim(EA_RIGHT);
+		Anim* other = getAnim(set, EA_RIGHT);
 		drawY += anim->getOffset() - (other ? other->getOffset() : 0);
 	}
 
 	if (isExploding() && set[animType] < 0) {
 		// A burst of six copies flying apart.
-		unsigned int time = level->getEventTime(gridX, gridY);
+		unsigned int time = cell->time;
 		fixed angle = (fixed)(time - ticks);
 		fixed s = fSin(angle) * 48 - ITOF(16);
 		fixed c = fCos(angle) * 48;
@@ -184,13 +186,13 @@ void Event::drawEvent(unsigned int ticks, int change) {
 
 void Event::drawEnergy(unsigned int ticks) {
 	for (Event* event = this; event; event = event->next) {
-		signed char* set = level->getEvent(event->gridX, event->gridY);
+		signed char* set = event->getSet();
 		if (!set || set[E_MODIFIER] != EK_GUARDIAN || !set[E_HITSTOKILL]) continue;
 
 		// The bar shrinks from the top as the guardian takes hits; a cell
 		// with more hits than strength (a network message) shows it empty.
 		int strength = (unsigned char)set[E_HITSTOKILL];
-		int p = level->getEventHits(event->gridX, event->gridY) * 100 / strength;
+		int p = event->cell->hits * 100 / strength;
 		if (p > 100) p = 100;
 		bool flashing = ticks < event->flashTime;
 		Anim* marker = level->getMiscAnim(1);
