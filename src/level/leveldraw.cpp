@@ -4,6 +4,7 @@
 #include "level/level.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
@@ -58,7 +59,7 @@ void Level::draw() {
 	drawForegroundTiles();
 	drawWater();
 	if (events) events->drawEnergy(ticks);
-	// In network games the game mode's scores come here with their code.
+	if (multiplayer && game && game->getMode()) game->getMode()->drawScore(font);
 
 	SDL_SetClipRect(canvas, NULL);
 	drawPanel();
@@ -77,15 +78,8 @@ void Level::updateView(int mspf) {
 
 void Level::panToCheckpoint(fixed change) {
 	// The camera glides toward the checkpoint (about 156 px/s) while the
-	// level shows its end.
-	fixed targetX = ITOF(game->getCheckX() * TILE_SIZE);
-	fixed targetY = ITOF(game->getCheckY() * TILE_SIZE);
-	fixed centreX = viewX + ITOF(canvasW / 2);
-	fixed centreY = viewY + ITOF(canvasH / 2);
-	if (centreX + change < targetX) viewX += change;
-	else if (targetX < centreX - change) viewX -= change;
-	if (centreY + change < targetY) viewY += change;
-	else if (targetY < centreY - change) viewY -= change;
+	// level shows its end; the camera stays the level's.
+	game->view(change, viewX, viewY);
 }
 
 void Level::clampView() {

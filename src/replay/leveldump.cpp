@@ -53,6 +53,20 @@ void dumpEvent(JsonLine& line, Level* level, Event* event) {
 	line.endObject();
 }
 
+void dumpGame(JsonLine& line, Game* game) {
+	if (!game) return;
+	line.beginObject("game");
+	line.field("levels", game->getLevelsBegun());
+	line.field("levelFile", game->getLevelFile());
+	line.beginArray("checkpoint");
+	line.field(NULL, (int)game->getCheckX());
+	line.field(NULL, (int)game->getCheckY());
+	line.endArray();
+	Player* local = game->getLocalPlayer();
+	if (local) line.field("lives", local->getLives());
+	line.endObject();
+}
+
 void dumpBullet(JsonLine& line, Bullet* bullet) {
 	line.beginObject();
 	line.field("x", bullet->getX());
@@ -80,8 +94,10 @@ void LevelDump::dump(JsonLine& line) const {
 	line.beginArray("bullets");
 	for (Bullet* bullet = level->getBullets(); bullet; bullet = bullet->getNext()) dumpBullet(line, bullet);
 	line.endArray();
+	dumpGame(line, game);
 }
 
 void GameScreenDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
+	dumpGame(line, game);
 }
