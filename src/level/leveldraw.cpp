@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "level/tilesetfile.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -44,9 +45,9 @@ void Level::draw() {
 	drawBackgroundTiles();
 
 	// Moving things are drawn ahead of their stepped position by the time
-	// since the last step. The event and bullet lists draw here (before and
-	// after the players) once their objects exist.
+	// since the last step: the events, the players, then the bullets.
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
+	if (events) events->draw(ticks, change);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
@@ -57,7 +58,7 @@ void Level::draw() {
 
 	drawForegroundTiles();
 	drawWater();
-	// The guardians' energy bar comes here with its code.
+	if (events) events->drawEnergy(ticks);
 	if (multiplayer && game && game->getMode()) game->getMode()->drawScore(font);
 
 	SDL_SetClipRect(canvas, NULL);

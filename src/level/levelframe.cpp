@@ -12,6 +12,7 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -126,8 +127,7 @@ int Level::step() {
 	int msps = ticks - prevStepTicks;
 	prevStepTicks = ticks;
 
-	// Events are spawned here from the cells around the view once event
-	// objects exist; until then a level has none.
+	spawnEvents();
 
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
@@ -138,7 +138,7 @@ int Level::step() {
 
 	stepPaths();
 
-	// The event list is stepped here once event objects exist.
+	if (events) events = events->step(ticks, msps);
 	if (bullets) bullets = bullets->step(ticks, msps);
 
 	for (int i = 0; i < count; i++) {

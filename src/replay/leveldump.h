@@ -2,12 +2,13 @@
 #define QUILLBOX_REPLAY_LEVELDUMP_H
 
 // What a primary-format level tells the per-frame dump: its file, clock,
-// stage and camera, every player with its avatar, the live bullets, and
-// where the game stands in its level sequence.
+// stage and camera, every player with its avatar, the live events and the
+// bullets, and where the game stands in its level sequence.
 
 #include "replay/dumpsource.h"
 
 class Bullet;
+class Event;
 class Game;
 class Level;
 class Player;
@@ -42,6 +43,9 @@ class GameScreenDump : public DumpSource {
 
 // One player record and, when it has one, its avatar in a primary level.
 void dumpPlayer(JsonLine& line, Player* player);
+// One live event: its cell's event number, kind and behaviour, the cell, its
+// position, animation and the hits its cell has taken.
+void dumpEvent(JsonLine& line, Level* level, Event* event);
 // The object "game": levels begun so far, the level file it goes on with,
 // the checkpoint and the local player's lives. Nothing for a NULL game.
 void dumpGame(JsonLine& line, Game* game);
