@@ -78,7 +78,7 @@ bool allZero(const unsigned char* data, size_t length) {
 }
 
 std::vector<unsigned char> unhex(TiledPropertyReader& reader, const std::string& name, size_t minLength, size_t maxLength) {
-	std::string text = reader.string(name, maxLength * 2, "");
+	std::string text = reader.string(name, 2 * 0x10000, "");
 	std::vector<unsigned char> bytes;
 	if (text.size() % 2) reader.error(name, "needs two hex digits per byte");
 	for (size_t i = 0; i < text.size(); i += 2) {
@@ -92,7 +92,10 @@ std::vector<unsigned char> unhex(TiledPropertyReader& reader, const std::string&
 		bytes.push_back((unsigned char)value);
 	}
 	if (!reader.has(name)) bytes.assign(minLength, 0);
-	if (bytes.size() < minLength) reader.error(name, "needs " + std::to_string(minLength) + " bytes");
+	if (bytes.size() < minLength || bytes.size() > maxLength) {
+		reader.error(name, "holds " + std::to_string(bytes.size()) + " bytes, " +
+			(minLength == maxLength ? "not " + std::to_string(minLength) : "at most " + std::to_string(maxLength)));
+	}
 	return bytes;
 }
 

@@ -1,0 +1,288 @@
+// Levels as Tiled maps: every demo level exports to a map that builds back
+// to the same bytes (also after Tiled itself has saved it as XML, where
+// Tiled is installed); hand-made maps in Tiled's JSON and XML build into a
+// level the engine loads; bad maps are refused naming what is wrong.
+
+#include "quillbox-data/demo/demo.h"
+#include "quillbox-data/output.h"
+#include "quillbox-data/png.h"
+#include "quillbox-data/tiled.h"
+
+#include "harness/harness.h"
+#include "harness/toolrun.h"
+
+#include "level/level.h"
+#include "level/tilesetfile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+const std::string& demoSet() {
+	static std::string dir;
+	if (dir.empty()) {
+		dir = makeTempDir();
+		makeDemoData(dir);
+	}
+	return dir;
+}
+
+std::vector<std::string> demoLevels() {
+	std::vector<std::string> levels;
+	for (const std::string& name : filesIn(demoSet())) {
+		if (name.size() == 10 && name.compare(0, 5, "level") == 0) levels.push_back(name);
+	}
+	return levels;
+}
+
+void copyFile(const std::string& from, const std::string& to) { writeFileBytes(to, readFileBytes(from)); }
+
+// A directory with the demo world's files but no levels.
+std::string worldWithoutLevels() {
+	std::string dir = makeTempDir();
+	for (const std::string& name : filesIn(demoSet())) {
+		if (name.compare(0, 5, "level") != 0) copyFile(demoSet() + "/" + name, dir + "/" + name);
+	}
+	return dir;
+}
+
+bool exists(const std::string& path) {
+	struct stat info;
+	return stat(path.c_str(), &info) == 0;
+}
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+	size_t at = text.find(from);
+	EXPECT_NE(at, std::string::npos) << "\"" << from << "\" not found";
+	if (at != std::string::npos) text.replace(at, from.size(), to);
+	return text;
+}
+
+std::string readText(const std::string& path) {
+	std::vector<unsigned char> bytes = readFileBytes(path);
+	return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(TiledLevels, EveryDemoLevelExportsToAMapThatBuildsTheSameBytes) {
+	ASSERT_FALSE(demoLevels().empty());
+	for (const std::string& name : demoLevels()) {
+		SCOPED_TRACE(name);
+		std::string out = makeTempDir(), rebuilt = worldWithoutLevels();
+		ToolOutcome exported = runDataTool({"export", demoSet() + "/" + name, out});
+		ASSERT_EQ(exported.status, 0) << exported.err;
+		for (const char* file : {"level.tmj", "tiles.tsj", "tiles.png", "events.tsj", "events.png", "black-squares.tsj"}) {
+			EXPECT_TRUE(exists(out + "/" + file)) << file;
+		}
+		ToolOutcome built = runDataTool({"build", out + "/level.tmj", rebuilt + "/" + name});
+		ASSERT_EQ(built.status, 0) << built.err;
+		EXPECT_EQ(readFileBytes(rebuilt + "/" + name), readFileBytes(demoSet() + "/" + name));
+		// The tile picture is the tile set's: it is not written again.
+		EXPECT_EQ(built.err, "");
+	}
+}
+
+TEST(TiledLevels, EventPropertiesAreNamedAndTheTilePictureIsTheTileSet) {
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", demoSet() + "/level0.000", out}).status, 0);
+	TiledMap map = readTiledMap(out + "/level.tmj", TiledDiskFiles());
+	ASSERT_EQ(map.tilesets.size(), 3u);
+	const TiledTileset& events = map.tilesets[1];
+	EXPECT_EQ(events.name, "events");
+	EXPECT_EQ(events.tileCount, 128);
+	bool sawStrength = false;
+	for (const TiledTile& tile : events.tiles)
+		for (const TiledProperty& property : tile.properties)
+			if (property.name == "strength" && property.type == "int") sawStrength = true;
+	EXPECT_TRUE(sawStrength);
+	Image tiles = readPng(out + "/tiles.png");
+	ByteReader reader(readFileBytes(demoSet() + "/blocks.000"), "blocks.000");
+	TileSetFile set;
+	ASSERT_TRUE(readTileSet(reader, set));
+	ASSERT_EQ(tiles.height, set.tiles() * TILE_SIZE);
+	EXPECT_TRUE(std::equal(set.pixels.begin(), set.pixels.begin() + set.tiles() * TILE_BYTES, tiles.pixels.begin()));
+	std::string help = runDataTool({"export", "--help"}).out;
+	for (const char* field : {"strength (9", "water level", "\"path 0\"", "\"start\"", "\"mask\"", "black squares"}) {
+		EXPECT_NE(help.find(field), std::string::npos) << field;
+	}
+}
+
+// Tiled itself opens each exported map and saves it as XML (with external
+// and with embedded tilesets); those build the same bytes.
+TEST(TiledLevels, MapsSavedByTiledBuildTheSameBytes) {
+	if (system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
+	for (const std::string& name : demoLevels()) {
+		SCOPED_TRACE(name);
+		std::string out = makeTempDir();
+		ASSERT_EQ(runDataTool({"export", demoSet() + "/" + name, out}).status, 0);
+		for (const char* how : {"", "--embed-tilesets "}) {
+			SCOPED_TRACE(how);
+			std::string command = "cd '" + out + "' && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + out +
+				"' tiled " + how + "--export-map tmx level.tmj out.tmx >/dev/null 2>&1";
+			ASSERT_EQ(system(command.c_str()), 0) << command;
+			std::string rebuilt = worldWithoutLevels();
+			ToolOutcome built = runDataTool({"build", out + "/out.tmx", rebuilt + "/" + name});
+			ASSERT_EQ(built.status, 0) << built.err;
+			EXPECT_EQ(readFileBytes(rebuilt + "/" + name), readFileBytes(demoSet() + "/" + name));
+		}
+	}
+}
+
+// The hand-made maps (tests/tools/quillbox-data/tiled/): a meadow row of
+// tile 1 and 2, a walker, an item, a path follower on path 0, a black
+// square, the start at cell (2, 37); everything else left to the defaults.
+class TiledScratchMap : public ScreenDirTest {
+	protected:
+		std::string fixtures;
+		void SetUp() override {
+			ScreenDirTest::SetUp();
+			fixtures = makeTempDir();
+			std::string source = std::string(QUILLBOX_SOURCE_DIR) + "/tests/tools/quillbox-data/tiled/";
+			for (const char* file : {"scratch.tmj", "scratch.tmx", "tiles.tsx", "events.tsj"}) {
+				copyFile(source + file, fixtures + "/" + file);
+			}
+			// The three tiles in a row; index 10 + t in a grey palette.
+			Image picture(96, 32);
+			SDL_Color grey[256];
+			for (int i = 0; i < 256; i++) grey[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
+			picture.setPalette(grey);
+			for (int y = 0; y < 32; y++)
+				for (int x = 0; x < 96; x++) picture.at(x, y) = 10 + x / 32;
+			writePng(fixtures + "/tiles.png", picture);
+			for (const char* file : {"sprites.000", "mainchar.000", "panel.000", "fonts.000", "sounds.000"}) {
+				copyFile(demoSet() + "/" + file, dir + "/" + file);
+			}
+		}
+};
+
+TEST_F(TiledScratchMap, JsonAndXmlBuildTheSameLevelWhichTheEngineLoads) {
+	ToolOutcome json = runDataTool({"build", fixtures + "/scratch.tmj", dir + "/level0.007"});
+	ASSERT_EQ(json.status, 0) << json.err;
+	// No tile set was there: the picture became BLOCKS.007.
+	EXPECT_NE(json.err.find("blocks.007"), std::string::npos) << json.err;
+	std::string other = makeTempDir();
+	ToolOutcome xml = runDataTool({"build", fixtures + "/scratch.tmx", other + "/level0.007"});
+	ASSERT_EQ(xml.status, 0) << xml.err;
+	EXPECT_EQ(readFileBytes(other + "/level0.007"), readFileBytes(dir + "/level0.007"));
+	EXPECT_EQ(readFileBytes(other + "/blocks.007"), readFileBytes(dir + "/blocks.007"));
+	copyFile(demoSet() + "/sprites.000", dir + "/sprites.007");
+
+	Level loaded(NULL);
+	ASSERT_EQ(loaded.load((char*)"level0.007", 1, false), 0);
+	EXPECT_EQ(loaded.getTiles(), 3);
+	EXPECT_EQ(loaded.getCell(5, 40)->tile, 1);
+	EXPECT_EQ(loaded.getCell(5, 41)->tile, 2);
+	EXPECT_EQ(loaded.getCell(5, 0)->tile, 0);
+	EXPECT_TRUE(loaded.isMaskSolid(1, 0, 0));
+	EXPECT_FALSE(loaded.isMaskSolid(0, 0, 0));
+	EXPECT_EQ(loaded.getCell(20, 39)->event, 1);
+	EXPECT_EQ(loaded.getEventSet(1)[E_BEHAVIOUR], 2);
+	EXPECT_EQ(loaded.getEventSet(1)[E_HITSTOKILL], 1);
+	EXPECT_EQ(loaded.getEventSet(3)[E_MOVEMENTSP], 2); // stored 1, the loader adds 1
+	EXPECT_EQ(loaded.getCell(10, 38)->bg, 1);
+	EXPECT_EQ(loaded.getStartX(), 2);
+	EXPECT_EQ(loaded.getStartY(), 37);
+	PathElement* path = loaded.getPath(0);
+	ASSERT_EQ(path->length, 4);
+	EXPECT_EQ(path->x[1], 64);
+	EXPECT_EQ(path->y[2], -32);
+	// Defaults: the episode ends after it, no water.
+	EXPECT_EQ(loaded.getNextLevel(), LEVEL_EPISODE_END);
+	EXPECT_GT(loaded.getWaterLevel(), LEVEL_ROWS * 32 * 1024);
+	EXPECT_STREQ(loaded.getMusicFile(), "menusng.psm");
+
+	// Built again over the tile set it wrote, it leaves that alone.
+	ToolOutcome again = runDataTool({"build", fixtures + "/scratch.tmj", dir + "/level0.007"});
+	ASSERT_EQ(again.status, 0) << again.err;
+	EXPECT_EQ(again.err, "");
+}
+
+struct BadMap {
+	std::string file; // the file of the exported map to change
+	std::string from;
+	std::string to;
+	std::string message; // part of what build says
+};
+
+TEST(TiledLevels, BadMapsAreRefusedNamingWhatIsWrongAndWriteNothing) {
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", demoSet() + "/level0.000", out}).status, 0);
+	TiledMap map = readTiledMap(out + "/level.tmj", TiledDiskFiles());
+	int tileCount = map.tilesets[0].tileCount;
+	std::string outOfRange = std::to_string(map.tilesets[2].firstGid + 5);
+	std::string flipped = std::to_string(2147483648u + map.tilesets[0].firstGid);
+	const BadMap cases[] = {
+		{"level.tmj", "\"version\":\"1.8\",\"width\":256", "\"version\":\"1.8\",\"width\":255", "the map is 255 x 64"},
+		{"level.tmj", "\"width\":256", "\"width\":255", "layer \"black squares\": data holds 16384 cells, not 16320"},
+		{"level.tmj", "\"tilewidth\":32", "\"tilewidth\":16", "tiles are 16 x 32 pixels"},
+		{"level.tmj", "\"infinite\":false", "\"infinite\":true", "infinite"},
+		{"level.tmj", "\"source\":\"events.tsj\"", "\"source\":\"missing.tsj\"", "missing.tsj"},
+		{"level.tmj", "\"source\":\"events.tsj\"", "\"source\":\"tiles.tsj\"", "a second tileset named \"tiles\""},
+		{"level.tmj", "\"name\":\"tiles\"", "\"name\":\"Tile Layer 1\"", "layer \"Tile Layer 1\": unknown layer"},
+		{"level.tmj", "\"name\":\"events\"", "\"name\":\"tiles\"", "a second layer of this name"},
+		{"level.tmj", "\"name\":\"tiles\",\"opacity\":1,\"type\":\"tilelayer\"", "\"name\":\"tiles\",\"opacity\":1,\"type\":\"imagelayer\"", "layer \"tiles\": must be a tile layer"},
+		{"level.tmj", "\"name\":\"music\"", "\"name\":\"musik\"", "property \"musik\": unknown"},
+		{"level.tmj", "\"name\":\"water level\",\"type\":\"int\",\"value\":2304", "\"name\":\"water level\",\"type\":\"string\",\"value\":\"2304\"", "\"water level\": must be of type int, is string"},
+		{"level.tmj", "\"name\":\"level\",\"type\":\"int\",\"value\":0", "\"name\":\"level\",\"type\":\"int\",\"value\":300", "\"level\": 300 is out of range 0..255"},
+		{"level.tmj", "\"value\":\"frames=", "\"value\":\"frame=", "unknown key \"frame\""},
+		{"level.tmj", "\"name\":\"start\"", "\"name\":\"finish\"", "object \"finish\": unknown object"},
+		{"level.tmj", "\"data\":[0,", "\"data\":[" + outOfRange + ",", "layer \"black squares\", cell (0, 0): tile id " + outOfRange + " is in no tileset"},
+		{"level.tmj", "\"data\":[0,", "\"data\":[" + flipped + ",", "cell (0, 0): a flipped or rotated tile"},
+		{"level.tmj", "\"data\":[", "\"data\":[0,", "data holds 16385 cells, not 16384"},
+		{"events.tsj", "\"name\":\"strength\"", "\"name\":\"strenght\"", "event 0 property \"strenght\": unknown"},
+		{"events.tsj", "\"tilecount\":128", "\"tilecount\":100", "has 100 tiles, not 128"},
+		{"events.tsj", "\"name\":\"fire period\",\"type\":\"int\",\"value\":0", "\"name\":\"fire period\",\"type\":\"int\",\"value\":256", "\"fire period\": 256 is out of range 0..255"},
+		{"events.tsj", "\"name\":\"strength\",\"type\":\"int\",\"value\":0", "\"name\":\"strength\",\"type\":\"int\",\"value\":1.5", "must be a whole number"},
+		{"tiles.tsj", "\"name\":\"mask\",\"type\":\"string\",\"value\":\"", "\"name\":\"mask\",\"type\":\"string\",\"value\":\"00", "\"mask\": holds 9 bytes, not 8"},
+		{"tiles.tsj", "\"name\":\"mask\",\"type\":\"string\",\"value\":\"", "\"name\":\"mask\",\"type\":\"string\",\"value\":\"zz", "\"mask\": needs two hex digits"},
+		{"tiles.tsj", "\"name\":\"mask\",\"type\":\"string\"", "\"name\":\"mask\",\"type\":\"bool\"", "its value must be true or false"},
+		{"tiles.tsj", "\"tilecount\":" + std::to_string(tileCount), "\"tilecount\":241", "1..240"},
+		{"tiles.tsj", "\"name\":\"tiles\"", "\"name\":\"blocks\"", "unknown tileset \"blocks\""},
+	};
+	const char* const FILES[] = {"level.tmj", "events.tsj", "tiles.tsj"};
+	std::string pristine[3];
+	for (int i = 0; i < 3; i++) {
+		json::Value value;
+		std::string error;
+		ASSERT_TRUE(json::parse(readText(out + "/" + FILES[i]), value, error)) << error;
+		pristine[i] = json::writeCompact(value);
+	}
+	for (const BadMap& bad : cases) {
+		SCOPED_TRACE(bad.file + ": " + bad.to);
+		for (int i = 0; i < 3; i++) {
+			writeText(out + "/" + FILES[i], FILES[i] == bad.file ? replaceOnce(pristine[i], bad.from, bad.to) : pristine[i]);
+		}
+		std::string target = makeTempDir();
+		ToolOutcome built = runDataTool({"build", out + "/level.tmj", target + "/LEVEL0.000"});
+		EXPECT_EQ(built.status, 1);
+		EXPECT_NE(built.err.find(bad.message), std::string::npos) << built.err;
+		EXPECT_TRUE(filesIn(target).empty());
+	}
+}
+
+// A cell of the events layer holding a tile of the tiles tileset, and a tile
+// number past the tile set, are named by layer and cell.
+TEST(TiledLevels, CellsOfTheWrongTilesetAreNamedByLayerAndCell) {
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", demoSet() + "/level0.000", out}).status, 0);
+	TiledMap map = readTiledMap(out + "/level.tmj", TiledDiskFiles());
+	json::Value value;
+	std::string error;
+	ASSERT_TRUE(json::parse(readText(out + "/level.tmj"), value, error)) << error;
+	std::string text = json::writeCompact(value);
+	// The events layer is the third; its first cell (0, 0) is empty.
+	size_t layer = text.find("\"name\":\"events\"");
+	ASSERT_NE(layer, std::string::npos);
+	size_t data = text.find("\"data\":[0,", layer);
+	ASSERT_NE(data, std::string::npos);
+	text.replace(data, 10, "\"data\":[" + std::to_string(map.tilesets[0].firstGid + 1) + ",");
+	writeText(out + "/level.tmj", text);
+	ToolOutcome built = runDataTool({"build", out + "/level.tmj", out + "/LEVEL0.000"});
+	EXPECT_EQ(built.status, 1);
+	EXPECT_NE(built.err.find("layer \"events\", cell (0, 0): a tile of tileset \"tiles\""), std::string::npos) << built.err;
+}
+
+}
