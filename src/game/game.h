@@ -78,6 +78,13 @@ class Game {
 		// player's avatar. 0 with the level in `out`, or the error code (`out`
 		// then empty).
 		int loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out);
+		// Loads and plays a bonus stage with every player in it (its start
+		// cell becomes the checkpoint): 1 won, 2 lost, 0 back to the menu, or
+		// an error code.
+		int playBonus(char* fileName);
+		// A bonus map of the level sequence: as playBonus, and a won stage
+		// names the next map (none after the last: the game ends).
+		int playBonusMap(char* fileName);
 
 		int getPlayerCount() const { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.

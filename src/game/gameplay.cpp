@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 
+#include "bonus/bonusmapfile.h"
 #include "io/sound.h"
 #include "level/level.h"
 #include "planet/planet.h"
@@ -37,6 +38,7 @@ static int showPlanet(Level* playing, const char* fileName, int& planetId) {
 }
 
 int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
+	if (isBonusMapName(fileName)) return playBonusMap(fileName);
 	GameScreenDump loading("loading", fileName);
 	DumpScope loadingScope(&loading);
 

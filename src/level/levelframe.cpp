@@ -99,8 +99,9 @@ bool Level::playFrame(int& result) {
 
 int Level::handOver() {
 	if (!multiplayer) {
+		// Leaving the stage for the menu or quitting leaves the game too.
 		int ret = playBonus();
-		if (ret == ERR_QUIT) return ret;
+		if (ret <= 0) return ret;
 	}
 	// Without a game there is no next level to name: the level just ends.
 	if (!game) return 1;
@@ -249,14 +250,17 @@ void Level::receive(const unsigned char* data, int length) {
 
 int Level::playBonus() {
 	LevelPlayer* avatar = getLocalAvatar();
-	if (!avatar || !avatar->hasGem()) return 0;
+	if (!game || !avatar || !avatar->hasGem()) return 1;
 	// The bonus stage brings its own palette effects; the level's chain is
 	// gone for good (and no longer pointed at).
 	delete paletteEffects;
 	paletteEffects = NULL;
-	// The bonus stage itself comes with its own code; until then holding the
-	// gem leads on to the next level like any other ending.
-	return 0;
+	char* name = createFileName("BONUSMAP", 0);
+	int ret = game->playBonus(name);
+	delete[] name;
+	// The level's players are in the stage now: the level ends here.
+	if (ret == ERR_FILE) return 1; // no stage to play: on to the next level
+	return ret;
 }
 
 FrameView Level::getFrameView() const {
