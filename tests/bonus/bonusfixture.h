@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+
 #include <memory>
 #include <string>
 
@@ -63,7 +65,10 @@ class BonusFixture : public ScreenTest {
 			ByteWriter out;
 			std::string error;
 			ASSERT_TRUE(writeBonusMap(map, out, error)) << error;
-			writeBytes(dir + "/" + name, out.bytes);
+			// Data files are looked up in lower case.
+			std::string lower = name;
+			for (char& c : lower) c = (char)tolower((unsigned char)c);
+			writeBytes(dir + "/" + lower, out.bytes);
 		}
 
 		// A stage loaded with the game's players in it, as the game does.
