@@ -36,7 +36,7 @@ struct BonusGridElement {
 };
 
 class Bonus : public BaseLevel {
-	private:
+	protected:
 		SDL_Surface* background; // the sky strip, 512 x 20
 		Font* font;
 		Sprite* spriteSet;       // sprites + 1, the last one empty

@@ -9,6 +9,8 @@
 #include "io/gfx/video.h"
 #include "util.h"
 
+#include <string.h>
+
 // Sky gradient colours, from the horizon up.
 #define SKY_HORIZON 171
 #define SKY_LAST 129
@@ -35,14 +37,40 @@ void Bonus::draw() {
 
 void Bonus::drawSky() {
 	if (background && canvas) {
-		for (int x = -(direction & 1023); x < canvasW; x += background->w) {
-			SDL_Rect at = {(Sint16)x, (Sint16)(canvasH / 2 - 4), 0, 0};
-			SDL_BlitSurface(background, NULL, canvas, &at);
+		// Copied row by row: the strip's indices as they are, and no colour
+		// mapping of a blit between two palettes.
+		int width = canvasW < canvas->w ? canvasW : canvas->w;
+		int top = canvasH / 2 - 4;
+		if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+		if (SDL_MUSTLOCK(background)) SDL_LockSurface(background);
+		for (int row = 0; row < background->h; row++) {
+			int y = top + row;
+			if (y < 0 || y >= canvas->h) continue;
+			const unsigned char* from = (const unsigned char*)background->pixels + row * background->pitch;
+			unsigned char* to = (unsigned char*)canvas->pixels + y * canvas->pitch;
+			for (int x = -(direction & 1023); x < width; x += background->w) {
+				int start = x < 0 ? -x : 0;
+				int end = x + background->w < width ? background->w : width - x;
+				if (end > start) memcpy(to + x + start, from + start, end - start);
+			}
 		}
+		if (SDL_MUSTLOCK(background)) SDL_UnlockSurface(background);
+		if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 	}
+	if (!canvas) return;
+	// Whole rows of one colour, straight into the canvas.
+	int width = canvasW < canvas->w ? canvasW : canvas->w;
+	if (width <= 0) return;
+	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+	unsigned char* pixels = (unsigned char*)canvas->pixels;
 	int row = canvasH / 2 - 5;
-	for (int colour = SKY_HORIZON; colour >= SKY_LAST && row >= 0; colour--, row--) drawRect(0, row, canvasW, 1, colour);
-	if (row >= 0) drawRect(0, 0, canvasW, row + 1, SKY_TOP);
+	for (int colour = SKY_HORIZON; colour >= SKY_LAST && row >= 0; colour--, row--) {
+		if (row < canvas->h) memset(pixels + row * canvas->pitch, colour, width);
+	}
+	for (; row >= 0; row--) {
+		if (row < canvas->h) memset(pixels + row * canvas->pitch, SKY_TOP, width);
+	}
+	if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 }
 
 void Bonus::drawObjects() {
