@@ -112,6 +112,19 @@ TEST_F(BonusStage, WinningLeadsToTheNextMapOrEndsTheGameAfterTheLast) {
 	resetFrameFeed();
 }
 
+TEST_F(BonusStage, AGameStartedOnABonusMapPlaysItAndEndsAfterTheLastMap) {
+	setFrameCap(16);
+	InputScript script;
+	script.frames(3000);
+	pushKey(SDLK_UP, true);
+	Game session((char*)"bonusmap.000", 0);
+	EXPECT_EQ(session.play(), 0);
+	EXPECT_EQ(session.getLocalPlayer()->getLives(), 4);
+	EXPECT_FALSE(script.finished());
+	pushKey(SDLK_UP, false);
+	resetFrameFeed();
+}
+
 TEST_F(BonusStage, FrameCountsAndSpriteNumbersStayInsideTheirTables) {
 	BonusMapFile* map = demoMap();
 	map->anims[0].frames = 200;
