@@ -54,12 +54,9 @@ static bool usableName(const std::string& name) {
 
 int Bonus::loadSprites() {
 	std::vector<BonusSpriteRecord> records;
-	try {
-		File file("BONUS.000", false);
-		if (!readBonusSprites(file, records)) return file.damaged();
-	} catch (int error) {
-		return error;
-	}
+	std::optional<ByteReader> file = openFile("BONUS.000");
+	if (!file) return ERR_FILE;
+	if (!readBonusSprites(*file, records)) return file->damaged();
 	sprites = (int)records.size();
 	spriteSet = new Sprite[sprites + 1];
 	for (int i = 0; i <= sprites; i++) {
@@ -74,16 +71,12 @@ int Bonus::loadSprites() {
 }
 
 int Bonus::loadTiles(const char* fileName) {
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) return ERR_FILE;
 	BonusTileSetFile* data = new BonusTileSetFile;
-	try {
-		File file(fileName, false);
-		if (!readBonusTileSet(file, *data)) {
-			delete data;
-			return file.damaged();
-		}
-	} catch (int error) {
+	if (!readBonusTileSet(*file, *data)) {
 		delete data;
-		return error;
+		return file->damaged();
 	}
 	memcpy(palette, data->palette, sizeof(palette));
 	memcpy(tilePixels, data->pixels, BONUS_TILE_SET_BYTES);
@@ -144,11 +137,10 @@ int Bonus::load(char* fileName) {
 
 	BonusMapFile* map = new BonusMapFile;
 	int result = 0;
-	try {
-		File file(fileName, false);
-		if (!readBonusMap(file, *map)) result = file.damaged();
-	} catch (int error) {
-		result = error;
+	{
+		std::optional<ByteReader> file = openFile(fileName);
+		if (!file) result = ERR_FILE;
+		else if (!readBonusMap(*file, *map)) result = file->damaged();
 	}
 	if (!result) result = loadSprites();
 	if (!result) {

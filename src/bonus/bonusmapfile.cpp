@@ -1,7 +1,7 @@
 #include "bonus/bonusmapfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 #include "util.h"
 
 #include <ctype.h>
@@ -24,27 +24,19 @@ BonusMapFile::BonusMapFile() : timeLimit(0), items(0), startColumn(0), startRow(
 	memset(tailGap, 0, sizeof(tailGap));
 }
 
-static void readBytes(File& file, unsigned char* destination, int length) {
-	unsigned char* block = file.loadBlock(length);
-	if (block) memcpy(destination, block, length);
+static void readBytes(ByteReader& file, unsigned char* destination, int length) {
+	std::vector<unsigned char> block = file.loadBlock(length);
+	if ((int)block.size() == length) memcpy(destination, block.data(), length);
 	else memset(destination, 0, length);
-	delete[] block;
 }
 
-static std::string readString(File& file) {
-	char* text = file.loadString();
-	std::string result(text);
-	delete[] text;
-	return result;
-}
-
-bool readBonusMap(File& file, BonusMapFile& map) {
+bool readBonusMap(ByteReader& file, BonusMapFile& map) {
 	file.seek(0, true);
 	readBytes(file, map.head, BONUS_MAP_HEAD_BYTES);
 	file.seek(BONUS_MAP_TILESET_AT, true);
-	map.tileSet = readString(file);
+	map.tileSet = file.loadString();
 	file.seek(BONUS_MAP_MUSIC_AT, true);
-	map.music = readString(file);
+	map.music = file.loadString();
 	file.seek(BONUS_MAP_ANIMS_AT, true);
 	for (int i = 0; i < BONUS_ANIMS; i++) {
 		unsigned char record[ANIM_BYTES];
@@ -64,21 +56,11 @@ bool readBonusMap(File& file, BonusMapFile& map) {
 	readBytes(file, map.gap, BONUS_MAP_GAP_BYTES);
 	if (file.isDamaged()) return false;
 
-	unsigned char* tiles = file.loadRLE(BONUS_CELLS);
-	if (!tiles) return false;
-	memcpy(map.tiles, tiles, BONUS_CELLS);
-	delete[] tiles;
-
+	if (!file.loadRLE(map.tiles, BONUS_CELLS)) return false;
 	int size = file.loadShort();
-	unsigned char* block = file.loadBlock(size);
-	if (!block) return false;
-	map.block2.assign(block, block + size);
-	delete[] block;
-
-	unsigned char* events = file.loadRLE(BONUS_CELLS);
-	if (!events) return false;
-	memcpy(map.events, events, BONUS_CELLS);
-	delete[] events;
+	map.block2 = file.loadBlock(size);
+	if (file.isDamaged()) return false;
+	if (!file.loadRLE(map.events, BONUS_CELLS)) return false;
 
 	readBytes(file, map.tailGap, BONUS_MAP_TAIL_GAP);
 	map.timeLimit = file.loadShort();
@@ -150,16 +132,10 @@ BonusTileSetFile::BonusTileSetFile() {
 	memset(pixels, 0, sizeof(pixels));
 }
 
-bool readBonusTileSet(File& file, BonusTileSetFile& tileSet) {
-	unsigned char* sky = file.loadRLE(sizeof(tileSet.sky));
-	if (!sky) return false;
-	memcpy(tileSet.sky, sky, sizeof(tileSet.sky));
-	delete[] sky;
+bool readBonusTileSet(ByteReader& file, BonusTileSetFile& tileSet) {
+	if (!file.loadRLE(tileSet.sky, sizeof(tileSet.sky))) return false;
 	file.loadPalette(tileSet.palette, true);
-	unsigned char* pixels = file.loadRLE(BONUS_TILE_SET_BYTES);
-	if (!pixels) return false;
-	memcpy(tileSet.pixels, pixels, BONUS_TILE_SET_BYTES);
-	delete[] pixels;
+	if (!file.loadRLE(tileSet.pixels, BONUS_TILE_SET_BYTES)) return false;
 	return !file.isDamaged();
 }
 
@@ -176,7 +152,7 @@ bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::st
 	return true;
 }
 
-bool readBonusSprites(File& file, std::vector<BonusSpriteRecord>& sprites) {
+bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites) {
 	sprites.clear();
 	file.seek(2, true);
 	int count = file.loadShort();
@@ -207,10 +183,8 @@ bool readBonusSprites(File& file, std::vector<BonusSpriteRecord>& sprites) {
 			sprite.height = h;
 			sprite.masked = true;
 			if (length) {
-				unsigned char* pixels = file.loadPixels((int)length, 0);
-				if (!pixels) return false;
-				sprite.pixels.assign(pixels, pixels + length);
-				delete[] pixels;
+				sprite.pixels = file.loadPixels((int)length, 0);
+				if (file.isDamaged()) return false;
 			}
 			long long next = (long long)dataStart + 4LL * m + p;
 			if (next > file.getSize()) {
@@ -227,10 +201,8 @@ bool readBonusSprites(File& file, std::vector<BonusSpriteRecord>& sprites) {
 			sprite.width = w;
 			sprite.height = h;
 			if (length) {
-				unsigned char* pixels = file.loadBlock((int)length);
-				if (!pixels) return false;
-				sprite.pixels.assign(pixels, pixels + length);
-				delete[] pixels;
+				sprite.pixels = file.loadBlock((int)length);
+				if (file.isDamaged()) return false;
 			}
 		}
 		if (file.isDamaged()) return false;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+class ByteReader;
 class ByteWriter;
-class File;
 
 #define BONUS_GRID_SIZE 256
 #define BONUS_CELLS (BONUS_GRID_SIZE * BONUS_GRID_SIZE)
@@ -63,7 +63,7 @@ struct BonusMapFile {
 };
 
 // False when the file is short or damaged.
-bool readBonusMap(File& file, BonusMapFile& map);
+bool readBonusMap(ByteReader& file, BonusMapFile& map);
 // False (with a message) when a name does not fit its slot or a block does
 // not fit its 16-bit size.
 bool writeBonusMap(const BonusMapFile& map, ByteWriter& out, std::string& error);
@@ -76,7 +76,7 @@ struct BonusTileSetFile {
 	BonusTileSetFile();
 };
 
-bool readBonusTileSet(File& file, BonusTileSetFile& tileSet);
+bool readBonusTileSet(ByteReader& file, BonusTileSetFile& tileSet);
 bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::string& error);
 
 // One sprite record of BONUS.000.
@@ -91,7 +91,7 @@ struct BonusSpriteRecord {
 
 // The sprite records of BONUS.000 (the font follows them and has its own
 // reader). False when a record's data would run past the file.
-bool readBonusSprites(File& file, std::vector<BonusSpriteRecord>& sprites);
+bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites);
 // One record as stored (the records go into the font file's record list).
 bool writeBonusSpriteRecord(const BonusSpriteRecord& sprite, ByteWriter& out, std::string& error);
 

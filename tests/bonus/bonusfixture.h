@@ -57,8 +57,8 @@ class BonusFixture : public ScreenTest {
 		// The demo map, to be changed and saved under another name.
 		BonusMapFile* demoMap() {
 			BonusMapFile* map = new BonusMapFile;
-			File file("BONUSMAP.000", false);
-			EXPECT_TRUE(readBonusMap(file, *map));
+			std::optional<ByteReader> file = openFile("BONUSMAP.000");
+			EXPECT_TRUE(file && readBonusMap(*file, *map));
 			return map;
 		}
 		void save(const std::string& name, const BonusMapFile& map) {

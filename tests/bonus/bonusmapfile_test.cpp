@@ -10,12 +10,11 @@
 
 namespace {
 
-class BonusFiles : public DataDirTest {
+class BonusFiles : public ::testing::Test {
 	protected:
 		std::vector<unsigned char> demoFile(const char* name) { return readBytes(bonusDemoDir() + "/" + name); }
-		File* open(const std::vector<unsigned char>& bytes) {
-			writeBytes(dir + "/bonustst.000", bytes);
-			return new File("BONUSTST.000", false);
+		static ByteReader open(const std::vector<unsigned char>& bytes) {
+			return ByteReader(std::vector<unsigned char>(bytes), "bonustst.000");
 		}
 };
 
@@ -39,9 +38,9 @@ TEST_F(BonusFiles, AWrittenMapReadsBackWithItsUnreadBytes) {
 	ByteWriter out;
 	std::string error;
 	ASSERT_TRUE(writeBonusMap(*map, out, error)) << error;
-	std::unique_ptr<File> file(open(out.bytes));
+	ByteReader file = open(out.bytes);
 	std::unique_ptr<BonusMapFile> read(new BonusMapFile);
-	ASSERT_TRUE(readBonusMap(*file, *read));
+	ASSERT_TRUE(readBonusMap(file, *read));
 	EXPECT_EQ(read->tileSet, "GARDEN");
 	EXPECT_EQ(read->music, "tune.psm");
 	EXPECT_EQ(read->head[3], 7);
@@ -79,9 +78,9 @@ TEST_F(BonusFiles, SpriteRecordsReadBackMaskedAndPlain) {
 	out.putShort(3);
 	std::string error;
 	for (const BonusSpriteRecord& sprite : sprites) ASSERT_TRUE(writeBonusSpriteRecord(sprite, out, error)) << error;
-	std::unique_ptr<File> file(open(out.bytes));
+	ByteReader file = open(out.bytes);
 	std::vector<BonusSpriteRecord> read;
-	ASSERT_TRUE(readBonusSprites(*file, read));
+	ASSERT_TRUE(readBonusSprites(file, read));
 	ASSERT_EQ(read.size(), 3u);
 	for (int i = 0; i < 3; i++) {
 		EXPECT_EQ(read[i].width, sprites[i].width) << i;
@@ -106,10 +105,10 @@ TEST_F(BonusFiles, RecordsWhoseDataRunsPastTheFileAreRefused) {
 		ByteWriter out;
 		for (unsigned short field : c.fields) out.putShort(field);
 		for (int i = 0; i < 16; i++) out.putChar(0xFF);
-		std::unique_ptr<File> file(open(out.bytes));
+		ByteReader file = open(out.bytes);
 		std::vector<BonusSpriteRecord> read;
-		EXPECT_FALSE(readBonusSprites(*file, read)) << c.what;
-		EXPECT_TRUE(file->isDamaged()) << c.what;
+		EXPECT_FALSE(readBonusSprites(file, read)) << c.what;
+		EXPECT_TRUE(file.isDamaged()) << c.what;
 	}
 }
 
@@ -124,20 +123,20 @@ TEST_F(BonusFiles, DamagedCopiesOfTheDemoFilesNeverReadOutsideThem) {
 		copies.push_back(damage.noise(5000));
 		int refused = 0;
 		for (const ByteVector& copy : copies) {
-			std::unique_ptr<File> file(open(copy));
+			ByteReader file = open(copy);
 			bool read;
 			if (name[5] == 'm') {
 				std::unique_ptr<BonusMapFile> map(new BonusMapFile);
-				read = readBonusMap(*file, *map);
+				read = readBonusMap(file, *map);
 			} else if (name[5] == 'b') {
 				std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
-				read = readBonusTileSet(*file, *tiles);
+				read = readBonusTileSet(file, *tiles);
 			} else {
 				std::vector<BonusSpriteRecord> sprites;
-				read = readBonusSprites(*file, sprites);
+				read = readBonusSprites(file, sprites);
 			}
 			refused += !read;
-			EXPECT_EQ(read, !file->isDamaged()) << name;
+			EXPECT_EQ(read, !file.isDamaged()) << name;
 		}
 		// Every file cut short is refused.
 		EXPECT_GE(refused, (int)cutLengths(good.size(), 16, 8).size()) << name;

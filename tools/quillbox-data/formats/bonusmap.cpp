@@ -7,7 +7,7 @@
 
 #include "bonus/bonusmapfile.h"
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -22,11 +22,11 @@ json::Value signedBytes(const signed char* data, size_t length) {
 }
 
 std::unique_ptr<BonusMapFile> readMap(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<BonusMapFile> map(new BonusMapFile);
-	if (!readBonusMap(*file, *map)) {
-		fail("%s: damaged bonus map (it ends inside its data, at %d of %d bytes)", input.path.c_str(), file->tell(),
-			file->getSize());
+	if (!readBonusMap(file, *map)) {
+		fail("%s: damaged bonus map (it ends inside its data, at %d of %d bytes)", input.path.c_str(), file.tell(),
+			file.getSize());
 	}
 	return map;
 }
