@@ -5,7 +5,11 @@
 #include "bonusfixture.h"
 
 #include "io/gfx/sprite.h"
+#include "replay/bonusdump.h"
 #include "replay/framefeed.h"
+#include "replay/jsonline.h"
+
+#include <stdio.h>
 
 #include "harness/inputscript.h"
 
@@ -169,6 +173,28 @@ TEST_F(BonusStage, MessagesChangeCellsTheStageAndTheTime) {
 	bonus->receive(time, sizeof(time));
 	EXPECT_EQ(bonus->getEndTime(), endTime + 120000);
 	EXPECT_EQ(run(bonus.get(), 200), 2);
+}
+
+TEST_F(BonusStage, TheDumpTellsPositionDirectionGemsAndTimeLeft) {
+	std::unique_ptr<Bonus> bonus = load("BONUSMAP.000");
+	bonus->beginPlay();
+	run(bonus.get(), 10);
+	BonusDump dump("BONUSMAP.000", bonus.get(), game.get());
+	EXPECT_STREQ(dump.getScreen(), "bonus");
+	char* text = NULL;
+	size_t size = 0;
+	FILE* stream = open_memstream(&text, &size);
+	{
+		JsonLine line(stream);
+		dump.dump(line);
+	}
+	fclose(stream);
+	std::string out(text, size);
+	free(text);
+	for (const std::string& field : std::vector<std::string>{"\"levelFile\":\"BONUSMAP.000\"", "\"timeLeft\":" + std::to_string(bonus->getEndTime() - bonus->getTicks()),
+		"\"x\":" + std::to_string(avatar()->getX()), "\"direction\":256", "\"gems\":0", "\"items\":5"}) {
+		EXPECT_NE(out.find(field), std::string::npos) << field << " in " << out;
+	}
 }
 
 TEST_F(BonusStage, MissingOrUnsafeFilesFailTheLoadWithTheirError) {
