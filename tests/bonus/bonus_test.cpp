@@ -28,6 +28,26 @@ TEST_F(BonusStage, StartsAtTheMapsStartCellFacingIncreasingX) {
 	EXPECT_EQ(game->getCheckX(), DEMO_BONUS_START_X);
 }
 
+TEST_F(BonusStage, CellCentresAndSolidPlaces) {
+	struct Case {
+		fixed x, y;
+		bool centre;
+	} centres[] = {
+		{0x3000, 0x4000, false}, {0x3001, 0x4000, true}, {0x4FFF, 0x4FFF, true}, {0x5000, 0x4000, false},
+		{0x4000, 0x3000, false}, {5 * 32768 + 0x3001, 9 * 32768 + 0x4FFF, true}, {-32768 + 0x4000, 0x4000, true},
+	};
+	for (const Case& c : centres) EXPECT_EQ(Bonus::isEvent(c.x, c.y), c.centre) << c.x << "," << c.y;
+
+	std::unique_ptr<Bonus> bonus = load("BONUSMAP.000");
+	// The garden's west wall (all of its tile solid), an obstacle's centre
+	// only, and open floor.
+	EXPECT_TRUE(bonus->checkMask(120 * 32768 + 100, 128 * 32768 + 20000));
+	ASSERT_EQ(bonus->getCell(124, 122).event, BONUS_EVENT_OBSTACLE);
+	EXPECT_TRUE(bonus->checkMask(124 * 32768 + 0x4000, 122 * 32768 + 0x4000));
+	EXPECT_FALSE(bonus->checkMask(124 * 32768 + 0x3000, 122 * 32768 + 0x4000));
+	EXPECT_FALSE(bonus->checkMask(128 * 32768 + 0x4000, 128 * 32768 + 0x4000));
+}
+
 TEST_F(BonusStage, TheGemsAheadWinALifeAtOnceAndThePlayAfterTheWhiteOut) {
 	std::unique_ptr<Bonus> bonus = load("BONUSMAP.000");
 	Player* player = game->getLocalPlayer();
