@@ -2,11 +2,8 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
-#include "util.h"
 
-#include <ctype.h>
 #include <string.h>
-#include <strings.h>
 
 #define ANIM_BYTES 64
 #define TILESET_SLOT (BONUS_MAP_MUSIC_AT - BONUS_MAP_TILESET_AT)
@@ -251,27 +248,4 @@ bool writeBonusSpriteRecord(const BonusSpriteRecord& sprite, ByteWriter& out, st
 	// The colour bytes fill whole units of four; key bytes are skipped on reading.
 	for (size_t i = colours; i < units * 4; i++) out.putChar(0);
 	return true;
-}
-
-int bonusMapNumber(const char* fileName) {
-	if (!fileName) return -1;
-	const char* dot = strrchr(fileName, '.');
-	if (!dot || !dot[1]) return -1;
-	long number = 0;
-	for (const char* c = dot + 1; *c; c++) {
-		if (!isdigit((unsigned char)*c)) return -1;
-		// Past any map number: no need to count further.
-		if (number < 100000) number = number * 10 + (*c - '0');
-	}
-	return number > 0x7FFFFFFF ? -1 : (int)number;
-}
-
-char* nextBonusMapName(const char* fileName) {
-	int number = bonusMapNumber(fileName);
-	if (number < 0 || number >= 999) return NULL;
-	return createFileName("BONUSMAP", number + 1);
-}
-
-bool isBonusMapName(const char* fileName) {
-	return fileName && !strncasecmp(fileName, "BONUSMAP", 8);
 }

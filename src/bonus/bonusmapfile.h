@@ -95,13 +95,4 @@ bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites)
 // One record as stored (the records go into the font file's record list).
 bool writeBonusSpriteRecord(const BonusSpriteRecord& sprite, ByteWriter& out, std::string& error);
 
-// The number after the last '.' of a bonus map name: all its digits, -1 when
-// there are none or anything else follows the '.'.
-int bonusMapNumber(const char* fileName);
-// BONUSMAP.nnn for the map after fileName; NULL after 999 or for a name
-// without a number. The caller deletes the result.
-char* nextBonusMapName(const char* fileName);
-// Whether a level file name is a bonus map (begins with "BONUSMAP", any case).
-bool isBonusMapName(const char* fileName);
-
 #endif

@@ -1,9 +1,10 @@
-// Bonus stages in a game: after a level whose gem was taken, and bonus maps
-// in the level sequence.
+// Bonus stages of a game: the ones in the level sequence and the one a level
+// leads to when its gem was taken.
 
 #include "game/game.h"
 
 #include "bonus/bonus.h"
+#include "io/sound.h"
 #include "player/player.h"
 #include "replay/bonusdump.h"
 #include "replay/dumpsource.h"
@@ -11,7 +12,10 @@
 
 #include <memory>
 
-int Game::playBonus(char* fileName) {
+// The bonus map a level's gem leads to.
+#define LEVEL_BONUS_MAP "BONUSMAP.000"
+
+int Game::playBonusStage(char* fileName) {
 	std::unique_ptr<Bonus> bonus(new Bonus(this));
 	int result = bonus->load(fileName);
 	if (result < 0) {
@@ -34,12 +38,11 @@ int Game::playBonus(char* fileName) {
 	return result;
 }
 
-int Game::playBonusMap(char* fileName) {
-	int result = playBonus(fileName);
-	if (result != 1) return result;
-	// Won: the next map, or after the last one the end of the game.
-	char* next = nextBonusMapName(fileName);
-	int set = setLevel(next && fileExists(next) ? next : NULL);
-	delete[] next;
-	return set < 0 ? set : 1;
+int Game::playLevelBonus() {
+	levelsBegun++;
+	char* fileName = createString(LEVEL_BONUS_MAP);
+	int result = playBonusStage(fileName);
+	delete[] fileName;
+	if (result == 0) playMusic("menusng.psm");
+	return result;
 }

@@ -4,6 +4,7 @@
 #include "level/level.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -11,6 +12,7 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -59,6 +61,8 @@ void Level::beginPlay() {
 	perfect = 0;
 	returnTime = 0;
 	viewH = defaultViewHeight();
+	// The game's rules reach the level being played through the game.
+	if (game) game->setCurrentLevel(this);
 	video.setPalette(palette);
 	if (musicFile) playMusic(musicFile);
 }
@@ -124,8 +128,7 @@ int Level::step() {
 	int msps = ticks - prevStepTicks;
 	prevStepTicks = ticks;
 
-	// Events are spawned here from the cells around the view once event
-	// objects exist; until then a level has none.
+	spawnEvents();
 
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
@@ -136,7 +139,7 @@ int Level::step() {
 
 	stepPaths();
 
-	// The event list is stepped here once event objects exist.
+	if (events) events = events->step(ticks, msps);
 	if (bullets) bullets = bullets->step(ticks, msps);
 
 	for (int i = 0; i < count; i++) {
@@ -167,10 +170,12 @@ void Level::stepPaths() {
 
 void Level::stepTimeLimit() {
 	if (ticks <= endTime) return;
-	// In a network game the game mode decides what running out of time does
-	// (it comes with the game modes); without a mode the single-player rule
-	// holds.
-	if (multiplayer && game && game->getMode()) return;
+	// In a network game the game mode decides what running out of time does;
+	// without a mode the single-player rule holds.
+	if (multiplayer && game && game->getMode()) {
+		game->getMode()->outOfTime();
+		return;
+	}
 	if (difficulty >= 2 && stage == LS_NORMAL) {
 		LevelPlayer* avatar = getLocalAvatar();
 		if (avatar) avatar->kill(NULL, endTime);
@@ -256,12 +261,11 @@ int Level::playBonus() {
 	// gone for good (and no longer pointed at).
 	delete paletteEffects;
 	paletteEffects = NULL;
-	char* name = createFileName("BONUSMAP", 0);
-	int ret = game->playBonus(name);
-	delete[] name;
-	// The level's players are in the stage now: the level ends here.
-	if (ret == ERR_FILE) return 1; // no stage to play: on to the next level
-	return ret;
+	int result = game->playLevelBonus();
+	// The stage was the game's current level meanwhile.
+	game->setCurrentLevel(this);
+	// No stage to play (logged): on to the next level.
+	return result == ERR_FILE ? 1 : result;
 }
 
 FrameView Level::getFrameView() const {

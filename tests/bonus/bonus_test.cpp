@@ -116,22 +116,33 @@ TEST_F(BonusStage, AnEndMarkerWithEnoughGemsStillWins) {
 	pushKey(SDLK_UP, false);
 }
 
-TEST_F(BonusStage, WinningLeadsToTheNextMapOrEndsTheGameAfterTheLast) {
+// The maps each won stage leads to ("-": the game ends).
+class NextMaps : public FrameWatcher {
+	public:
+		std::vector<std::string> next;
+		void frameShown(int) override {}
+		void levelEnded(int, int result, const char* name) override {
+			if (result == 1) next.push_back(name ? name : "-");
+		}
+};
+
+TEST_F(BonusStage, WinningLeadsToTheNextMapAndTheGameEndsAfterTheLast) {
 	BonusMapFile* map = demoMap();
 	save("BONUSMAP.007", *map);
 	save("BONUSMAP.008", *map);
 	delete map;
+	NextMaps watcher;
+	setFrameWatcher(&watcher);
 	setFrameCap(16);
 	InputScript script;
-	script.frames(3000);
+	script.frames(6000);
 	pushKey(SDLK_UP, true);
-	EXPECT_EQ(game->playBonusMap((char*)"bonusmap.007"), 1);
-	EXPECT_STREQ(game->getLevelFile(), "BONUSMAP.008");
-	EXPECT_EQ(game->getLocalPlayer()->getLives(), 4);
+	Game session((char*)"bonusmap.007", 0);
 	// No BONUSMAP.009: the game ends normally.
-	EXPECT_EQ(game->playBonusMap((char*)"BONUSMAP.008"), 1);
-	EXPECT_EQ(game->getLevelFile(), nullptr);
-	EXPECT_EQ(game->getLocalPlayer()->getLives(), 5);
+	EXPECT_EQ(session.play(), 0);
+	EXPECT_EQ(watcher.next, (std::vector<std::string>{"BONUSMAP.008", "-"}));
+	EXPECT_EQ(session.getLocalPlayer()->getLives(), 5);
+	EXPECT_FALSE(script.finished());
 	pushKey(SDLK_UP, false);
 	resetFrameFeed();
 }

@@ -1,6 +1,6 @@
 // The bonus stage's files: written and read back, damaged copies refused
 // without reading outside the file, sprite records whose data would run past
-// the file refused, and the next map's name.
+// the file refused.
 
 #include "bonusfixture.h"
 
@@ -141,39 +141,6 @@ TEST_F(BonusFiles, DamagedCopiesOfTheDemoFilesNeverReadOutsideThem) {
 		// Every file cut short is refused.
 		EXPECT_GE(refused, (int)cutLengths(good.size(), 16, 8).size()) << name;
 	}
-}
-
-TEST(BonusMapNames, TheNextMapIsTheNumberAfterTheLastDotPlusOne) {
-	struct Case {
-		const char* name;
-		const char* next; // NULL: none
-	} cases[] = {
-		{"BONUSMAP.000", "BONUSMAP.001"},
-		{"BONUSMAP.001", "BONUSMAP.002"},
-		{"bonusmap.005", "BONUSMAP.006"},
-		{"BONUSMAP.099", "BONUSMAP.100"},
-		{"BONUSMAP.109", "BONUSMAP.110"},
-		{"BONUSMAP.998", "BONUSMAP.999"},
-		{"BONUSMAP.7", "BONUSMAP.008"},
-		{"BONUSMAP.0042", "BONUSMAP.043"},
-		{"BONUSMAP.OLD.012", "BONUSMAP.013"},
-		{"BONUSMAP.999", NULL},
-		{"BONUSMAP.1000", NULL},
-		{"BONUSMAP.99999999999999", NULL},
-		{"BONUSMAP", NULL},
-		{"BONUSMAP.", NULL},
-		{"BONUSMAP.0A1", NULL},
-		{"BONUSMAP.-01", NULL},
-	};
-	for (const Case& c : cases) {
-		char* next = nextBonusMapName(c.name);
-		if (c.next) EXPECT_STREQ(next, c.next) << c.name;
-		else EXPECT_EQ(next, nullptr) << c.name;
-		delete[] next;
-	}
-	EXPECT_TRUE(isBonusMapName("bonusMap.003"));
-	EXPECT_FALSE(isBonusMapName("BONUS.000"));
-	EXPECT_FALSE(isBonusMapName(NULL));
 }
 
 }  // namespace

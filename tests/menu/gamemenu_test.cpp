@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,7 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		beginCapture();
 		EXPECT_EQ(menu->loadGame(), 0);
 		std::string out = endCapture();
+		// Bonus maps are missing like any level here.
 		EXPECT_NE(out.find(std::string("Could not load the level: ") + c.firstLevel + "\n"), std::string::npos)
 			<< c.firstLevel << "\n" << out;
 	}
