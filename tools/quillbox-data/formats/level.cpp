@@ -7,6 +7,7 @@
 #include "../png.h"
 #include "../tiled.h"
 #include "../tiledlevel.h"
+#include "../tiledparts.h"
 
 #include "io/bytewriter.h"
 #include "io/file.h"
@@ -94,31 +95,6 @@ std::string lowerCase(std::string text) {
 		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
 	}
 	return text;
-}
-
-// The tiles of the map's tile picture, or fails naming the tileset.
-std::vector<unsigned char> tilePixels(const TiledTileset& tileset, Image& picture) {
-	if (tileset.image.empty()) fail("%s: tileset \"tiles\" names no picture", tileset.where.c_str());
-	if (tileset.margin || tileset.spacing) fail("%s: tileset \"tiles\" must have no margin or spacing", tileset.where.c_str());
-	try {
-		picture = readPng(utf8FromLatin1(tileset.image));
-	} catch (const ToolError& e) {
-		fail("%s: tileset \"tiles\": %s", tileset.where.c_str(), e.what());
-	}
-	int columns = tileset.columns > 0 ? tileset.columns : 1;
-	int rows = (tileset.tileCount + columns - 1) / columns;
-	if (picture.width < columns * TILE_SIZE || picture.height < rows * TILE_SIZE) {
-		fail("%s: tileset \"tiles\": %s is %d x %d pixels, too small for %d tiles in %d columns", tileset.where.c_str(),
-			tileset.image.c_str(), picture.width, picture.height, tileset.tileCount, columns);
-	}
-	std::vector<unsigned char> pixels((size_t)tileset.tileCount * TILE_BYTES);
-	for (int t = 0; t < tileset.tileCount; t++) {
-		int left = t % columns * TILE_SIZE, top = t / columns * TILE_SIZE;
-		for (int y = 0; y < TILE_SIZE; y++) {
-			memcpy(&pixels[(size_t)t * TILE_BYTES + y * TILE_SIZE], &picture.pixels[(size_t)(top + y) * picture.width + left], TILE_SIZE);
-		}
-	}
-	return pixels;
 }
 
 const char* effectName(int type) {
@@ -312,7 +288,7 @@ class LevelHandler : public FormatHandler {
 			// output, unless the map's tile picture differs from it.
 			const TiledTileset& tileset = *tiledTilesOf(map);
 			Image picture;
-			std::vector<unsigned char> pixels = tilePixels(tileset, picture);
+			std::vector<unsigned char> pixels = tilesetPixels(tileset, TILE_SIZE, picture);
 			std::string dir = directoryOf(outFile);
 			std::string tileSetName = tileSetFileName(level->tileSetExtension, level->worldNum);
 			std::string tileSetPath = joinPath(dir, tileSetName);
