@@ -180,10 +180,10 @@ void parseAnim(TiledPropertyReader& reader, const std::string& name, LevelFileAn
 
 // Drawing
 
-int brightest(const SDL_Color* palette, bool dark) {
+int brightest(const SDL_Color* palette, bool dark, int avoid) {
 	int best = 0, bestValue = dark ? 1 << 20 : -1;
 	for (int i = 0; i < 256; i++) {
-		if (i == TILE_KEY || i == SPRITE_KEY) continue;
+		if (i == TILE_KEY || i == SPRITE_KEY || i == avoid) continue;
 		int value = palette[i].r * 3 + palette[i].g * 6 + palette[i].b;
 		if (dark ? value < bestValue : value > bestValue) {
 			best = i;

@@ -35,8 +35,9 @@ std::vector<long> numbersProperty(TiledPropertyReader& reader, const std::string
 std::string animText(const LevelFileAnim& anim);
 void parseAnim(TiledPropertyReader& reader, const std::string& name, LevelFileAnim& anim);
 
-// The brightest (or darkest) colour of a palette, leaving out the key colours.
-int brightest(const SDL_Color* palette, bool dark);
+// The brightest (or darkest) colour of a palette, leaving out the key
+// colours of tiles and sprites and `avoid`.
+int brightest(const SDL_Color* palette, bool dark, int avoid = -1);
 // A 32 x 32 box at (left, top) with the number in it.
 void drawNumberBox(Image& image, int left, int top, int number, int ink, int fill);
 

@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,21 +32,23 @@ const std::string& demoSet() {
 	return dir;
 }
 
+// The demo files of every format that has a Tiled mapping.
 std::vector<std::string> demoLevels() {
 	std::vector<std::string> levels;
 	for (const std::string& name : filesIn(demoSet())) {
 		if (name.size() == 10 && name.compare(0, 5, "level") == 0) levels.push_back(name);
+		if (name.compare(0, 8, "bonusmap") == 0) levels.push_back(name);
 	}
 	return levels;
 }
 
 void copyFile(const std::string& from, const std::string& to) { writeFileBytes(to, readFileBytes(from)); }
 
-// A directory with the demo world's files but no levels.
+// A directory with the demo world's files but no levels or bonus maps.
 std::string worldWithoutLevels() {
 	std::string dir = makeTempDir();
 	for (const std::string& name : filesIn(demoSet())) {
-		if (name.compare(0, 5, "level") != 0) copyFile(demoSet() + "/" + name, dir + "/" + name);
+		if (name.compare(0, 5, "level") != 0 && name.compare(0, 8, "bonusmap") != 0) copyFile(demoSet() + "/" + name, dir + "/" + name);
 	}
 	return dir;
 }
@@ -68,13 +71,15 @@ std::string readText(const std::string& path) {
 }
 
 TEST(TiledLevels, EveryDemoLevelExportsToAMapThatBuildsTheSameBytes) {
-	ASSERT_FALSE(demoLevels().empty());
+	std::vector<std::string> levels = demoLevels();
+	ASSERT_TRUE(std::find(levels.begin(), levels.end(), "level0.000") != levels.end());
+	ASSERT_TRUE(std::find(levels.begin(), levels.end(), "bonusmap.000") != levels.end());
 	for (const std::string& name : demoLevels()) {
 		SCOPED_TRACE(name);
 		std::string out = makeTempDir(), rebuilt = worldWithoutLevels();
 		ToolOutcome exported = runDataTool({"export", demoSet() + "/" + name, out});
 		ASSERT_EQ(exported.status, 0) << exported.err;
-		for (const char* file : {"level.tmj", "tiles.tsj", "tiles.png", "events.tsj", "events.png", "black-squares.tsj"}) {
+		for (const char* file : {"level.tmj", "tiles.tsj", "tiles.png", "events.tsj", "events.png"}) {
 			EXPECT_TRUE(exists(out + "/" + file)) << file;
 		}
 		ToolOutcome built = runDataTool({"build", out + "/level.tmj", rebuilt + "/" + name});
@@ -257,6 +262,37 @@ TEST(TiledLevels, BadMapsAreRefusedNamingWhatIsWrongAndWriteNothing) {
 		}
 		std::string target = makeTempDir();
 		ToolOutcome built = runDataTool({"build", out + "/level.tmj", target + "/LEVEL0.000"});
+		EXPECT_EQ(built.status, 1);
+		EXPECT_NE(built.err.find(bad.message), std::string::npos) << built.err;
+		EXPECT_TRUE(filesIn(target).empty());
+	}
+}
+
+TEST(TiledLevels, BadBonusMapsAreRefusedNamingWhatIsWrong) {
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", demoSet() + "/bonusmap.000", out}).status, 0);
+	const BadMap cases[] = {
+		{"level.tmj", "\"version\":\"1.8\",\"width\":256", "\"version\":\"1.8\",\"width\":200", "the map is 200 x 256"},
+		{"level.tmj", "\"name\":\"music\"", "\"name\":\"song\"", "map property \"song\": unknown"},
+		{"level.tmj", "\"name\":\"format\",\"type\":\"string\",\"value\":\"bonusmap\"", "\"name\":\"format\",\"type\":\"string\",\"value\":\"level\"", "not a bonus map"},
+		{"level.tmj", "\"name\":\"time limit\",\"type\":\"int\"", "\"name\":\"time limit\",\"type\":\"float\"", "\"time limit\": must be of type int, is float"},
+		{"level.tmj", "\"name\":\"events\"", "\"name\":\"black squares\"", "layer \"black squares\": unknown layer"},
+		{"tiles.tsj", "\"tilecount\":60", "\"tilecount\":61", "has 61 tiles, a bonus tile set 60"},
+	};
+	json::Value value;
+	std::string error, pristine[2];
+	const char* const FILES[] = {"level.tmj", "tiles.tsj"};
+	for (int i = 0; i < 2; i++) {
+		ASSERT_TRUE(json::parse(readText(out + "/" + FILES[i]), value, error)) << error;
+		pristine[i] = json::writeCompact(value);
+	}
+	for (const BadMap& bad : cases) {
+		SCOPED_TRACE(bad.file + ": " + bad.to);
+		for (int i = 0; i < 2; i++) {
+			writeText(out + "/" + FILES[i], FILES[i] == bad.file ? replaceOnce(pristine[i], bad.from, bad.to) : pristine[i]);
+		}
+		std::string target = makeTempDir();
+		ToolOutcome built = runDataTool({"build", out + "/level.tmj", target + "/BONUSMAP.000"});
 		EXPECT_EQ(built.status, 1);
 		EXPECT_NE(built.err.find(bad.message), std::string::npos) << built.err;
 		EXPECT_TRUE(filesIn(target).empty());

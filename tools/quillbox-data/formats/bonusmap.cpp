@@ -4,13 +4,20 @@
 #include "../format.h"
 #include "../output.h"
 #include "../png.h"
+#include "../tiled.h"
+#include "../tiledbonus.h"
+#include "../tiledparts.h"
 
 #include "bonus/bonusmapfile.h"
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/file.h"
+#include "util.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -39,6 +46,24 @@ Image gridImage(const unsigned char* cells) {
 	image.setPalette(grey);
 	memcpy(image.pixels.data(), cells, BONUS_CELLS);
 	return image;
+}
+
+std::string lowerCase(std::string text) {
+	for (char& c : text) {
+		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+	}
+	return text;
+}
+
+// The map's tile set <name>.000 from the map's directory, or NULL.
+std::unique_ptr<BonusTileSetFile> readTiles(const BonusMapFile& map) {
+	if (!isPlainFileName(map.tileSet.c_str())) return NULL;
+	char* name = createFileName(map.tileSet.c_str(), 0);
+	std::optional<ByteReader> file = openFile(name);
+	delete[] name;
+	std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
+	if (file && readBonusTileSet(*file, *tiles)) return tiles;
+	return NULL;
 }
 
 class BonusMapHandler : public FormatHandler {
@@ -101,6 +126,57 @@ class BonusMapHandler : public FormatHandler {
 			unread.set("tailGap", json::Value::bytes(map->tailGap, BONUS_MAP_TAIL_GAP));
 			manifest.set("unread", unread);
 			writeJson(joinPath(outDir, "info.json"), manifest);
+
+			std::unique_ptr<BonusTileSetFile> tiles = readTiles(*map);
+			std::optional<ByteReader> spriteFile = openFile("BONUS.000");
+			std::vector<BonusSpriteRecord> sprites;
+			bool haveSprites = spriteFile && readBonusSprites(*spriteFile, sprites);
+			exportBonusTiled(*map, tiles.get(), haveSprites ? &sprites : NULL, outDir);
+		}
+
+		void buildTiled(const TiledMap& tiled, const std::string& outFile) const override {
+			std::unique_ptr<BonusMapFile> map(new BonusMapFile);
+			bonusFromTiled(tiled, *map);
+
+			// The tile set beside the output, unless the map's tile picture
+			// differs from it.
+			Image picture;
+			std::vector<unsigned char> pixels = tilesetPixels(*tiledBonusTilesOf(tiled), BONUS_TILE_SIZE, picture);
+			char* generated = createFileName(map->tileSet.c_str(), 0);
+			std::string name = generated;
+			delete[] generated;
+			std::string dir = directoryOf(outFile);
+			std::string path = joinPath(dir, lowerCase(name));
+			std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
+			bool oldRead = false;
+			for (const std::string& candidate : {joinPath(dir, name), path}) {
+				struct stat info;
+				if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+					path = candidate;
+					ByteReader reader(readFileBytes(candidate), candidate);
+					oldRead = readBonusTileSet(reader, *tiles);
+					break;
+				}
+			}
+			bool same = oldRead && memcmp(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES) == 0 &&
+				samePalette(tiles->palette, picture.palette);
+			ByteWriter tilesOut;
+			std::string error;
+			if (!same) {
+				memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
+				memcpy(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES);
+				if (!writeBonusTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
+			}
+			ByteWriter writer;
+			if (!writeBonusMap(*map, writer, error)) fail("%s: %s", tiled.where.c_str(), error.c_str());
+			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
+			std::unique_ptr<BonusMapFile> loaded(new BonusMapFile);
+			if (!readBonusMap(check, *loaded)) fail("%s: the bonus map would not load", tiled.where.c_str());
+			if (!same) {
+				saveFile(tilesOut, path);
+				std::cerr << "quillbox-data: the tile picture changed; wrote " << path << "\n";
+			}
+			saveFile(writer, outFile);
 		}
 
 		void build(const Manifest& manifest, const std::string& outFile) const override {
@@ -155,7 +231,7 @@ class BonusMapHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
+			static const std::string text = std::string(
 				"grid-tiles.png: 256 x 256, the floor tile of each cell (0-59; larger\n"
 				"  numbers are drawn as tile 59), row y of the picture is row y of the maze\n"
 				"grid-events.png: 256 x 256, the event of each cell: 1 extra time, 2 gem,\n"
@@ -165,7 +241,9 @@ class BonusMapHandler : public FormatHandler {
 				"  needed), startColumn, startRow (low bytes used), anims (32 records:\n"
 				"  frames, shootX, shootY, accessory, accessoryX, accessoryY, yOffset,\n"
 				"  sprites, x, y of 19 frames; the first seven are the player's),\n"
-				"  unread (head: bytes 0-133 with the name slots, gap, block2, tailGap)\n";
+				"  unread (head: bytes 0-133 with the name slots, gap, block2, tailGap)\n"
+				"\n") + BONUS_TILED_HELP;
+			return text.c_str();
 		}
 };
 
