@@ -1,15 +1,18 @@
-// libFuzzer target for the data tool's Tiled map readers and the level built
-// from a map: the first input byte picks the reader (even: Tiled JSON, odd:
-// Tiled XML), the rest is the map. External tilesets come from a small set of
-// files in memory (tiles.tsj, tiles.tsx, events.tsj, black-squares.tsj), so
-// nothing touches the disk. A map must be refused with a ToolError or give a
+// libFuzzer target for the data tool's Tiled map readers and the level or
+// bonus map built from a map: bit 0 of the first input byte picks the reader
+// (0: Tiled JSON, 1: Tiled XML), bit 1 the format (0: a primary level, 1: a
+// bonus map); the rest is the map. External tilesets come from a small set of
+// files in memory (tiles.tsj, tiles.tsx, events.tsj, black-squares.tsj,
+// bonus-tiles.tsj, bonus-events.tsj), so nothing touches the disk. A map must be refused with a ToolError or give a
 // level that writes and reads back; never a crash, a read outside a buffer,
 // an unbounded allocation or a leak.
 
 #include "quillbox-data/error.h"
 #include "quillbox-data/tiled.h"
+#include "quillbox-data/tiledbonus.h"
 #include "quillbox-data/tiledlevel.h"
 
+#include "bonus/bonusmapfile.h"
 #include "io/bytereader.h"
 #include "io/bytewriter.h"
 #include "level/levelfile.h"
@@ -42,6 +45,12 @@ const char* const BLACK_TSJ =
 	"{\"columns\":1,\"image\":\"black-squares.png\",\"name\":\"black squares\",\"tilecount\":1,\"tileheight\":32,"
 	"\"tilewidth\":32}";
 
+const char* const BONUS_TILES_TSJ =
+	"{\"columns\":1,\"image\":\"tiles.png\",\"name\":\"tiles\",\"tilecount\":60,\"tileheight\":32,\"tilewidth\":32}";
+const char* const BONUS_EVENTS_TSJ =
+	"{\"columns\":16,\"image\":\"events.png\",\"name\":\"events\",\"tilecount\":256,\"tileheight\":32,\"tilewidth\":32,"
+	"\"tiles\":[{\"id\":2,\"properties\":[{\"name\":\"meaning\",\"type\":\"string\",\"value\":\"gem\"}]}]}";
+
 class MemoryFiles : public TiledFiles {
 	public:
 		MemoryFiles() {
@@ -49,6 +58,8 @@ class MemoryFiles : public TiledFiles {
 			files["tiles.tsx"] = TILES_TSX;
 			files["events.tsj"] = EVENTS_TSJ;
 			files["black-squares.tsj"] = BLACK_TSJ;
+			files["bonus-tiles.tsj"] = BONUS_TILES_TSJ;
+			files["bonus-events.tsj"] = BONUS_EVENTS_TSJ;
 		}
 		std::string read(const std::string& path) const override {
 			std::map<std::string, std::string>::const_iterator found = files.find(path);
@@ -67,6 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	std::string text((const char*)data + 1, size - 1);
 	try {
 		TiledMap map = data[0] & 1 ? parseTiledXml(text, "map.tmx", files) : parseTiledJson(text, "map.tmj", files);
+		if (data[0] & 2) {
+			std::unique_ptr<BonusMapFile> bonus(new BonusMapFile);
+			bonusFromTiled(map, *bonus);
+			ByteWriter out;
+			std::string error;
+			if (writeBonusMap(*bonus, out, error)) {
+				ByteReader back(std::move(out.bytes), "BONUSMAP.001");
+				std::unique_ptr<BonusMapFile> loaded(new BonusMapFile);
+				if (!readBonusMap(back, *loaded)) abort();
+			}
+			return 0;
+		}
 		std::unique_ptr<LevelFile> level(new LevelFile);
 		levelFromTiled(map, "LEVEL0.001", *level);
 		ByteWriter out;
