@@ -4,8 +4,7 @@
 #   run-tiled-fuzzer.sh FUZZER DEMO_DIR CORPUS_DIR [SECONDS [CHECKED_IN_CORPUS]]
 # Bit 0 of the first input byte chooses the reader (0 JSON, 1 XML), bit 1 the
 # format (0 a level, 1 a bonus map); the rest is the map. DEMO_DIR is not
-# used: the seeds are small hand-made maps,
-# checked in.
+# used: the seeds are small hand-made maps, checked in.
 set -e
 fuzzer=$1
 corpus=$3
