@@ -22,8 +22,9 @@ static const char* USAGE =
 	"  export --help                        the exact export layout of every format\n"
 	"  build [--format NAME] MANIFEST FILE  write a data file from a manifest\n"
 	"                                       (an exported info.json is one)\n"
-	"  build [--format NAME] MAP.tmj FILE   write a level from a Tiled map (.tmj\n"
-	"                                       or .tmx; export writes level.tmj)\n"
+	"  build [--format NAME] MAP.tmj FILE   write a level or bonus map from a Tiled\n"
+	"                                       map (.tmj or .tmx; export writes\n"
+	"                                       level.tmj)\n"
 	"  demo [--preview DIR] OUTDIR          write the free demo data set (and its\n"
 	"                                       pictures as PNG files into DIR)\n"
 	"  formats                              list the formats and their file names\n"
@@ -165,8 +166,15 @@ int runTool(int argc, char** argv) {
 		}
 		if (command == "build" && args.size() == 3 && isTiledMapName(subject)) {
 			TiledMap map = readTiledMap(subject, TiledDiskFiles());
-			// The output's name tells the format, as for export.
-			const FormatHandler* handler = chooseFormat(forced, args[2]);
+			// The output's name tells the format, as for export, or else the
+			// map's "format" property.
+			std::string format = forced;
+			if (format.empty() && !formatForFile(args[2])) {
+				for (const TiledProperty& property : map.properties) {
+					if (property.name == "format") format = property.text;
+				}
+			}
+			const FormatHandler* handler = chooseFormat(format, args[2]);
 			handler->buildTiled(map, args[2]);
 			return 0;
 		}
