@@ -116,20 +116,23 @@ TEST(TiledLevels, EventPropertiesAreNamedAndTheTilePictureIsTheTileSet) {
 }
 
 // Tiled itself opens each exported map and saves it as XML (with external
-// and with embedded tilesets); those build the same bytes.
+// and with embedded tilesets) and as JSON with embedded tilesets; those
+// build the same bytes.
 TEST(TiledLevels, MapsSavedByTiledBuildTheSameBytes) {
 	if (system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
 	for (const std::string& name : demoLevels()) {
 		SCOPED_TRACE(name);
 		std::string out = makeTempDir();
 		ASSERT_EQ(runDataTool({"export", demoSet() + "/" + name, out}).status, 0);
-		for (const char* how : {"", "--embed-tilesets "}) {
+		for (const char* how : {"--export-map tmx level.tmj out.tmx", "--embed-tilesets --export-map tmx level.tmj out.tmx",
+				"--embed-tilesets --export-map json level.tmj out.tmj"}) {
 			SCOPED_TRACE(how);
 			std::string command = "cd '" + out + "' && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + out +
-				"' tiled " + how + "--export-map tmx level.tmj out.tmx >/dev/null 2>&1";
+				"' tiled " + how + " >/dev/null 2>&1";
 			ASSERT_EQ(system(command.c_str()), 0) << command;
 			std::string rebuilt = worldWithoutLevels();
-			ToolOutcome built = runDataTool({"build", out + "/out.tmx", rebuilt + "/" + name});
+			std::string saved = out + (std::string(how).find("json") != std::string::npos ? "/out.tmj" : "/out.tmx");
+			ToolOutcome built = runDataTool({"build", saved, rebuilt + "/" + name});
 			ASSERT_EQ(built.status, 0) << built.err;
 			EXPECT_EQ(readFileBytes(rebuilt + "/" + name), readFileBytes(demoSet() + "/" + name));
 		}
