@@ -202,6 +202,14 @@ std::string utf8FromLatin1(const std::string& text) {
 
 // Writing
 
+json::Value tiledProperty(const std::string& name, bool value) {
+	json::Value property = json::Value::object();
+	property.set("name", name);
+	property.set("type", "bool");
+	property.set("value", value);
+	return property;
+}
+
 json::Value tiledProperty(const std::string& name, long value) {
 	json::Value property = json::Value::object();
 	property.set("name", name);
@@ -354,6 +362,11 @@ long TiledPropertyReader::integer(const std::string& name, long min, long max, l
 double TiledPropertyReader::number(const std::string& name, double fallback) {
 	const TiledProperty* property = find(name, "number");
 	return property ? property->number : fallback;
+}
+
+bool TiledPropertyReader::boolean(const std::string& name, bool fallback) {
+	const TiledProperty* property = find(name, "bool");
+	return property ? property->text == "true" : fallback;
 }
 
 std::string TiledPropertyReader::string(const std::string& name, size_t maxLength, const std::string& fallback) {

@@ -133,6 +133,7 @@ std::string directoryOf(const std::string& path);
 std::string resolvePath(const std::string& dir, const std::string& name);
 
 // Writing: a property of a map, tileset, tile, layer or object.
+json::Value tiledProperty(const std::string& name, bool value);
 json::Value tiledProperty(const std::string& name, long value);
 json::Value tiledProperty(const std::string& name, const std::string& value);
 json::Value tiledProperty(const std::string& name, double value);
@@ -157,6 +158,7 @@ class TiledPropertyReader {
 		bool has(const std::string& name) const;
 		long integer(const std::string& name, long min, long max, long fallback);
 		double number(const std::string& name, double fallback); // int or float
+		bool boolean(const std::string& name, bool fallback);
 		std::string string(const std::string& name, size_t maxLength, const std::string& fallback);
 		// Refuses every property that was not asked for.
 		void refuseUnknown() const;

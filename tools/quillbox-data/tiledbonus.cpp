@@ -70,8 +70,14 @@ void exportBonusTiled(const BonusMapFile& map, const BonusTileSetFile* tiles,
 		if (tiles) memcpy(&tilePicture.pixels[(size_t)t * BONUS_TILE_BYTES], tiles->pixels + t * BONUS_TILE_BYTES, BONUS_TILE_BYTES);
 		else drawNumberBox(tilePicture, 0, t * BONUS_TILE_SIZE, t, ink, fill);
 	}
-	writeTileset(outDir, "tiles", tiledTilesetJson(TILED_TILES, "tiles.png", BONUS_TILE_SIZE, BONUS_TILES, 1,
-		BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES), tilePicture);
+	json::Value tileset = tiledTilesetJson(TILED_TILES, "tiles.png", BONUS_TILE_SIZE, BONUS_TILES, 1, BONUS_TILE_SIZE,
+		BONUS_TILE_SIZE * BONUS_TILES);
+	if (!tiles) {
+		json::Value standIn = json::Value::array();
+		standIn.push(tiledProperty(TILED_STAND_IN, true));
+		tileset.set("properties", standIn);
+	}
+	writeTileset(outDir, "tiles", tileset, tilePicture);
 
 	Image eventPicture(BONUS_TILE_SIZE * BONUS_EVENT_COLUMNS, BONUS_TILE_SIZE * (BONUS_EVENT_TILES / BONUS_EVENT_COLUMNS), 0);
 	eventPicture.setPalette(palette);
@@ -176,7 +182,9 @@ void bonusFromTiled(const TiledMap& map, BonusMapFile& bonus) {
 			fail("%s: tileset \"%s\" has tiles of %d x %d pixels, not 32 x 32", tileset.where.c_str(), tileset.name.c_str(),
 				tileset.tileWidth, tileset.tileHeight);
 		}
-		TiledPropertyReader(tileset.properties, tileset.where + ": tileset").refuseUnknown();
+		TiledPropertyReader tilesetProperties(tileset.properties, tileset.where + ": tileset");
+		if (slot == &tiles) tilesetProperties.boolean(TILED_STAND_IN, false);
+		tilesetProperties.refuseUnknown();
 		for (const TiledTile& tile : tileset.tiles) {
 			TiledPropertyReader reader(tile.properties, tileset.where + ": tile " + std::to_string(tile.id));
 			// The meaning is written for people; build does not read it.
@@ -263,7 +271,8 @@ const char* const BONUS_TILED_HELP =
 	"  row y of the map is row y of the maze.\n"
 	"Tilesets: tiles.tsj \"tiles\": tiles.png, the 60 floor tiles of the tile\n"
 	"  set (32 wide, tile t at rows 32t..32t+31; numbered boxes where the tile\n"
-	"  set is not beside the map); events.tsj \"events\": events.png, 256\n"
+	"  set is not beside the map, in a tileset with the bool property\n"
+	"  \"stand-in\": build never writes a tile set from it); events.tsj \"events\": events.png, 256\n"
 	"  tiles, tile e = event e, drawn with its sprite of BONUS.000 (1 extra\n"
 	"  time, 2 gem, 3 obstacle, 4 end marker: their string property\n"
 	"  \"meaning\" says so; build does not read it), numbered boxes for the\n"

@@ -130,6 +130,11 @@ void exportLevelTiled(const LevelFile& level, const TileSetFile* tiles, const Sp
 		tileEntries.push(entry);
 	}
 	tileset.set("tiles", tileEntries);
+	if (!tiles) {
+		json::Value standIn = json::Value::array();
+		standIn.push(tiledProperty(TILED_STAND_IN, true));
+		tileset.set("properties", standIn);
+	}
 	writeTileset(outDir, "tiles", tileset, tilePicture);
 
 	// The events: each drawn from its animation, or a numbered box.
@@ -338,7 +343,9 @@ void levelFromTiled(const TiledMap& map, const std::string& outName, LevelFile& 
 			fail("%s: tileset \"%s\" has tiles of %d x %d pixels, not 32 x 32", tileset.where.c_str(), tileset.name.c_str(),
 				tileset.tileWidth, tileset.tileHeight);
 		}
-		TiledPropertyReader(tileset.properties, tileset.where + ": tileset").refuseUnknown();
+		TiledPropertyReader tilesetProperties(tileset.properties, tileset.where + ": tileset");
+		if (slot == &tiles) tilesetProperties.boolean(TILED_STAND_IN, false);
+		tilesetProperties.refuseUnknown();
 	}
 	if (!tiles) fail("%s: no tileset named \"tiles\" (use the tiles.tsj of an exported level of the world)", where.c_str());
 	if (tiles->tileCount < 1 || tiles->tileCount > MAX_TILES) {
@@ -512,7 +519,9 @@ const char* const LEVEL_TILED_HELP =
 	"Tilesets (external .tsj, each over a PNG picture; .tsx and embedded work too):\n"
 	"  tiles.tsj \"tiles\": tiles.png, the level's tile set, one tile per tile\n"
 	"    number (32 wide, tile t at rows 32t..32t+31; numbered boxes where the\n"
-	"    tile set is not beside the level). Tile property \"mask\" (string): the\n"
+	"    tile set is not beside the level: then the tileset has the bool\n"
+	"    property \"stand-in\", and build never writes a tile set from it).\n"
+	"    Tile property \"mask\" (string): the\n"
 	"    tile's 8 mask rows as 16 hex digits, row 0 first; bit c of a row is the\n"
 	"    4 x 4 pixels at column c, 1 = solid; no mask = not solid.\n"
 	"  events.tsj \"events\": events.png, 128 tiles, tile e = event e, drawn from\n"

@@ -219,6 +219,13 @@ void writeTileset(const std::string& outDir, const std::string& stem, const json
 	writeJson(joinPath(outDir, stem + ".tsj"), tileset);
 }
 
+bool isStandIn(const TiledTileset& tileset) {
+	for (const TiledProperty& property : tileset.properties) {
+		if (property.name == TILED_STAND_IN && property.type == "bool" && property.text == "true") return true;
+	}
+	return false;
+}
+
 json::Value tiledPointObject(int id, const std::string& name, long column, long row) {
 	json::Value object = json::Value::object();
 	object.set("height", 0);

@@ -44,6 +44,12 @@ void drawNumberBox(Image& image, int left, int top, int number, int ink, int fil
 // Writes stem.png and stem.tsj into outDir.
 void writeTileset(const std::string& outDir, const std::string& stem, const json::Value& tileset, const Image& picture);
 
+// Tilesets whose picture only stands in for a tile set that was not there
+// at export (numbered boxes) say so in the bool property "stand-in"; build
+// never writes a tile set from such a picture.
+#define TILED_STAND_IN "stand-in"
+bool isStandIn(const TiledTileset& tileset);
+
 // A point object at the centre of a cell.
 json::Value tiledPointObject(int id, const std::string& name, long column, long row);
 

@@ -90,6 +90,24 @@ TEST(TiledLevels, EveryDemoLevelExportsToAMapThatBuildsTheSameBytes) {
 	}
 }
 
+// Exported without its tile set, a level's tiles are numbered boxes that
+// only stand in for the tile set: building never writes them over it.
+TEST(TiledLevels, StandInTilesNeverReplaceTheTileSet) {
+	for (const char* name : {"level0.000", "bonusmap.000"}) {
+		SCOPED_TRACE(name);
+		std::string lone = makeTempDir(), out = makeTempDir(), world = worldWithoutLevels();
+		copyFile(demoSet() + "/" + name, lone + "/" + name);
+		ToolOutcome exported = runDataTool({"export", lone + "/" + name, out});
+		ASSERT_EQ(exported.status, 0) << exported.err;
+		EXPECT_NE(readText(out + "/tiles.tsj").find("\"stand-in\""), std::string::npos);
+		std::vector<std::string> before = filesIn(world);
+		ToolOutcome built = runDataTool({"build", out + "/level.tmj", world + "/" + name});
+		ASSERT_EQ(built.status, 0) << built.err;
+		EXPECT_EQ(readFileBytes(world + "/" + name), readFileBytes(demoSet() + "/" + name));
+		for (const std::string& file : before) EXPECT_EQ(readFileBytes(world + "/" + file), readFileBytes(demoSet() + "/" + file)) << file;
+	}
+}
+
 TEST(TiledLevels, EventPropertiesAreNamedAndTheTilePictureIsTheTileSet) {
 	std::string out = makeTempDir();
 	ASSERT_EQ(runDataTool({"export", demoSet() + "/level0.000", out}).status, 0);

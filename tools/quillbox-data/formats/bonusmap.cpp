@@ -140,8 +140,7 @@ class BonusMapHandler : public FormatHandler {
 
 			// The tile set beside the output, unless the map's tile picture
 			// differs from it.
-			Image picture;
-			std::vector<unsigned char> pixels = tilesetPixels(*tiledBonusTilesOf(tiled), BONUS_TILE_SIZE, picture);
+			const TiledTileset& tileset = *tiledBonusTilesOf(tiled);
 			char* generated = createFileName(map->tileSet.c_str(), 0);
 			std::string name = generated;
 			delete[] generated;
@@ -158,14 +157,19 @@ class BonusMapHandler : public FormatHandler {
 					break;
 				}
 			}
-			bool same = oldRead && memcmp(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES) == 0 &&
-				samePalette(tiles->palette, picture.palette);
+			bool same = true;
 			ByteWriter tilesOut;
 			std::string error;
-			if (!same) {
-				memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
-				memcpy(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES);
-				if (!writeBonusTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
+			if (!isStandIn(tileset)) {
+				Image picture;
+				std::vector<unsigned char> pixels = tilesetPixels(tileset, BONUS_TILE_SIZE, picture);
+				same = oldRead && memcmp(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES) == 0 &&
+					samePalette(tiles->palette, picture.palette);
+				if (!same) {
+					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
+					memcpy(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES);
+					if (!writeBonusTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
+				}
 			}
 			ByteWriter writer;
 			if (!writeBonusMap(*map, writer, error)) fail("%s: %s", tiled.where.c_str(), error.c_str());

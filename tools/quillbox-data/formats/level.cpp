@@ -287,42 +287,42 @@ class LevelHandler : public FormatHandler {
 			// The tile set the game will load with it: the one beside the
 			// output, unless the map's tile picture differs from it.
 			const TiledTileset& tileset = *tiledTilesOf(map);
-			Image picture;
-			std::vector<unsigned char> pixels = tilesetPixels(tileset, TILE_SIZE, picture);
+			bool standIn = isStandIn(tileset);
 			std::string dir = directoryOf(outFile);
 			std::string tileSetName = tileSetFileName(level->tileSetExtension, level->worldNum);
-			std::string tileSetPath = joinPath(dir, tileSetName);
-			std::vector<unsigned char> oldBytes;
-			bool old = false;
-			for (const std::string& candidate : {tileSetPath, joinPath(dir, lowerCase(tileSetName))}) {
+			std::string tileSetPath = joinPath(dir, lowerCase(tileSetName));
+			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
+			bool oldRead = false;
+			for (const std::string& candidate : {joinPath(dir, tileSetName), tileSetPath}) {
 				struct stat info;
 				if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
 					tileSetPath = candidate;
-					oldBytes = readFileBytes(candidate);
-					old = true;
+					ByteReader reader(readFileBytes(candidate), candidate);
+					oldRead = readTileSet(reader, *tiles);
 					break;
 				}
 			}
-			if (!old) tileSetPath = joinPath(dir, lowerCase(tileSetName));
-			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-			bool oldRead = false;
-			if (old) {
-				ByteReader reader(std::vector<unsigned char>(oldBytes), tileSetPath);
-				oldRead = readTileSet(reader, *tiles);
-			}
-			bool same = oldRead && tiles->tiles() == tileset.tileCount &&
-				memcmp(tiles->pixels.data(), pixels.data(), pixels.size()) == 0 && samePalette(tiles->palette, picture.palette);
+			// -1: not known (a stand-in picture and no tile set there).
+			int gameTiles = oldRead ? tiles->tiles() : -1;
+			bool same = true;
 			ByteWriter tilesOut;
-			if (!same) {
-				if (!oldRead) memcpy(tiles->skyPalette, picture.palette, sizeof(tiles->skyPalette));
-				memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
-				tiles->pixels = pixels;
-				std::string error;
-				if (!writeTileSet(*tiles, tilesOut, error)) fail("%s: %s", tileSetPath.c_str(), error.c_str());
+			if (!standIn) {
+				Image picture;
+				std::vector<unsigned char> pixels = tilesetPixels(tileset, TILE_SIZE, picture);
+				same = oldRead && tiles->tiles() == tileset.tileCount &&
+					memcmp(tiles->pixels.data(), pixels.data(), pixels.size()) == 0 && samePalette(tiles->palette, picture.palette);
+				if (!same) {
+					if (!oldRead) memcpy(tiles->skyPalette, picture.palette, sizeof(tiles->skyPalette));
+					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
+					tiles->pixels = pixels;
+					std::string error;
+					if (!writeTileSet(*tiles, tilesOut, error)) fail("%s: %s", tileSetPath.c_str(), error.c_str());
+				}
+				gameTiles = tileset.tileCount;
 			}
-			if (level->maskTiles() < tileset.tileCount) {
+			if (level->maskTiles() < gameTiles) {
 				fail("%s: the level stores masks for %d tiles, its tile set has %d (the game would not load it)", map.where.c_str(),
-					level->maskTiles(), tileset.tileCount);
+					level->maskTiles(), gameTiles);
 			}
 
 			ByteWriter writer;
@@ -331,7 +331,9 @@ class LevelHandler : public FormatHandler {
 			// What the game will read back.
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
 			std::unique_ptr<LevelFile> loaded(new LevelFile);
-			if (!readLevelFile(check, *loaded, tileset.tileCount * 8)) fail("%s: the level would not load", map.where.c_str());
+			if (!readLevelFile(check, *loaded, (gameTiles >= 0 ? gameTiles : level->maskTiles()) * 8)) {
+				fail("%s: the level would not load", map.where.c_str());
+			}
 			if (!same) {
 				saveFile(tilesOut, tileSetPath);
 				std::cerr << "quillbox-data: the tile picture changed; wrote " << tileSetPath << "\n";
