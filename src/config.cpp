@@ -4,6 +4,7 @@
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
+#include "settings.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -102,22 +103,34 @@ void applyConfig(const ConfigData& data) {
 	if (soundsVolume < 0) soundsVolume = 0;
 }
 
+// Where quillbox.cfg is, or is to be written, in the settings folder: the
+// file found there (in any case), else its lower-case name.
+static bool configPath(char* path, size_t size, bool* present) {
+	const char* directory = settingsDirectory();
+	*present = findFile(directory, CONFIG_FILE, path, size);
+	if (*present) return true;
+	int length = snprintf(path, size, "%s%s", directory, CONFIG_FILE);
+	return length > 0 && (size_t)length < size;
+}
+
 bool loadConfig(int* screenW, int* screenH) {
-	bool valid = false;
-	try {
-		File file(CONFIG_FILE, false);
-		int length = file.getSize() < CONFIG_SIZE ? file.getSize() : CONFIG_SIZE;
-		unsigned char* bytes = file.loadBlock(length);
-		ConfigData data;
-		if (bytes && decodeConfig(bytes, length, data)) {
-			valid = true;
-			applyConfig(data);
-			*screenW = data.screenW;
-			*screenH = data.screenH;
+	bool valid = false, present = false;
+	char path[SETTINGS_MAX_PATH];
+	if (configPath(path, sizeof(path), &present) && present) {
+		// One byte more than the format holds tells a longer file apart.
+		unsigned char bytes[CONFIG_SIZE + 1];
+		FILE* file = fopen(path, "rb");
+		if (file) {
+			int length = (int)fread(bytes, 1, sizeof(bytes), file);
+			fclose(file);
+			ConfigData data;
+			if (length >= CONFIG_SIZE && decodeConfig(bytes, CONFIG_SIZE, data)) {
+				valid = true;
+				applyConfig(data);
+				*screenW = data.screenW;
+				*screenH = data.screenH;
+			}
 		}
-		delete[] bytes;
-	} catch (int e) {
-		valid = false;
 	}
 	if (!valid) {
 		log("Valid configuration file not found.");
@@ -125,6 +138,7 @@ bool loadConfig(int* screenW, int* screenH) {
 		*screenH = 200;
 	}
 	fitScreenSize(screenW, screenH);
+	loadExtraSettings();
 	return valid;
 }
 
@@ -142,31 +156,14 @@ bool saveConfig() {
 	unsigned char bytes[CONFIG_SIZE];
 	encodeConfig(currentConfig(), bytes);
 
-	static const char* temporaryName = CONFIG_FILE ".new";
-	char* temporaryPath = NULL;
-	bool written = false;
-	try {
-		File file(temporaryName, true);
-		temporaryPath = createString(file.getPath());
-		file.storeBlock(bytes, CONFIG_SIZE);
-		written = file.finishWrite();
-	} catch (int e) {
-		logError("Could not write configuration file", "File could not be opened.");
+	char path[SETTINGS_MAX_PATH];
+	bool present = false;
+	bool written = configPath(path, sizeof(path), &present) && makeDirectories(settingsDirectory()) &&
+		writeFileAtomically(path, bytes, CONFIG_SIZE);
+	if (!written) {
+		logError("Could not write configuration file", path);
 		return false;
 	}
-
-	if (written) {
-		// The final file sits beside the temporary one.
-		size_t length = strlen(temporaryPath) - strlen(".new");
-		char* finalPath = createString(temporaryPath);
-		finalPath[length] = 0;
-		written = rename(temporaryPath, finalPath) == 0;
-		delete[] finalPath;
-	}
-	if (!written) {
-		remove(temporaryPath);
-		logError("Could not write configuration file", "File could not be written.");
-	}
-	delete[] temporaryPath;
-	return written;
+	saveExtraSettings();
+	return true;
 }

@@ -4,7 +4,9 @@
 #include "types.h"
 #include "util.h"
 
+#include <dirent.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -25,6 +27,38 @@ Path::Path(Path* newNext, char* newPath) : next(newNext), path(newPath) {}
 Path::~Path() {
 	delete next;
 	delete[] path;
+}
+
+static bool regularFile(const char* path) {
+	struct stat info;
+	return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool findCaseless(const char* directory, const char* name, char* found, size_t size) {
+	if (!*name || strchr(name, '/')) return false;
+	DIR* dir = opendir(*directory ? directory : ".");
+	if (!dir) return false;
+	bool match = false;
+	while (dirent* entry = readdir(dir)) {
+		if (strcasecmp(entry->d_name, name)) continue;
+		int length = snprintf(found, size, "%s%s", directory, entry->d_name);
+		if (length > 0 && (size_t)length < size && regularFile(found)) {
+			match = true;
+			break;
+		}
+	}
+	closedir(dir);
+	return match;
+}
+
+bool findFile(const char* directory, const char* name, char* found, size_t size) {
+	int length = snprintf(found, size, "%s%s", directory, name);
+	if (length <= 0 || (size_t)length >= size) return false;
+	size_t start = strlen(directory);
+	for (size_t i = start; found[i]; i++) {
+		if (found[i] >= 'A' && found[i] <= 'Z') found[i] = found[i] - 'A' + 'a';
+	}
+	return regularFile(found) || findCaseless(directory, name, found, size);
 }
 
 File::File(const char* name, bool write)
@@ -53,6 +87,15 @@ bool File::open(const char* path, const char* name, bool write) {
 	}
 
 	FILE* stream = fopen(filePath, write ? "wb" : "rb");
+	if (!stream && !write) {
+		// Old discs hold upper-case names: any case in the same directory.
+		char found[4096];
+		if (findCaseless(path, name, found, sizeof(found))) {
+			delete[] filePath;
+			filePath = createString(found);
+			stream = fopen(filePath, "rb");
+		}
+	}
 	if (stream && !write) {
 		// Read the whole file once; every primitive then works on memory.
 		struct stat info;

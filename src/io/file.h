@@ -16,6 +16,13 @@ class Path {
 
 extern Path* firstPath;
 
+// Where a data file is found in one directory (empty or ending in "/"): the
+// name in lower case, else a name that differs only in case. False when
+// neither is a regular file there; `found` then holds nothing of use.
+bool findFile(const char* directory, const char* name, char* found, size_t size);
+// Only the second half: a name in that directory equal to `name` but for case.
+bool findCaseless(const char* directory, const char* name, char* found, size_t size);
+
 // The only way the program opens files. Reading loads the whole file into
 // memory and every primitive is bounds-checked: a read past the end yields
 // the documented filler values and marks the file damaged, so a loader can
