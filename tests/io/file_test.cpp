@@ -6,6 +6,7 @@
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <functional>
 #include <memory>
@@ -168,6 +169,33 @@ TEST_F(FileTest, NamesAreLookedUpInLowerCaseAlongThePaths) {
 	testing::internal::CaptureStdout();
 	EXPECT_THROW(File("MISSING.000", false), int);
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file: MISSING.000\n");
+}
+
+TEST_F(FileTest, NamesOfAnyCaseAreFoundAfterTheLowerCaseOne) {
+	std::string second = makeTempDir();
+	setSearchPaths({dir, second});
+	writeBytes(dir + "/Sounds.000", {1});
+	writeBytes(second + "/MENU.000", {1, 2});
+	writeBytes(second + "/menu.000", {1, 2, 3});
+	writeBytes(second + "/FONT2.0FN", {1, 2, 3, 4});
+	// A directory of a matching name is no file.
+	ASSERT_EQ(system(("mkdir '" + dir + "/FONT2.0fn'").c_str()), 0);
+	struct {
+		const char* name;
+		std::string path;
+	} cases[] = {
+		{"SOUNDS.000", dir + "/Sounds.000"},
+		{"sounds.000", dir + "/Sounds.000"},
+		{"MENU.000", second + "/menu.000"}, // the lower-case name first
+		{"FONT2.0FN", second + "/FONT2.0FN"},
+	};
+	for (const auto& c : cases) {
+		File file(c.name, false);
+		EXPECT_EQ(std::string(file.getPath()), c.path) << c.name;
+	}
+	char found[256];
+	EXPECT_FALSE(findFile((dir + "/").c_str(), "NOPE.000", found, sizeof(found)));
+	EXPECT_FALSE(findFile((dir + "/").c_str(), "../x", found, sizeof(found)));
 }
 
 TEST_F(FileTest, ReadsPastTheEndAreSafeAndReported) {
