@@ -84,6 +84,13 @@ static void requireFile(const std::string& path) {
 	if (!S_ISREG(info.st_mode)) fail("%s: not a file", path.c_str());
 }
 
+static std::string lowerCase(std::string text) {
+	for (char& c : text) {
+		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+	}
+	return text;
+}
+
 static const FormatHandler* chooseFormat(const std::string& forced, const std::string& fileName) {
 	if (!forced.empty()) {
 		const FormatHandler* handler = findFormat(forced);
@@ -91,6 +98,10 @@ static const FormatHandler* chooseFormat(const std::string& forced, const std::s
 		return handler;
 	}
 	const FormatHandler* handler = formatForFile(fileName);
+	if (!handler && globMatch("mainchar.000", lowerCase(fileName))) {
+		fail("%s: the companion of a sprite set, read together with it: give the SPRITES file beside it",
+			fileName.c_str());
+	}
 	if (!handler) {
 		fail("%s: no format known for this file name (see quillbox-data formats, or use --format)", fileName.c_str());
 	}
