@@ -107,9 +107,10 @@ void applyConfig(const ConfigData& data) {
 // file found there (in any case), else its lower-case name.
 static bool configPath(char* path, size_t size, bool* present) {
 	const char* directory = settingsDirectory();
-	*present = findFile(directory, CONFIG_FILE, path, size);
-	if (*present) return true;
-	int length = snprintf(path, size, "%s%s", directory, CONFIG_FILE);
+	std::string found;
+	*present = locateFile(directory, CONFIG_FILE, found);
+	if (!*present) found = std::string(directory) + CONFIG_FILE;
+	int length = snprintf(path, size, "%s", found.c_str());
 	return length > 0 && (size_t)length < size;
 }
 

@@ -44,9 +44,10 @@ void userSettingsDirectory(char* directory, size_t size) {
 const char* settingsDirectory() {
 	if (directoryChosen) return chosenDirectory;
 	directoryChosen = true;
-	char found[SETTINGS_MAX_PATH];
+	std::string found;
 	for (Path* node = firstPath; node; node = node->next) {
-		if (findFile(node->path, CONFIG_FILE, found, sizeof(found))) {
+		// Folders in memory hold no settings.
+		if (node->path && locateFile(node->path, CONFIG_FILE, found)) {
 			copyString(chosenDirectory, node->path, sizeof(chosenDirectory));
 			return chosenDirectory;
 		}

@@ -34,6 +34,7 @@ Player* Game::addPlayer() {
 
 void Game::removePlayer(int index) {
 	if (index < 0 || index >= getPlayerCount()) return;
+	if (currentLevel) currentLevel->playerLeaving(players[index].get());
 	if (players[index].get() == localPlayer) localPlayer = NULL;
 	players.erase(players.begin() + index);
 }

@@ -14,6 +14,7 @@
 
 class Game;
 class PaletteEffect;
+class Player;
 
 enum LevelStage {
 	LS_NORMAL = 0,
@@ -92,6 +93,9 @@ class BaseLevel {
 		// What the palette effects see this frame: the camera (and, where the
 		// level knows it, the local player's depth below the water).
 		virtual FrameView getFrameView() const;
+		// A player is about to leave the game: nothing of the level may point
+		// at it or its avatar afterwards.
+		virtual void playerLeaving(Player*) {}
 
 		void addTimer();
 		void setStage(LevelStage newStage);

@@ -5,6 +5,8 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
+#include "level/bullet.h"
+#include "player/player.h"
 
 #include <string.h>
 
@@ -13,8 +15,9 @@ Level::Level(Game* session) : BaseLevel(session) {
 }
 
 Level::~Level() {
-	// The event and bullet lists belong to the level runtime, which frees them
-	// here first once it creates any.
+	// The event list is freed here first once event objects exist.
+	delete bullets;
+	bullets = NULL;
 	release();
 }
 
@@ -89,6 +92,11 @@ void Level::deletePanel() {
 		if (panelAmmo[i]) SDL_FreeSurface(panelAmmo[i]);
 		panelAmmo[i] = NULL;
 	}
+}
+
+void Level::playerLeaving(Player* player) {
+	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+	if (avatar && bullets) bullets->clearSource(avatar);
 }
 
 signed char* Level::getEventSet(unsigned char event) {

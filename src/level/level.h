@@ -14,7 +14,7 @@
 
 class Bullet;
 class Event;
-class File;
+class ByteReader;
 class Font;
 class LevelPlayer;
 class Player;
@@ -141,9 +141,6 @@ class Level : public BaseLevel {
 		int perfect;
 		unsigned int returnTime; // when the level hands over; 0 = not yet
 
-		// The players of the game (records without an avatar included).
-		int getPlayerCount();
-		Player* getPlayer(int index);
 		Player* getLocalRecord();
 		LevelPlayer* getLocalAvatar();
 
@@ -199,7 +196,7 @@ class Level : public BaseLevel {
 		// the error code. Nothing else: the game shows the loading screen and
 		// places the players (Game::loadLevel).
 		int load(char* fileName, unsigned char newDifficulty, bool checkpoint);
-		void loadSprite(File* file, Sprite* sprite);
+		void loadSprite(ByteReader* file, Sprite* sprite);
 
 		void receive(const unsigned char* data, int length) override;
 		FrameView getFrameView() const override;
@@ -209,6 +206,18 @@ class Level : public BaseLevel {
 		void draw();
 		// The bonus stage, when the local player holds the gem.
 		int playBonus();
+
+		// The players of the game (records without an avatar included).
+		int getPlayerCount();
+		Player* getPlayer(int index);
+
+		// Heads of the live event and bullet lists, both owned by the level.
+		Event* getEvents() { return events; }
+		Bullet* getBullets() { return bullets; }
+		// A new bullet links the old head behind it; its creator stores it here.
+		void setBullets(Bullet* head) { bullets = head; }
+		// A player about to leave the game: its bullets fly on without a source.
+		void playerLeaving(Player* player) override;
 
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "globals.h"
 #include "io/gfx/video.h"
+#include "level/bullet.h"
 #include "level/tilesetfile.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -51,6 +52,7 @@ void Level::draw() {
 		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
+	if (bullets) bullets->draw(change, viewX, viewY);
 
 	drawForegroundTiles();
 	drawWater();

@@ -10,6 +10,7 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/bullet.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -134,8 +135,8 @@ int Level::step() {
 
 	stepPaths();
 
-	// The event and bullet lists (events, bullets) are stepped here; both
-	// stay empty until their objects exist.
+	// The event list is stepped here once event objects exist.
+	if (bullets) bullets = bullets->step(ticks, msps);
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);

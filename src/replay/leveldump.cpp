@@ -1,6 +1,7 @@
 #include "replay/leveldump.h"
 
 #include "game/game.h"
+#include "level/bullet.h"
 #include "level/frameview.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -33,6 +34,14 @@ void dumpPlayer(JsonLine& line, Player* player) {
 	line.endObject();
 }
 
+void dumpBullet(JsonLine& line, Bullet* bullet) {
+	line.beginObject();
+	line.field("x", bullet->getX());
+	line.field("y", bullet->getY());
+	line.field("type", bullet->getType());
+	line.endObject();
+}
+
 void LevelDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
 	line.field("ticks", level->getTicks());
@@ -45,6 +54,9 @@ void LevelDump::dump(JsonLine& line) const {
 	line.beginArray("players");
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i));
+	line.endArray();
+	line.beginArray("bullets");
+	for (Bullet* bullet = level->getBullets(); bullet; bullet = bullet->getNext()) dumpBullet(line, bullet);
 	line.endArray();
 }
 

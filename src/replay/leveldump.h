@@ -2,10 +2,11 @@
 #define QUILLBOX_REPLAY_LEVELDUMP_H
 
 // What a primary-format level tells the per-frame dump: its file, clock,
-// stage and camera, and every player with its avatar.
+// stage and camera, every player with its avatar, and the live bullets.
 
 #include "replay/dumpsource.h"
 
+class Bullet;
 class Game;
 class Level;
 class Player;
@@ -38,5 +39,7 @@ class GameScreenDump : public DumpSource {
 
 // One player record and, when it has one, its avatar in a primary level.
 void dumpPlayer(JsonLine& line, Player* player);
+// One bullet: its position and type.
+void dumpBullet(JsonLine& line, Bullet* bullet);
 
 #endif

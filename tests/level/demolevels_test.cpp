@@ -242,9 +242,10 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		Game session((char*)name, 3);
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
-		File file(name, false);
+		std::optional<ByteReader> file = openFile(name);
+		ASSERT_TRUE(file);
 		std::unique_ptr<LevelFile> stored(new LevelFile);
-		ASSERT_TRUE(readLevelFile(file, *stored, level->getTiles() * 8));
+		ASSERT_TRUE(readLevelFile(*file, *stored, level->getTiles() * 8));
 		Masks masks(*level);
 		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
 		ASSERT_TRUE(avatar);

@@ -34,8 +34,8 @@ class GameMenuTest : public MenuScreenTest {
 		void makeMenu(int episodes) {
 			writeMenuFiles(dir, episodes);
 			std::unique_ptr<MenuData> data(new MenuData());
-			File file("MENU.000", false);
-			ASSERT_EQ(readMenuData(file, *data), 0);
+			ByteReader file = readDataFile("MENU.000");
+			ASSERT_TRUE(readMenuData(file, *data));
 			menu.reset(new GameMenu(*data));
 		}
 		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }
