@@ -315,7 +315,10 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
-	if (loadMain(argc, argv, &options)) {
+	int started = loadMain(argc, argv, &options);
+	if (started) {
+		// What failed has been logged; this says that it ended the program.
+		if (started != ERR_VIDEO) logError("Could not start", "a data file start-up needs could not be read");
 		SDL_Quit();
 		return -1;
 	}
@@ -341,6 +344,7 @@ int runMain(int argc, char** argv) {
 	try {
 		scene = new Scene("STARTUP.0SC");
 	} catch (int e) {
+		logError("Could not play the start-up scene", "STARTUP.0SC");
 		resetFrameFeed();
 		freeMain();
 		return e;
@@ -357,6 +361,7 @@ int runMain(int argc, char** argv) {
 	try {
 		mainMenu = new MainMenu();
 	} catch (int e) {
+		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		resetFrameFeed();
 		freeMain();
 		return e;

@@ -118,6 +118,8 @@ TEST(Program, ADamagedPanelIsReportedByName) {
 	ProgramRun run = runProgram(dir);
 	EXPECT_EQ(run.status, 255);
 	EXPECT_NE(run.out.find("Damaged file: panel.000\n"), std::string::npos) << run.out;
+	EXPECT_NE(run.err.find("Could not start: a data file start-up needs could not be read\n"), std::string::npos)
+		<< run.err;
 }
 
 TEST(Program, AHandEditedScreenSizeFallsBackAtStartUp) {
