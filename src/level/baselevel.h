@@ -102,6 +102,9 @@ class BaseLevel {
 		LevelStage getStage();
 
 		unsigned int getTicks() const { return ticks; }
+		fixed getViewX() const { return viewX; }
+		fixed getViewY() const { return viewY; }
+		int getViewH() const { return viewH; }
 		unsigned int getEndTime() const { return endTime; }
 		bool isMultiplayer() const { return multiplayer; }
 		Game* getGame() { return game; }

@@ -6,6 +6,7 @@
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "player/player.h"
 
 #include <string.h>
@@ -15,7 +16,8 @@ Level::Level(Game* session) : BaseLevel(session) {
 }
 
 Level::~Level() {
-	// The event list is freed here first once event objects exist.
+	delete events;
+	events = NULL;
 	delete bullets;
 	bullets = NULL;
 	release();
@@ -34,6 +36,7 @@ void Level::initLevel() {
 	memset(eventSet, 0, sizeof(eventSet));
 	memset(mask, 0, sizeof(mask));
 	memset(grid, 0, sizeof(grid));
+	memset(liveEvents, 0, sizeof(liveEvents));
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
 	memset(skyPalette, 0, sizeof(skyPalette));
 	sky = false;

@@ -132,6 +132,8 @@ class Level : public BaseLevel {
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
 		TileLayer tileLayer; // tileSet, for drawing
+		// Live event objects per cell, so that spawning needs no list walk.
+		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
 		// The play loop's state: the pause menu, the pause message and the
 		// end-of-level tally.
@@ -148,6 +150,8 @@ class Level : public BaseLevel {
 		void beginPlay();
 		bool playFrame(int& result);
 		int handOver();
+		// New events for the cells near the view that have none live.
+		void spawnEvents();
 		void stepPaths();
 		void stepTimeLimit();
 		void stepWater(int msps);
@@ -284,6 +288,11 @@ class Level : public BaseLevel {
 		unsigned char getSkyOrb() const { return skyOrb; }
 		const char* getMusicFile() const { return musicFile; }
 		const char* getSceneFile() const { return sceneFile; }
+		// The cells that have a live event, kept by the events themselves.
+		void addLiveEvent(unsigned char gridX, unsigned char gridY);
+		void removeLiveEvent(unsigned char gridX, unsigned char gridY);
+		bool isEventLive(unsigned char gridX, unsigned char gridY) const;
+
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
 		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }

@@ -3,6 +3,7 @@
 #include "player/levelplayer.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "io/sound.h"
 #include "level/level.h"
 #include "player/bird.h"
@@ -104,21 +105,32 @@ bool LevelPlayer::isLocal() {
 	return !session || player == session->getLocalPlayer();
 }
 
+// The game's mode decides; a level without a game, or a game without a
+// mode, plays by the single-player rules.
+GameMode* LevelPlayer::getRules() {
+	Game* session = getGame();
+	return session ? session->getMode() : NULL;
+}
+
 bool LevelPlayer::isSinglePlayer() {
-	// The modes decide once they exist; until then every game is played by
-	// the single-player rules.
-	return true;
+	GameMode* rules = getRules();
+	return !rules || rules->getMode() == M_SINGLE;
 }
 
-bool LevelPlayer::modeHit(Player*) {
-	return true;
+bool LevelPlayer::modeHit(Player* source) {
+	GameMode* rules = getRules();
+	return !rules || rules->hit(source, player);
 }
 
-bool LevelPlayer::modeKill(Player*) {
-	return true;
+bool LevelPlayer::modeKill(Player* source) {
+	GameMode* rules = getRules();
+	return !rules || rules->kill(source, player);
 }
 
 bool LevelPlayer::modeEndOfLevel(unsigned char gridX, unsigned char gridY) {
+	GameMode* rules = getRules();
+	// The rules end the game's current level: the one being played.
+	if (rules) return rules->endOfLevel(player, gridX, gridY);
 	// The end-of-level sign becomes the checkpoint, and the level ends.
 	Game* session = getGame();
 	if (session) session->setCheckpoint(gridX, gridY);

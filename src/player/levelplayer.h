@@ -19,6 +19,7 @@ class Anim;
 class Bird;
 class Level;
 class Game;
+class GameMode;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
@@ -96,6 +97,7 @@ class LevelPlayer : public Movable {
 
 		void buildPalette();
 		Game* getGame();
+		GameMode* getRules();
 		bool isLocal();
 		// The game mode's rules; single player's without a game or mode.
 		bool modeHit(Player* source);

@@ -300,7 +300,7 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		// Water: the lake lies below the surface, with a floor reached under
 		// it, and its palette darkens with depth; the meadow is dry.
 		int surface = FTOI(level->getWaterLevelTarget());
-		if (level->getNextLevel() == 99) {
+		if (level->getLevelNum() == 1) { // the lake
 			EXPECT_EQ(11, stored->effectType);
 			EXPECT_LT(surface, 2048 - 64);
 			bool swim = false;

@@ -60,7 +60,8 @@ TEST_F(DemoData, HoldsEveryFileTheGameNeedsInLowerCase) {
 	std::set<std::string> present(names.begin(), names.end());
 	for (const char* name : {"panel.000", "font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn",
 		"sounds.000", "startup.0sc", "end.0sc", "menu.000", "quillbox.000", "menusng.psm", "instruct.0sc",
-		"order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000"}) {
+		"order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000", "macro.2", "planet.001",
+		"level0.001", "level1.001", "blocks.001", "sprites.001", "episode.0sc"}) {
 		EXPECT_TRUE(present.count(name)) << name;
 	}
 }
