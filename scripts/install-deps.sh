@@ -1,14 +1,15 @@
 #!/bin/sh
 # Installs what Quillbox needs on Debian: without arguments what building and
 # playing need; with --test also the test and benchmark tools (GoogleTest,
-# Google Benchmark, clang for the fuzz targets, appstreamcli for the install
-# test, Xvfb and xwininfo for the window test).
+# Google Benchmark, clang for the fuzz targets, appstreamcli and
+# desktop-file-validate for the install test, Xvfb and xwininfo for the
+# window test).
 # libsdl1.2-compat-dev provides the SDL 1.2 API on top of SDL2; the code also
 # builds against classic libsdl1.2-dev (the two packages conflict).
 set -e
 PACKAGES="cmake g++ pkg-config libsdl1.2-compat-dev libmodplug-dev zlib1g-dev libpng-dev"
 if [ "$1" = "--test" ]; then
-	PACKAGES="$PACKAGES clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev appstream xvfb x11-utils"
+	PACKAGES="$PACKAGES clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev appstream desktop-file-utils xvfb x11-utils"
 fi
 
 missing=""

@@ -37,6 +37,15 @@ else
 	exit 77
 fi
 
+if command -v desktop-file-validate > /dev/null; then
+	desktop-file-validate "$prefix/share/applications/org.quillbox.Quillbox.desktop" || fail "the desktop entry does not validate"
+fi
+if command -v groff > /dev/null; then
+	for page in man6/quillbox.6 man1/quillbox-data.1; do
+		[ -z "$(groff -man -ww -z "$prefix/share/man/$page" 2>&1)" ] || fail "$page has mistakes"
+	done
+fi
+
 # The installed game, started from an empty folder with no data directory,
 # plays the first demo level from the installed data.
 mkdir "$work/empty"
