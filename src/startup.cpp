@@ -141,7 +141,11 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	loadConfig(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
-	if (options && options->scale) video.setScale(options->scale);
+	if (options && options->scale) {
+		video.setScale(options->scale);
+		// A scale asks for a window unless full screen is asked for too.
+		if (options->display < 0) video.setFullscreen(false);
+	}
 
 	canvas = NULL;
 	SDL_ShowCursor(SDL_DISABLE);

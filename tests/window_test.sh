@@ -1,6 +1,7 @@
 #!/bin/sh
 # The game's window on a virtual X display: its size is the largest whole
-# multiple of 320 x 240 that fits the desktop, or what --scale asks for.
+# multiple of 320 x 240 that fits the desktop, or what --scale asks for; full
+# screen covers the desktop; the choice is remembered.
 # Skipped (status 77) without Xvfb and xwininfo (scripts/test.sh installs
 # them). Arguments: the game binary and the demo data folder.
 game=$1
@@ -38,6 +39,9 @@ LOOK
 
 size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --window --replay=run.txt "$data")
 [ "$size" = "1280x960" ] || { cat game.log; echo "window test: largest window that fits 1920 x 1080 is $size, not 1280x960" >&2; exit 1; }
+size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --fullscreen --replay=run.txt "$data")
+[ "$size" = "1920x1080" ] || { cat game.log; echo "window test: full screen gave $size, not 1920x1080" >&2; exit 1; }
+# A scale asks for a window, even after full screen was remembered.
 size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --scale=2 --replay=run.txt "$data")
 [ "$size" = "640x480" ] || { cat game.log; echo "window test: --scale=2 gave $size, not 640x480" >&2; exit 1; }
 # Remembered: the next run without options has the same window.
