@@ -2,6 +2,7 @@
 
 #include "io/controls.h"
 #include "level/level.h"
+#include "player/bonusplayer.h"
 #include "player/levelplayer.h"
 
 #include <string.h>
@@ -31,7 +32,7 @@ static int getInt(const unsigned char* at) {
 }
 
 Player::Player()
-	: levelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
+	: levelPlayer(NULL), bonusPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
 	memset(pcontrols, 0, sizeof(pcontrols));
 	memcpy(cols, defaultCols, 4);
 	memset(ammo, 0, sizeof(ammo));
@@ -61,6 +62,8 @@ void Player::init(const char* playerName, const unsigned char* playerCols, unsig
 void Player::deinit() {
 	delete levelPlayer;
 	levelPlayer = NULL;
+	delete bonusPlayer;
+	bonusPlayer = NULL;
 	delete[] name;
 	name = NULL;
 }
@@ -71,8 +74,12 @@ void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned
 		delete levelPlayer;
 		levelPlayer = NULL;
 	}
+	// The bird waits in the record through a bonus stage.
+	delete bonusPlayer;
+	bonusPlayer = NULL;
 	// The level type names the level's class.
 	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
+	else if (levelType == LT_BONUS) bonusPlayer = new BonusPlayer(this, anims, gridX, gridY);
 	memset(pcontrols, 0, sizeof(pcontrols));
 }
 
