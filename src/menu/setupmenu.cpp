@@ -134,7 +134,7 @@ int SetupMenu::setupKeyboard() {
 
 int SetupMenu::setupScaling() {
 	// Full screen, then every window the desktop has room for.
-	static char names[VIDEO_MAX_SCALE + 1][24];
+	static char names[VIDEO_MAX_SCALE + 1][40];
 	const char* options[VIDEO_MAX_SCALE + 1];
 	int largest = video.maxScale();
 	if (video.getScale() > largest) largest = video.getScale();
