@@ -11,12 +11,16 @@
 #include "harness/harness.h"
 #include "harness/toolrun.h"
 
+#include "clock.h"
+#include "harness/inputscript.h"
 #include "level/level.h"
+#include "startup.h"
 #include "level/tilesetfile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -224,6 +228,45 @@ TEST_F(TiledScratchMap, JsonAndXmlBuildTheSameLevelWhichTheEngineLoads) {
 	ToolOutcome again = runDataTool({"build", fixtures + "/scratch.tmj", dir + "/level0.007"});
 	ASSERT_EQ(again.status, 0) << again.err;
 	EXPECT_EQ(again.err, "");
+}
+
+// The hand-made map, built into a copy of the demo world, plays from the
+// command line: the player lands on its meadow.
+TEST_F(TiledScratchMap, PlaysFromTheCommandLine) {
+	std::string world = makeTempDir();
+	for (const std::string& name : filesIn(demoSet())) copyFile(demoSet() + "/" + name, world + "/" + name);
+	copyFile(demoSet() + "/sprites.000", world + "/sprites.007");
+	ToolOutcome built = runDataTool({"build", fixtures + "/scratch.tmj", world + "/level0.007"});
+	ASSERT_EQ(built.status, 0) << built.err;
+	// The program sets up its own screen.
+	ScreenTest::TearDown();
+	char previous[4096];
+	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+	ASSERT_EQ(chdir(world.c_str()), 0);
+	useManualClock(1000);
+	int status;
+	{
+		InputScript script;
+		script.frames(120);
+		std::vector<std::string> args = {"quillbox", world, "--level=LEVEL0.007", "--dump=live.jsonl"};
+		std::vector<char*> argv;
+		for (std::string& arg : args) argv.push_back(&arg[0]);
+		testing::internal::CaptureStdout();
+		testing::internal::CaptureStderr();
+		status = runMain((int)argv.size(), argv.data());
+		testing::internal::GetCapturedStdout();
+		testing::internal::GetCapturedStderr();
+	}
+	useSystemClock();
+	std::string live = readText(world + "/live.jsonl");
+	ASSERT_EQ(chdir(previous), 0);
+	ScreenTest::SetUp();
+	EXPECT_EQ(status, 0);
+	size_t frame = live.find("{\"frame\":110,\"screen\":\"level\",\"levelFile\":\"LEVEL0.007\"");
+	ASSERT_NE(frame, std::string::npos) << live.substr(0, 2000);
+	// Standing on row 40: the feet just above its top.
+	std::string line = live.substr(frame, live.find('\n', frame) - frame);
+	EXPECT_NE(line.find("\"y\":" + std::to_string(40 * 32 * 1024 - 1) + ","), std::string::npos) << line;
 }
 
 struct BadMap {
