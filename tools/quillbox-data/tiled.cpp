@@ -24,7 +24,7 @@ const TiledTileset* TiledMap::tilesetOf(uint32_t gid) const {
 }
 
 std::string TiledDiskFiles::read(const std::string& path) const {
-	std::vector<unsigned char> bytes = readFileBytes(utf8FromLatin1(path));
+	std::vector<unsigned char> bytes = readFileBytes(path);
 	return std::string(bytes.begin(), bytes.end());
 }
 

@@ -45,7 +45,7 @@ struct TiledTileset {
 	std::string name;
 	std::string where; // for messages: the file, or "map.tmj: tileset 2"
 	int tileWidth, tileHeight, tileCount, columns, margin, spacing;
-	std::string image; // the picture's path (resolved against the tileset's file), "" for none
+	std::string image; // the picture's path (resolved against the tileset's file, UTF-8), "" for none
 	int imageWidth, imageHeight;
 	std::vector<TiledTile> tiles; // tiles with properties
 	std::vector<TiledProperty> properties;
@@ -124,7 +124,8 @@ std::vector<uint32_t> decodeTiledData(const std::string& encoding, const std::st
 // Strings as text of the XML reader: UTF-8 in, byte strings out. Throws
 // (naming `where`) for characters above U+00FF.
 std::string latin1FromUtf8(const std::string& text, const std::string& where);
-// For paths given to the file system: byte strings back to UTF-8.
+// File names the JSON reader gave as byte strings, back to UTF-8 for the file
+// system.
 std::string utf8FromLatin1(const std::string& text);
 
 // The directory part of a path with its final "/", or "".

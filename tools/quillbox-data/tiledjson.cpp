@@ -172,7 +172,8 @@ TiledTileset parseTiledJsonTileset(const json::Value& value, const std::string& 
 	tileset.columns = integer(value, "columns", 0, 1 << 20, 0, where);
 	tileset.margin = integer(value, "margin", 0, 4096, 0, where);
 	tileset.spacing = integer(value, "spacing", 0, 4096, 0, where);
-	std::string image = text(value, "image", where);
+	// File names as the file system has them (the JSON reader gives bytes).
+	std::string image = utf8FromLatin1(text(value, "image", where));
 	if (!image.empty()) tileset.image = resolvePath(dir, image);
 	tileset.imageWidth = integer(value, "imagewidth", 0, 1 << 20, 0, where);
 	tileset.imageHeight = integer(value, "imageheight", 0, 1 << 20, 0, where);
@@ -214,7 +215,7 @@ TiledMap parseTiledJson(const std::string& source, const std::string& path, cons
 		if (!tilesets[i].isObject()) fail("%s: must be an object", at.c_str());
 		long firstGid = integer(tilesets[i], "firstgid", 1, 0x0FFFFFFF, 0, at);
 		if (!firstGid) fail("%s: has no firstgid", at.c_str());
-		std::string source = text(tilesets[i], "source", at);
+		std::string source = utf8FromLatin1(text(tilesets[i], "source", at));
 		TiledTileset tileset = source.empty()
 			? parseTiledJsonTileset(tilesets[i], at, directoryOf(path))
 			: readTiledTileset(resolvePath(directoryOf(path), source), files);

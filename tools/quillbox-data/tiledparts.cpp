@@ -277,7 +277,7 @@ std::vector<unsigned char> tilesetPixels(const TiledTileset& tileset, int tileSi
 	if (tileset.image.empty()) fail("%s: tileset \"%s\" names no picture", tileset.where.c_str(), name);
 	if (tileset.margin || tileset.spacing) fail("%s: tileset \"%s\" must have no margin or spacing", tileset.where.c_str(), name);
 	try {
-		picture = readPng(utf8FromLatin1(tileset.image));
+		picture = readPng(tileset.image);
 	} catch (const ToolError& e) {
 		fail("%s: tileset \"%s\": %s", tileset.where.c_str(), name, e.what());
 	}

@@ -76,7 +76,8 @@ TiledTileset readTileset(const pugi::xml_node& node, const std::string& where, c
 	tileset.spacing = integer(node, "spacing", 0, 4096, 0, where);
 	pugi::xml_node image = node.child("image");
 	if (image) {
-		std::string source = attribute(image, "source", where);
+		// File names stay as the file system has them (UTF-8).
+		std::string source = image.attribute("source").as_string();
 		if (!source.empty()) tileset.image = resolvePath(dir, source);
 		tileset.imageWidth = integer(image, "width", 0, 1 << 20, 0, where);
 		tileset.imageHeight = integer(image, "height", 0, 1 << 20, 0, where);
@@ -202,7 +203,7 @@ TiledMap parseTiledXml(const std::string& text, const std::string& path, const T
 		std::string at = name + ": tileset " + std::to_string(index++);
 		long firstGid = integer(node, "firstgid", 1, 0x0FFFFFFF, 0, at);
 		if (!firstGid) fail("%s: has no firstgid", at.c_str());
-		std::string source = attribute(node, "source", at);
+		std::string source = node.attribute("source").as_string();
 		TiledTileset tileset = source.empty() ? readTileset(node, at, directoryOf(path))
 			: readTiledTileset(resolvePath(directoryOf(path), source), files);
 		tileset.firstGid = firstGid;
