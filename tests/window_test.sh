@@ -22,8 +22,7 @@ while [ $i -lt 3000 ]; do printf '16 0000\n' >> run.txt; i=$((i + 1)); done
 cat > look.sh <<'LOOK'
 #!/bin/sh
 # Starts the game, waits for its window (thirty seconds at most, for a
-# loaded machine) and prints the
-# window's size.
+# loaded machine) and prints the window's size.
 "$@" > game.log 2>&1 &
 pid=$!
 tries=0
