@@ -136,6 +136,8 @@ TEST_F(BridgeTest, TwoPlayersBendItStraightBetweenThem) {
 	std::vector<fixed> expected = {0, ITOF(2), ITOF(4), 4778, 5461, ITOF(6), ITOF(4), ITOF(2)};
 	EXPECT_EQ(expected, sags(bridge, 16));
 
+	EXPECT_NE(std::string::npos, dumpText().find("\"class\":\"bridge\",\"dips\":[32768,81920]")) << dumpText();
+
 	// The guest steps off onto the floor: the bridge forgets it at once.
 	other->setPosition(ITOF(32), ITOF(BRIDGE_Y));
 	run(1);

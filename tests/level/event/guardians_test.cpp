@@ -125,6 +125,7 @@ TEST_F(GuardianTest, MediumGuardianHopsFromHalfItsStrengthAndSinksWhenBeaten) {
 
 	ASSERT_TRUE(hits(boss, 1));
 	EXPECT_EQ(1, boss->getStage());
+	EXPECT_NE(std::string::npos, dumpText().find("\"hits\":10,\"class\":\"medGuardian\",\"stage\":1}")) << dumpText();
 	// It settles at its rest height and hops; landing smashes the floor.
 	bool smashed = false;
 	for (int i = 0; i < 400 && !smashed; i++) {
@@ -189,6 +190,7 @@ TEST_F(GuardianTest, DeckGuardianShowsAndExposesOnePartAtATime) {
 		run(1);
 		int stage = h / 8;
 		EXPECT_EQ(stage, boss->getStage());
+		EXPECT_NE(std::string::npos, dumpText().find("\"class\":\"deckGuardian\",\"stage\":" + std::to_string(stage) + "}"));
 		for (int part = 0; part < 3; part++) {
 			EXPECT_EQ(open[stage][part], boss->overlap(x + ITOF(probe[part]), y + ITOF(40), ITOF(2), ITOF(2)));
 			EXPECT_FALSE(boss->overlap(x + ITOF(probe[part]), y + ITOF(20), ITOF(2), ITOF(2))) << "above the deck";
