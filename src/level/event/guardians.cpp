@@ -65,7 +65,7 @@ Event* MedGuardian::stepEvent(unsigned int ticks, int msps) {
 
 	fixed moveX = 0, moveY = 0;
 	if (stage == 0) {
-		fly(set, ticks, moveX, moveY);
+		fly(ticks, moveX, moveY);
 		fire(set, ticks);
 	} else if (stage == 1) {
 		hop(set, ticks, moveX, moveY);
@@ -81,7 +81,7 @@ Event* MedGuardian::stepEvent(unsigned int ticks, int msps) {
 	return this;
 }
 
-void MedGuardian::fly(signed char*, unsigned int ticks, fixed& moveX, fixed& moveY) {
+void MedGuardian::fly(unsigned int ticks, fixed& moveX, fixed& moveY) {
 	fixed angle = (fixed)((ticks / 2) & 1023);
 	fixed s = fSin(angle), c = fCos(angle);
 	fixed originX = ITOF(gridX * 32), originY = ITOF(gridY * 32);

@@ -26,7 +26,7 @@ class MedGuardian : public Guardian {
 		bool shoot;              // a shot is due at the end of the pose
 
 		// The displacement of this step for each stage (fixed pixels).
-		void fly(signed char* set, unsigned int ticks, fixed& moveX, fixed& moveY);
+		void fly(unsigned int ticks, fixed& moveX, fixed& moveY);
 		void hop(signed char* set, unsigned int ticks, fixed& moveX, fixed& moveY);
 		// A bullet from the accessory's shoot point, when one is due.
 		void fire(signed char* set, unsigned int ticks);
