@@ -409,7 +409,7 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 			} else {
 				const std::map<int, const char*> kinds = {{2, "energy"}, {4, "life"}, {10, "checkpoint"}, {13, "warp"},
 					{15, "rounds 0"}, {16, "rounds 1"}, {17, "rounds 2"}, {27, "exit"}, {29, "spring"}, {30, "rounds 3"},
-					{33, "shield"}, {34, "bird cage"}};
+					{33, "shield"}, {34, "bird cage"}, {37, "bonus gem"}};
 				auto known = kinds.find(kind);
 				if (known == kinds.end()) continue;
 				feature = known->second;
@@ -426,7 +426,7 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 	}
 	for (const char* feature : {"walker", "patroller", "slow walker", "circler", "flyer", "leaper", "turret", "shooter",
 		     "guardian", "platform", "bridge", "energy", "life", "checkpoint", "warp", "rounds 0", "rounds 1", "rounds 2",
-		     "rounds 3", "exit", "spring", "shield", "bird cage"})
+		     "rounds 3", "exit", "spring", "shield", "bird cage", "bonus gem"})
 		EXPECT_GT(found[feature], 0) << feature;
 	// The bird the cage frees has its two animations.
 	std::unique_ptr<Level> level(new Level(NULL));

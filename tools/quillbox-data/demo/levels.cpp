@@ -45,7 +45,7 @@ enum DemoAnim {
 enum DemoEvent {
 	EV_SLIME = 1, EV_BEE, EV_SPIKY, EV_GEM, EV_COIN, EV_APPLE, EV_CARROT, EV_AMMO, EV_LIFE, EV_EXIT, EV_CHECKPOINT,
 	EV_AMMO_BOUNCE, EV_AMMO_FIRE, EV_AMMO_BOMB, EV_FISH, EV_BAT, EV_GHOST, EV_CANNON, EV_PLATFORM, EV_SPRING,
-	EV_BRIDGE, EV_CAGE, EV_WARP, EV_GUARDIAN, EV_SHIELD
+	EV_BRIDGE, EV_CAGE, EV_WARP, EV_GUARDIAN, EV_SHIELD, EV_BONUS_GEM
 };
 
 // Behaviours and kinds the demo levels use (property 4 and property 10).
@@ -56,7 +56,7 @@ enum {
 enum {
 	K_ENEMY = 0, K_ENERGY = 2, K_LIFE = 4, K_PLATFORM = 6, K_STILL = 7, K_GUARDIAN = 8, K_CHECKPOINT = 10,
 	K_POINTS = 11, K_WARP = 13, K_ROUNDS_0 = 15, K_ROUNDS_1 = 16, K_ROUNDS_2 = 17, K_LEVEL_END = 27, K_SPRING = 29,
-	K_BOMB = 30, K_SHIELD = 33, K_BIRD_CAGE = 34
+	K_BOMB = 30, K_SHIELD = 33, K_BIRD_CAGE = 34, K_BONUS_GEM = 37
 };
 
 // Bullet types: 0 the blaster, 1-3 the collectable weapons, 4 the
@@ -357,6 +357,8 @@ class Builder {
 			item(EV_LIFE, A_LIFE, K_LIFE, 50, SND_GEM);
 			item(EV_SHIELD, A_SHIELD_ITEM, K_SHIELD, 20, SND_GEM);
 			item(EV_CAGE, A_CAGE, K_BIRD_CAGE, 50, SND_GEM);
+			// The gem that opens the bonus stage after the level.
+			item(EV_BONUS_GEM, A_GEM, K_BONUS_GEM, 100, SND_GEM);
 
 			// The exit and the checkpoint are drawn by their tiles: invisible,
 			// one cell large events (behaviour 40) taken by touch.
@@ -544,8 +546,10 @@ void meadow(Builder& b) {
 	level.eventSet[EV_WARP][E_MULTIPURPOSE] = 106;
 	level.eventSet[EV_WARP][E_YAXIS] = G - 12;
 	b.items(104, 106, G - 11, EV_GEM);
-	b.items(108, 110, G - 11, EV_GEM);
+	b.items(108, 109, G - 11, EV_GEM);
 	b.event(107, G - 11, EV_AMMO_BOMB);
+	// Whoever finds the island takes the bonus stage's gem.
+	b.event(110, G - 11, EV_BONUS_GEM);
 
 	// The platform's path: from its cell at the chasm's left edge, 96 pixels
 	// to the right and back, easing at both ends, its top flush with the
