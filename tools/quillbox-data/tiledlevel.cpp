@@ -486,10 +486,10 @@ void levelFromTiled(const TiledMap& map, const std::string& outName, LevelFile& 
 					if (object.points.size() > PATH_MAX_NODES) fail("%s: more than %d points", item.c_str(), PATH_MAX_NODES);
 					for (size_t j = 0; j < object.points.size(); j++) {
 						double x = object.points[j].first / 4, y = object.points[j].second;
-						long nx = (long)(x < 0 ? x - 0.5 : x + 0.5), ny = (long)(y < 0 ? y - 0.5 : y + 0.5);
-						if (nx < -128 || nx > 127 || ny < -128 || ny > 127) {
+						if (!(x > -128.5 && x < 127.5 && y > -128.5 && y < 127.5)) {
 							fail("%s: point %zu lies more than -512..508 pixels across or -128..127 down from the first", item.c_str(), j);
 						}
+						long nx = (long)(x < 0 ? x - 0.5 : x + 0.5), ny = (long)(y < 0 ? y - 0.5 : y + 0.5);
 						level.setPathNode(p, j, (signed char)nx, (signed char)ny);
 					}
 					level.paths[p][0] = reader.integer("nodes", 0, 255, (long)object.points.size());

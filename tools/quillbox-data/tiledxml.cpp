@@ -4,6 +4,7 @@
 
 #include "error.h"
 
+#include <math.h>
 #include <pugixml.hpp>
 #include <stdlib.h>
 #include <string.h>
@@ -29,7 +30,7 @@ long integer(const pugi::xml_node& node, const char* name, long min, long max, l
 double number(const char* value, const std::string& what, const std::string& where) {
 	char* end;
 	double result = strtod(value, &end);
-	if (!*value || *end || result != result) fail("%s: \"%s\" must be a number", where.c_str(), what.c_str());
+	if (!*value || *end || !isfinite(result)) fail("%s: \"%s\" must be a number", where.c_str(), what.c_str());
 	return result;
 }
 
@@ -50,7 +51,7 @@ std::vector<TiledProperty> properties(const pugi::xml_node& node, const std::str
 		const char* value = entry.attribute("value") ? entry.attribute("value").value() : entry.text().get();
 		if (property.type == "int" || property.type == "float" || property.type == "object") {
 			property.number = number(value, "value", named);
-			if (property.type != "float" && property.number != (double)(long long)property.number) {
+			if (property.type != "float" && floor(property.number) != property.number) {
 				fail("%s: its value must be a whole number", named.c_str());
 			}
 		} else if (property.type == "bool") {
