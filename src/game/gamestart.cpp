@@ -1,27 +1,34 @@
 #include "game/gamestart.h"
 
+#include "game/clientgame.h"
 #include "game/game.h"
+#include "game/servergame.h"
 #include "types.h"
 #include "util.h"
 
-// Network games and the demo level are not part of the program yet: starting
-// one fails (saying so in the log) and the menus report it as they would any
-// failure.
+// The demo level is not part of the program yet: starting it fails (saying
+// so in the log) and the menu goes on as it would after any failure.
 
 int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
 	out.reset();
-	if (mode != M_SINGLE) {
-		log("Network games cannot be hosted yet", firstLevel);
-		return ERR_FILE;
+	try {
+		if (mode == M_SINGLE) out.reset(new Game(firstLevel, difficulty));
+		else out.reset(new ServerGame(mode, firstLevel, difficulty));
+	} catch (int code) {
+		if (mode != M_SINGLE) log("Could not host the game", code);
+		return code;
 	}
-	out.reset(new Game(firstLevel, difficulty));
 	return 0;
 }
 
 int createClientGame(char* address, std::unique_ptr<Game>& out) {
 	out.reset();
-	log("Network games cannot be joined yet", address);
-	return ERR_CONNECT;
+	try {
+		out.reset(new ClientGame(address));
+	} catch (int code) {
+		return code;
+	}
+	return 0;
 }
 
 int playGame(std::unique_ptr<Game>& game) {

@@ -218,6 +218,7 @@ class Level : public BaseLevel {
 		Sprite* getSprite(unsigned char sprite);
 		Anim* getAnim(unsigned char anim);
 		Anim* getMiscAnim(unsigned char anim);
+		int getTileCount() const { return tiles; }
 		int getSoundEffect(int sound); // level sound 1..32 -> effect index or -1
 		void playSound(int sound);
 		void setNext(int nextLevel, int nextWorld);

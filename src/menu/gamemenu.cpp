@@ -228,7 +228,7 @@ static const char* joinFailure(int code) {
 		case ERR_SOCKET: return "SOCKET ERROR";
 		case ERR_BACK:
 		case ERR_QUIT: return NULL;
-		default: return "COULD COMPLETE CONNECTION";
+		default: return "COULD NOT COMPLETE CONNECTION";
 	}
 }
 
