@@ -28,6 +28,16 @@ ClientGame::ClientGame(char* address)
 	}
 }
 
+ClientGame::ClientGame(const GameInfo& info)
+	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
+	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
+	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
+	  finished(false) {
+	multiplayer = true;
+	difficulty = info.difficulty;
+	setLocalPlayer(NULL);
+}
+
 ClientGame::~ClientGame() {
 	server.flush();
 	server.close();

@@ -43,11 +43,18 @@ class ClientGame : public Game {
 		// One frame of a waiting screen showing text: 0, ERR_QUIT or ERR_BACK.
 		int waitFrame(const char* text);
 		MessageLimits limits();
-		int handle(unsigned char* data, int length);
 		void handleJoin(const unsigned char* data, int length);
 		void handleLeave(unsigned char number);
 		int receiveChunk(const LevelChunk& chunk);
 		int storeDownload();
+
+	protected:
+		// A client of a server that greeted with `info`, not connected (for
+		// tests and the fuzz target, which hand it messages through handle).
+		explicit ClientGame(const GameInfo& info);
+		// One complete message from the server: 0, or the code that ends the
+		// game (a level that cannot be stored, an incomplete download).
+		int handle(unsigned char* data, int length);
 
 	public:
 		// Connects, greets, downloads the current level and joins; throws the

@@ -42,10 +42,14 @@ class ServerGame : public Game {
 		void broadcast(const unsigned char* data, int length, int except);
 		void sendChunk(int slot);
 		void receiveFrom(int slot);
-		void handle(int slot, unsigned char* data, int length);
 		void handleJoin(int slot, const unsigned char* data, int length);
 		void acceptClient(int slot);
 		void dropClient(int slot);
+
+	protected:
+		// One complete message from the slot's client (tests and the fuzz
+		// target reach the handling here, without a socket).
+		void handle(int slot, unsigned char* data, int length);
 
 	public:
 		// Hosts on the network's port and loads the first level; throws the

@@ -80,15 +80,18 @@ void Connection::fill() {
 	}
 }
 
-int Connection::next(const unsigned char*& message) {
-	int available = inputEnd - inputStart;
+int messageSpan(const unsigned char* data, int available) {
 	if (available <= 0) return 0;
-	message = input + inputStart;
-	int length = message[0];
+	int length = data[0];
 	// No message is shorter than its length and type: such a byte stands
 	// alone.
 	if (length < 2) length = 1;
-	if (length > available) return 0;
+	return length <= available ? length : 0;
+}
+
+int Connection::next(const unsigned char*& message) {
+	message = input + inputStart;
+	int length = messageSpan(message, inputEnd - inputStart);
 	inputStart += length;
 	return length;
 }

@@ -13,6 +13,11 @@
 // What a frame reads from one connection at most (the per-frame budget).
 #define CONNECTION_INPUT 4096
 
+// The length of the message at the start of `available` bytes of a stream:
+// 0 while it has not all arrived; a length byte of 0 or 1 stands alone
+// (length 1).
+int messageSpan(const unsigned char* data, int available);
+
 class Connection {
 	private:
 		int sock;                // -1 when closed
