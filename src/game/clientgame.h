@@ -74,7 +74,9 @@ class ClientGame : public Game {
 		GameModeType getModeType() const { return modeType; }
 		int getClientID() const { return clientID; }
 		int getMaxPlayers() const { return maxPlayers; }
+		// The level received last (or being received): its bytes so far.
 		int getDownloadedBytes() const { return downloadSize; }
+		const unsigned char* getDownload() const { return download.get(); }
 };
 
 #endif
