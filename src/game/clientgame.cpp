@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "io/controls.h"
+#include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
@@ -35,6 +36,7 @@ ClientGame::ClientGame(const GameInfo& info)
 	  finished(false) {
 	multiplayer = true;
 	difficulty = info.difficulty;
+	mode = createMode(modeType);
 	setLocalPlayer(NULL);
 }
 
@@ -71,8 +73,10 @@ int ClientGame::waitGreeting() {
 			// No room at all, or more than a game can hold, is not a game to
 			// wait in.
 			if (!info.maxPlayers || info.maxPlayers > NET_MAX_PLAYERS || info.maxPlayers < info.players ||
-				info.slot >= NET_SLOTS || info.mode > M_RACE)
+				info.slot >= NET_SLOTS)
 				return ERR_DATA;
+			mode = createMode((GameModeType)info.mode);
+			if (!mode) return ERR_DATA;
 			maxPlayers = info.maxPlayers;
 			difficulty = info.difficulty;
 			clientID = info.slot;
@@ -155,15 +159,12 @@ MessageLimits ClientGame::limits() {
 }
 
 int ClientGame::storeDownload() {
-	try {
-		File file(DOWNLOADED_LEVEL, true);
-		file.storeBlock(download.get(), downloadSize);
-		if (!file.finishWrite()) {
-			log("Could not write the downloaded level", DOWNLOADED_LEVEL);
-			return ERR_FILE;
-		}
-	} catch (int error) {
-		return error;
+	ByteWriter bytes;
+	bytes.putBlock(download.get(), downloadSize);
+	std::string path;
+	if (!saveFile(DOWNLOADED_LEVEL, bytes, path)) {
+		log("Could not write the downloaded level", path.empty() ? DOWNLOADED_LEVEL : path.c_str());
+		return ERR_FILE;
 	}
 	return 0;
 }

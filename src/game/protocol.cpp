@@ -87,7 +87,8 @@ bool checkMessage(const unsigned char* message, int length, const MessageLimits&
 		case MSG_GAME_INFO:
 			return true;
 		case MSG_PLAYER_JOIN:
-			if (m[2] >= NET_SLOTS || m[3] >= limits.players || m[4] >= NET_MAX_PLAYERS) return false;
+			// Teams index nothing: any byte is a team.
+			if (m[2] >= NET_SLOTS || m[3] >= limits.players) return false;
 			for (int i = 5; i < 9; i++)
 				if (m[i] >= PLAYER_COLOURS) return false;
 			return true;
@@ -98,7 +99,7 @@ bool checkMessage(const unsigned char* message, int length, const MessageLimits&
 		case MSG_CHECKPOINT:
 			return inGrid;
 		case MSG_SCORE:
-			return m[2] < NET_MAX_PLAYERS;
+			return true;
 		case MSG_LEVEL_PROPERTY:
 			if (!limits.gridWidth) return false;
 			if (m[2] == PROPERTY_WATER) return m[3] < limits.gridHeight;

@@ -1,5 +1,6 @@
 #include "game/servergame.h"
 
+#include "game/gamemode.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/network.h"
@@ -10,8 +11,8 @@
 #include <stdio.h>
 #include <string.h>
 
-ServerGame::ServerGame(GameModeType mode, char* firstLevel, int gameDifficulty)
-	: Game(), sock(-1), modeType(mode), levelData(NULL), levelSize(0) {
+ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficulty)
+	: Game(), sock(-1), modeType(newMode), levelData(NULL), levelSize(0) {
 	multiplayer = true;
 	for (int i = 0; i < NET_SLOTS; i++) {
 		clientStatus[i] = SLOT_FREE;
@@ -22,6 +23,7 @@ ServerGame::ServerGame(GameModeType mode, char* firstLevel, int gameDifficulty)
 	if (sock < 0) throw sock;
 	addPlayer()->init(characterName, characterCols, 0);
 	difficulty = gameDifficulty;
+	mode = createMode(newMode);
 	int result = setLevel(firstLevel);
 	if (result < 0) {
 		closeAll();
@@ -61,28 +63,6 @@ int ServerGame::playerNumber(const Player* player) {
 	return -1;
 }
 
-unsigned char ServerGame::chooseTeam() {
-	int count = getPlayerCount();
-	switch (modeType) {
-		case M_BATTLE:
-		case M_RACE: {
-			// Everyone alone in a team.
-			int team = 0;
-			for (int i = 0; i < count; i++)
-				if (getPlayer(i)->getTeam() > team) team = getPlayer(i)->getTeam();
-			return (unsigned char)(team + 1 < NET_MAX_PLAYERS ? team + 1 : NET_MAX_PLAYERS - 1);
-		}
-		case M_TEAMBATTLE: {
-			// The smaller of two teams.
-			int balance = 0;
-			for (int i = 0; i < count; i++) balance += getPlayer(i)->getTeam() ? 1 : -1;
-			return balance < 0 ? 1 : 0;
-		}
-		default:
-			return 0;
-	}
-}
-
 MessageLimits ServerGame::limits() {
 	return MessageLimits::forLevel(NET_MAX_PLAYERS, dynamic_cast<Level*>(getCurrentLevel()));
 }
@@ -109,27 +89,27 @@ int ServerGame::setLevel(char* fileName) {
 		return 0;
 	}
 
-	try {
-		File file(fileName, false);
-		int size = file.getSize();
-		if (size > LEVEL_SEND_MAX) {
-			// Chunk offsets cannot reach past this: the clients would get a
-			// corrupt file.
-			log("Level file too large to send to clients", fileName);
-			Game::setLevel(NULL);
-			return ERR_FILE;
-		}
-		unsigned char* data = size > 0 ? file.loadBlock(size) : new unsigned char[1];
-		if (!data) {
-			Game::setLevel(NULL);
-			return file.damaged();
-		}
-		levelData = data;
-		levelSize = size;
-	} catch (int error) {
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) {
 		Game::setLevel(NULL);
-		return error;
+		return ERR_FILE;
 	}
+	int size = file->getSize();
+	if (size > LEVEL_SEND_MAX) {
+		// Chunk offsets cannot reach past this: the clients would get a
+		// corrupt file.
+		log("Level file too large to send to clients", fileName);
+		Game::setLevel(NULL);
+		return ERR_FILE;
+	}
+	const unsigned char* bytes = size ? file->viewBlock(size) : NULL;
+	if (size && !bytes) {
+		Game::setLevel(NULL);
+		return file->damaged();
+	}
+	levelData = new unsigned char[size ? size : 1];
+	if (size) memcpy(levelData, bytes, size);
+	levelSize = size;
 	Game::setLevel(fileName);
 
 	// The three characters after the last byte 3 that lies at least six
@@ -194,7 +174,7 @@ void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 	if (!decodePlayerJoin(data, length, join)) return;
 	Player* player = clientPlayer[slot];
 	if (!player) {
-		unsigned char team = chooseTeam();
+		unsigned char team = mode ? mode->chooseTeam() : 0;
 		player = addPlayer();
 		if (!player) return;
 		int number = getPlayerCount() - 1;

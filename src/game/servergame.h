@@ -36,7 +36,6 @@ class ServerGame : public Game {
 
 		void closeAll();
 		int playerNumber(const Player* player);
-		unsigned char chooseTeam();
 		MessageLimits limits();
 		// To every connected client but `except` (-1: none).
 		void broadcast(const unsigned char* data, int length, int except);

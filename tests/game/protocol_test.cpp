@@ -176,7 +176,7 @@ TEST(Protocol, EveryFieldIsRangeCheckedBeforeUse) {
 		{"checkpoint", message({4, MSG_CHECKPOINT, 255, 63}, 4), true},
 		{"checkpoint outside", message({4, MSG_CHECKPOINT, 0, 64}, 4), false},
 		{"score", message({3, MSG_SCORE, 31}, 3), true},
-		{"score of no team", message({3, MSG_SCORE, 32}, 3), false},
+		{"score of any team", message({3, MSG_SCORE, 255}, 3), true},
 		{"join", message({10, MSG_PLAYER_JOIN, 30, 3, 31, 13, 13, 0, 0}, 10), true},
 		{"join of a player beyond the game", message({10, MSG_PLAYER_JOIN, 0, 4}, 10), false},
 		{"join from no slot", message({10, MSG_PLAYER_JOIN, 31, 0}, 10), false},
