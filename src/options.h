@@ -13,6 +13,13 @@
 //   --dump=FILE       with --level, --replay or --timedemo: a JSON line a frame
 //   --snap=N[,N...]   the canvas of those frames as snap-N.png
 //   --uncapped        live frames as fast as they are made
+//   --host=LEVEL      host a network game from that level file (the host's
+//   --mode=MODE       own player stands still): coop (default), battle,
+//                     teambattle or race; --difficulty as with --level
+//   --join=ADDRESS    join the network game of the server at that IPv4 address
+//   --port=N          with --host or --join: the TCP port instead of 10052
+
+#include "menu/gamemodetype.h"
 
 #include <stddef.h>
 
@@ -29,10 +36,16 @@ struct RunOptions {
 	int snaps[OPTIONS_MAX_SNAPS];
 	int snapCount;
 	bool uncapped;
+	const char* host;  // the level file of --host
+	GameModeType mode; // of the hosted game
+	const char* join;  // the address of --join
+	int port;          // 0: the default
 
 	RunOptions();
 	// A game is played straight from the command line.
 	bool direct() const { return level || replay; }
+	// A network game is hosted or joined straight from the command line.
+	bool network() const { return host || join; }
 };
 
 // False with a message in `error` (naming the option) for an unknown option,

@@ -32,6 +32,20 @@ int createClientGame(char* address, std::unique_ptr<Game>& out) {
 	return 0;
 }
 
+const char* joinFailureText(int code) {
+	switch (code) {
+		case ERR_DATA: return "INCORRECT DATA\nRECEIVED";
+		case ERR_VERSION: return "WRONG SERVER VERSION";
+		case ERR_TIMEOUT: return "OPERATION TIMED OUT";
+		case ERR_CONNECT: return "COULD NOT CONNECT";
+		case ERR_ADDRESS: return "INVALID ADDRESS";
+		case ERR_SOCKET: return "SOCKET ERROR";
+		case ERR_BACK:
+		case ERR_QUIT: return NULL;
+		default: return "COULD NOT COMPLETE CONNECTION";
+	}
+}
+
 int playGame(std::unique_ptr<Game>& game) {
 	int result = game ? game->play() : 0;
 	game.reset();
