@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 		net = NULL;
 		return 0;
 	}
-	FuzzLevel serverLevel(server.get());
-	server->setCurrentLevel(&serverLevel);
+	std::unique_ptr<FuzzLevel> serverLevel(new FuzzLevel(server.get()));
+	server->setCurrentLevel(serverLevel.get());
 
 	GameInfo info = {PROTOCOL_VERSION, M_TEAMBATTLE, 1, NET_MAX_PLAYERS, 1, 3};
-	FuzzClient client(info);
-	FuzzLevel clientLevel(&client);
-	client.setCurrentLevel(&clientLevel);
+	std::unique_ptr<FuzzClient> client(new FuzzClient(info));
+	std::unique_ptr<FuzzLevel> clientLevel(new FuzzLevel(client.get()));
+	client->setCurrentLevel(clientLevel.get());
 
 	int offset = 0, available = (int)size, index = 0;
 	int length;
@@ -74,14 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 			memcpy(message, data + offset, length);
 			server->take((slots >> (index & 7)) & 1, message, length);
 			memcpy(message, data + offset, length);
-			client.take(message, length);
+			client->take(message, length);
 			index++;
 		}
 		offset += length;
 	}
 
-	client.setCurrentLevel(NULL);
+	// Levels go before their games, as the level sequence has it.
+	client->setCurrentLevel(NULL);
 	server->setCurrentLevel(NULL);
+	clientLevel.reset();
+	serverLevel.reset();
+	client.reset();
 	server.reset();
 	net = NULL;
 	return 0;

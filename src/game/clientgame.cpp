@@ -155,7 +155,7 @@ void ClientGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 }
 
 MessageLimits ClientGame::limits() {
-	return MessageLimits::forLevel(maxPlayers, dynamic_cast<Level*>(getCurrentLevel()));
+	return MessageLimits::forLevel(maxPlayers, getCurrentLevel());
 }
 
 int ClientGame::storeDownload() {

@@ -98,8 +98,9 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 	if (!anims) {
 		// A player joining a running level: the level's first animation in
 		// every slot until the player's own arrive in its animations message.
-		if (levelType != LT_LEVEL || !level) return;
-		for (int i = 0; i < PLAYER_ANIMS; i++) placeholders[i] = static_cast<Level*>(level)->getAnim(0);
+		Level* primary = levelType == LT_LEVEL ? dynamic_cast<Level*>(level) : NULL;
+		if (!primary) return;
+		for (int i = 0; i < PLAYER_ANIMS; i++) placeholders[i] = primary->getAnim(0);
 		anims = placeholders;
 	}
 	player->reset(level, levelType, anims, checkX, checkY);

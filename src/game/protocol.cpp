@@ -1,5 +1,6 @@
 #include "game/protocol.h"
 
+#include "bonus/bonus.h"
 #include "player/levelplayer.h"
 
 #include <string.h>
@@ -63,15 +64,22 @@ const char* messageName(unsigned char type) {
 MessageLimits::MessageLimits()
 	: players(NET_MAX_PLAYERS), gridWidth(0), gridHeight(0), tiles(0), events(0), anims(0), animSets(0) {}
 
-MessageLimits MessageLimits::forLevel(int players, const Level* level) {
+MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
 	MessageLimits limits;
 	limits.players = players;
-	if (level) {
+	if (Level* primary = dynamic_cast<Level*>(level)) {
 		limits.gridWidth = LEVEL_COLUMNS;
 		limits.gridHeight = LEVEL_ROWS;
-		limits.tiles = level->getTileCount();
+		limits.tiles = primary->getTileCount();
 		limits.events = EVENT_SETS;
 		limits.anims = LEVEL_ANIMS;
+	} else if (dynamic_cast<Bonus*>(level)) {
+		// Every event byte is a bonus event (the unknown ones are drawn as
+		// nothing).
+		limits.gridWidth = BONUS_GRID_SIZE;
+		limits.gridHeight = BONUS_GRID_SIZE;
+		limits.tiles = BONUS_TILES;
+		limits.events = 256;
 	}
 	return limits;
 }

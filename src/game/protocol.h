@@ -73,8 +73,9 @@ struct MessageLimits {
 	int animSets;     // animation sets of a second-format level (0: none)
 
 	MessageLimits();
-	// A primary-format level's.
-	static MessageLimits forLevel(int players, const Level* level);
+	// The tables of the level being played (a primary level or a bonus
+	// stage; NULL: none).
+	static MessageLimits forLevel(int players, BaseLevel* level);
 };
 
 // True when the message is long enough for its type, of a known type, and

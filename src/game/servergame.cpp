@@ -17,6 +17,7 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 	for (int i = 0; i < NET_SLOTS; i++) {
 		clientStatus[i] = SLOT_FREE;
 		clientPlayer[i] = NULL;
+		flushTicks[i] = 0;
 		clients[i].reset(new Connection(SERVER_QUEUE));
 	}
 	sock = net ? net->host() : ERR_SOCKET;
@@ -64,7 +65,7 @@ int ServerGame::playerNumber(const Player* player) {
 }
 
 MessageLimits ServerGame::limits() {
-	return MessageLimits::forLevel(NET_MAX_PLAYERS, dynamic_cast<Level*>(getCurrentLevel()));
+	return MessageLimits::forLevel(NET_MAX_PLAYERS, getCurrentLevel());
 }
 
 int ServerGame::setLevel(char* fileName) {
@@ -255,12 +256,14 @@ void ServerGame::receiveFrom(int slot) {
 	}
 }
 
-void ServerGame::acceptClient(int slot) {
+void ServerGame::acceptClient(int slot, unsigned int ticks) {
 	int client = net->accept(sock);
 	if (client < 0) return;
 	printf("Client %d connected.\n", slot);
 	fflush(stdout);
 	clients[slot]->open(client);
+	// The slots' sends are spread over the flush period.
+	flushTicks[slot] = ticks - (unsigned int)(slot * SERVER_FLUSH_MS / NET_SLOTS);
 	clientPlayer[slot] = NULL;
 	clientStatus[slot] = 0;
 
@@ -314,7 +317,7 @@ int ServerGame::step(unsigned int ticks) {
 
 		if (!check) continue;
 		if (clientStatus[i] == SLOT_FREE) {
-			if (levelData) acceptClient(i);
+			if (levelData) acceptClient(i, ticks);
 		} else if (clients[i]->isLost() || !net->isConnected(clients[i]->getSocket())) {
 			dropClient(i);
 		}
@@ -328,7 +331,11 @@ int ServerGame::step(unsigned int ticks) {
 		}
 		sendTime = ticks + SERVER_STATE_MS;
 	}
-	for (int i = 0; i < NET_SLOTS; i++)
-		if (clientStatus[i] != SLOT_FREE) clients[i]->flush();
+	for (int i = 0; i < NET_SLOTS; i++) {
+		// Also when the level clock has started again (ticks below the last).
+		if (clientStatus[i] == SLOT_FREE || ticks - flushTicks[i] < SERVER_FLUSH_MS) continue;
+		clients[i]->flush();
+		flushTicks[i] = ticks;
+	}
 	return 0;
 }

@@ -18,6 +18,9 @@
 // What one client may have queued before it counts as not keeping up.
 #define SERVER_QUEUE 65536
 #define SERVER_STATE_MS 20
+// What is queued for a client goes out once in this many ms: a system call
+// per client and frame would cost a loaded server more than its frame.
+#define SERVER_FLUSH_MS 20
 
 // Slot status besides the bytes of the level sent so far.
 #define SLOT_FREE -1
@@ -30,6 +33,7 @@ class ServerGame : public Game {
 		int clientStatus[NET_SLOTS];
 		Player* clientPlayer[NET_SLOTS]; // follows its record when players renumber
 		std::unique_ptr<Connection> clients[NET_SLOTS];
+		unsigned int flushTicks[NET_SLOTS]; // of the slot's last flush
 		unsigned char* levelData; // owned; NULL without a level
 		int levelSize;
 		unsigned char message[MESSAGE_MAX];
@@ -42,7 +46,7 @@ class ServerGame : public Game {
 		void sendChunk(int slot);
 		void receiveFrom(int slot);
 		void handleJoin(int slot, const unsigned char* data, int length);
-		void acceptClient(int slot);
+		void acceptClient(int slot, unsigned int ticks);
 		void dropClient(int slot);
 
 	protected:

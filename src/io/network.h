@@ -5,7 +5,10 @@
 // connection (with its cancellable connecting screen), accepting clients,
 // raw sends and receives and the liveness check. Every socket is
 // non-blocking; callers keep the descriptors and poll them once per frame.
-// Sending never raises a broken-pipe signal.
+// Sending never raises a broken-pipe signal. Tests may put a Network of
+// their own in `net` that makes and accepts connections another way (socket
+// pairs in one process); sending, receiving and checking work on any
+// connected stream socket.
 
 // The port of server and clients.
 #define NET_PORT 10052
@@ -20,7 +23,7 @@ class Network {
 
 	public:
 		Network();
-		~Network() {}
+		virtual ~Network() {}
 
 		// The port host binds and join connects to: NET_PORT unless a test or
 		// the command line chose another (0 lets host take any free port).
@@ -30,14 +33,14 @@ class Network {
 		int boundPort(int sock);
 
 		// The listening socket, or ERR_SOCKET, ERR_BIND, ERR_LISTEN.
-		int host();
+		virtual int host();
 		// A socket connected to the dotted IPv4 address, showing the
 		// connecting screen while it takes; or ERR_SOCKET, ERR_ADDRESS,
 		// ERR_CONNECT (also when the server refused), ERR_TIMEOUT, ERR_BACK
 		// (Escape) or ERR_QUIT. No socket stays open on failure.
-		int join(const char* address);
+		virtual int join(const char* address);
 		// A waiting client's socket, non-blocking; -1 when none is waiting.
-		int accept(int sock);
+		virtual int accept(int sock);
 		// Sends up to length bytes: the count the system took (0 when it took
 		// none for now), or -1 when the connection is broken.
 		int send(int sock, const unsigned char* buffer, int length);

@@ -10,6 +10,7 @@
 
 class Anim;
 class BaseLevel;
+class BonusPlayer;
 class LevelPlayer;
 
 #define PCONTROLS 8
@@ -25,6 +26,7 @@ class LevelPlayer;
 class Player {
 	private:
 		LevelPlayer* levelPlayer; // owned
+		BonusPlayer* bonusPlayer; // owned
 		char* name;
 		bool pcontrols[PCONTROLS];
 		unsigned char cols[4];    // PlayerColour values as given; the avatar checks them
@@ -86,6 +88,7 @@ class Player {
 		unsigned char getTeam() const { return team; }
 		int getTeamScore() const { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
+		BonusPlayer* getBonusPlayer() { return bonusPlayer; }
 };
 
 #endif

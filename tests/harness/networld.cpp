@@ -93,8 +93,10 @@ void NetTest::host(GameModeType mode) {
 	} catch (int code) {
 		FAIL() << "hosting failed: " << code;
 	}
-	port = network.boundPort(server->getListeningSocket());
-	network.setPort(port);
+	if (net == &network) {
+		port = network.boundPort(server->getListeningSocket());
+		network.setPort(port);
+	}
 	ASSERT_EQ(server->loadLevel((char*)levelName.c_str(), false, serverLevel), 0);
 	server->setCurrentLevel(serverLevel.get());
 }

@@ -14,6 +14,9 @@
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/pairnetwork.h"
+
+#include "globals.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +42,8 @@ class RawPeer {
 
 class NetTest : public ScreenDirTest {
 	protected:
-		Network network;
+		Network network;  // TCP over loopback, on a free port
+		PairNetwork pairs; // socket pairs, after usePairs()
 		Network* savedNet;
 		int port;
 		std::unique_ptr<LevelWorld> world;
@@ -54,6 +58,8 @@ class NetTest : public ScreenDirTest {
 		void SetUp() override;
 		void TearDown() override;
 
+		// Connections are socket pairs from now on (before host()).
+		void usePairs() { net = &pairs; }
 		// Hosts the world's level 0 (written first) and plays it on the server.
 		void host(GameModeType mode);
 		// A client joins; with a level, it loads the downloaded one as the

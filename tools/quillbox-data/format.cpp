@@ -167,6 +167,12 @@ Image Fields::image(const char* key) const {
 	}
 }
 
+Image Fields::image(const char* key, const SDL_Color* palette, int transparent) const {
+	Image picture = image(key);
+	mapToPalette(picture, palette, transparent, item(key));
+	return picture;
+}
+
 std::vector<unsigned char> Fields::wav(const char* key) const {
 	std::string file = path(key);
 	try {

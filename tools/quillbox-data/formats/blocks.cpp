@@ -65,6 +65,7 @@ class BlocksHandler : public FormatHandler {
 			Fields fields = manifest.fields();
 			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
 			Image image = fields.image("tiles");
+			keepTransparentIndex(image, TILE_KEY);
 			int count = fields.integer("count", 0, TILE_SET_MAX_TILES, image.height / TILE_SIZE);
 			requireSize(image, TILE_SIZE, TILE_SIZE * (count ? count : 1), fields.where() + ".tiles");
 			memcpy(tiles->palette, image.palette, sizeof(tiles->palette));

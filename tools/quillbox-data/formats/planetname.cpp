@@ -57,6 +57,7 @@ class PlanetHandler : public FormatHandler {
 			planet->name = fields.string("name", 255);
 			if (planet->name.find('\0') != std::string::npos) fields.error("name", "no zero bytes");
 			Image image = fields.image("picture");
+			keepTransparentIndex(image, 0);
 			requireSize(image, PLANET_WIDTH, PLANET_HEIGHT, fields.where() + ".picture");
 			planet->pixels = image.pixels;
 			memcpy(planet->palette, image.palette, sizeof(planet->palette));
