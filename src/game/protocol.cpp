@@ -184,7 +184,10 @@ int encodePlayerJoin(unsigned char* buffer, const PlayerJoin& join) {
 	buffer[2] = join.slot;
 	buffer[3] = join.player;
 	buffer[4] = join.team;
-	memcpy(buffer + 5, join.cols, 4);
+	// Colours outside the tables (a hand-edited configuration) would get the
+	// join refused: the defaults go instead.
+	static const unsigned char defaultCols[4] = {4, 3, 2, 8};
+	for (int i = 0; i < 4; i++) buffer[5 + i] = join.cols[i] < PLAYER_COLOURS ? join.cols[i] : defaultCols[i];
 	memcpy(buffer + 9, join.name, name);
 	buffer[9 + name] = 0;
 	return (int)(10 + name);

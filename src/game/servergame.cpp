@@ -198,6 +198,13 @@ void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 }
 
 void ServerGame::handle(int slot, unsigned char* data, int length) {
+	if (length < 2) return;
+	// A client speaks only for its own player, whatever the message says.
+	if (messageClass(data[1]) == MC_PLAYER) {
+		Player* player = clientPlayer[slot];
+		if (!player || length < 3) return;
+		data[2] = (unsigned char)playerNumber(player);
+	}
 	if (!checkMessage(data, length, limits())) return;
 	// Only the defined fields go on.
 	length = usedLength(data, length);
@@ -210,16 +217,10 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 			broadcast(data, length, slot);
 			return;
 		}
-		case MC_PLAYER: {
-			// Always the sender's own player, whatever the message says.
-			Player* player = clientPlayer[slot];
-			if (!player) return;
-			memcpy(message, data, length);
-			message[2] = (unsigned char)playerNumber(player);
-			player->receive(message, length);
-			broadcast(message, length, slot);
+		case MC_PLAYER:
+			clientPlayer[slot]->receive(data, length);
+			broadcast(data, length, slot);
 			return;
-		}
 		default:
 			break;
 	}

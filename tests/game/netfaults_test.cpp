@@ -100,6 +100,11 @@ TEST_F(NetFaultTest, PlayerMessagesAreTheSendersOwnPlayersAndNeverComeBack) {
 	EXPECT_EQ(client->getPlayer(1)->getLevelPlayer()->getX(), ITOF(777));
 	EXPECT_EQ(server->getPlayer(0)->getLevelPlayer()->getX(), hostX);
 	for (const Bytes& m : ofType(*peer, MSG_PLAYER_STATE)) EXPECT_NE(m[2], 1) << "own state sent back";
+	// Also a number beyond every table.
+	peer->send(state(200, ITOF(888)));
+	frames(5);
+	EXPECT_EQ(server->getPlayer(1)->getLevelPlayer()->getX(), ITOF(888));
+	EXPECT_EQ(client->getPlayer(1)->getLevelPlayer()->getX(), ITOF(888));
 
 	// A connection that has not joined speaks for nobody.
 	RawPeer* stranger = connectPeer(NULL);

@@ -27,10 +27,13 @@ namespace {
 typedef NetTest NetLoadTest;
 
 // Game time of the load test, ms.
-#if defined(__SANITIZE_ADDRESS__)
-const int LOAD_MS = 20000; // the sanitizer build is several times slower
-#else
 const int LOAD_MS = 60000;
+// Frame times compare only in an optimised build without sanitizers, which
+// slow the games' code far more than the system's.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+const bool TIMES_COMPARE = true;
+#else
+const bool TIMES_COMPARE = false;
 #endif
 const int FRAME_MS = 10;
 
@@ -160,7 +163,9 @@ TEST_F(LoadTest, ThirtyOneClientsGetEveryStateInTimeWithoutSlowingTheServer) {
 	runLoad(LOAD_MS, result);
 	RecordProperty("maxRelayDelayMs", result.maxDelay);
 	RecordProperty("serverFramePercent", (int)(100 * result.loaded / result.baseline));
-	EXPECT_LE(result.loaded, 2 * result.baseline);
+	if (TIMES_COMPARE) {
+		EXPECT_LE(result.loaded, 2 * result.baseline);
+	}
 }
 
 TEST_F(LoadTest, ThirtyOneClientsOverLoopbackTCP) {

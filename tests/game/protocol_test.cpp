@@ -48,6 +48,11 @@ TEST(Protocol, EncodersAndDecodersAgree) {
 	EXPECT_EQ(0, memcmp(join2.cols, join.cols, 4));
 	EXPECT_STREQ(join2.name, "Quill");
 
+	// Colours outside the tables go out as the defaults.
+	PlayerJoin odd = {0, 0, 0, {14, 2, 255, 13}, ""};
+	ASSERT_EQ(encodePlayerJoin(buffer, odd), 10);
+	EXPECT_EQ(Bytes(buffer + 5, buffer + 9), (Bytes{4, 2, 2, 13}));
+
 	unsigned char player = 0;
 	ASSERT_EQ(encodePlayerLeave(buffer, 9), 3);
 	ASSERT_TRUE(decodePlayerLeave(buffer, 3, player));
