@@ -4,6 +4,7 @@
 // reordered downloads.
 
 #include "game/clientgame.h"
+#include "game/gamestart.h"
 #include "game/protocol.h"
 #include "game/servergame.h"
 
@@ -338,6 +339,11 @@ TEST_F(GreetingTest, BadGreetingsAreRefused) {
 		accepted = -1;
 	}
 	EXPECT_EQ(openDescriptors(), before);
+	// What the menu and the command line say to the codes.
+	EXPECT_STREQ(joinFailureText(ERR_DISCONNECTED), "COULD NOT COMPLETE CONNECTION");
+	EXPECT_STREQ(joinFailureText(ERR_VERSION), "WRONG SERVER VERSION");
+	EXPECT_STREQ(joinFailureText(ERR_DATA), "INCORRECT DATA\nRECEIVED");
+	EXPECT_EQ(joinFailureText(ERR_BACK), (const char*)NULL);
 }
 
 TEST_F(GreetingTest, NoReplyTimesOutAfterThirtyOneSeconds) {
