@@ -115,6 +115,12 @@ class Fields {
 		Image image(const char* key) const;
 		// The picture mapped back onto the file's palette (mapToPalette).
 		Image image(const char* key, const SDL_Color* palette, int transparent) const;
+		// A picture and the palette the file stores for it. When the manifest
+		// names a palette swatch under paletteKey, that is the palette and the
+		// picture is mapped back onto it by colour (an image editor may have
+		// re-ordered the picture's own); otherwise the picture's palette is
+		// taken, its transparent colour moved back to `transparent`.
+		Image image(const char* key, const char* paletteKey, SDL_Color* palette, int transparent) const;
 		std::vector<unsigned char> wav(const char* key) const;
 
 		// Throws ToolError "<where>.<key>: <message>".

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -147,6 +148,48 @@ TEST(PaletteMap, TheFormatDocumentationIsWrittenByTheBuild) {
 	ToolOutcome help = runDataTool({"export", "--help"});
 	ASSERT_EQ(help.status, 0);
 	EXPECT_NE(text.find(help.out), std::string::npos) << "docs/formats.md is not the tool's export --help";
+}
+
+}  // namespace
+
+namespace {
+
+// Tile sets and planet pictures carry the palette they are drawn in as a
+// swatch, so a re-ordered picture of either builds back onto that palette.
+TEST(PaletteMap, TilesAndPlanetPicturesFromAReorderedPictureKeepTheFilesPalette) {
+	std::string set = makeTempDir();
+	makeDemoData(set);
+	const struct {
+		const char* file;
+		const char* picture;
+	} cases[] = {{"blocks.000", "tiles.png"}, {"planet.000", "planet.png"}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.file);
+		std::string out = makeTempDir();
+		ToolOutcome exported = runDataTool({"export", set + "/" + c.file, out});
+		ASSERT_EQ(exported.status, 0) << exported.err;
+		Image original = readPng(out + "/" + c.picture);
+		writePng(out + "/" + c.picture, reversed(original));
+		std::string built = makeTempDir();
+		ToolOutcome build = runDataTool({"build", out + "/info.json", built + "/" + c.file});
+		ASSERT_EQ(build.status, 0) << build.err;
+		// The file's palette is kept and every pixel shows its colour again
+		// (where the palette holds a colour twice the index may differ).
+		std::string again = makeTempDir();
+		ASSERT_EQ(runDataTool({"export", built + "/" + c.file, again}).status, 0);
+		Image rebuilt = readPng(again + "/" + c.picture);
+		ASSERT_EQ(rebuilt.pixels.size(), original.pixels.size());
+		EXPECT_TRUE(std::equal(rebuilt.palette, rebuilt.palette + 256, original.palette, [](const SDL_Color& a, const SDL_Color& b) {
+			return a.r == b.r && a.g == b.g && a.b == b.b;
+		}));
+		size_t wrong = 0;
+		for (size_t i = 0; i < original.pixels.size(); i++) {
+			const SDL_Color& a = original.palette[original.pixels[i]];
+			const SDL_Color& b = rebuilt.palette[rebuilt.pixels[i]];
+			if (a.r != b.r || a.g != b.g || a.b != b.b) wrong++;
+		}
+		EXPECT_EQ(wrong, 0u);
+	}
 }
 
 }  // namespace
