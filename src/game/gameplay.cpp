@@ -4,6 +4,7 @@
 
 #include "io/sound.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevel.h"
 #include "planet/planet.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
@@ -72,7 +73,8 @@ int Game::play() {
 		sendTime = checkTime = 0;
 		// The level's own name: it names the next one as it ends.
 		char* fileName = createString(levelFile);
-		result = playLevel(fileName, checkpoint, planetId);
+		// The level kind follows from the file name.
+		result = isNvxLevelFile(fileName) ? playNvxLevel(fileName, checkpoint) : playLevel(fileName, checkpoint, planetId);
 		delete[] fileName;
 		if (result <= 0) {
 			levelEnded(result, NULL);

@@ -2,7 +2,9 @@
 
 #include "io/controls.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevel.h"
 #include "player/levelplayer.h"
+#include "player/nvxlevelplayer.h"
 
 #include <string.h>
 
@@ -31,7 +33,7 @@ static int getInt(const unsigned char* at) {
 }
 
 Player::Player()
-	: levelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
+	: levelPlayer(NULL), nvxLevelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
 	memset(pcontrols, 0, sizeof(pcontrols));
 	memcpy(cols, defaultCols, 4);
 	memset(ammo, 0, sizeof(ammo));
@@ -61,6 +63,8 @@ void Player::init(const char* playerName, const unsigned char* playerCols, unsig
 void Player::deinit() {
 	delete levelPlayer;
 	levelPlayer = NULL;
+	delete nvxLevelPlayer;
+	nvxLevelPlayer = NULL;
 	delete[] name;
 	name = NULL;
 }
@@ -71,13 +75,21 @@ void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned
 		delete levelPlayer;
 		levelPlayer = NULL;
 	}
-	// The level type names the level's class.
+	if (nvxLevelPlayer) {
+		bird = nvxLevelPlayer->hasBird();
+		delete nvxLevelPlayer;
+		nvxLevelPlayer = NULL;
+	}
+	// The level type names the level's class. A second-format avatar takes
+	// its animations from the level's player set.
 	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
+	else if (levelType == LT_NVXLEVEL) nvxLevelPlayer = new NVXLevelPlayer(this, static_cast<NVXLevel*>(level), gridX, gridY, bird);
 	memset(pcontrols, 0, sizeof(pcontrols));
 }
 
 void Player::reset(unsigned char x, unsigned char y) {
 	if (levelPlayer) levelPlayer->reset(x, y);
+	else if (nvxLevelPlayer) nvxLevelPlayer->reset(x, y);
 }
 
 void Player::addScore(int addedScore) {
@@ -128,6 +140,7 @@ void Player::send(unsigned char* buffer) {
 	buffer[24] = (unsigned char)lives;
 	buffer[28] = (unsigned char)fireSpeed;
 	if (levelPlayer) levelPlayer->send(buffer);
+	if (nvxLevelPlayer) nvxLevelPlayer->send(buffer);
 }
 
 void Player::receive(const unsigned char* data, int length) {
@@ -152,4 +165,5 @@ void Player::receive(const unsigned char* data, int length) {
 		fireSpeed = data[28];
 	}
 	if (levelPlayer) levelPlayer->receive(data, length);
+	if (nvxLevelPlayer) nvxLevelPlayer->receive(data, length);
 }

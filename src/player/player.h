@@ -11,6 +11,7 @@
 class Anim;
 class BaseLevel;
 class LevelPlayer;
+class NVXLevelPlayer;
 
 #define PCONTROLS 8
 #define PLAYER_ANIM_SLOTS 38
@@ -25,6 +26,7 @@ class LevelPlayer;
 class Player {
 	private:
 		LevelPlayer* levelPlayer; // owned
+		NVXLevelPlayer* nvxLevelPlayer; // owned; at most one avatar exists
 		char* name;
 		bool pcontrols[PCONTROLS];
 		unsigned char cols[4];    // PlayerColour values as given; the avatar checks them
@@ -39,6 +41,7 @@ class Player {
 
 		// Firing and weapon changes work on the ammunition directly.
 		friend class LevelPlayer;
+		friend class NVXLevelPlayer;
 
 		Player(const Player&);
 		Player& operator=(const Player&);
@@ -86,6 +89,7 @@ class Player {
 		unsigned char getTeam() const { return team; }
 		int getTeamScore() const { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
+		NVXLevelPlayer* getNVXLevelPlayer() { return nvxLevelPlayer; }
 };
 
 #endif
