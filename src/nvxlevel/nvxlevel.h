@@ -83,8 +83,6 @@ class NVXLevel : public BaseLevel {
 		NVXLevelPlayer* getAvatar(int index);
 		NVXLevelPlayer* getLocalAvatar();
 
-		void beginPlay();
-		bool playFrame(int& result);
 		void stepWater(int msps);
 		void updateView(int mspf);
 		void drawWater();
@@ -113,6 +111,10 @@ class NVXLevel : public BaseLevel {
 		// 1: on to the next level (already named to the game); 2: the single
 		// player was killed; 0: back to the menu; or an error code.
 		int play();
+		// play() is beginPlay, then playFrame until it reports the result
+		// (true, with the result).
+		void beginPlay();
+		bool playFrame(int& result);
 		int step();
 		void draw();
 
