@@ -80,16 +80,15 @@ template <typename Decode>
 void decodeFile(benchmark::State& state, const char* name, Decode decode) {
 	fixture();
 	for (auto _ : state) {
-		File file(name, false);
-		unsigned char* pixels = decode(file);
-		benchmark::DoNotOptimize(pixels);
-		delete[] pixels;
+		std::optional<ByteReader> file = openFile(name);
+		std::vector<unsigned char> pixels = decode(*file);
+		benchmark::DoNotOptimize(pixels.data());
 	}
 	state.SetBytesProcessed(state.iterations() * BLOCK);
 }
 
 void BM_DecodeRLE64K(benchmark::State& state) {
-	decodeFile(state, "rle.bin", [](File& file) { return file.loadRLE(BLOCK); });
+	decodeFile(state, "rle.bin", [](ByteReader& file) { return file.loadRLE(BLOCK); });
 }
 
 void BM_FreadPlanarFile(benchmark::State& state) {
@@ -97,7 +96,7 @@ void BM_FreadPlanarFile(benchmark::State& state) {
 }
 
 void BM_DecodePlanar64K(benchmark::State& state) {
-	decodeFile(state, "planes.bin", [](File& file) { return file.loadPixels(BLOCK); });
+	decodeFile(state, "planes.bin", [](ByteReader& file) { return file.loadPixels(BLOCK); });
 }
 
 BENCHMARK(BM_FreadRLEFile);

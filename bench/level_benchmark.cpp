@@ -31,7 +31,9 @@ class BenchLevel : public Level {
 	public:
 		BenchLevel() : Level(NULL) {}
 		int loadData(char* fileName) {
-			File file(fileName, false);
+			std::optional<ByteReader> opened = openFile(fileName);
+			if (!opened) return ERR_FILE;
+			ByteReader& file = *opened;
 			unsigned char levelNum, worldNum;
 			std::string extension;
 			if (!readLevelHeader(file, levelNum, worldNum, extension)) return ERR_FILE;

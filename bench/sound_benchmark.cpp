@@ -48,7 +48,8 @@ std::vector<unsigned char> busySong() {
 	}
 	song.order = {0, 1};
 	ByteWriter out;
-	writeModule(song, out);
+	std::string error;
+	writeModule(song, out, error);
 	return out.bytes;
 }
 
@@ -68,7 +69,8 @@ struct Audio {
 			sounds.clips.push_back(clip);
 		}
 		ByteWriter effects;
-		writeSoundFile(sounds, effects);
+		std::string error;
+		writeSoundFile(sounds, effects, error);
 		effects.save(dir + "/sounds.000");
 		ByteWriter music;
 		music.putBlock(busySong());

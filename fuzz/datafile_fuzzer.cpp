@@ -1,7 +1,8 @@
 // libFuzzer target for the other data-file loaders: the first input byte
 // picks a format, the rest is the file. Each is loaded the way the game loads
-// it (through the engine class where there is one), which must fail cleanly
-// or succeed, never crash, read outside a buffer or leak.
+// it (through the engine class where there is one), from a folder in memory,
+// which must fail cleanly or succeed, never crash, read outside a buffer or
+// leak.
 
 #include "globals.h"
 #include "io/file.h"
@@ -31,7 +32,7 @@ const char* const FILE_NAMES[] = {"font2.0fn", "fonts.000", "bonus.000", "sounds
 	"quillbox.000", "startup.0sc", "planet.000", "menusng.psm"};
 const int FORMATS = sizeof(FILE_NAMES) / sizeof(FILE_NAMES[0]);
 
-std::string directory;
+Path* folder;
 
 void quiet() {
 	// The loaders log every damaged file; libFuzzer's own output is enough.
@@ -39,10 +40,8 @@ void quiet() {
 }
 
 void setUp() {
-	char pattern[] = "/tmp/quillbox-datafuzz-XXXXXX";
-	if (!mkdtemp(pattern)) abort();
-	directory = std::string(pattern) + "/";
-	firstPath = new Path(NULL, createString(directory.c_str()));
+	folder = new Path(NULL);
+	firstPath = folder;
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) abort();
 	quiet();
@@ -60,14 +59,14 @@ void load(int format) {
 				freeSounds();
 				break;
 			case 4: {
-				File file(name, false);
+				ByteReader file = *openFile(name);
 				MenuData* data = new MenuData();
 				readMenuData(file, *data);
 				delete data;
 				break;
 			}
 			case 5: {
-				File file(name, false);
+				ByteReader file = *openFile(name);
 				LogoData* data = new LogoData();
 				readLogoData(file, *data);
 				delete data;
@@ -76,7 +75,7 @@ void load(int format) {
 			case 6: delete new Scene("STARTUP.0SC"); break;
 			case 7: delete new Planet("PLANET.000", -1); break;
 			case 8: {
-				File file(name, false);
+				ByteReader file = *openFile(name);
 				ModSong song;
 				readModule(file, song);
 				break;
@@ -90,15 +89,11 @@ void load(int format) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-	if (directory.empty()) setUp();
+	if (!folder) setUp();
 	if (size < 1) return 0;
 	int format = data[0] % FORMATS;
-	std::string path = directory + FILE_NAMES[format];
-	FILE* out = fopen(path.c_str(), "wb");
-	if (!out) abort();
-	if (size > 1 && fwrite(data + 1, 1, size - 1, out) != size - 1) abort();
-	fclose(out);
+	folder->putFile(FILE_NAMES[format], std::vector<unsigned char>(data + 1, data + size));
 	load(format);
-	remove(path.c_str());
+	folder->putFile(FILE_NAMES[format], std::vector<unsigned char>());
 	return 0;
 }

@@ -1,7 +1,7 @@
 // libFuzzer target for the primary-format level loader. A small well-formed
-// world (made with the engine's writers) lies in a temporary directory; the
+// world (made with the engine's writers) lies in a folder in memory; the
 // first input byte picks one of its files, the rest of the input replaces
-// that file, and the level is loaded. Loading must fail cleanly or succeed,
+// that file, and the level is loaded (nothing touches the disk). Loading must fail cleanly or succeed,
 // never crash, read outside a buffer or leak.
 
 #include "clock.h"
@@ -22,7 +22,6 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
@@ -32,17 +31,9 @@ namespace {
 const char* const FILE_NAMES[] = {"level0.000", "blocks.000", "sprites.000", "mainchar.000", "panel.000", "planet.000"};
 const int FILES = 6;
 
-std::string directory;
+Path* world;
 std::vector<unsigned char> originals[FILES];
 int replaced = -1;
-
-void save(int which, const unsigned char* data, size_t size) {
-	std::string path = directory + FILE_NAMES[which];
-	FILE* out = fopen(path.c_str(), "wb");
-	if (!out) abort();
-	if (size && fwrite(data, 1, size, out) != size) abort();
-	fclose(out);
-}
 
 void makeWorld() {
 	std::string error;
@@ -99,10 +90,10 @@ void makeWorld() {
 	planet.name = "FUZZ";
 	planet.pixels.assign(PLANET_PIXELS, 1);
 	ByteWriter planetOut;
-	writePlanetFile(planet, planetOut, &error);
+	writePlanetFile(planet, planetOut, error);
 	originals[5] = planetOut.bytes;
 
-	for (int i = 0; i < FILES; i++) save(i, originals[i].data(), originals[i].size());
+	for (int i = 0; i < FILES; i++) world->putFile(FILE_NAMES[i], originals[i]);
 
 	SpriteFontData font;
 	SpriteFontCharacter character;
@@ -111,9 +102,8 @@ void makeWorld() {
 	character.pixels.assign(16, 3);
 	font.characters.push_back(character);
 	ByteWriter fontOut;
-	writeSpriteFont(font, fontOut);
-	std::string fontPath = directory + "fonts.000";
-	fontOut.save(fontPath);
+	writeSpriteFont(font, fontOut, error);
+	world->putFile("fonts.000", fontOut.bytes);
 }
 
 }
@@ -121,15 +111,15 @@ void makeWorld() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) abort();
+	// No display mode: showing the loading screen would cost far more than the
+	// load itself, and surfaces need none.
+	if (SDL_Init(SDL_INIT_VIDEO)) abort();
 	useManualClock(1000);
 	// The loader logs every missing or damaged file: keep the fuzzer's output readable.
 	if (!freopen("/dev/null", "w", stdout)) abort();
 
-	char pattern[] = "/tmp/quillbox-level-fuzz-XXXXXX";
-	if (!mkdtemp(pattern)) abort();
-	directory = std::string(pattern) + "/";
-	firstPath = new Path(NULL, createString(directory.c_str()));
+	world = new Path(NULL);
+	firstPath = world;
 	makeWorld();
 	return 0;
 }
@@ -137,8 +127,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;
 	int which = data[0] % FILES;
-	if (replaced >= 0 && replaced != which) save(replaced, originals[replaced].data(), originals[replaced].size());
-	save(which, data + 1, size - 1);
+	if (replaced >= 0 && replaced != which) world->putFile(FILE_NAMES[replaced], originals[replaced]);
+	world->putFile(FILE_NAMES[which], std::vector<unsigned char>(data + 1, data + size));
 	replaced = which;
 
 	Level loaded(NULL);

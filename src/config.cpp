@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "io/controls.h"
+#include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "util.h"
@@ -104,10 +105,10 @@ void applyConfig(const ConfigData& data) {
 
 bool loadConfig(int* screenW, int* screenH) {
 	bool valid = false;
-	try {
-		File file(CONFIG_FILE, false);
-		int length = file.getSize() < CONFIG_SIZE ? file.getSize() : CONFIG_SIZE;
-		unsigned char* bytes = file.loadBlock(length);
+	std::optional<ByteReader> file = openFile(CONFIG_FILE);
+	if (file) {
+		int length = file->getSize() < CONFIG_SIZE ? file->getSize() : CONFIG_SIZE;
+		const unsigned char* bytes = file->viewBlock(length);
 		ConfigData data;
 		if (bytes && decodeConfig(bytes, length, data)) {
 			valid = true;
@@ -115,9 +116,6 @@ bool loadConfig(int* screenW, int* screenH) {
 			*screenW = data.screenW;
 			*screenH = data.screenH;
 		}
-		delete[] bytes;
-	} catch (int e) {
-		valid = false;
 	}
 	if (!valid) {
 		log("Valid configuration file not found.");
@@ -141,32 +139,24 @@ bool fitScreenSize(int* screenW, int* screenH) {
 bool saveConfig() {
 	unsigned char bytes[CONFIG_SIZE];
 	encodeConfig(currentConfig(), bytes);
+	ByteWriter out;
+	out.putBlock(bytes, CONFIG_SIZE);
 
-	static const char* temporaryName = CONFIG_FILE ".new";
-	char* temporaryPath = NULL;
-	bool written = false;
-	try {
-		File file(temporaryName, true);
-		temporaryPath = createString(file.getPath());
-		file.storeBlock(bytes, CONFIG_SIZE);
-		written = file.finishWrite();
-	} catch (int e) {
+	std::string temporaryPath;
+	bool written = saveFile(CONFIG_FILE ".new", out, temporaryPath);
+	if (temporaryPath.empty()) {
 		logError("Could not write configuration file", "File could not be opened.");
 		return false;
 	}
 
 	if (written) {
 		// The final file sits beside the temporary one.
-		size_t length = strlen(temporaryPath) - strlen(".new");
-		char* finalPath = createString(temporaryPath);
-		finalPath[length] = 0;
-		written = rename(temporaryPath, finalPath) == 0;
-		delete[] finalPath;
+		std::string finalPath = temporaryPath.substr(0, temporaryPath.size() - strlen(".new"));
+		written = rename(temporaryPath.c_str(), finalPath.c_str()) == 0;
 	}
 	if (!written) {
-		remove(temporaryPath);
+		remove(temporaryPath.c_str());
 		logError("Could not write configuration file", "File could not be written.");
 	}
-	delete[] temporaryPath;
 	return written;
 }

@@ -10,6 +10,7 @@
 #include "io/network.h"
 #include "io/sound.h"
 #include "game/game.h"
+#include "level/panelfile.h"
 #include "menu/mainmenu.h"
 #include "options.h"
 #include "replay/framedump.h"
@@ -22,11 +23,6 @@
 #include <string.h>
 
 #include <memory>
-
-// Size of the decoded panel image and where its two fonts start.
-#define PANEL_SIZE 46272
-#define PANEL_BIG_FONT 12800
-#define PANEL_SMALL_FONT 15360
 
 #define DEFAULT_NET_ADDRESS "192.168.0.1"
 
@@ -79,27 +75,22 @@ static void freeStartupState() {
 }
 
 static int loadFonts() {
-	unsigned char* panel = NULL;
+	std::optional<ByteReader> file = openFile("PANEL.000");
+	if (!file) return ERR_FILE;
+	std::unique_ptr<PanelFile> panel(new PanelFile);
+	if (!readPanel(*file, *panel)) return file->damaged();
 	try {
-		File file("PANEL.000", false);
-		panel = file.loadRLE(PANEL_SIZE);
-		if (!panel || file.isDamaged()) {
-			delete[] panel;
-			return file.damaged();
-		}
-		panelBigFont = new Font(panel + PANEL_BIG_FONT, true);
-		panelSmallFont = new Font(panel + PANEL_SMALL_FONT, false);
+		panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
+		panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
 		font2 = new Font("FONT2.0FN");
 		fontbig = new Font("FONTBIG.0FN");
 		fontiny = new Font("FONTINY.0FN");
 		fontmn1 = new Font("FONTMN1.0FN");
 		fontmn2 = new Font("FONTMN2.0FN");
 	} catch (int e) {
-		delete[] panel;
 		deleteFonts();
 		return e;
 	}
-	delete[] panel;
 	return 0;
 }
 

@@ -81,12 +81,7 @@ bool isPlainFileName(const char* name) {
 }
 
 bool fileExists(const char* fileName) {
-	try {
-		File file(fileName, false);
-	} catch (int e) {
-		return false;
-	}
-	return true;
+	return openFile(fileName).has_value();
 }
 
 unsigned short createShort(const unsigned char* data) {

@@ -1,18 +1,20 @@
 #include "game/game.h"
 
+#include "game/gamemode.h"
 #include "globals.h"
 #include "player/player.h"
 #include "util.h"
 
 Game::Game()
 	: localPlayer(NULL), currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
-	  sendTime(0), checkTime(0), checkX(0), checkY(0) {
+	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0) {
 	players.reserve(MAX_PLAYERS);
 }
 
 Game::Game(char* firstLevel, int gameDifficulty) : Game() {
 	difficulty = gameDifficulty;
 	if (firstLevel) levelFile = createString(firstLevel);
+	mode = createMode(M_SINGLE);
 	addPlayer()->init(characterName, NULL, 0);
 }
 
@@ -22,6 +24,18 @@ Game::~Game() {
 	// any more.
 	localPlayer = NULL;
 	players.clear();
+	delete mode;
+}
+
+GameMode* Game::createMode(GameModeType modeType) {
+	switch (modeType) {
+		case M_SINGLE: return new SingleGameMode(*this);
+		case M_COOP: return new CoopGameMode(*this);
+		case M_BATTLE: return new BattleGameMode(*this);
+		case M_TEAMBATTLE: return new TeamBattleGameMode(*this);
+		case M_RACE: return new RaceGameMode(*this);
+		default: return NULL;
+	}
 }
 
 Player* Game::addPlayer() {
@@ -34,6 +48,7 @@ Player* Game::addPlayer() {
 
 void Game::removePlayer(int index) {
 	if (index < 0 || index >= getPlayerCount()) return;
+	if (currentLevel) currentLevel->playerLeaving(players[index].get());
 	if (players[index].get() == localPlayer) localPlayer = NULL;
 	players.erase(players.begin() + index);
 }
@@ -60,6 +75,17 @@ void Game::score(unsigned char) {}
 void Game::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 	checkX = gridX;
 	checkY = gridY;
+}
+
+void Game::view(fixed change, fixed& viewX, fixed& viewY) const {
+	fixed targetX = ITOF(checkX * 32);
+	fixed targetY = ITOF(checkY * 32);
+	fixed centreX = viewX + ITOF(canvasW / 2);
+	fixed centreY = viewY + ITOF(canvasH / 2);
+	if (centreX + change < targetX) viewX += change;
+	else if (targetX < centreX - change) viewX -= change;
+	if (centreY + change < targetY) viewY += change;
+	else if (targetY < centreY - change) viewY -= change;
 }
 
 void Game::resetPlayer(Player* player) {

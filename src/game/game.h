@@ -2,15 +2,13 @@
 #define QUILLBOX_GAME_GAME_H
 
 // One game from its start in the game menu until it returns there: the
-// player records, the next level's file name, the difficulty, the checkpoint
-// and the level being played. The base class is the single-player game; the
-// network games derive from it.
-//
-// So far this holds what levels use while loading and in their frame loop;
-// the level sequence (play), the modes and the camera at the level end are
-// added with the game-session code.
+// player records, the game mode, the next level's file name, the difficulty,
+// the checkpoint and the level being played, and the level sequence that
+// plays them. The base class is the single-player game; the network games
+// derive from it.
 
 #include "level/baselevel.h"
+#include "menu/gamemodetype.h"
 
 #include <memory>
 #include <vector>
@@ -43,6 +41,7 @@ class Game {
 		unsigned int sendTime;
 		unsigned int checkTime;
 		unsigned char checkX, checkY;
+		int levelsBegun; // levels (and bonus stages) started in this game
 
 		Game();
 
@@ -55,6 +54,11 @@ class Game {
 		// One level of play(), from its loading screen to its result (see
 		// Level::play); planetId is the planet shown last (-1: none yet).
 		virtual int playLevel(char* fileName, bool checkpoint, int& planetId);
+		// Plays a loaded level (its play()); tests replace it.
+		virtual int runLevel(Level* playing);
+		// One bonus stage: 1 won, another positive result lost (played
+		// again), 0 back to the menu, or an error code.
+		virtual int playBonusStage(char* fileName);
 		// The same for a second-format level (network games refuse them).
 		virtual int playNvxLevel(char* fileName, bool checkpoint);
 
@@ -89,13 +93,25 @@ class Game {
 		// NULL outside 0 .. getPlayerCount() - 1.
 		Player* getPlayer(int index);
 		Player* getLocalPlayer() { return localPlayer; }
-		// NULL until the modes exist: the single-player rules.
+		// NULL only while a network game is being set up: the single-player
+		// rules.
 		GameMode* getMode() { return mode; }
+		// A new mode of this game for the type (the caller owns it); NULL for
+		// a value outside the five types.
+		GameMode* createMode(GameModeType modeType);
+		// The bonus stage a level leads to when its gem was taken: its
+		// result (see playBonusStage; 0 also starts the menu music).
+		int playLevelBonus();
 		bool isMultiplayer() const { return multiplayer; }
 		const char* getLevelFile() const { return levelFile; }
 		int getDifficulty() const { return difficulty; }
 		unsigned char getCheckX() const { return checkX; }
 		unsigned char getCheckY() const { return checkY; }
+		int getLevelsBegun() const { return levelsBegun; }
+		// The camera while a level shows its end: moves by `change` (fixed
+		// pixels) toward the checkpoint on each axis, and stays once the
+		// checkpoint is within `change` of the screen centre.
+		void view(fixed change, fixed& viewX, fixed& viewY) const;
 		// The level being played (NULL between levels). A level clears it when
 		// it is destroyed.
 		BaseLevel* getCurrentLevel() { return currentLevel; }

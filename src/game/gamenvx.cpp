@@ -37,11 +37,10 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 	}
 
 	char title[NVX_TITLE_SIZE + 1] = "";
-	try {
-		File file(fileName, false);
-		readNvxLevelTitle(file, title);
-	} catch (int error) {
-		return error;
+	{
+		std::optional<ByteReader> file = openFile(fileName);
+		if (!file) return ERR_FILE;
+		readNvxLevelTitle(*file, title);
 	}
 	showLoadingScreen(title);
 	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
@@ -57,7 +56,7 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 }
 
 int Game::playNvxLevel(char* fileName, bool checkpoint) {
-	GameScreenDump loading("loading", fileName);
+	GameScreenDump loading("loading", fileName, this);
 	DumpScope loadingScope(&loading);
 
 	std::unique_ptr<NVXLevel> playing;

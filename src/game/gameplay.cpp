@@ -2,9 +2,10 @@
 
 #include "game/game.h"
 
+#include "game/gamemode.h"
+#include "game/levelname.h"
 #include "io/sound.h"
 #include "level/level.h"
-#include "nvxlevel/nvxlevel.h"
 #include "planet/planet.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
@@ -16,7 +17,7 @@
 
 // The planet approach screen when the level's world is on a planet other than
 // the last one shown. 0 or ERR_QUIT.
-static int showPlanet(Level* playing, const char* fileName, int& planetId) {
+static int showPlanet(Game* game, Level* playing, const char* fileName, int& planetId) {
 	char* name = createFileName("PLANET", playing->getWorld());
 	Planet* planet = NULL;
 	try {
@@ -28,7 +29,7 @@ static int showPlanet(Level* playing, const char* fileName, int& planetId) {
 	if (!planet) return 0;
 	int result;
 	{
-		GameScreenDump screen("planet", fileName);
+		GameScreenDump screen("planet", fileName, game);
 		DumpScope scope(&screen);
 		result = planet->play();
 	}
@@ -38,7 +39,7 @@ static int showPlanet(Level* playing, const char* fileName, int& planetId) {
 }
 
 int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
-	GameScreenDump loading("loading", fileName);
+	GameScreenDump loading("loading", fileName, this);
 	DumpScope loadingScope(&loading);
 
 	std::unique_ptr<Level> playing;
@@ -50,14 +51,19 @@ int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
 	setCurrentLevel(playing.get());
 
 	// The planet screen is the single player's.
-	result = multiplayer ? 0 : showPlanet(playing.get(), fileName, planetId);
+	bool single = !mode || mode->getMode() == M_SINGLE;
+	result = single && !multiplayer ? showPlanet(this, playing.get(), fileName, planetId) : 0;
 	if (result == 0) {
 		LevelDump dump(fileName, playing.get(), this);
 		DumpScope scope(&dump);
-		result = playing->play();
+		result = runLevel(playing.get());
 	}
 	setCurrentLevel(NULL);
 	return result;
+}
+
+int Game::runLevel(Level* playing) {
+	return playing->play();
 }
 
 int Game::play() {
@@ -71,28 +77,45 @@ int Game::play() {
 			break;
 		}
 		sendTime = checkTime = 0;
+		levelsBegun++;
 		// The level's own name: it names the next one as it ends.
 		char* fileName = createString(levelFile);
-		// The level kind follows from the file name.
-		result = isNvxLevelFile(fileName) ? playNvxLevel(fileName, checkpoint) : playLevel(fileName, checkpoint, planetId);
-		delete[] fileName;
+		bool bonus = isBonusMapName(fileName);
+		if (bonus) {
+			result = playBonusStage(fileName);
+		} else if (isNvxLevelName(fileName)) {
+			result = playNvxLevel(fileName, checkpoint);
+		} else {
+			result = playLevel(fileName, checkpoint, planetId);
+		}
 		if (result <= 0) {
+			delete[] fileName;
 			levelEnded(result, NULL);
 			if (result == 0) playMusic("menusng.psm");
 			break;
 		}
-		if (result == 1) {
+		if (bonus) {
+			// Won: on to the next map, and the game ends after the last one.
+			// Lost: the same map again.
+			if (result == 1) {
+				char* next = nextBonusMap(fileName);
+				setLevel(next);
+				delete[] next;
+			}
+		} else if (result == 1) {
 			checkpoint = false;
 		} else {
 			// A lost life: again from the checkpoint, or game over.
 			Player* player = getLocalPlayer();
 			if (!player || player->getLives() <= 0) {
+				delete[] fileName;
 				levelEnded(result, NULL);
 				result = 0;
 				break;
 			}
 			checkpoint = true;
 		}
+		delete[] fileName;
 		levelEnded(result, levelFile);
 	}
 	gameEnds();

@@ -24,9 +24,9 @@ int createClientGame(char* address, std::unique_ptr<Game>& out);
 // play returned.
 int playGame(std::unique_ptr<Game>& game);
 
-// Plays the demo recorded in "MACRO.2" with a fresh single local player, then
-// frees the level and the player. Returns the play result, or the code that
-// kept the demo from being built.
+// Plays the demo recorded in "MACRO.2" in a single-player game of its own,
+// then frees the level, the game and its player. Returns the play result, or
+// the code that kept the demo from being built.
 int playDemo();
 
 #endif

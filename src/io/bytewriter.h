@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Builds a data file in memory with the same primitive encodings that File
-// reads: little-endian integers, run-length and zlib blocks, short strings,
+// Builds a data file in memory with the same primitive encodings that
+// ByteReader reads: little-endian integers, run-length and zlib blocks, short strings,
 // four-plane pixels with and without a mask, and 6-bit palettes. Every file
 // format's writer (data tool, test fixtures, demo data) is built on it.
 class ByteWriter {

@@ -1,82 +1,55 @@
 #ifndef QUILLBOX_IO_FILE_H
 #define QUILLBOX_IO_FILE_H
 
-#include <SDL.h>
-#include <stdio.h>
+// Finding data files along the search list, reading them whole into a
+// ByteReader and writing them. Data files are looked up under lower-case
+// names, whatever case the program uses for them.
 
-// One directory of the data-file search list. `path` is empty or ends in "/".
+#include "io/bytereader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class ByteWriter;
+
+// One entry of the data-file search list: a directory, or a folder in memory
+// whose files are found by name just like files on disk (a level received
+// over the network, a fuzz input).
 class Path {
 	public:
 		Path* next;
-		char* path;
+		char* path; // a directory: empty or ending in "/"; NULL for a folder in memory
 
 		Path(Path* newNext, char* newPath); // takes ownership of newPath
+		explicit Path(Path* newNext);       // an empty folder in memory
 		~Path(); // deletes the whole tail
+		Path(const Path&) = delete;
+		Path& operator=(const Path&) = delete;
+
+		// A folder in memory: adds or replaces a file. Readers opened on the old
+		// bytes must be gone by then.
+		void putFile(const char* name, std::vector<unsigned char> bytes);
+		// The bytes of a file of this folder in memory, or NULL.
+		const std::vector<unsigned char>* findFile(const char* name) const;
+
+	private:
+		std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
 };
 
 extern Path* firstPath;
 
-// The only way the program opens files. Reading loads the whole file into
-// memory and every primitive is bounds-checked: a read past the end yields
-// the documented filler values and marks the file damaged, so a loader can
-// check isDamaged() (or call damaged()) once it has read its records.
-// Functions returning buffers return NULL (and mark the file damaged) when
-// the asked length is negative or larger than the rest of the file could
-// possibly hold; they never allocate more than that.
-class File {
-	private:
-		FILE* file;             // write mode only
-		char* filePath;
-		unsigned char* data;    // read mode: the whole file
-		int size;
-		int position;
-		bool broken;
+// The name as data files are stored: letters in lower case.
+std::string lowerCaseName(const char* name);
 
-		bool open(const char* path, const char* name, bool write);
-		int readByte();         // -1 past the end (and marks the file damaged)
-		File(const File&);
-		File& operator=(const File&);
+// The first file of that name along the search list, read whole (a file in
+// memory is viewed in place: the reader must not outlive it). Nothing, after
+// logging "Could not open file: <name>", when none is found or readable.
+std::optional<ByteReader> openFile(const char* name);
 
-	public:
-		File(const char* name, bool write);
-		~File();
-
-		const char* getPath() const { return filePath; }
-		int getSize();
-		void seek(int offset, bool reset);
-		int tell();
-		int remaining() const;
-
-		// True once a read ran past the end or found inconsistent data.
-		bool isDamaged() const { return broken; }
-		void markDamaged() { broken = true; }
-		// Logs "Damaged file: <path>" and returns ERR_FILE, for loaders.
-		int damaged();
-
-		unsigned char loadChar();
-		void storeChar(unsigned char val);
-		unsigned short loadShort();
-		void storeShort(unsigned short val);
-		long loadInt();
-		void storeInt(long val);
-		unsigned char* loadBlock(int length);
-		// The next length bytes in place (valid while the file is open), or
-		// NULL as for loadBlock; for decoders that need no copy.
-		const unsigned char* viewBlock(int length);
-		void storeBlock(const unsigned char* block, int length);
-		unsigned char* loadRLE(int length);
-		void skipRLE();
-		unsigned char* loadLZ(int compressedLength, int length);
-		char* loadString();
-		SDL_Surface* loadSurface(int width, int height);
-		unsigned char* loadPixels(int length);
-		unsigned char* loadPixels(int length, int key);
-		void loadPalette(SDL_Color* palette, bool rle);
-
-		// Whether the last store failed (disk full and the like).
-		bool writeFailed() const { return broken; }
-		// Flushes and closes early; false when anything could not be written.
-		bool finishWrite();
-};
+// Writes the bytes as a file of that name in the first search directory where
+// it can be created; path then says where. False on failure, with path empty
+// when the file could not be created anywhere.
+bool saveFile(const char* name, const ByteWriter& bytes, std::string& path);
 
 #endif

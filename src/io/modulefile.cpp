@@ -1,7 +1,7 @@
 #include "io/modulefile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -92,19 +92,19 @@ std::string format(const char* text, ...) {
 	return buffer;
 }
 
-ModReadResult damage(File& file, std::string* error, const std::string& message) {
+ModReadResult damage(ByteReader& file, std::string* error, const std::string& message) {
 	file.markDamaged();
 	if (error) *error = message;
 	return MOD_READ_DAMAGED;
 }
 
-int loadBigShort(File& file) {
+int loadBigShort(ByteReader& file) {
 	int high = file.loadChar();
 	return (high << 8) | file.loadChar();
 }
 
 // A fixed-size text field without its trailing zero bytes.
-std::string loadText(File& file, int size) {
+std::string loadText(ByteReader& file, int size) {
 	std::string text;
 	for (int i = 0; i < size; i++) text.push_back((char)file.loadChar());
 	while (!text.empty() && !text.back()) text.pop_back();
@@ -148,7 +148,7 @@ bool isEmptySlot(const ModSample& sample, const SampleRecord& record) {
 
 }
 
-ModReadResult readModule(File& file, ModSong& song, std::string* error) {
+ModReadResult readModule(ByteReader& file, ModSong& song, std::string* error) {
 	song = ModSong();
 	if (file.getSize() < MOD_HEADER_SIZE) return MOD_READ_UNKNOWN;
 	file.seek(MOD_HEADER_SIZE - 4, true);
@@ -197,7 +197,7 @@ ModReadResult readModule(File& file, ModSong& song, std::string* error) {
 		return damage(file, error, format("the file ends inside the patterns (%d patterns of %d bytes, %d bytes left)",
 			patternCount, patternBytes, file.remaining()));
 	}
-	unsigned char* cells = file.loadBlock(patternCount * patternBytes);
+	const unsigned char* cells = file.viewBlock(patternCount * patternBytes);
 	if (!cells) return damage(file, error, "the file ends inside the patterns");
 	int highestSample = 0;
 	song.patterns.resize(patternCount);
@@ -216,7 +216,6 @@ ModReadResult readModule(File& file, ModSong& song, std::string* error) {
 			}
 		}
 	}
-	delete[] cells;
 	if (highestSample > MOD_SAMPLES) {
 		return damage(file, error, format("a pattern cell names sample %d (there are %d)", highestSample, MOD_SAMPLES));
 	}
@@ -230,10 +229,9 @@ ModReadResult readModule(File& file, ModSong& song, std::string* error) {
 			return damage(file, error, format("sample %d (\"%s\") is cut short: %d of %d bytes", i + 1,
 				sample.name.c_str(), file.remaining(), size));
 		}
-		unsigned char* data = file.loadBlock(size);
+		const unsigned char* data = file.viewBlock(size);
 		if (!data) return damage(file, error, format("sample %d is cut short", i + 1));
 		sample.data.assign((const signed char*)data, (const signed char*)data + size);
-		delete[] data;
 		if (!isEmptySlot(sample, record) && i + 1 > used) used = i + 1;
 		song.samples.push_back(sample);
 	}
@@ -317,8 +315,9 @@ static void putText(ByteWriter& out, const std::string& text, size_t size) {
 	for (size_t i = 0; i < size; i++) out.putChar(i < text.size() ? text[i] : 0);
 }
 
-bool writeModule(const ModSong& song, ByteWriter& out) {
-	if (!moduleProblem(song).empty()) return false;
+bool writeModule(const ModSong& song, ByteWriter& out, std::string& error) {
+	error = moduleProblem(song);
+	if (!error.empty()) return false;
 	int channels = song.channels();
 
 	putText(out, song.title, 20);

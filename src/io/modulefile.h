@@ -19,7 +19,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define MOD_CHANNELS 4        // what "M.K." holds
 #define MOD_MAX_CHANNELS 32
@@ -100,11 +100,12 @@ enum ModReadResult {
 // high bits are dropped. Sample slots after the last one that is used (not
 // empty, or named by a cell) are left out. A module read is always one
 // writeModule takes.
-ModReadResult readModule(File& file, ModSong& song, std::string* error = nullptr);
+ModReadResult readModule(ByteReader& file, ModSong& song, std::string* error = nullptr);
 
 // Why writeModule refuses the song (naming the item), or "" when it fits.
 std::string moduleProblem(const ModSong& song);
-// False (nothing written) when the song does not fit the format.
-bool writeModule(const ModSong& song, ByteWriter& out);
+// False (nothing written, the reason in error) when the song does not fit
+// the format.
+bool writeModule(const ModSong& song, ByteWriter& out, std::string& error);
 
 #endif

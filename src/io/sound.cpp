@@ -80,11 +80,10 @@ static SoundEffect* swapSounds(SoundEffect* table, int count, int* oldCount) {
 
 int loadSounds(const char* fileName) {
 	SoundFileData file;
-	try {
-		File input(fileName, false);
-		if (!readSoundFile(input, file)) return input.damaged();
-	} catch (int e) {
-		return e;
+	{
+		std::optional<ByteReader> input = openFile(fileName);
+		if (!input) return ERR_FILE;
+		if (!readSoundFile(*input, file)) return input->damaged();
 	}
 
 	// Each source byte is repeated r times, unchanged, to reach the device's
@@ -157,20 +156,9 @@ void playMusic(const char* fileName) {
 		return;
 	}
 
-	unsigned char* data;
-	int size;
-	try {
-		File file(fileName, false);
-		size = file.getSize();
-		data = file.loadBlock(size);
-		if (!data) {
-			logError("Could not play music file", fileName);
-			return;
-		}
-	} catch (int) {
-		// The file layer has already said what is missing.
-		return;
-	}
+	// The file layer has already said what is missing.
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) return;
 
 	ModPlug_Settings settings;
 	ModPlug_GetSettings(&settings);
@@ -188,8 +176,8 @@ void playMusic(const char* fileName) {
 	settings.mLoopCount = -1;
 	ModPlug_SetSettings(&settings);
 
-	ModPlugFile* module = ModPlug_Load(data, size);
-	delete[] data;
+	int size = file->getSize();
+	ModPlugFile* module = ModPlug_Load(file->viewBlock(size), size);
 	if (!module) {
 		logError("Could not play music file", fileName);
 		return;

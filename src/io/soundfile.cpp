@@ -1,11 +1,11 @@
 #include "io/soundfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
-bool readSoundFile(File& file, SoundFileData& sounds) {
+bool readSoundFile(ByteReader& file, SoundFileData& sounds) {
 	sounds.clips.clear();
 	int size = file.getSize();
 	if (size < 4) {
@@ -36,20 +36,21 @@ bool readSoundFile(File& file, SoundFileData& sounds) {
 			return false;
 		}
 		file.seek((int)offset, true);
-		unsigned char* samples = file.loadBlock(length);
-		if (!samples) return false;
-		clip.samples.assign(samples, samples + length);
-		delete[] samples;
+		clip.samples = file.loadBlock(length);
+		if (file.isDamaged()) return false;
 		sounds.clips.push_back(clip);
 	}
 	return !file.isDamaged();
 }
 
-bool writeSoundFile(const SoundFileData& sounds, ByteWriter& out) {
+bool writeSoundFile(const SoundFileData& sounds, ByteWriter& out, std::string& error) {
 	size_t start = out.size();
 	std::vector<long> offsets;
 	for (const SoundClip& clip : sounds.clips) {
-		if (clip.samples.size() > 0xFFFF) return false;
+		if (clip.samples.size() > 0xFFFF) {
+			error = "a sound clip is longer than 65535 bytes";
+			return false;
+		}
 		offsets.push_back((long)(out.size() - start));
 		out.putBlock(clip.samples);
 	}

@@ -7,10 +7,11 @@
 // the directory's offset. Clips are 8-bit samples at 5512 per second, kept
 // as raw bytes.
 
+#include <string>
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define SOUND_FILE_NAME_LENGTH 12
 #define SOUND_FILE_ENTRY_SIZE 18
@@ -24,11 +25,11 @@ struct SoundFileData {
 	std::vector<SoundClip> clips;
 };
 
-// False (the file marked damaged) when the directory offset or an entry
+// False when the directory offset or an entry
 // points outside the file, or the clips add up to more than the file holds.
-bool readSoundFile(File& file, SoundFileData& sounds);
-// Clips first, then the directory and its offset. False when a clip is
-// longer than 65535 bytes.
-bool writeSoundFile(const SoundFileData& sounds, ByteWriter& out);
+bool readSoundFile(ByteReader& file, SoundFileData& sounds);
+// Clips first, then the directory and its offset. False (with the reason in
+// error) when a clip is longer than 65535 bytes.
+bool writeSoundFile(const SoundFileData& sounds, ByteWriter& out, std::string& error);
 
 #endif

@@ -14,6 +14,7 @@
 
 class Game;
 class PaletteEffect;
+class Player;
 
 enum LevelStage {
 	LS_NORMAL = 0,
@@ -92,12 +93,18 @@ class BaseLevel {
 		// What the palette effects see this frame: the camera (and, where the
 		// level knows it, the local player's depth below the water).
 		virtual FrameView getFrameView() const;
+		// A player is about to leave the game: nothing of the level may point
+		// at it or its avatar afterwards.
+		virtual void playerLeaving(Player*) {}
 
 		void addTimer();
 		void setStage(LevelStage newStage);
 		LevelStage getStage();
 
 		unsigned int getTicks() const { return ticks; }
+		fixed getViewX() const { return viewX; }
+		fixed getViewY() const { return viewY; }
+		int getViewH() const { return viewH; }
 		unsigned int getEndTime() const { return endTime; }
 		bool isMultiplayer() const { return multiplayer; }
 		Game* getGame() { return game; }

@@ -5,6 +5,9 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
+#include "level/bullet.h"
+#include "level/event/event.h"
+#include "player/player.h"
 
 #include <string.h>
 
@@ -13,8 +16,10 @@ Level::Level(Game* session) : BaseLevel(session) {
 }
 
 Level::~Level() {
-	// The event and bullet lists belong to the level runtime, which frees them
-	// here first once it creates any.
+	delete events;
+	events = NULL;
+	delete bullets;
+	bullets = NULL;
 	release();
 }
 
@@ -31,6 +36,7 @@ void Level::initLevel() {
 	memset(eventSet, 0, sizeof(eventSet));
 	memset(mask, 0, sizeof(mask));
 	memset(grid, 0, sizeof(grid));
+	memset(liveEvents, 0, sizeof(liveEvents));
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
 	memset(skyPalette, 0, sizeof(skyPalette));
 	sky = false;
@@ -89,6 +95,11 @@ void Level::deletePanel() {
 		if (panelAmmo[i]) SDL_FreeSurface(panelAmmo[i]);
 		panelAmmo[i] = NULL;
 	}
+}
+
+void Level::playerLeaving(Player* player) {
+	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+	if (avatar && bullets) bullets->clearSource(avatar);
 }
 
 signed char* Level::getEventSet(unsigned char event) {

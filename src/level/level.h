@@ -14,7 +14,7 @@
 
 class Bullet;
 class Event;
-class File;
+class ByteReader;
 class Font;
 class LevelPlayer;
 class Player;
@@ -132,6 +132,8 @@ class Level : public BaseLevel {
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
 		TileLayer tileLayer; // tileSet, for drawing
+		// Live event objects per cell, so that spawning needs no list walk.
+		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
 		// The play loop's state: the pause menu, the pause message and the
 		// end-of-level tally.
@@ -141,9 +143,6 @@ class Level : public BaseLevel {
 		int perfect;
 		unsigned int returnTime; // when the level hands over; 0 = not yet
 
-		// The players of the game (records without an avatar included).
-		int getPlayerCount();
-		Player* getPlayer(int index);
 		Player* getLocalRecord();
 		LevelPlayer* getLocalAvatar();
 
@@ -151,6 +150,8 @@ class Level : public BaseLevel {
 		void beginPlay();
 		bool playFrame(int& result);
 		int handOver();
+		// New events for the cells near the view that have none live.
+		void spawnEvents();
 		void stepPaths();
 		void stepTimeLimit();
 		void stepWater(int msps);
@@ -199,7 +200,7 @@ class Level : public BaseLevel {
 		// the error code. Nothing else: the game shows the loading screen and
 		// places the players (Game::loadLevel).
 		int load(char* fileName, unsigned char newDifficulty, bool checkpoint);
-		void loadSprite(File* file, Sprite* sprite);
+		void loadSprite(ByteReader* file, Sprite* sprite);
 
 		void receive(const unsigned char* data, int length) override;
 		FrameView getFrameView() const override;
@@ -209,6 +210,18 @@ class Level : public BaseLevel {
 		void draw();
 		// The bonus stage, when the local player holds the gem.
 		int playBonus();
+
+		// The players of the game (records without an avatar included).
+		int getPlayerCount();
+		Player* getPlayer(int index);
+
+		// Heads of the live event and bullet lists, both owned by the level.
+		Event* getEvents() { return events; }
+		Bullet* getBullets() { return bullets; }
+		// A new bullet links the old head behind it; its creator stores it here.
+		void setBullets(Bullet* head) { bullets = head; }
+		// A player about to leave the game: its bullets fly on without a source.
+		void playerLeaving(Player* player) override;
 
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);
@@ -275,6 +288,11 @@ class Level : public BaseLevel {
 		unsigned char getSkyOrb() const { return skyOrb; }
 		const char* getMusicFile() const { return musicFile; }
 		const char* getSceneFile() const { return sceneFile; }
+		// The cells that have a live event, kept by the events themselves.
+		void addLiveEvent(unsigned char gridX, unsigned char gridY);
+		void removeLiveEvent(unsigned char gridX, unsigned char gridY);
+		bool isEventLive(unsigned char gridX, unsigned char gridY) const;
+
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
 		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }

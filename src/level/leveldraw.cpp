@@ -4,8 +4,11 @@
 #include "level/level.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "globals.h"
 #include "io/gfx/video.h"
+#include "level/bullet.h"
+#include "level/event/event.h"
 #include "level/tilesetfile.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -42,20 +45,21 @@ void Level::draw() {
 	drawBackgroundTiles();
 
 	// Moving things are drawn ahead of their stepped position by the time
-	// since the last step. The event and bullet lists draw here (before and
-	// after the players) once their objects exist.
+	// since the last step: the events, the players, then the bullets.
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
+	if (events) events->draw(ticks, change);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
 		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
+	if (bullets) bullets->draw(change, viewX, viewY);
 
 	drawForegroundTiles();
 	drawWater();
-	// The guardians' energy bar and, in network games, the game mode's
-	// scores come here with their code.
+	if (events) events->drawEnergy(ticks);
+	if (multiplayer && game && game->getMode()) game->getMode()->drawScore(font);
 
 	SDL_SetClipRect(canvas, NULL);
 	drawPanel();
@@ -74,15 +78,8 @@ void Level::updateView(int mspf) {
 
 void Level::panToCheckpoint(fixed change) {
 	// The camera glides toward the checkpoint (about 156 px/s) while the
-	// level shows its end.
-	fixed targetX = ITOF(game->getCheckX() * TILE_SIZE);
-	fixed targetY = ITOF(game->getCheckY() * TILE_SIZE);
-	fixed centreX = viewX + ITOF(canvasW / 2);
-	fixed centreY = viewY + ITOF(canvasH / 2);
-	if (centreX + change < targetX) viewX += change;
-	else if (targetX < centreX - change) viewX -= change;
-	if (centreY + change < targetY) viewY += change;
-	else if (targetY < centreY - change) viewY -= change;
+	// level shows its end; the camera stays the level's.
+	game->view(change, viewX, viewY);
 }
 
 void Level::clampView() {

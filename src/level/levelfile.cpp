@@ -1,7 +1,7 @@
 #include "level/levelfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 #include "util.h"
 
 #include <string.h>
@@ -37,32 +37,21 @@ LevelFile::LevelFile() {
 	memset(unreadAfterNumbers, 0, sizeof(unreadAfterNumbers));
 }
 
-static std::string readString(File& file) {
-	char* text = file.loadString();
-	std::string result(text);
-	delete[] text;
-	return result;
-}
-
-static void readBytes(File& file, unsigned char* destination, int length) {
-	unsigned char* block = file.loadBlock(length);
+static void readBytes(ByteReader& file, unsigned char* destination, int length) {
+	const unsigned char* block = file.viewBlock(length);
 	if (block) memcpy(destination, block, length);
 	else memset(destination, 0, length);
-	delete[] block;
 }
 
 // A block the game skips, kept as its run-length codes.
-static void readRawBlock(File& file, std::vector<unsigned char>& codes) {
+static void readRawBlock(ByteReader& file, std::vector<unsigned char>& codes) {
 	int size = file.loadShort();
-	unsigned char* block = file.loadBlock(size);
-	if (block) codes.assign(block, block + size);
-	else codes.clear();
-	delete[] block;
+	codes = file.loadBlock(size);
 }
 
 // Decodes a block to exactly the bytes its own codes give (the data tool does
 // not know the tile set's tile count), at most maxLength bytes.
-static void readNaturalBlock(File& file, std::vector<unsigned char>& out, size_t maxLength) {
+static void readNaturalBlock(ByteReader& file, std::vector<unsigned char>& out, size_t maxLength) {
 	std::vector<unsigned char> codes;
 	readRawBlock(file, codes);
 	out.clear();
@@ -82,7 +71,7 @@ static void readNaturalBlock(File& file, std::vector<unsigned char>& out, size_t
 	if (out.size() > maxLength) out.resize(maxLength);
 }
 
-bool readLevelHeader(File& file, unsigned char& levelNum, unsigned char& worldNum, std::string& tileSetExtension) {
+bool readLevelHeader(ByteReader& file, unsigned char& levelNum, unsigned char& worldNum, std::string& tileSetExtension) {
 	file.seek(LEVEL_DATA_START, true);
 	for (int i = 0; i < 8; i++) file.skipRLE();
 	file.seek(LEVEL_GAP_BYTES + LEVEL_NAMES_BYTES, false);
@@ -96,45 +85,34 @@ bool readLevelHeader(File& file, unsigned char& levelNum, unsigned char& worldNu
 	levelNum = file.loadChar() ^ 0xD2;
 	worldNum = file.loadChar() ^ 0x04;
 	file.seek(8, false);
-	tileSetExtension = readString(file);
+	tileSetExtension = file.loadString();
 	return !file.isDamaged();
 }
 
-bool readLevelFile(File& file, LevelFile& level, int maskLength) {
+bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 	file.seek(0, true);
 	readBytes(file, level.head, LEVEL_DATA_START);
 
-	unsigned char* grid = file.loadRLE(GRID_BYTES);
-	if (!grid) return false;
-	memcpy(level.grid, grid, GRID_BYTES);
-	delete[] grid;
+	if (!file.loadRLE((unsigned char*)level.grid, GRID_BYTES)) return false;
 
 	readRawBlock(file, level.block2);
 
 	if (maskLength >= 0) {
-		unsigned char* masks = file.loadRLE(maskLength);
-		if (!masks) return false;
-		level.masks.assign(masks, masks + maskLength);
-		delete[] masks;
+		level.masks = file.loadRLE(maskLength);
+		if ((int)level.masks.size() != maskLength) return false;
 	} else {
 		readNaturalBlock(file, level.masks, MAX_TILES * 8);
 		level.masks.resize(level.masks.size() / 8 * 8);
 	}
 
-	unsigned char* paths = file.loadRLE(LEVEL_PATHS * LEVEL_PATH_BYTES);
-	if (!paths) return false;
-	memcpy(level.paths, paths, sizeof(level.paths));
-	delete[] paths;
+	if (!file.loadRLE((unsigned char*)level.paths, LEVEL_PATHS * LEVEL_PATH_BYTES)) return false;
 
-	unsigned char* events = file.loadRLE(EVENT_SETS * EVENT_PROPERTIES);
-	if (!events) return false;
-	memcpy(level.eventSet, events, EVENT_SETS * EVENT_PROPERTIES);
-	delete[] events;
+	if (!file.loadRLE((unsigned char*)level.eventSet, EVENT_SETS * EVENT_PROPERTIES)) return false;
 
 	readRawBlock(file, level.block6);
 
-	unsigned char* anims = file.loadRLE(LEVEL_ANIMS * ANIM_BYTES);
-	if (!anims) return false;
+	unsigned char anims[LEVEL_ANIMS * ANIM_BYTES];
+	if (!file.loadRLE(anims, sizeof(anims))) return false;
 	for (int i = 0; i < LEVEL_ANIMS; i++) {
 		const unsigned char* record = anims + i * ANIM_BYTES;
 		LevelFileAnim& anim = level.anims[i];
@@ -149,7 +127,6 @@ bool readLevelFile(File& file, LevelFile& level, int maskLength) {
 		memcpy(anim.frameX, record + 26, ANIM_RECORD_FRAMES);
 		memcpy(anim.frameY, record + 45, ANIM_RECORD_FRAMES);
 	}
-	delete[] anims;
 
 	readRawBlock(file, level.block8);
 
@@ -157,12 +134,12 @@ bool readLevelFile(File& file, LevelFile& level, int maskLength) {
 	int names = file.tell();
 	for (int i = 0; i < LEVEL_SOUNDS; i++) {
 		file.seek(names + LEVEL_SOUND_SLOT * i, true);
-		level.soundNames[i] = readString(file);
+		level.soundNames[i] = file.loadString();
 	}
 	file.seek(names + LEVEL_MUSIC_AT, true);
-	level.musicFile = readString(file);
+	level.musicFile = file.loadString();
 	file.seek(names + LEVEL_SCENE_AT, true);
-	level.sceneFile = readString(file);
+	level.sceneFile = file.loadString();
 	file.seek(names + LEVEL_START_AT, true);
 	level.startColumn = file.loadShort();
 	level.startRowMinusOne = file.loadShort();
@@ -172,17 +149,11 @@ bool readLevelFile(File& file, LevelFile& level, int maskLength) {
 	level.waterLevel = file.loadShort();
 	readBytes(file, level.unread378, 3);
 
-	unsigned char* playerAnims = file.loadRLE(PLAYER_ANIM_BYTES);
-	if (!playerAnims) return false;
-	memcpy(level.playerAnims, playerAnims, PLAYER_ANIM_BYTES);
-	delete[] playerAnims;
+	if (!file.loadRLE((unsigned char*)level.playerAnims, PLAYER_ANIM_BYTES)) return false;
 
 	readBytes(file, level.miscAnims, 4);
 
-	unsigned char* bullets = file.loadRLE(BULLET_TYPES * BULLET_BYTES);
-	if (!bullets) return false;
-	memcpy(level.bulletSet, bullets, BULLET_TYPES * BULLET_BYTES);
-	delete[] bullets;
+	if (!file.loadRLE((unsigned char*)level.bulletSet, BULLET_TYPES * BULLET_BYTES)) return false;
 
 	readRawBlock(file, level.blockAfterBullets);
 	level.effectType = file.loadChar();
@@ -194,7 +165,7 @@ bool readLevelFile(File& file, LevelFile& level, int maskLength) {
 	level.levelNum = file.loadChar() ^ 0xD2;
 	level.worldNum = file.loadChar() ^ 0x04;
 	readBytes(file, level.unreadAfterNumbers, 8);
-	level.tileSetExtension = readString(file);
+	level.tileSetExtension = file.loadString();
 
 	return !file.isDamaged();
 }

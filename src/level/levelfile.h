@@ -10,7 +10,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define LEVEL_COLUMNS 256
 #define LEVEL_ROWS 64
@@ -117,13 +117,13 @@ struct LevelFile {
 
 // What the loader needs before the tile set: walks the blocks without
 // decoding them. False when the file is too short.
-bool readLevelHeader(File& file, unsigned char& levelNum, unsigned char& worldNum, std::string& tileSetExtension);
+bool readLevelHeader(ByteReader& file, unsigned char& levelNum, unsigned char& worldNum, std::string& tileSetExtension);
 
 // Reads the whole file from position 39. The mask block is decoded to
 // maskLength bytes as the game does (tile count x 8), or, when maskLength is
 // negative, to whatever the block holds (at most 240 tiles). False when the
-// file is short or damaged (File::isDamaged tells the same).
-bool readLevelFile(File& file, LevelFile& level, int maskLength);
+// file is short or damaged (ByteReader::isDamaged tells the same).
+bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength);
 
 // Encodes the model. False (with a message naming the field) when a value
 // does not fit the format: a name too long for its slot, more than 240 tile

@@ -4,12 +4,15 @@
 #include "level/level.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/bullet.h"
+#include "level/event/event.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
@@ -58,6 +61,8 @@ void Level::beginPlay() {
 	perfect = 0;
 	returnTime = 0;
 	viewH = defaultViewHeight();
+	// The game's rules reach the level being played through the game.
+	if (game) game->setCurrentLevel(this);
 	video.setPalette(palette);
 	if (musicFile) playMusic(musicFile);
 }
@@ -122,8 +127,7 @@ int Level::step() {
 	int msps = ticks - prevStepTicks;
 	prevStepTicks = ticks;
 
-	// Events are spawned here from the cells around the view once event
-	// objects exist; until then a level has none.
+	spawnEvents();
 
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
@@ -134,8 +138,8 @@ int Level::step() {
 
 	stepPaths();
 
-	// The event and bullet lists (events, bullets) are stepped here; both
-	// stay empty until their objects exist.
+	if (events) events = events->step(ticks, msps);
+	if (bullets) bullets = bullets->step(ticks, msps);
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
@@ -165,10 +169,12 @@ void Level::stepPaths() {
 
 void Level::stepTimeLimit() {
 	if (ticks <= endTime) return;
-	// In a network game the game mode decides what running out of time does
-	// (it comes with the game modes); without a mode the single-player rule
-	// holds.
-	if (multiplayer && game && game->getMode()) return;
+	// In a network game the game mode decides what running out of time does;
+	// without a mode the single-player rule holds.
+	if (multiplayer && game && game->getMode()) {
+		game->getMode()->outOfTime();
+		return;
+	}
 	if (difficulty >= 2 && stage == LS_NORMAL) {
 		LevelPlayer* avatar = getLocalAvatar();
 		if (avatar) avatar->kill(NULL, endTime);
@@ -249,14 +255,15 @@ void Level::receive(const unsigned char* data, int length) {
 
 int Level::playBonus() {
 	LevelPlayer* avatar = getLocalAvatar();
-	if (!avatar || !avatar->hasGem()) return 0;
+	if (!game || !avatar || !avatar->hasGem()) return 0;
 	// The bonus stage brings its own palette effects; the level's chain is
 	// gone for good (and no longer pointed at).
 	delete paletteEffects;
 	paletteEffects = NULL;
-	// The bonus stage itself comes with its own code; until then holding the
-	// gem leads on to the next level like any other ending.
-	return 0;
+	int result = game->playLevelBonus();
+	// The stage was the game's current level meanwhile.
+	game->setCurrentLevel(this);
+	return result;
 }
 
 FrameView Level::getFrameView() const {

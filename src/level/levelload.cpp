@@ -11,6 +11,7 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/panelfile.h"
+#include "planet/planetfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
 #include "util.h"
@@ -75,20 +76,13 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 }
 
 int Level::loadPanel() {
-	File* file;
-	try {
-		file = new File("PANEL.000", false);
-	} catch (int error) {
-		return error;
-	}
+	std::optional<ByteReader> file = openFile("PANEL.000");
+	if (!file) return ERR_FILE;
 	PanelFile* data = new PanelFile;
 	if (!readPanel(*file, *data)) {
-		int error = file->damaged();
-		delete file;
 		delete data;
-		return error;
+		return file->damaged();
 	}
-	delete file;
 
 	panel = createSurface(data->image(), PANEL_W, PANEL_H);
 	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
@@ -107,20 +101,13 @@ int Level::loadPanel() {
 }
 
 int Level::loadTiles(char* fileName) {
-	File* file;
-	try {
-		file = new File(fileName, false);
-	} catch (int error) {
-		return error;
-	}
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) return ERR_FILE;
 	TileSetFile* data = new TileSetFile;
 	if (!readTileSet(*file, *data)) {
-		int error = file->damaged();
-		delete file;
 		delete data;
-		return error;
+		return file->damaged();
 	}
-	delete file;
 
 	memcpy(palette, data->palette, sizeof(palette));
 	memcpy(skyPalette, data->skyPalette, sizeof(skyPalette));
@@ -146,35 +133,21 @@ static void setSpriteImage(Sprite* sprite, const SpriteRecord& record) {
 	if (record.hasImage()) sprite->setPixels(record.pixels.data(), record.pixelWidth(), record.rows(), SPRITE_KEY);
 }
 
-void Level::loadSprite(File* file, Sprite* sprite) {
+void Level::loadSprite(ByteReader* file, Sprite* sprite) {
 	SpriteRecord record;
 	if (readSpriteRecord(*file, record)) setSpriteImage(sprite, record);
 }
 
 int Level::loadSprites(char* fileName) {
-	File* file;
-	File* mainchar;
-	try {
-		file = new File(fileName, false);
-	} catch (int error) {
-		return error;
-	}
-	try {
-		mainchar = new File("MAINCHAR.000", false);
-	} catch (int error) {
-		delete file;
-		return error;
-	}
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) return ERR_FILE;
+	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
+	if (!mainchar) return ERR_FILE;
 
 	SpriteSetFile* data = new SpriteSetFile;
-	bool ok = readSpriteSet(*file, mainchar, *data);
-	int error = 0;
-	if (!ok) error = mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
-	delete file;
-	delete mainchar;
-	if (!ok) {
+	if (!readSpriteSet(*file, &*mainchar, *data)) {
 		delete data;
-		return error;
+		return mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
 	}
 
 	sprites = data->count();
@@ -206,17 +179,11 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	const char* extension = fileName + (length > 3 ? length - 3 : 0);
 	char* planetFile = createFileName("PLANET", extension);
 	if (isPlainFileName(planetFile)) {
-		try {
-			// Only the name is needed: the string after the 2-byte identifier.
-			File file(planetFile, false);
-			file.seek(2, true);
-			char* stored = file.loadString();
-			if (file.isDamaged()) file.damaged();
-			else copyString(name, stored, PLANET_NAME_MAX);
-			delete[] stored;
-		} catch (int) {
-			// No planet file: a custom level.
-		}
+		// No planet file: a custom level.
+		std::optional<ByteReader> file = openFile(planetFile);
+		std::string stored;
+		if (file && !readPlanetName(*file, stored)) file->damaged();
+		else if (file) copyString(name, stored.c_str(), PLANET_NAME_MAX);
 	}
 	delete[] planetFile;
 }
@@ -235,19 +202,16 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		return result;
 	}
 
-	File* file;
-	try {
-		file = new File(fileName, false);
-	} catch (int error) {
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) {
 		release();
-		return error;
+		return ERR_FILE;
 	}
 
 	unsigned char storedLevel, storedWorld;
 	std::string extension;
 	if (!readLevelHeader(*file, storedLevel, storedWorld, extension)) {
 		result = file->damaged();
-		delete file;
 		release();
 		return result;
 	}
@@ -259,13 +223,11 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		char shown[64];
 		printableName(("BLOCKS." + extension).c_str(), shown, sizeof(shown));
 		log("Could not open file", shown);
-		delete file;
 		release();
 		return ERR_FILE;
 	}
 	result = loadTiles((char*)tileSetName.c_str());
 	if (result < 0) {
-		delete file;
 		release();
 		return result;
 	}
@@ -275,7 +237,6 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	result = loadSprites(spritesName);
 	delete[] spritesName;
 	if (result < 0) {
-		delete file;
 		release();
 		return result;
 	}
@@ -283,12 +244,10 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	LevelFile* data = new LevelFile;
 	if (!readLevelFile(*file, *data, tiles * 8)) {
 		result = file->damaged();
-		delete file;
 		delete data;
 		release();
 		return result;
 	}
-	delete file;
 	applyLevelFile(*data, checkpoint);
 	delete data;
 

@@ -1,7 +1,7 @@
 #include "level/panelfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -16,9 +16,7 @@ static int iconByte(int n, int x, int y) {
 }
 
 void PanelFile::getIcon(int n, unsigned char* pixels) const {
-	for (int y = 0; y < PANEL_ICON_H; y++) {
-		for (int x = 0; x < PANEL_ICON_W; x++) pixels[y * PANEL_ICON_W + x] = data[iconByte(n, x, y)];
-	}
+	for (int y = 0; y < PANEL_ICON_H; y++) deinterleave(data + iconByte(n, 0, y), pixels + y * PANEL_ICON_W, PANEL_ICON_W);
 }
 
 void PanelFile::setIcon(int n, const unsigned char* pixels) {
@@ -27,12 +25,8 @@ void PanelFile::setIcon(int n, const unsigned char* pixels) {
 	}
 }
 
-bool readPanel(File& file, PanelFile& panel) {
-	unsigned char* block = file.loadRLE(PANEL_BYTES);
-	if (!block) return false;
-	memcpy(panel.data, block, PANEL_BYTES);
-	delete[] block;
-	return !file.isDamaged();
+bool readPanel(ByteReader& file, PanelFile& panel) {
+	return file.loadRLE(panel.data, PANEL_BYTES) && !file.isDamaged();
 }
 
 void writePanel(const PanelFile& panel, ByteWriter& out) {

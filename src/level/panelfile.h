@@ -8,7 +8,7 @@
 #include <string>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define PANEL_BYTES 46272
 #define PANEL_W 320
@@ -35,7 +35,7 @@ struct PanelFile {
 extern const int panelIconOffsets[PANEL_ICONS];
 
 // False when the file is short or damaged.
-bool readPanel(File& file, PanelFile& panel);
+bool readPanel(ByteReader& file, PanelFile& panel);
 void writePanel(const PanelFile& panel, ByteWriter& out);
 
 #endif

@@ -1,7 +1,7 @@
 #include "level/spritesetfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -9,7 +9,7 @@
 // as absent (in MAINCHAR.000); one more byte follows it.
 #define SPRITE_MARKER 0xFF
 
-bool readSpriteRecord(File& file, SpriteRecord& record) {
+bool readSpriteRecord(ByteReader& file, SpriteRecord& record) {
 	int headerEnd = file.tell() + SPRITE_HEADER_BYTES;
 	record.width = file.loadShort();
 	record.height = file.loadShort();
@@ -28,18 +28,14 @@ bool readSpriteRecord(File& file, SpriteRecord& record) {
 			return false;
 		}
 		if (length) {
-			unsigned char* pixels = file.loadPixels((int)length);
-			if (!pixels) return false;
-			record.pixels.assign(pixels, pixels + length);
-			delete[] pixels;
+			record.pixels = file.loadPixels((int)length);
+			if (record.pixels.empty()) return false;
 		}
 		return !file.isDamaged();
 	}
 
-	unsigned char* padding = file.loadBlock(maskOffset);
-	if (!padding) return false;
-	record.padding.assign(padding, padding + maskOffset);
-	delete[] padding;
+	record.padding = file.loadBlock(maskOffset);
+	if ((int)record.padding.size() != maskOffset) return false;
 	int pixelsStart = headerEnd + maskOffset;
 	// The mask alone takes a quarter of the pixel count.
 	if (length > ((long)file.remaining() + 1) * 4) {
@@ -47,10 +43,8 @@ bool readSpriteRecord(File& file, SpriteRecord& record) {
 		return false;
 	}
 	if (length) {
-		unsigned char* pixels = file.loadPixels((int)length, SPRITE_KEY);
-		if (!pixels) return false;
-		record.pixels.assign(pixels, pixels + length);
-		delete[] pixels;
+		record.pixels = file.loadPixels((int)length, SPRITE_KEY);
+		if (record.pixels.empty()) return false;
 	}
 	long end = (long)pixelsStart + (long)(record.height + 1) * record.width + 4L * record.maskLength;
 	if (end > file.getSize()) {
@@ -61,18 +55,11 @@ bool readSpriteRecord(File& file, SpriteRecord& record) {
 	return !file.isDamaged();
 }
 
-bool readSpriteSet(File& sprites, File* mainchar, SpriteSetFile& set) {
+bool readSpriteSet(ByteReader& sprites, ByteReader* mainchar, SpriteSetFile& set) {
 	int count = sprites.loadShort();
-	unsigned char* xOffsets = sprites.loadBlock(count);
-	unsigned char* yOffsets = xOffsets ? sprites.loadBlock(count) : NULL;
-	if (!yOffsets) {
-		delete[] xOffsets;
-		return false;
-	}
-	set.xOffsets.assign(xOffsets, xOffsets + count);
-	set.yOffsets.assign(yOffsets, yOffsets + count);
-	delete[] xOffsets;
-	delete[] yOffsets;
+	set.xOffsets = sprites.loadBlock(count);
+	set.yOffsets = sprites.loadBlock(count);
+	if (sprites.isDamaged()) return false;
 	set.sprites.assign(count, SpriteEntry());
 	set.stored = 0;
 	set.maincharHead = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 // Transparent colour of sprites.
 #define SPRITE_KEY 254
@@ -56,11 +56,11 @@ struct SpriteSetFile {
 
 // Reads one sprite record at the file's position and leaves the file after
 // it. False when the record is short or damaged.
-bool readSpriteRecord(File& file, SpriteRecord& record);
+bool readSpriteRecord(ByteReader& file, SpriteRecord& record);
 
 // Reads the SPRITES file and, in step with it, MAINCHAR.000 (NULL: the marked
 // sprites stay empty). False when either is short or damaged.
-bool readSpriteSet(File& sprites, File* mainchar, SpriteSetFile& set);
+bool readSpriteSet(ByteReader& sprites, ByteReader* mainchar, SpriteSetFile& set);
 
 // False (with a message) when the pixels do not match the record's size or
 // the record would read back as a marker (low byte of the width 255).

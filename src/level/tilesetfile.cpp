@@ -1,7 +1,7 @@
 #include "level/tilesetfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -54,16 +54,13 @@ int decodeTileStream(const unsigned char* data, int length, unsigned char* out, 
 	return produced;
 }
 
-bool readTileSet(File& file, TileSetFile& tileSet) {
+bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
 	file.loadPalette(tileSet.palette, true);
 	file.loadPalette(tileSet.skyPalette, true);
 	int size = file.loadShort();
-	unsigned char* block = file.loadBlock(size);
-	if (block) tileSet.block3.assign(block, block + size);
-	delete[] block;
-	unsigned char* unread = file.loadBlock(4);
+	tileSet.block3 = file.loadBlock(size);
+	const unsigned char* unread = file.viewBlock(4);
 	if (unread) memcpy(tileSet.unread, unread, 4);
-	delete[] unread;
 	if (file.isDamaged()) return false;
 
 	int length = file.remaining();

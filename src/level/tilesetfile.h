@@ -9,7 +9,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define TILE_SIZE 32
 #define TILE_BYTES (TILE_SIZE * TILE_SIZE)
@@ -32,7 +32,7 @@ struct TileSetFile {
 };
 
 // False when the file is short or damaged.
-bool readTileSet(File& file, TileSetFile& tileSet);
+bool readTileSet(ByteReader& file, TileSetFile& tileSet);
 
 // Decodes a tile pixel stream from memory into at most `capacity` bytes of
 // `out` (NULL: only counts them); returns the number of bytes produced, or

@@ -36,19 +36,24 @@ static SDL_Surface* keyedSurface(const unsigned char* pixels, int width, int hei
 	return surface;
 }
 
+// 0, or ERR_FILE once the missing or damaged file is logged.
+static int readMenuFiles(MenuData& data, LogoData& logoData) {
+	std::optional<ByteReader> menuFile = openFile("MENU.000");
+	if (!menuFile) return ERR_FILE;
+	if (!readMenuData(*menuFile, data)) return menuFile->damaged();
+	std::optional<ByteReader> logoFile = openFile("quillbox.000");
+	if (!logoFile) return ERR_FILE;
+	if (!readLogoData(*logoFile, logoData)) return logoFile->damaged();
+	return 0;
+}
+
 MainMenu::MainMenu() : background(NULL), highlight(NULL), logo(NULL), gameMenu(NULL) {
 	MenuData* data = new MenuData();
 	LogoData logoData;
-	try {
-		File menuFile("MENU.000", false);
-		int result = readMenuData(menuFile, *data);
-		if (result) throw result;
-		File logoFile("quillbox.000", false);
-		result = readLogoData(logoFile, logoData);
-		if (result) throw result;
-	} catch (int) {
+	int result = readMenuFiles(*data, logoData);
+	if (result) {
 		delete data;
-		throw;
+		throw result;
 	}
 
 	const MenuTitleSet& titles = chooseTitleSet(*data, isDecember());

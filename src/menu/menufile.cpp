@@ -1,7 +1,7 @@
 #include "menu/menufile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 #include "types.h"
 
 #include <string.h>
@@ -21,37 +21,33 @@ MenuData::MenuData() {
 
 // Decodes one run-length picture into its place; false when the block is
 // missing or cut short.
-static bool readPicture(File& file, unsigned char* pixels, int size) {
-	unsigned char* block = file.loadRLE(size);
-	if (!block) return false;
-	memcpy(pixels, block, size);
-	delete[] block;
-	return !file.isDamaged();
+static bool readPicture(ByteReader& file, unsigned char* pixels, int size) {
+	return file.loadRLE(pixels, size) && !file.isDamaged();
 }
 
-static bool readTitleSet(File& file, MenuTitleSet& set) {
+static bool readTitleSet(ByteReader& file, MenuTitleSet& set) {
 	file.loadPalette(set.palette, true);
 	return !file.isDamaged() && readPicture(file, set.background, MENU_PICTURE_SIZE) &&
 		readPicture(file, set.highlight, MENU_PICTURE_SIZE);
 }
 
-int readMenuData(File& file, MenuData& data) {
+bool readMenuData(ByteReader& file, MenuData& data) {
 	data.nTitleSets = file.getSize() > MENU_SECOND_SET_SIZE ? 2 : 1;
 	for (int i = 0; i < data.nTitleSets; i++) {
-		if (!readTitleSet(file, data.titleSets[i])) return file.damaged();
+		if (!readTitleSet(file, data.titleSets[i])) return false;
 	}
 
 	file.loadPalette(data.menuPalette, true);
-	if (file.isDamaged() || !readPicture(file, data.difficulty, MENU_PICTURE_SIZE)) return file.damaged();
+	if (file.isDamaged() || !readPicture(file, data.difficulty, MENU_PICTURE_SIZE)) return false;
 	file.loadPalette(data.episodePalette, true);
-	if (file.isDamaged()) return file.damaged();
+	if (file.isDamaged()) return false;
 
 	data.nEpisodes = 0;
 	while (data.nEpisodes < MAX_EPISODES && file.remaining() > 0) {
-		if (!readPicture(file, data.episodes[data.nEpisodes], EPISODE_PICTURE_SIZE)) return file.damaged();
+		if (!readPicture(file, data.episodes[data.nEpisodes], EPISODE_PICTURE_SIZE)) return false;
 		data.nEpisodes++;
 	}
-	return 0;
+	return true;
 }
 
 // A run-length block whose size field also covers `padding` extra bytes after
@@ -62,9 +58,14 @@ static void putPaddedRLE(ByteWriter& out, const std::vector<unsigned char>& code
 	out.bytes.insert(out.bytes.end(), padding, 0);
 }
 
-const char* writeMenuData(const MenuData& data, ByteWriter& out) {
-	if (data.nTitleSets < 1 || data.nTitleSets > 2) return "a menu file holds one or two title sets";
-	if (data.nEpisodes < 0 || data.nEpisodes > MAX_EPISODES) return "a menu file holds at most 11 episode pictures";
+static bool refuse(std::string& error, const char* reason) {
+	error = reason;
+	return false;
+}
+
+bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
+	if (data.nTitleSets < 1 || data.nTitleSets > 2) return refuse(error, "a menu file holds one or two title sets");
+	if (data.nEpisodes < 0 || data.nEpisodes > MAX_EPISODES) return refuse(error, "a menu file holds at most 11 episode pictures");
 
 	// Every picture of 320 x 200 encodes to well under 64 KB (at most one
 	// code byte per 127 copied bytes), so the blocks always fit.
@@ -90,7 +91,7 @@ const char* writeMenuData(const MenuData& data, ByteWriter& out) {
 	// Whether a second title set is present follows from the file size alone.
 	size_t padding = 0;
 	if (data.nTitleSets == 1 && size > MENU_SECOND_SET_SIZE)
-		return "a menu file with one title set must not be larger than 200000 bytes";
+		return refuse(error, "a menu file with one title set must not be larger than 200000 bytes");
 	if (data.nTitleSets == 2 && size <= MENU_SECOND_SET_SIZE) padding = MENU_SECOND_SET_SIZE + 1 - size;
 
 	out.bytes.clear();
@@ -105,12 +106,11 @@ const char* writeMenuData(const MenuData& data, ByteWriter& out) {
 		}
 	}
 	out.putBlock(rest.bytes);
-	return NULL;
+	return true;
 }
 
-int readLogoData(File& file, LogoData& data) {
-	if (!readPicture(file, data.pixels, LOGO_SIZE)) return file.damaged();
-	return 0;
+bool readLogoData(ByteReader& file, LogoData& data) {
+	return readPicture(file, data.pixels, LOGO_SIZE);
 }
 
 void writeLogoData(const LogoData& data, ByteWriter& out) {

@@ -20,14 +20,17 @@
 //   data->nTitleSets = 1;
 //   data->nEpisodes = 2;
 //   ByteWriter out;
-//   const char* problem = writeMenuData(*data, out);   // NULL when written
+//   std::string error;
+//   if (!writeMenuData(*data, out, error)) ...;
 //   if (!problem) out.save("MENU.000");
 // Colours are 8-bit; the files keep the top six bits of each component.
 
 #include <SDL.h>
 
+#include <string>
+
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define MENU_PICTURE_W 320
 #define MENU_PICTURE_H 200
@@ -64,21 +67,20 @@ struct LogoData {
 	unsigned char pixels[LOGO_SIZE];
 };
 
-// Reads the whole of "MENU.000" from an open file. 0, or ERR_FILE (after
-// logging "Damaged file: <path>") when the file ends early or a block does not
-// hold what it should.
-int readMenuData(File& file, MenuData& data);
+// Reads the whole of "MENU.000". False when the file ends early or a block
+// does not hold what it should.
+bool readMenuData(ByteReader& file, MenuData& data);
 
-// Encodes the data as "MENU.000". NULL when done, else a short description of
-// what the format cannot hold (the writer's bytes are then unspecified):
+// Encodes the data as "MENU.000". False, with a short description in error,
+// when the format cannot hold it (the writer's bytes are then unspecified):
 // nTitleSets or nEpisodes out of range, or a file with one title set that
 // would come out larger than MENU_SECOND_SET_SIZE (it would read as two). A
 // file with two title sets is padded inside its title blocks to exceed that
 // size.
-const char* writeMenuData(const MenuData& data, ByteWriter& out);
+bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error);
 
 // "quillbox.000".
-int readLogoData(File& file, LogoData& data);
+bool readLogoData(ByteReader& file, LogoData& data);
 void writeLogoData(const LogoData& data, ByteWriter& out);
 
 // The title set the main menu shows: the second one in December when the

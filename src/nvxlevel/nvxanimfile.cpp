@@ -1,7 +1,7 @@
 #include "nvxlevel/nvxanimfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 #include "nvxlevel/nvxstreams.h"
 
 #include <string.h>
@@ -75,7 +75,7 @@ std::vector<unsigned char> encodeNvxImage(const unsigned char* pixels, int width
 	return codes;
 }
 
-static bool readSet(File& file, size_t offset, NvxAnimSet& set, long& pixelBudget, std::string& reason) {
+static bool readSet(ByteReader& file, size_t offset, NvxAnimSet& set, long& pixelBudget, std::string& reason) {
 	file.seek((int)offset, true);
 	const unsigned char* header = file.viewBlock(SET_DATA_AT);
 	if (!header || file.isDamaged()) {
@@ -141,7 +141,7 @@ static bool readSet(File& file, size_t offset, NvxAnimSet& set, long& pixelBudge
 	return true;
 }
 
-bool readNvxAnimFile(File& file, NvxAnimFile& anims, std::string& reason) {
+bool readNvxAnimFile(ByteReader& file, NvxAnimFile& anims, std::string& reason) {
 	anims.sets.clear();
 	file.seek(NVXA_SETS_AT, true);
 	long count = file.loadInt();

@@ -18,7 +18,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define NVXA_SETS_AT 24
 #define NVXA_MAX_SETS 1024
@@ -58,7 +58,7 @@ std::vector<unsigned char> encodeNvxImage(const unsigned char* pixels, int width
 // damaged: a set count or offset out of range, a stream that does not
 // inflate, a frame count above 255, frame records past stream B, an image
 // that runs past stream C, frames too large.
-bool readNvxAnimFile(File& file, NvxAnimFile& anims, std::string& reason);
+bool readNvxAnimFile(ByteReader& file, NvxAnimFile& anims, std::string& reason);
 
 // False (with a reason) when a count or size does not fit the format.
 bool writeNvxAnimFile(const NvxAnimFile& anims, ByteWriter& out, std::string& error);

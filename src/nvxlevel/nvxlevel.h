@@ -13,7 +13,6 @@
 #include <SDL.h>
 
 class Anim;
-class File;
 class Font;
 class NVXEvent;
 class NVXLevelPlayer;
@@ -36,9 +35,6 @@ struct NVXModifier {
 #define NVXA_PLAYER_SET 54
 #define NVX_ANIMS_FILE "ANIMS.NXA"
 #define NVX_TALLY_MS 3000
-
-// Whether a level file name names a second-format level (".nxl", any case).
-bool isNvxLevelFile(const char* fileName);
 
 class NVXLevel : public BaseLevel {
 	protected:

@@ -1,7 +1,7 @@
 #include "nvxlevel/nvxlevelfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -73,7 +73,7 @@ static int refsPerRow(int pitch) {
 	return (pitch + 3) / 4;
 }
 
-bool readNvxLevelTitle(File& file, char* title) {
+bool readNvxLevelTitle(ByteReader& file, char* title) {
 	file.seek(NVX_TITLE_AT, true);
 	const unsigned char* field = file.viewBlock(NVX_TITLE_SIZE);
 	if (!field) return false;
@@ -83,7 +83,7 @@ bool readNvxLevelTitle(File& file, char* title) {
 	return true;
 }
 
-bool readNvxLevelFile(File& file, NvxLevelFile& level, std::string& reason) {
+bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason) {
 	file.seek(0, true);
 	const unsigned char* head = file.viewBlock(NVX_TABLE_AT);
 	if (!head) {

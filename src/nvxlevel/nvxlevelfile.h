@@ -19,7 +19,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define NVX_LAYERS 8
 #define NVX_MAIN_LAYER 3
@@ -89,11 +89,11 @@ struct NvxLevelFile {
 // a stream that does not inflate, a layer side outside 1..65535, too many
 // cells, streams B or D too short for the layers. Quad references outside
 // stream C give empty tiles.
-bool readNvxLevelFile(File& file, NvxLevelFile& level, std::string& reason);
+bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason);
 
 // Just the title, for the loading screen (NVX_TITLE_SIZE + 1 bytes at
 // `title`); false when the file is shorter than the title's end.
-bool readNvxLevelTitle(File& file, char* title);
+bool readNvxLevelTitle(ByteReader& file, char* title);
 
 // Encodes the model; false (with a reason) when a layer's size or tile map
 // does not fit the format, or stream B does not match the main layer.

@@ -4,6 +4,7 @@
 #include "nvxlevel/nvxlevel.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -125,15 +126,7 @@ void NVXLevel::stepWater(int msps) {
 void NVXLevel::updateView(int mspf) {
 	if (game && stage == LS_END) {
 		// The camera glides toward the checkpoint while the level shows its end.
-		fixed change = (fixed)mspf * 160;
-		fixed targetX = ITOF(game->getCheckX() * 32);
-		fixed targetY = ITOF(game->getCheckY() * 32);
-		fixed centreX = viewX + ITOF(canvasW / 2);
-		fixed centreY = viewY + ITOF(canvasH / 2);
-		if (centreX + change < targetX) viewX += change;
-		else if (targetX < centreX - change) viewX -= change;
-		if (centreY + change < targetY) viewY += change;
-		else if (targetY < centreY - change) viewY -= change;
+		game->view((fixed)mspf * 160, viewX, viewY);
 	} else {
 		NVXLevelPlayer* avatar = getLocalAvatar();
 		if (avatar) avatar->view(ticks, mspf, viewX, viewY);
@@ -182,8 +175,11 @@ void NVXLevel::drawWater() {
 void NVXLevel::drawCounters() {
 	Player* local = game ? game->getLocalPlayer() : NULL;
 	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
-	// The multiplayer score is the game mode's to draw.
-	if (!multiplayer && local && panelSmallFont) panelSmallFont->showNumber(local->getScore(), 64, 8);
+	if (multiplayer) {
+		if (game && game->getMode() && font) game->getMode()->drawScore(font);
+	} else if (local && panelSmallFont) {
+		panelSmallFont->showNumber(local->getScore(), 64, 8);
+	}
 	if (avatar) {
 		for (int i = 1; i <= avatar->getEnergy(); i++) drawRect(canvasW - 12 * i, 4, 8, 8, ENERGY_COLOUR);
 	}

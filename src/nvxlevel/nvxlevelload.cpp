@@ -19,13 +19,6 @@
 #include <memory>
 #include <string>
 
-bool isNvxLevelFile(const char* fileName) {
-	size_t length = fileName ? strlen(fileName) : 0;
-	if (length < 4) return false;
-	const char* end = fileName + length - 4;
-	return end[0] == '.' && (end[1] | 0x20) == 'n' && (end[2] | 0x20) == 'x' && (end[3] | 0x20) == 'l';
-}
-
 NVXLevel::NVXLevel(Game* session)
 	: BaseLevel(session), tileSet(NULL), flippedTileSet(NULL), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
@@ -103,17 +96,14 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	}
 
 	std::unique_ptr<NvxLevelFile> data(new NvxLevelFile);
-	try {
-		File file(fileName, false);
+	{
+		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
-		if (!readNvxLevelFile(file, *data, reason)) {
-			logError("Damaged level file", (std::string(file.getPath()) + ": " + reason).c_str());
+		if (!file || !readNvxLevelFile(*file, *data, reason)) {
+			if (file) logError("Damaged level file", (std::string(file->getPath()) + ": " + reason).c_str());
 			release();
 			return ERR_FILE;
 		}
-	} catch (int error) {
-		release();
-		return error;
 	}
 
 	std::string tileSetName = data->tileSetName();
@@ -195,15 +185,14 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 
 int NVXLevel::loadTiles(const char* fileName) {
 	std::unique_ptr<NvxTileSetFile> data(new NvxTileSetFile);
-	try {
-		File file(fileName, false);
+	{
+		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
-		if (!readNvxTileSet(file, *data, reason)) {
-			logError("Damaged tile set", (std::string(file.getPath()) + ": " + reason).c_str());
+		if (!file) return ERR_FILE;
+		if (!readNvxTileSet(*file, *data, reason)) {
+			logError("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
-	} catch (int error) {
-		return error;
 	}
 	memcpy(palette, data->palette, sizeof(palette));
 	TSF = data->isLarge();
@@ -249,15 +238,14 @@ void NVXLevel::makeTileSurfaces(const NvxTileSetFile& data) {
 
 int NVXLevel::loadSprites() {
 	std::unique_ptr<NvxAnimFile> data(new NvxAnimFile);
-	try {
-		File file(NVX_ANIMS_FILE, false);
+	{
+		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
 		std::string reason;
-		if (!readNvxAnimFile(file, *data, reason)) {
-			logError("Damaged animation library", (std::string(file.getPath()) + ": " + reason).c_str());
+		if (!file) return ERR_FILE;
+		if (!readNvxAnimFile(*file, *data, reason)) {
+			logError("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
-	} catch (int error) {
-		return error;
 	}
 	sprites = data->frames();
 	spriteSet = new Sprite[sprites ? sprites : 1];

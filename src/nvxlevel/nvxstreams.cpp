@@ -1,11 +1,11 @@
 #include "nvxlevel/nvxstreams.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
-bool readNvxStreams(File& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask) {
+bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask) {
 	long compressed[NVX_STREAMS], inflated[NVX_STREAMS];
 	file.seek(tableAt, true);
 	for (int i = 0; i < NVX_STREAMS; i++) {
@@ -28,14 +28,11 @@ bool readNvxStreams(File& file, int tableAt, int dataAt, NvxStream streams[NVX_S
 			file.markDamaged();
 			return false;
 		}
-		unsigned char* data = file.loadLZ((int)compressed[i], (int)inflated[i]);
-		if (!data || file.isDamaged()) {
-			delete[] data;
-			file.markDamaged();
+		streams[i] = file.loadLZ((int)compressed[i], (int)inflated[i]);
+		if (file.isDamaged()) {
+			streams[i].clear();
 			return false;
 		}
-		streams[i].assign(data, data + inflated[i]);
-		delete[] data;
 	}
 	return true;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define NVX_STREAMS 4
 // Where the length table and the streams start in level and tile set files.
@@ -26,7 +26,7 @@ typedef std::vector<unsigned char> NvxStream;
 // the streams whose bit is set in skipMask are passed over unread (left
 // empty). False (the file marked damaged) when a length is out of range, a
 // stream runs past the file or does not inflate to its stated length.
-bool readNvxStreams(File& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask);
+bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask);
 
 // Appends the length table and the compressed streams; `out` must hold
 // exactly tableAt bytes when called.

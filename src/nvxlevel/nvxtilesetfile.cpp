@@ -1,7 +1,7 @@
 #include "nvxlevel/nvxtilesetfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -36,7 +36,7 @@ static size_t flippedTableAt(int slots) {
 	return 1028 + 22 * (size_t)slots;
 }
 
-bool readNvxTileSet(File& file, NvxTileSetFile& tileSet, std::string& reason) {
+bool readNvxTileSet(ByteReader& file, NvxTileSetFile& tileSet, std::string& reason) {
 	file.seek(0, true);
 	const unsigned char* head = file.viewBlock(NVX_TABLE_AT);
 	if (!head) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define NVX_TILE_SIZE 32
 #define NVX_TILE_BYTES 1024
@@ -51,7 +51,7 @@ struct NvxTileSetFile {
 // Reads the whole file. False (with a reason) when it is short or damaged:
 // a stream that does not inflate, a tile count of 0 or above the slots, an
 // image or mask offset outside its stream.
-bool readNvxTileSet(File& file, NvxTileSetFile& tileSet, std::string& reason);
+bool readNvxTileSet(ByteReader& file, NvxTileSetFile& tileSet, std::string& reason);
 
 // False (with a reason) when the counts do not fit the form.
 bool writeNvxTileSet(const NvxTileSetFile& tileSet, ByteWriter& out, std::string& error);

@@ -21,9 +21,9 @@ Planet::Planet(const char* fileName, int previous) : name(NULL), id(0) {
 
 	PlanetFile model;
 	{
-		File file(fileName, false);
-		int result = readPlanetFile(file, model);
-		if (result) throw result;
+		std::optional<ByteReader> file = openFile(fileName);
+		if (!file) throw (int)ERR_FILE;
+		if (!readPlanetFile(*file, model)) throw file->damaged();
 	}
 
 	id = model.id;

@@ -1,7 +1,7 @@
 #include "planet/planetfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 
 #include <string.h>
 
@@ -9,33 +9,28 @@ PlanetFile::PlanetFile() : id(0) {
 	memset(palette, 0, sizeof(palette));
 }
 
-bool readPlanetName(File& file, std::string& name) {
+bool readPlanetName(ByteReader& file, std::string& name) {
 	// The name follows the 16-bit identifier.
 	file.seek(2, true);
-	char* text = file.loadString();
-	name = text;
-	delete[] text;
+	name = file.loadString();
 	return !file.isDamaged();
 }
 
-int readPlanetFile(File& file, PlanetFile& planet) {
+bool readPlanetFile(ByteReader& file, PlanetFile& planet) {
 	file.seek(0, true);
 	planet.id = file.loadShort();
 	readPlanetName(file, planet.name);
 	file.loadPalette(planet.palette, false);
-	unsigned char* pixels = file.loadBlock(PLANET_PIXELS);
-	if (pixels) planet.pixels.assign(pixels, pixels + PLANET_PIXELS);
-	delete[] pixels;
-	if (!pixels || file.isDamaged()) return file.damaged();
-	return 0;
+	planet.pixels = file.loadBlock(PLANET_PIXELS);
+	return !file.isDamaged();
 }
 
-static bool refuse(std::string* error, const char* reason) {
-	if (error) *error = reason;
+static bool refuse(std::string& error, const char* reason) {
+	error = reason;
 	return false;
 }
 
-bool writePlanetFile(const PlanetFile& planet, ByteWriter& out, std::string* error) {
+bool writePlanetFile(const PlanetFile& planet, ByteWriter& out, std::string& error) {
 	if (planet.pixels.size() != PLANET_PIXELS) return refuse(error, "the picture must be 64 x 55 pixels");
 	if (planet.name.size() > 255 || planet.name.find('\0') != std::string::npos)
 		return refuse(error, "the name must be at most 255 bytes without a zero byte");

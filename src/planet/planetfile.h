@@ -14,7 +14,7 @@
 //     planet.pixels = picture;                 // 64 x 55, index 0 transparent
 //     ByteWriter out;
 //     std::string error;
-//     if (!writePlanetFile(planet, out, &error)) ...;
+//     if (!writePlanetFile(planet, out, error)) ...;
 //     out.save(path);
 
 #include <SDL.h>
@@ -23,7 +23,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define PLANET_WIDTH 64
 #define PLANET_HEIGHT 55
@@ -32,22 +32,21 @@ class File;
 struct PlanetFile {
 	unsigned short id;
 	std::string name; // as stored (Planet shows it in lower case)
-	SDL_Color palette[256]; // 8-bit colours, as File::loadPalette gives them
+	SDL_Color palette[256]; // 8-bit colours, as ByteReader::loadPalette gives them
 	std::vector<unsigned char> pixels; // PLANET_PIXELS indices, top row first
 
 	PlanetFile();
 };
 
-// 0, or ERR_FILE after logging "Damaged file" with the path when the file
-// ends before the picture does.
-int readPlanetFile(File& file, PlanetFile& planet);
+// False when the file ends before the picture does.
+bool readPlanetFile(ByteReader& file, PlanetFile& planet);
 
-// Only the name (what the level loader shows on its loading screen): false,
-// with the file marked damaged, when the file ends inside it.
-bool readPlanetName(File& file, std::string& name);
+// Only the name (what the level loader shows on its loading screen): false
+// when the file ends inside it.
+bool readPlanetName(ByteReader& file, std::string& name);
 
-// False (with the reason in *error when given) for a picture that is not
-// 64 x 55 or a name longer than 255 bytes or holding a zero byte.
-bool writePlanetFile(const PlanetFile& planet, ByteWriter& out, std::string* error);
+// False (with the reason in error) for a picture that is not 64 x 55 or a
+// name longer than 255 bytes or holding a zero byte.
+bool writePlanetFile(const PlanetFile& planet, ByteWriter& out, std::string& error);
 
 #endif

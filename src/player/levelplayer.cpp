@@ -3,8 +3,10 @@
 #include "player/levelplayer.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "io/sound.h"
 #include "level/level.h"
+#include "player/bird.h"
 #include "player/player.h"
 
 #include <string.h>
@@ -40,15 +42,19 @@ static int clampInt(int value, int low, int high) {
 }
 
 LevelPlayer::LevelPlayer(Player* parent, Level* owner, Anim** newAnims, unsigned char startX, unsigned char startY, bool hasBird)
-	: bird(hasBird), shield(0), eventX(0), eventY(0), lookTime(0), fireTime(0), warpX(0), warpY(0), enemies(0),
+	: bird(NULL), shield(0), eventX(0), eventY(0), lookTime(0), fireTime(0), warpX(0), warpY(0), enemies(0),
 	  items(0), gem(false), player(parent), level(owner) {
 	if (newAnims) memcpy(anims, newAnims, sizeof(anims));
 	else memset(anims, 0, sizeof(anims));
 	reset(startX, startY);
 	buildPalette();
+	// The bird comes along from the last level, two cells above the start.
+	if (hasBird) bird = new Bird(this, startX, startY >= 2 ? startY - 2 : 0);
 }
 
-LevelPlayer::~LevelPlayer() {}
+LevelPlayer::~LevelPlayer() {
+	delete bird;
+}
 
 void LevelPlayer::reset(unsigned char startX, unsigned char startY) {
 	x = ITOF(startX * 32);
@@ -99,21 +105,32 @@ bool LevelPlayer::isLocal() {
 	return !session || player == session->getLocalPlayer();
 }
 
+// The game's mode decides; a level without a game, or a game without a
+// mode, plays by the single-player rules.
+GameMode* LevelPlayer::getRules() {
+	Game* session = getGame();
+	return session ? session->getMode() : NULL;
+}
+
 bool LevelPlayer::isSinglePlayer() {
-	// The modes decide once they exist; until then every game is played by
-	// the single-player rules.
-	return true;
+	GameMode* rules = getRules();
+	return !rules || rules->getMode() == M_SINGLE;
 }
 
-bool LevelPlayer::modeHit(Player*) {
-	return true;
+bool LevelPlayer::modeHit(Player* source) {
+	GameMode* rules = getRules();
+	return !rules || rules->hit(source, player);
 }
 
-bool LevelPlayer::modeKill(Player*) {
-	return true;
+bool LevelPlayer::modeKill(Player* source) {
+	GameMode* rules = getRules();
+	return !rules || rules->kill(source, player);
 }
 
 bool LevelPlayer::modeEndOfLevel(unsigned char gridX, unsigned char gridY) {
+	GameMode* rules = getRules();
+	// The rules end the game's current level: the one being played.
+	if (rules) return rules->endOfLevel(player, gridX, gridY);
 	// The end-of-level sign becomes the checkpoint, and the level ends.
 	Game* session = getGame();
 	if (session) session->setCheckpoint(gridX, gridY);
@@ -194,8 +211,7 @@ bool LevelPlayer::takeEvent(unsigned char gridX, unsigned char gridY, unsigned i
 			if (shield < 2) shield = 2;
 			break;
 		case 34:
-			// The companion joins (it appears at this cell once birds fly).
-			bird = true;
+			if (!bird) bird = new Bird(this, gridX, gridY);
 			break;
 		case 35:
 			floating = true;
@@ -305,6 +321,7 @@ bool LevelPlayer::hit(Player* source, unsigned int ticks) {
 		else shield--;
 	} else if (modeHit(source) && energy > 0) {
 		energy--;
+		if (bird) bird->hit();
 		playSound(HURT_SOUND);
 	}
 
@@ -352,7 +369,7 @@ void LevelPlayer::setSpeed(fixed newDx, fixed newDy) {
 }
 
 void LevelPlayer::send(unsigned char* buffer) {
-	buffer[9] = bird;
+	buffer[9] = bird != NULL;
 	buffer[23] = (unsigned char)energy;
 	buffer[25] = (unsigned char)shield;
 	buffer[26] = floating;
@@ -371,7 +388,14 @@ void LevelPlayer::receive(const unsigned char* data, int length) {
 		for (int i = 0; i < LEVEL_PLAYER_ANIMS; i++) anims[i] = level->getAnim(data[3 + i]);
 	} else if (data[1] == MSG_PLAYER_STATE) {
 		if (length < PLAYER_STATE_LENGTH) return;
-		bird = data[9] & 1;
+		if ((data[9] & 1) && !bird) {
+			// Two cells above the avatar, where it was before this message.
+			int gridX = FTOI(x) / 32, gridY = FTOI(y) / 32 - 2;
+			bird = new Bird(this, (unsigned char)clampInt(gridX, 0, 255), (unsigned char)clampInt(gridY, 0, 255));
+		} else if (!(data[9] & 1) && bird) {
+			delete bird;
+			bird = NULL;
+		}
 		// Every value stays in its range, and positions within reach of the
 		// level, whatever the peer sends.
 		energy = clampInt(data[23], 0, ENERGY_MAX);

@@ -16,8 +16,10 @@
 #include <stddef.h>
 
 class Anim;
+class Bird;
 class Level;
 class Game;
+class GameMode;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
@@ -65,10 +67,7 @@ enum LevelPlayerAnim {
 
 class LevelPlayer : public Movable {
 	private:
-		// Whether the companion bird is here. The bird itself (its flight,
-		// drawing and fleeing) comes with the bird code; until then the flag
-		// is what carries over from level to level.
-		bool bird;
+		Bird* bird; // the companion, owned; NULL without one
 		SDL_Color palette[256]; // index map of the character's colours
 		Anim* anims[LEVEL_PLAYER_ANIMS]; // not owned: the level's animations
 		int energy;             // 0-4, 0 = dead
@@ -98,6 +97,7 @@ class LevelPlayer : public Movable {
 
 		void buildPalette();
 		Game* getGame();
+		GameMode* getRules();
 		bool isLocal();
 		// The game mode's rules; single player's without a game or mode.
 		bool modeHit(Player* source);
@@ -160,7 +160,9 @@ class LevelPlayer : public Movable {
 		bool getFacing() const { return facing; }
 		int getEnemies() const { return enemies; }
 		int getItems() const { return items; }
-		bool hasBird() const { return bird; }
+		// A fleeing bird still counts until it has gone.
+		bool hasBird() const { return bird != NULL; }
+		Bird* getBird() { return bird; }
 		bool hasGem() const { return gem; }
 		fixed getXSpeed() const { return dx; }
 		fixed getYSpeed() const { return dy; }

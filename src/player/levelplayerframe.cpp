@@ -8,7 +8,9 @@
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/sound.h"
+#include "level/bullet.h"
 #include "level/level.h"
+#include "player/bird.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -82,7 +84,7 @@ void LevelPlayer::endRise() {
 
 void LevelPlayer::fire(unsigned int ticks, bool platform) {
 	if (platform) animType = facing ? LPA_SHOOT_R : LPA_SHOOT_L;
-	// The shot itself is made by the bullet code.
+	level->setBullets(new Bullet(this, false, ticks));
 	if (player->fireSpeed > 0) fireTime = ticks + 1000 / player->fireSpeed;
 	else fireTime = NO_FIRE; // one shot per press
 	int& type = player->ammoType;
@@ -212,6 +214,11 @@ void LevelPlayer::control(unsigned int ticks, int msps) {
 	}
 
 	if (player->pcontrols[CTRL_WEAPON]) changeWeapon();
+
+	if (bird && bird->step(ticks, msps)) {
+		delete bird;
+		bird = NULL;
+	}
 
 	chooseAnim(ticks, platform);
 }
@@ -449,7 +456,7 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 		for (int i = 0; i < orbs && i < 4; i++) orb->draw(drawX + around[i][0], cy + around[i][1]);
 	}
 
-	// The bird is drawn by the bird code.
+	if (bird) bird->draw(ticks, change, viewX, viewY);
 
 	Game* session = getGame();
 	if (session && session->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {

@@ -3,6 +3,7 @@
 #include "player/nvxlevelplayer.h"
 
 #include "game/game.h"
+#include "game/gamemode.h"
 #include "io/sound.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
@@ -77,17 +78,26 @@ bool NVXLevelPlayer::isLocal() const {
 	return !game || player == game->getLocalPlayer();
 }
 
-// The game modes decide once they are part of the game; until then every
-// game plays by the single-player rules.
-bool NVXLevelPlayer::modeHit(Player*) {
-	return true;
+// The game's mode decides; a level without a game, or a game without a
+// mode, plays by the single-player rules.
+GameMode* NVXLevelPlayer::getRules() const {
+	Game* game = level ? level->getGame() : NULL;
+	return game ? game->getMode() : NULL;
 }
 
-bool NVXLevelPlayer::modeKill(Player*) {
-	return true;
+bool NVXLevelPlayer::modeHit(Player* source) {
+	GameMode* rules = getRules();
+	return !rules || rules->hit(source, player);
+}
+
+bool NVXLevelPlayer::modeKill(Player* source) {
+	GameMode* rules = getRules();
+	return !rules || rules->kill(source, player);
 }
 
 bool NVXLevelPlayer::modeEndOfLevel(unsigned char gridX, unsigned char gridY) {
+	GameMode* rules = getRules();
+	if (rules) return rules->endOfLevel(player, gridX, gridY);
 	// The end sign becomes the checkpoint, and the level ends.
 	Game* game = level ? level->getGame() : NULL;
 	if (game) game->setCheckpoint(gridX, gridY);

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 class Anim;
+class GameMode;
 class NVXEvent;
 class NVXLevel;
 class Player;
@@ -85,6 +86,7 @@ class NVXLevelPlayer : public Movable {
 		int coins;
 
 		bool isLocal() const;
+		GameMode* getRules() const;
 		// The game mode's rules; without a mode the single-player ones.
 		bool modeHit(Player* source);
 		bool modeKill(Player* source);

@@ -1,6 +1,8 @@
 #include "replay/leveldump.h"
 
 #include "game/game.h"
+#include "level/bullet.h"
+#include "level/event/event.h"
 #include "level/frameview.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -33,6 +35,46 @@ void dumpPlayer(JsonLine& line, Player* player) {
 	line.endObject();
 }
 
+void dumpEvent(JsonLine& line, Level* level, Event* event) {
+	unsigned char gridX = event->getGridX(), gridY = event->getGridY();
+	GridElement* cell = level->getCell(gridX, gridY);
+	line.beginObject();
+	line.field("event", cell ? (int)cell->event : 0);
+	line.field("kind", (int)event->getProperty(E_MODIFIER));
+	line.field("behaviour", (int)event->getProperty(E_BEHAVIOUR));
+	line.beginArray("cell");
+	line.field(NULL, (int)gridX);
+	line.field(NULL, (int)gridY);
+	line.endArray();
+	line.field("x", event->getX());
+	line.field("y", event->getY());
+	line.field("anim", (int)event->getAnimType());
+	line.field("hits", cell ? (int)cell->hits : 0);
+	line.endObject();
+}
+
+void dumpGame(JsonLine& line, Game* game) {
+	if (!game) return;
+	line.beginObject("game");
+	line.field("levels", game->getLevelsBegun());
+	line.field("levelFile", game->getLevelFile());
+	line.beginArray("checkpoint");
+	line.field(NULL, (int)game->getCheckX());
+	line.field(NULL, (int)game->getCheckY());
+	line.endArray();
+	Player* local = game->getLocalPlayer();
+	if (local) line.field("lives", local->getLives());
+	line.endObject();
+}
+
+void dumpBullet(JsonLine& line, Bullet* bullet) {
+	line.beginObject();
+	line.field("x", bullet->getX());
+	line.field("y", bullet->getY());
+	line.field("type", bullet->getType());
+	line.endObject();
+}
+
 void LevelDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
 	line.field("ticks", level->getTicks());
@@ -46,8 +88,16 @@ void LevelDump::dump(JsonLine& line) const {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i));
 	line.endArray();
+	line.beginArray("events");
+	for (Event* event = level->getEvents(); event; event = event->getNext()) dumpEvent(line, level, event);
+	line.endArray();
+	line.beginArray("bullets");
+	for (Bullet* bullet = level->getBullets(); bullet; bullet = bullet->getNext()) dumpBullet(line, bullet);
+	line.endArray();
+	dumpGame(line, game);
 }
 
 void GameScreenDump::dump(JsonLine& line) const {
 	line.field("levelFile", levelFile);
+	dumpGame(line, game);
 }

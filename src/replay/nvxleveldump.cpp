@@ -7,6 +7,7 @@
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
+#include "replay/leveldump.h"
 
 void dumpNvxPlayer(JsonLine& line, Player* player) {
 	line.beginObject();
@@ -53,4 +54,5 @@ void NvxLevelDump::dump(JsonLine& line) const {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i));
 	line.endArray();
+	dumpGame(line, game);
 }

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-class File;
 class Font;
 class PaletteEffect;
 struct SceneFile;

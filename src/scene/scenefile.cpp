@@ -3,7 +3,7 @@
 #include "io/gfx/fontfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 #include "types.h"
 
 #include <algorithm>
@@ -77,7 +77,7 @@ namespace {
 // it instead of multiplying the file in memory.
 struct Budget {
 	long left;
-	bool take(File& file, long amount) {
+	bool take(ByteReader& file, long amount) {
 		left -= amount;
 		if (left >= 0) return true;
 		file.markDamaged();
@@ -88,7 +88,7 @@ struct Budget {
 // Allowance per record besides its bytes.
 const long RECORD_COST = 64;
 
-bool seekTo(File& file, long offset) {
+bool seekTo(ByteReader& file, long offset) {
 	if (offset < 0 || offset > file.getSize()) {
 		file.markDamaged();
 		return false;
@@ -99,8 +99,8 @@ bool seekTo(File& file, long offset) {
 
 // Run-length codes read straight from the position, until `length` bytes
 // are produced (image items: their block's size field overlaps the header,
-// so File::loadRLE's final seek would be meaningless).
-bool readRunLength(File& file, long length, std::vector<unsigned char>& out) {
+// so ByteReader::loadRLE's final seek would be meaningless).
+bool readRunLength(ByteReader& file, long length, std::vector<unsigned char>& out) {
 	if (length > ((long)file.remaining() + 2) * 64) {
 		file.markDamaged();
 		return false;
@@ -133,22 +133,7 @@ bool readRunLength(File& file, long length, std::vector<unsigned char>& out) {
 	return !file.isDamaged();
 }
 
-std::vector<unsigned char> takeBlock(File& file, int length) {
-	std::vector<unsigned char> data;
-	unsigned char* block = file.loadBlock(length);
-	if (block) data.assign(block, block + length);
-	delete[] block;
-	return data;
-}
-
-std::string takeString(File& file) {
-	char* text = file.loadString();
-	std::string result(text);
-	delete[] text;
-	return result;
-}
-
-void readImage(File& file, int type, SceneItem& item, Budget& budget) {
+void readImage(ByteReader& file, int type, SceneItem& item, Budget& budget) {
 	item.kind = SI_IMAGE;
 	item.imageType = type;
 	item.width = file.loadShort();
@@ -164,7 +149,7 @@ void readImage(File& file, int type, SceneItem& item, Budget& budget) {
 
 // The blocks of an animation's frame list, up to its ending block or the
 // end of the file.
-void readFrameList(File& file, SceneItem& item, Budget& budget) {
+void readFrameList(ByteReader& file, SceneItem& item, Budget& budget) {
 	while (file.remaining() > 0 && !file.isDamaged()) {
 		unsigned short tag = file.loadShort();
 		unsigned short length = file.loadShort();
@@ -177,16 +162,15 @@ void readFrameList(File& file, SceneItem& item, Budget& budget) {
 			case E11AniHeader: {
 				// The length field is the run-length block's own size.
 				file.seek(-2, false);
-				unsigned char* pixels = file.loadRLE(SCENE_PIXELS);
-				if (!pixels) return;
+				std::vector<unsigned char> pixels = file.loadRLE(SCENE_PIXELS);
+				if (pixels.empty()) return;
 				item.backgroundTag = tag;
-				item.background.assign(pixels, pixels + SCENE_PIXELS);
-				delete[] pixels;
+				item.background = std::move(pixels);
 				if (!budget.take(file, SCENE_PIXELS)) return;
 				break;
 			}
 			case E1LAniHeader: {
-				std::vector<unsigned char> data = takeBlock(file, length);
+				std::vector<unsigned char> data = file.loadBlock(length);
 				if (file.isDamaged()) return;
 				item.backgroundTag = tag;
 				item.background.assign(SCENE_PIXELS, 0);
@@ -197,7 +181,7 @@ void readFrameList(File& file, SceneItem& item, Budget& budget) {
 			case EFFAniHeader:
 			case ESquareAniHeader:
 			case ERCAniHeader:
-				block.data = takeBlock(file, length);
+				block.data = file.loadBlock(length);
 				if (file.isDamaged() || !budget.take(file, length)) return;
 				item.blocks.push_back(block);
 				break;
@@ -228,7 +212,7 @@ void readFrameList(File& file, SceneItem& item, Budget& budget) {
 	}
 }
 
-void readAnimation(File& file, SceneItem& item, Budget& budget) {
+void readAnimation(ByteReader& file, SceneItem& item, Budget& budget) {
 	item.kind = SI_ANIMATION;
 	file.loadShort();
 	file.loadShort();
@@ -239,7 +223,7 @@ void readAnimation(File& file, SceneItem& item, Budget& budget) {
 			file.loadShort();
 			int count = file.loadChar();
 			item.soundNames.clear();
-			for (int i = 0; i < count && !file.isDamaged(); i++) item.soundNames.push_back(takeString(file));
+			for (int i = 0; i < count && !file.isDamaged(); i++) item.soundNames.push_back(file.loadString());
 			if (!budget.take(file, RECORD_COST * (count + 1))) return;
 		} else if (tag == EPlayListAniHeader) {
 			file.loadShort();
@@ -251,7 +235,7 @@ void readAnimation(File& file, SceneItem& item, Budget& budget) {
 	}
 }
 
-void readItem(File& file, long offset, SceneItem& item, Budget& budget) {
+void readItem(ByteReader& file, long offset, SceneItem& item, Budget& budget) {
 	if (!seekTo(file, offset) || !budget.take(file, RECORD_COST)) return;
 	if (file.loadShort() == EAnimationData) {
 		readAnimation(file, item, budget);
@@ -269,7 +253,7 @@ void readItem(File& file, long offset, SceneItem& item, Budget& budget) {
 	item.hasPalette = true;
 }
 
-void readScript(File& file, long offset, long end, SceneScript& script, Budget& budget) {
+void readScript(ByteReader& file, long offset, long end, SceneScript& script, Budget& budget) {
 	script.valid = false;
 	script.id = 0;
 	script.paletteIndex = 0;
@@ -292,9 +276,9 @@ void readScript(File& file, long offset, long end, SceneScript& script, Budget& 
 				case 'b': command.values[value++] = file.loadChar(); break;
 				case 's': command.values[value++] = file.loadShort(); break;
 				case 'i': command.values[value++] = file.loadInt(); break;
-				case 'T': command.bytes = takeBlock(file, file.loadChar()); break;
+				case 'T': command.bytes = file.loadBlock(file.loadChar()); break;
 				case 'S': {
-					std::string text = takeString(file);
+					std::string text = file.loadString();
 					command.bytes.assign(text.begin(), text.end());
 					break;
 				}
@@ -308,7 +292,7 @@ void readScript(File& file, long offset, long end, SceneScript& script, Budget& 
 
 }  // namespace
 
-int readSceneFile(File& file, SceneFile& scene) {
+bool readSceneFile(ByteReader& file, SceneFile& scene) {
 	scene = SceneFile();
 	long fileSize = file.getSize();
 	Budget budget = {fileSize * 64 + 32L * 1024 * 1024};
@@ -317,13 +301,13 @@ int readSceneFile(File& file, SceneFile& scene) {
 	for (int i = 0; i < ESignatureLength; i++) scene.signature[i] = file.loadChar();
 	long dataTable = file.loadInt();
 	unsigned short scriptItems = file.loadShort();
-	if (file.isDamaged() || (long)scriptItems * 4 > file.remaining()) return file.damaged();
+	if (file.isDamaged() || (long)scriptItems * 4 > file.remaining()) return false;
 	std::vector<long> scriptStarts(scriptItems);
 	for (int i = 0; i < scriptItems; i++) scriptStarts[i] = file.loadInt();
 
-	if (!seekTo(file, dataTable)) return file.damaged();
+	if (!seekTo(file, dataTable)) return false;
 	unsigned short dataItems = (unsigned short)(file.loadShort() + 1);
-	if (file.isDamaged() || (long)dataItems * 4 > file.remaining()) return file.damaged();
+	if (file.isDamaged() || (long)dataItems * 4 > file.remaining()) return false;
 	std::vector<long> dataOffsets(dataItems);
 	for (int i = 0; i < dataItems; i++) dataOffsets[i] = file.loadInt();
 
@@ -338,17 +322,17 @@ int readSceneFile(File& file, SceneFile& scene) {
 
 	if (file.isDamaged()) {
 		scene = SceneFile();
-		return file.damaged();
+		return false;
 	}
-	return 0;
+	return true;
 }
 
 // Writing.
 
 namespace {
 
-bool refuse(std::string* error, const std::string& reason) {
-	if (error) *error = reason;
+bool refuse(std::string& error, const std::string& reason) {
+	error = reason;
 	return false;
 }
 
@@ -359,7 +343,7 @@ void putSceneString(ByteWriter& out, const std::vector<unsigned char>& bytes) {
 	else out.putString(text.c_str());
 }
 
-bool writeScript(const SceneScript& script, ByteWriter& out, std::string* error, const std::string& where) {
+bool writeScript(const SceneScript& script, ByteWriter& out, std::string& error, const std::string& where) {
 	if (!script.valid) {
 		out.putChar(0);
 		return true;
@@ -412,7 +396,7 @@ void putPalette(ByteWriter& out, const SDL_Color* colours) {
 	out.putBlock(codes);
 }
 
-bool writeAnimation(const SceneItem& item, ByteWriter& out, std::string* error, const std::string& where) {
+bool writeAnimation(const SceneItem& item, ByteWriter& out, std::string& error, const std::string& where) {
 	if (!item.hasPalette) return refuse(error, where + ": animation without a palette");
 	out.putShort(EAnimationData);
 	out.putShort(0);
@@ -475,7 +459,7 @@ bool writeAnimation(const SceneItem& item, ByteWriter& out, std::string* error, 
 	return true;
 }
 
-bool writeItem(const SceneItem& item, ByteWriter& out, std::string* error, const std::string& where) {
+bool writeItem(const SceneItem& item, ByteWriter& out, std::string& error, const std::string& where) {
 	switch (item.kind) {
 		case SI_PALETTE:
 			putPalette(out, item.palette);
@@ -504,7 +488,7 @@ bool writeItem(const SceneItem& item, ByteWriter& out, std::string* error, const
 
 }  // namespace
 
-bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string* error) {
+bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string& error) {
 	if (scene.scripts.size() > 0xFFFF) return refuse(error, "more than 65535 scripts");
 	if (scene.items.size() > 0xFFFF) return refuse(error, "more than 65535 data items");
 

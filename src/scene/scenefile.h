@@ -34,7 +34,7 @@
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 #define ESignatureLength 19
 #define EScriptStartTag 80
@@ -155,17 +155,16 @@ struct SceneFile {
 	SceneFile();
 };
 
-// Reads a whole file. Returns 0, or ERR_FILE after logging "Damaged file"
-// with the path when the file is short, an offset or length points outside
-// it, or its scripts overlap so much that reading them would take far more
-// than the file itself (a hostile file).
-int readSceneFile(File& file, SceneFile& scene);
+// Reads a whole file. False when the file is short, an offset or length
+// points outside it, or its scripts overlap so much that reading them would
+// take far more than the file itself (a hostile file).
+bool readSceneFile(ByteReader& file, SceneFile& scene);
 
 // Writes the file: header, scripts, then the data items and their table.
-// False (with a reason in *error when error is given) when the model cannot
+// False (with the reason in error) when the model cannot
 // be stored: more than 65535 scripts or items, an image or text too large
 // for its fields, a background that is not 320 x 200, an empty string.
-bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string* error);
+bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string& error);
 
 // Building blocks for writers.
 SceneCommand sceneCommand(unsigned char code, long v0 = 0, long v1 = 0, long v2 = 0, long v3 = 0);

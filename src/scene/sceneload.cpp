@@ -23,9 +23,9 @@ Scene::Scene(const char* fileName)
 
 	SceneFile model;
 	{
-		File file(fileName, false);
-		int result = readSceneFile(file, model);
-		if (result) throw result;
+		std::optional<ByteReader> file = openFile(fileName);
+		if (!file) throw (int)ERR_FILE;
+		if (!readSceneFile(*file, model)) throw file->damaged();
 	}
 
 	scriptItems = (unsigned short)model.scripts.size();

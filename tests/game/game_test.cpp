@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/gamemode.h"
 
 #include "globals.h"
 #include "io/gfx/font.h"
@@ -39,7 +40,8 @@ TEST(Game, SinglePlayerGameHasTheLocalPlayer) {
 	EXPECT_STREQ("LEVEL1.003", game.getLevelFile());
 	EXPECT_EQ(2, game.getDifficulty());
 	EXPECT_FALSE(game.isMultiplayer());
-	EXPECT_EQ(NULL, game.getMode());
+	ASSERT_TRUE(game.getMode());
+	EXPECT_EQ(M_SINGLE, game.getMode()->getMode());
 	EXPECT_EQ(NULL, game.getCurrentLevel());
 	EXPECT_EQ(NULL, game.getPlayer(1));
 	EXPECT_EQ(NULL, game.getPlayer(-1));

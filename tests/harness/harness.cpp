@@ -159,3 +159,10 @@ void clearSearchPaths() {
 	delete firstPath;
 	firstPath = NULL;
 }
+
+ByteReader readDataFile(const char* name) {
+	std::optional<ByteReader> file = openFile(name);
+	if (file) return std::move(*file);
+	ADD_FAILURE() << "no data file " << name;
+	return ByteReader(std::vector<unsigned char>(), name);
+}

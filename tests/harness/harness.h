@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "io/bytereader.h"
+
 #include <string>
 #include <vector>
 
@@ -63,5 +65,9 @@ std::vector<unsigned char> readBytes(const std::string& path);
 // Replaces the search list by the given directories (searched in this order).
 void setSearchPaths(const std::vector<std::string>& directories);
 void clearSearchPaths();
+
+// A data file read through the search list; an empty reader, and a test
+// failure, when it is not there.
+ByteReader readDataFile(const char* name);
 
 #endif

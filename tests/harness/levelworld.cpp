@@ -99,13 +99,13 @@ std::string LevelWorld::write(int levelDigit) {
 		font.characters.push_back(character);
 	}
 	ByteWriter fontOut;
-	if (!writeSpriteFont(font, fontOut)) ADD_FAILURE() << "FONTS.000";
+	if (!writeSpriteFont(font, fontOut, error)) ADD_FAILURE() << error;
 	writeBytes(path("FONTS.000"), fontOut.bytes);
 
 	char* planetName = createFileName("PLANET", world);
 	if (withPlanet) {
 		ByteWriter planetOut;
-		if (!writePlanetFile(planet, planetOut, &error)) ADD_FAILURE() << error;
+		if (!writePlanetFile(planet, planetOut, error)) ADD_FAILURE() << error;
 		writeBytes(path(planetName), planetOut.bytes);
 	} else {
 		remove(path(planetName).c_str());
@@ -125,7 +125,8 @@ Font* makeColourFont(const std::string& dir, const char* name) {
 		data.characters.push_back(image);
 	}
 	ByteWriter out;
-	if (!writeFontFile(data, out)) ADD_FAILURE() << "font";
+	std::string error;
+	if (!writeFontFile(data, out, error)) ADD_FAILURE() << error;
 	std::string lower = name;
 	for (char& c : lower)
 		if (c >= 'A' && c <= 'Z') c += 'a' - 'A';

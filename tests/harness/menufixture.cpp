@@ -52,8 +52,8 @@ void writeMenuFiles(const std::string& dir, int episodes) {
 	for (int i = 0; i < episodes; i++) memset(data->episodes[i], TEST_EPISODE + i, EPISODE_PICTURE_SIZE);
 
 	ByteWriter menu;
-	const char* problem = writeMenuData(*data, menu);
-	EXPECT_EQ(problem, nullptr);
+	std::string problem;
+	EXPECT_TRUE(writeMenuData(*data, menu, problem)) << problem;
 	menu.save(dir + "/menu.000");
 
 	LogoData logo;

@@ -18,7 +18,8 @@ namespace {
 
 std::vector<unsigned char> bytesOf(const ModSong& song) {
 	ByteWriter out;
-	EXPECT_TRUE(writeModule(song, out)) << moduleProblem(song);
+	std::string error;
+	EXPECT_TRUE(writeModule(song, out, error)) << moduleProblem(song);
 	return out.bytes;
 }
 
@@ -33,7 +34,7 @@ class ModuleFileTest : public DataDirTest {
 		ModReadResult read(const std::vector<unsigned char>& bytes, ModSong& song, std::string* error = nullptr,
 			bool* damaged = nullptr, int* end = nullptr) {
 			writeBytes(dir + "/tune.mod", bytes);
-			File file("tune.mod", false);
+			ByteReader file = readDataFile("tune.mod");
 			ModReadResult result = readModule(file, song, error);
 			if (damaged) *damaged = file.isDamaged();
 			if (end) *end = file.tell();
@@ -106,7 +107,8 @@ TEST_F(ModuleFileTest, ReadsOddValuesAsPlayersDo) {
 	EXPECT_EQ(back.samples[2].loopStart, 4);
 	EXPECT_EQ(back.samples[2].loopLength, 6);
 	ByteWriter out;
-	EXPECT_TRUE(writeModule(back, out)) << moduleProblem(back);
+	std::string error;
+	EXPECT_TRUE(writeModule(back, out, error)) << moduleProblem(back);
 
 	// Empty slots after the last used sample are left out, but not one that a
 	// cell names.
@@ -178,7 +180,8 @@ TEST(ModuleWriter, RefusesWhatReadsBackDifferentlyAndNamesIt) {
 		c.spoil(spoilt);
 		EXPECT_NE(moduleProblem(spoilt).find(c.message), std::string::npos) << c.what << ": " << moduleProblem(spoilt);
 		ByteWriter refused;
-		EXPECT_FALSE(writeModule(spoilt, refused)) << c.what;
+		std::string error;
+		EXPECT_FALSE(writeModule(spoilt, refused, error)) << c.what;
 		EXPECT_EQ(refused.size(), 0u) << c.what;
 	}
 	// Cells of channels the tag does not have are not stored and not checked.
@@ -223,7 +226,7 @@ TEST_F(ModuleFileTest, TruncatedAndRandomInputNeverCrashes) {
 		if (result != MOD_READ_OK) continue;
 		readable++;
 		ByteWriter out;
-		ASSERT_TRUE(writeModule(song, out)) << "round " << round << ": " << moduleProblem(song);
+		ASSERT_TRUE(writeModule(song, out, error)) << "round " << round << ": " << moduleProblem(song);
 		ModSong again;
 		ASSERT_EQ(read(out.bytes, again), MOD_READ_OK) << "round " << round;
 		EXPECT_TRUE(again == song) << "round " << round;

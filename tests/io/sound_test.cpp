@@ -26,7 +26,8 @@ SoundClip clip(const char* name, std::vector<unsigned char> samples) {
 
 std::vector<unsigned char> soundFileBytes(const SoundFileData& data) {
 	ByteWriter out;
-	EXPECT_TRUE(writeSoundFile(data, out));
+	std::string error;
+	EXPECT_TRUE(writeSoundFile(data, out, error));
 	return out.bytes;
 }
 

@@ -40,7 +40,8 @@ std::vector<unsigned char> shortSong() {
 	song.patterns.push_back(pattern);
 	song.order = {0};
 	ByteWriter out;
-	EXPECT_TRUE(writeModule(song, out));
+	std::string error;
+	EXPECT_TRUE(writeModule(song, out, error));
 	return out.bytes;
 }
 
@@ -136,7 +137,8 @@ TEST_F(MusicTest, EffectsMixOverTheMusic) {
 	loud.samples.assign(2000, 0x40);
 	data.clips.push_back(loud);
 	ByteWriter out;
-	ASSERT_TRUE(writeSoundFile(data, out));
+	std::string error;
+	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	ASSERT_EQ(loadSounds("SOUNDS.000"), 0);
 
@@ -176,7 +178,8 @@ TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 	for (int i = 0; i < 1200; i++) clip.samples.push_back(0x20 + (i / 100) % 8);
 	data.clips.push_back(clip);
 	ByteWriter out;
-	ASSERT_TRUE(writeSoundFile(data, out));
+	std::string error;
+	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	setSearchPaths({dir});
 
@@ -225,7 +228,8 @@ TEST(SoundDevice, NoDeviceRunsSilent) {
 	clip.samples.assign(10, 7);
 	data.clips.push_back(clip);
 	ByteWriter out;
-	ASSERT_TRUE(writeSoundFile(data, out));
+	std::string error;
+	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	writeBytes(dir + "/song.mod", shortSong());
 	setSearchPaths({dir});
@@ -261,7 +265,8 @@ TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
 	song.patterns[1].cells[3][2].sample = 1;
 	song.order = {1, 0, 1};
 	ByteWriter out;
-	ASSERT_TRUE(writeModule(song, out));
+	std::string error;
+	ASSERT_TRUE(writeModule(song, out, error));
 	// Header, two patterns of 64 rows x 4 channels x 4 bytes, the sample.
 	ASSERT_EQ(out.size(), 1084u + 2 * 1024 + 100);
 	EXPECT_EQ(std::string((const char*)&out.bytes[1080], 4), "M.K.");
@@ -291,7 +296,7 @@ TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
 		ModSong spoilt = song;
 		c.spoil(spoilt);
 		ByteWriter refused;
-		EXPECT_FALSE(writeModule(spoilt, refused)) << c.what;
+		EXPECT_FALSE(writeModule(spoilt, refused, error)) << c.what;
 		EXPECT_EQ(refused.size(), 0u) << c.what;
 	}
 }

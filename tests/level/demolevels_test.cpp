@@ -242,9 +242,10 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		Game session((char*)name, 3);
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
-		File file(name, false);
+		std::optional<ByteReader> file = openFile(name);
+		ASSERT_TRUE(file);
 		std::unique_ptr<LevelFile> stored(new LevelFile);
-		ASSERT_TRUE(readLevelFile(file, *stored, level->getTiles() * 8));
+		ASSERT_TRUE(readLevelFile(*file, *stored, level->getTiles() * 8));
 		Masks masks(*level);
 		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
 		ASSERT_TRUE(avatar);
@@ -299,7 +300,7 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		// Water: the lake lies below the surface, with a floor reached under
 		// it, and its palette darkens with depth; the meadow is dry.
 		int surface = FTOI(level->getWaterLevelTarget());
-		if (level->getNextLevel() == 99) {
+		if (level->getLevelNum() == 1) { // the lake
 			EXPECT_EQ(11, stored->effectType);
 			EXPECT_LT(surface, 2048 - 64);
 			bool swim = false;

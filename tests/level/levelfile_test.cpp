@@ -21,9 +21,8 @@ class LevelFileTest : public DataDirTest {
 			EXPECT_TRUE(writeLevelFile(level, out, error)) << error;
 			return out.bytes;
 		}
-		File* open(const std::vector<unsigned char>& bytes) {
-			writeBytes(dir + "/level0.001", bytes);
-			return new File("LEVEL0.001", false);
+		ByteReader* open(const std::vector<unsigned char>& bytes) {
+			return new ByteReader(std::vector<unsigned char>(bytes), "level0.001");
 		}
 };
 
@@ -81,7 +80,7 @@ std::unique_ptr<LevelFile> sampleLevel() {
 
 TEST_F(LevelFileTest, WrittenLevelReadsBackFieldForField) {
 	std::unique_ptr<LevelFile> level = sampleLevel();
-	std::unique_ptr<File> file(open(encode(*level)));
+	std::unique_ptr<ByteReader> file(open(encode(*level)));
 	std::unique_ptr<LevelFile> read(new LevelFile);
 	ASSERT_TRUE(readLevelFile(*file, *read, -1));
 
@@ -123,14 +122,13 @@ TEST_F(LevelFileTest, StoredLayoutMatchesTheFormat) {
 	level->tileSetExtension = "007";
 	std::vector<unsigned char> bytes = encode(*level);
 
-	std::unique_ptr<File> file(open(bytes));
+	std::unique_ptr<ByteReader> file(open(bytes));
 	file->seek(LEVEL_DATA_START, true);
-	unsigned char* grid = file->loadRLE(32768);
-	ASSERT_TRUE(grid);
+	std::vector<unsigned char> grid = file->loadRLE(32768);
+	ASSERT_EQ(grid.size(), 32768u);
 	// Column 2, row 3: by column then row, two bytes per cell.
 	EXPECT_EQ(0x44, grid[(2 * 64 + 3) * 2]);
 	EXPECT_EQ(0x95, grid[(2 * 64 + 3) * 2 + 1]);
-	delete[] grid;
 	EXPECT_EQ(0x44, level->tile(2, 3));
 	EXPECT_EQ(0x15, level->event(2, 3));
 	EXPECT_TRUE(level->bg(2, 3));
@@ -155,7 +153,7 @@ TEST_F(LevelFileTest, MasksDecodeToTheLengthTheGameAsks) {
 	std::unique_ptr<LevelFile> level(new LevelFile);
 	level->masks.assign(16, 0x81);
 	level->tileSetExtension = "001";
-	std::unique_ptr<File> file(open(encode(*level)));
+	std::unique_ptr<ByteReader> file(open(encode(*level)));
 	std::unique_ptr<LevelFile> read(new LevelFile);
 
 	// Fewer tiles than masks: the rest is skipped and the reading stays in step.
@@ -175,9 +173,9 @@ TEST_F(LevelFileTest, EveryShortenedFileIsReportedDamaged) {
 	for (size_t cut : {(size_t)0, (size_t)20, (size_t)45, bytes.size() / 3, bytes.size() / 2, bytes.size() - 700,
 			 bytes.size() - 100, bytes.size() - 12, bytes.size() - 1}) {
 		std::vector<unsigned char> part = cutTo(bytes, cut);
-		std::unique_ptr<File> file(open(part));
+		std::unique_ptr<ByteReader> file(open(part));
 		EXPECT_FALSE(readLevelFile(*file, *read, 24)) << cut;
-		std::unique_ptr<File> again(open(part));
+		std::unique_ptr<ByteReader> again(open(part));
 		unsigned char levelNum, worldNum;
 		std::string extension;
 		EXPECT_FALSE(readLevelHeader(*again, levelNum, worldNum, extension)) << cut;

@@ -5,6 +5,7 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
+#include "io/file.h"
 #include "io/sound.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -16,6 +17,8 @@
 #include "harness/scoped.h"
 
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <memory>
 #include <string.h>
@@ -111,6 +114,38 @@ TEST_F(LevelLoadTest, TitlesByLevelDigit) {
 	}
 	EXPECT_STREQ("SECRET LEVEL", levelTitle("LEVEL2.005"));
 	EXPECT_STREQ(" LEVEL", levelTitle("x"));
+}
+
+// A level received over the network is loaded from memory: here the whole
+// world sits in a folder in memory and nothing is read from disk.
+TEST_F(LevelLoadTest, ALevelHeldInMemoryLoadsWithoutTouchingTheDisk) {
+	std::string name = world->write(0);
+	Path* memory = new Path(NULL);
+	DIR* listing = opendir(dir.c_str());
+	ASSERT_TRUE(listing);
+	while (struct dirent* entry = readdir(listing)) {
+		if (entry->d_name[0] != '.') memory->putFile(entry->d_name, readBytes(dir + "/" + entry->d_name));
+	}
+	closedir(listing);
+	std::vector<unsigned char> levelBytes = readBytes(world->path(name));
+	memory->putFile("quillbox.tmp", levelBytes);
+	clearSearchPaths();
+	firstPath = memory;
+
+	std::unique_ptr<Level> loaded(loadNamed("quillbox.tmp"));
+	ASSERT_TRUE(loaded) << error;
+	EXPECT_EQ(4, loaded->getTiles());
+	int x = 320 / 2 - 4 * (6 + 10) - 60;
+	EXPECT_EQ("LOADING DOWNLOADED LEVEL", readColourText(x, 200 / 2 - 16, 24));
+
+	// Damaged bytes are named as the file they stand for.
+	memory->putFile("quillbox.tmp", std::vector<unsigned char>(levelBytes.begin(), levelBytes.begin() + 100));
+	testing::internal::CaptureStdout();
+	loaded.reset(loadNamed("quillbox.tmp"));
+	std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_FALSE(loaded);
+	EXPECT_EQ(ERR_FILE, error);
+	EXPECT_NE(out.find("Damaged file: quillbox.tmp"), std::string::npos) << out;
 }
 
 TEST_F(LevelLoadTest, TileSetNamedByExtensionOr999) {

@@ -35,8 +35,8 @@ class SpriteSetFileTest : public DataDirTest {
 			writeBytes(dir + "/mainchar.000", mainchar.bytes);
 		}
 		bool load(SpriteSetFile& set, bool withMainchar = true) {
-			File sprites("SPRITES.001", false);
-			File mainchar("MAINCHAR.000", false);
+			ByteReader sprites = readDataFile("SPRITES.001");
+			ByteReader mainchar = readDataFile("MAINCHAR.000");
 			return readSpriteSet(sprites, withMainchar ? &mainchar : NULL, set);
 		}
 };

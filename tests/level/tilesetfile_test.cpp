@@ -14,14 +14,13 @@ class TileSetFileTest : public DataDirTest {
 	protected:
 
 		// A tile set file whose tile stream is the given codes.
-		File* withStream(const std::vector<unsigned char>& stream) {
+		ByteReader* withStream(const std::vector<unsigned char>& stream) {
 			TileSetFile empty;
 			ByteWriter out;
 			std::string error;
 			EXPECT_TRUE(writeTileSet(empty, out, error));
 			out.putBlock(stream);
-			writeBytes(dir + "/blocks.001", out.bytes);
-			return new File("BLOCKS.001", false);
+			return new ByteReader(std::move(out.bytes), "blocks.001");
 		}
 };
 
@@ -40,7 +39,7 @@ TEST_F(TileSetFileTest, WrittenSetReadsBack) {
 	ASSERT_TRUE(writeTileSet(tiles, out, error));
 	writeBytes(dir + "/blocks.002", out.bytes);
 
-	File file("BLOCKS.002", false);
+	ByteReader file = readDataFile("BLOCKS.002");
 	TileSetFile read;
 	ASSERT_TRUE(readTileSet(file, read));
 	EXPECT_EQ(3, read.tiles());
@@ -62,7 +61,7 @@ TEST_F(TileSetFileTest, StreamOf100000BytesGives97Tiles) {
 		stream.push_back(0x80 | 100);
 		stream.push_back(produced / 100 & 0xFF);
 	}
-	std::unique_ptr<File> file(withStream(stream));
+	std::unique_ptr<ByteReader> file(withStream(stream));
 	TileSetFile read;
 	ASSERT_TRUE(readTileSet(*file, read));
 	EXPECT_EQ(100000u, read.pixels.size());
@@ -114,20 +113,20 @@ TEST(TileStream, ZeroCodeSkipsTwoMoreAtTheEndOfTiles60And120And180) {
 }
 
 TEST_F(TileSetFileTest, ShortOrDamagedSetsAreRefused) {
-	std::unique_ptr<File> copyPastEnd(withStream({0x81, 1, 40, 1, 2}));
+	std::unique_ptr<ByteReader> copyPastEnd(withStream({0x81, 1, 40, 1, 2}));
 	TileSetFile read;
 	EXPECT_FALSE(readTileSet(*copyPastEnd, read));
 
 	// A file that stops inside the palettes.
 	writeBytes(dir + "/blocks.003", std::vector<unsigned char>(100, 0));
-	File shortFile("BLOCKS.003", false);
+	ByteReader shortFile = readDataFile("BLOCKS.003");
 	EXPECT_FALSE(readTileSet(shortFile, read));
 }
 
 TEST_F(TileSetFileTest, StreamStopsAt240Tiles) {
 	std::vector<unsigned char> stream;
 	for (int i = 0; i < 250 * 1024 / 127 + 1; i++) stream.insert(stream.end(), {0xFF, 6});
-	std::unique_ptr<File> file(withStream(stream));
+	std::unique_ptr<ByteReader> file(withStream(stream));
 	TileSetFile read;
 	ASSERT_TRUE(readTileSet(*file, read));
 	EXPECT_EQ(240, read.tiles());

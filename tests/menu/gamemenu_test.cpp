@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ class GameMenuTest : public MenuScreenTest {
 		void makeMenu(int episodes) {
 			writeMenuFiles(dir, episodes);
 			std::unique_ptr<MenuData> data(new MenuData());
-			File file("MENU.000", false);
-			ASSERT_EQ(readMenuData(file, *data), 0);
+			ByteReader file = readDataFile("MENU.000");
+			ASSERT_TRUE(readMenuData(file, *data));
 			menu.reset(new GameMenu(*data));
 		}
 		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }
@@ -138,7 +139,7 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 		{M_SINGLE, 5, "LEVEL0.015", 12 * 48, "Could not load the level: "},
 		{M_SINGLE, 6, "LEVEL0.030", 12 * 48, "Could not load the level: "},
 		{M_BATTLE, 9, "LEVEL0.050", 20 * 48, "Network games cannot be hosted yet: LEVEL0.050"}, // COULD NOT CREATE SERVER
-		{M_SINGLE, 10, "BONUSMAP.000", 12 * 48, "Could not load the level: "},
+		{M_SINGLE, 10, "BONUSMAP.000", 12 * 48, "Bonus stages cannot be played yet: "},
 	};
 	for (const Case& c : cases) {
 		int looked = 0;
@@ -220,7 +221,8 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		beginCapture();
 		EXPECT_EQ(menu->loadGame(), 0);
 		std::string out = endCapture();
-		EXPECT_NE(out.find(std::string("Could not load the level: ") + c.firstLevel + "\n"), std::string::npos)
+		std::string said = strncmp(c.firstLevel, "BONUSMAP", 8) ? "Could not load the level: " : "Bonus stages cannot be played yet: ";
+		EXPECT_NE(out.find(said + c.firstLevel + "\n"), std::string::npos)
 			<< c.firstLevel << "\n" << out;
 	}
 }

@@ -133,7 +133,7 @@ TEST_F(MainMenuTest, TheDemoStartsAfterTwentyIdleSecondsAndTheMenuGoesOn) {
 		beginCapture();
 		EXPECT_EQ(menu.main(), ERR_QUIT) << c.name;
 		std::string out = endCapture();
-		EXPECT_EQ(occurrences(out, "The demo cannot be played yet"), c.demos) << c.name;
+		EXPECT_EQ(occurrences(out, "Could not load the demo: MACRO.2"), c.demos) << c.name;
 	}
 }
 

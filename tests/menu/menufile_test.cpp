@@ -74,13 +74,15 @@ class MenuFileTest : public DataDirTest {
 
 		std::vector<unsigned char> encode(const MenuData& data) {
 			ByteWriter out;
-			EXPECT_EQ(writeMenuData(data, out), nullptr);
+			std::string error;
+			EXPECT_TRUE(writeMenuData(data, out, error)) << error;
 			return out.bytes;
 		}
 		int read(const std::vector<unsigned char>& bytes, MenuData& data) {
 			writeBytes(dir + "/menu.000", bytes);
-			File file("MENU.000", false);
-			return readMenuData(file, data);
+			ByteReader file = readDataFile("MENU.000");
+			// As the main menu reports it.
+			return readMenuData(file, data) ? 0 : file.damaged();
 		}
 };
 
@@ -118,14 +120,15 @@ TEST_F(MenuFileTest, WriterRefusesWhatTheFormatCannotHold) {
 	noise(data->titleSets[0].highlight, MENU_PICTURE_SIZE);
 	noise(data->difficulty, MENU_PICTURE_SIZE);
 	ByteWriter out;
-	EXPECT_NE(writeMenuData(*data, out), nullptr);
+	std::string error;
+	EXPECT_FALSE(writeMenuData(*data, out, error));
 
 	data = sampleData(1, 1);
 	data->nEpisodes = MAX_EPISODES + 1;
-	EXPECT_NE(writeMenuData(*data, out), nullptr);
+	EXPECT_FALSE(writeMenuData(*data, out, error));
 	data->nEpisodes = 1;
 	data->nTitleSets = 3;
-	EXPECT_NE(writeMenuData(*data, out), nullptr);
+	EXPECT_FALSE(writeMenuData(*data, out, error));
 }
 
 TEST_F(MenuFileTest, CutOrBrokenFilesFailAsDamaged) {
@@ -188,14 +191,14 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 	writeBytes(dir + "/quillbox.000", out.bytes);
 	LogoData back;
 	{
-		File file("quillbox.000", false);
-		ASSERT_EQ(readLogoData(file, back), 0);
+		ByteReader file = readDataFile("quillbox.000");
+		ASSERT_TRUE(readLogoData(file, back));
 	}
 	EXPECT_EQ(memcmp(logo.pixels, back.pixels, LOGO_SIZE), 0);
 
 	writeBytes(dir + "/quillbox.000", std::vector<unsigned char>(out.bytes.begin(), out.bytes.end() - 3));
-	File file("quillbox.000", false);
-	EXPECT_EQ(readLogoData(file, back), ERR_FILE);
+	ByteReader file = readDataFile("quillbox.000");
+	EXPECT_FALSE(readLogoData(file, back));
 }
 
 class MainMenuFiles : public ScreenDirTest {};
@@ -212,7 +215,8 @@ int constructMainMenu() {
 TEST_F(MainMenuFiles, MissingOrDamagedFilesThrowFileErrors) {
 	std::unique_ptr<MenuData> data = sampleData(1, 1);
 	ByteWriter menu, logo;
-	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
+	std::string error;
+	ASSERT_TRUE(writeMenuData(*data, menu, error)) << error;
 	LogoData logoData;
 	memset(logoData.pixels, 28, LOGO_SIZE);
 	writeLogoData(logoData, logo);

@@ -27,8 +27,8 @@ ToolOutcome tool(std::vector<std::string> args) {
 std::unique_ptr<MenuData> load(const std::string& dir) {
 	setSearchPaths({dir});
 	std::unique_ptr<MenuData> data(new MenuData());
-	File file("MENU.000", false);
-	EXPECT_EQ(readMenuData(file, *data), 0);
+	ByteReader file = readDataFile("MENU.000");
+	EXPECT_TRUE(readMenuData(file, *data));
 	clearSearchPaths();
 	return data;
 }
@@ -56,7 +56,8 @@ TEST(MenuTool, ExportThenBuildGivesTheSameMenuAndLogo) {
 	std::string dir = makeTempDir();
 	std::unique_ptr<MenuData> data = sample();
 	ByteWriter menu;
-	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
+	std::string error;
+	ASSERT_TRUE(writeMenuData(*data, menu, error)) << error;
 	menu.save(dir + "/MENU.000");
 	LogoData logo;
 	for (int i = 0; i < LOGO_SIZE; i++) logo.pixels[i] = (unsigned char)(i % 29);
@@ -104,7 +105,8 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	std::string dir = makeTempDir();
 	std::unique_ptr<MenuData> data = sample();
 	ByteWriter menu;
-	ASSERT_EQ(writeMenuData(*data, menu), nullptr);
+	std::string error;
+	ASSERT_TRUE(writeMenuData(*data, menu, error)) << error;
 	writeBytes(dir + "/MENU.000", std::vector<unsigned char>(menu.bytes.begin(), menu.bytes.begin() + 3000));
 	ToolOutcome info = tool({"info", dir + "/MENU.000"});
 	EXPECT_NE(info.status, 0);

@@ -42,7 +42,7 @@ class PlanetTest : public ScreenDirTest {
 		void save(const PlanetFile& file, const char* name) {
 			ByteWriter out;
 			std::string error;
-			ASSERT_TRUE(writePlanetFile(file, out, &error)) << error;
+			ASSERT_TRUE(writePlanetFile(file, out, error)) << error;
 			writeBytes(dir + "/" + name, out.bytes);
 		}
 };
@@ -82,9 +82,9 @@ TEST_F(PlanetTest, FileRoundTripAndLowerCaseName) {
 	original.pixels[5] = 0;
 	save(original, "planet.003");
 
-	File file("PLANET.003", false);
+	ByteReader file = readDataFile("PLANET.003");
 	PlanetFile read;
-	ASSERT_EQ(readPlanetFile(file, read), 0);
+	ASSERT_TRUE(readPlanetFile(file, read));
 	EXPECT_EQ(read.id, 513);
 	EXPECT_EQ(read.name, original.name);
 	EXPECT_EQ(read.pixels, original.pixels);

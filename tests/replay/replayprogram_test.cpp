@@ -73,7 +73,7 @@ TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 	EXPECT_EQ(recording.find("quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 2\ncanvas 320 200\ncolours 4 3 2 8\n"), 0u)
 		<< recording;
 	std::string live = fileText("live.jsonl");
-	ASSERT_NE(live.find("{\"frame\":1,\"screen\":\"loading\",\"levelFile\":\"LEVEL0.000\"}\n"), std::string::npos)
+	ASSERT_NE(live.find("{\"frame\":1,\"screen\":\"loading\",\"levelFile\":\"LEVEL0.000\",\"game\":{\"levels\":1,"), std::string::npos)
 		<< live;
 	ASSERT_NE(live.find("\"result\":"), std::string::npos) << live;
 	ASSERT_NE(live.find("{\"frame\":60,\"screen\":\"level\",\"levelFile\":\"LEVEL0.000\",\"ticks\":"), std::string::npos)

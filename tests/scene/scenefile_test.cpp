@@ -26,18 +26,19 @@ class SceneFileTest : public ::testing::Test {
 		}
 		void TearDown() override { clearSearchPaths(); }
 
-		// Reads a file given as bytes; returns the reader's result.
+		// Reads a file given as bytes; 0, or ERR_FILE once logged (as a scene
+		// reports it).
 		int readBytesAsScene(const Bytes& bytes, SceneFile& scene) {
 			writeBytes(dir + "/test.0sc", bytes);
-			File file("TEST.0SC", false);
-			return readSceneFile(file, scene);
+			ByteReader file = readDataFile("TEST.0SC");
+			return readSceneFile(file, scene) ? 0 : file.damaged();
 		}
 };
 
 Bytes written(const SceneFile& scene) {
 	ByteWriter out;
 	std::string error;
-	EXPECT_TRUE(writeSceneFile(scene, out, &error)) << error;
+	EXPECT_TRUE(writeSceneFile(scene, out, error)) << error;
 	return out.bytes;
 }
 
@@ -239,7 +240,7 @@ TEST_F(SceneFileTest, WriterRefusesWhatTheFormatCannotHold) {
 		c.spoil(scene);
 		ByteWriter out;
 		std::string error;
-		EXPECT_FALSE(writeSceneFile(scene, out, &error)) << c.what;
+		EXPECT_FALSE(writeSceneFile(scene, out, error)) << c.what;
 		EXPECT_FALSE(error.empty()) << c.what;
 	}
 }

@@ -23,7 +23,7 @@ typedef std::vector<unsigned char> Bytes;
 inline std::string saveScene(const SceneFile& scene, const char* name) {
 	ByteWriter out;
 	std::string error;
-	EXPECT_TRUE(writeSceneFile(scene, out, &error)) << error;
+	EXPECT_TRUE(writeSceneFile(scene, out, error)) << error;
 	std::string dir = makeTempDir();
 	setSearchPaths({dir});
 	std::string path = dir + "/" + name;

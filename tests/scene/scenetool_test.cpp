@@ -55,9 +55,9 @@ TEST(SceneToolTest, ExportBuildAndEditedFrames) {
 	ASSERT_EQ(tool({"build", out + "/info.json", dir + "/edited.0sc"}, &output), 0) << output;
 
 	setSearchPaths({dir});
-	File file("EDITED.0SC", false);
+	ByteReader file = readDataFile("EDITED.0SC");
 	SceneFile edited;
-	ASSERT_EQ(readSceneFile(file, edited), 0);
+	ASSERT_TRUE(readSceneFile(file, edited));
 	std::vector<Bytes> pictures = framePictures(edited.items[3]);
 	ASSERT_EQ(pictures.size(), 2u);
 	EXPECT_EQ(pictures[0], first.pixels);

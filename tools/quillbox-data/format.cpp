@@ -37,12 +37,8 @@ Input::Input(const std::string& newPath) : path(newPath) {
 	}
 }
 
-File* Input::open() const {
-	try {
-		return new File(engineName(), false);
-	} catch (int) {
-		fail("%s: cannot be opened", path.c_str());
-	}
+ByteReader Input::open() const {
+	return ByteReader(bytes(), path);
 }
 
 std::vector<unsigned char> Input::bytes() const {

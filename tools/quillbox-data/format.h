@@ -35,8 +35,8 @@
 // 4. Report a damaged or unsuitable file by throwing ToolError (fail(...)),
 //    or let the engine reader's int error code (ERR_FILE) propagate: the
 //    framework turns both into a message and a non-zero exit.
-// 5. Reading the input: input.open() gives an engine File of exactly that
-//    file. While a handler runs, the search list (firstPath) is set up so
+// 5. Reading the input: input.open() gives a ByteReader over the whole of
+//    that file, read into memory. While a handler runs, the search list (firstPath) is set up so
 //    that the name input.engineName() finds exactly the input file, and
 //    every other name is looked up in the input's directory (as the game
 //    does: lower case), for readers that open files by name or load
@@ -52,11 +52,12 @@
 #include "error.h"
 #include "json.h"
 
+#include "io/bytereader.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
-class File;
 struct Image;
 
 // The file given to info or export.
@@ -69,9 +70,9 @@ class Input {
 
 		explicit Input(const std::string& newPath);
 
-		// An engine File reading exactly this file (caller deletes). Throws
-		// ToolError when it cannot be opened.
-		File* open() const;
+		// The whole file in a reader (log lines name it by its path). Throws
+		// ToolError when it cannot be read.
+		ByteReader open() const;
 		// The name under which engine code that opens files by name finds
 		// exactly this file while a handler runs.
 		const char* engineName() const { return ""; }

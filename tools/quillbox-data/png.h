@@ -3,7 +3,7 @@
 
 // Indexed (palette) pictures as the data tool exports and builds them: one
 // byte per pixel holding the palette index exactly as the data file stores
-// it, and the file's own 256 colours (already 8-bit, as File::loadPalette
+// it, and the file's own 256 colours (already 8-bit, as ByteReader::loadPalette
 // gives them).
 
 #include <SDL.h>

@@ -11,8 +11,9 @@
 Font::Font(const char* fileName) {
 	FontFileData data;
 	{
-		File file(fileName, false);
-		if (!readFontFile(file, data)) throw file.damaged();
+		std::optional<ByteReader> file = openFile(fileName);
+		if (!file) throw (int)ERR_FILE;
+		if (!readFontFile(*file, data)) throw file->damaged();
 	}
 	build(fontFileImages(data));
 }
@@ -24,8 +25,9 @@ Font::Font(unsigned char* pixels, bool big) {
 Font::Font(bool bonus) {
 	SpriteFontData data;
 	{
-		File file(bonus ? "BONUS.000" : "FONTS.000", false);
-		if (!readSpriteFont(file, bonus, data)) throw file.damaged();
+		std::optional<ByteReader> file = openFile(bonus ? "BONUS.000" : "FONTS.000");
+		if (!file) throw (int)ERR_FILE;
+		if (!readSpriteFont(*file, bonus, data)) throw file->damaged();
 	}
 	build(spriteFontImages(data));
 }

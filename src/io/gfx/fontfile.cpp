@@ -1,7 +1,7 @@
 #include "io/gfx/fontfile.h"
 
 #include "io/bytewriter.h"
-#include "io/file.h"
+#include "io/bytereader.h"
 #include "util.h"
 
 #include <string.h>
@@ -12,13 +12,12 @@
 #define SPRITE_FONT_KEY 254
 
 
-bool readFontFile(File& file, FontFileData& font) {
+bool readFontFile(ByteReader& file, FontFileData& font) {
 	int size = file.getSize();
 	file.seek(0, true);
-	unsigned char* header = file.loadBlock(20);
+	const unsigned char* header = file.viewBlock(20);
 	if (!header) return false;
 	memcpy(font.header, header, 20);
-	delete[] header;
 	font.halfLineHeight = file.loadChar();
 	font.characters.clear();
 
@@ -26,18 +25,16 @@ bool readFontFile(File& file, FontFileData& font) {
 		FontImage image;
 		int length = file.loadShort();
 		if (length) {
-			unsigned char* data = file.loadRLE(length);
-			if (!data) return false;
-			image.width = length >= 4 ? createShort(data) : 0;
-			image.height = length >= 4 ? createShort(data + 2) : 0;
+			std::vector<unsigned char> data = file.loadRLE(length);
+			if (data.empty()) return false;
+			image.width = length >= 4 ? createShort(data.data()) : 0;
+			image.height = length >= 4 ? createShort(data.data() + 2) : 0;
 			long area = (long)image.width * image.height;
 			if (length < 4 || area == 0 || area > length - 4) {
-				delete[] data;
 				file.markDamaged();
 				return false;
 			}
-			image.pixels.assign(data + 4, data + 4 + area);
-			delete[] data;
+			image.pixels.assign(data.begin() + 4, data.begin() + 4 + area);
 		}
 		if (file.isDamaged()) return false;
 		font.characters.push_back(image);
@@ -45,8 +42,13 @@ bool readFontFile(File& file, FontFileData& font) {
 	return !file.isDamaged();
 }
 
-bool writeFontFile(const FontFileData& font, ByteWriter& out) {
-	if (font.characters.size() > FILE_FONT_CHARACTERS) return false;
+static bool refuse(std::string& error, const char* reason) {
+	error = reason;
+	return false;
+}
+
+bool writeFontFile(const FontFileData& font, ByteWriter& out, std::string& error) {
+	if (font.characters.size() > FILE_FONT_CHARACTERS) return refuse(error, "a font holds at most 128 characters");
 	out.putBlock(font.header, 20);
 	out.putChar(font.halfLineHeight);
 	for (const FontImage& image : font.characters) {
@@ -56,7 +58,7 @@ bool writeFontFile(const FontFileData& font, ByteWriter& out) {
 		}
 		long area = (long)image.width * image.height;
 		if (image.height <= 0 || image.width > 0xFFFF || image.height > 0xFFFF || area + 4 > 0xFFFF ||
-			(long)image.pixels.size() != area) return false;
+			(long)image.pixels.size() != area) return refuse(error, "a character does not fit its run-length block");
 		std::vector<unsigned char> block;
 		block.push_back(image.width & 0xFF);
 		block.push_back(image.width >> 8);
@@ -64,7 +66,7 @@ bool writeFontFile(const FontFileData& font, ByteWriter& out) {
 		block.push_back(image.height >> 8);
 		block.insert(block.end(), image.pixels.begin(), image.pixels.end());
 		out.putShort((unsigned short)block.size());
-		if (!out.putRLE(block)) return false;
+		if (!out.putRLE(block)) return refuse(error, "a character does not fit its run-length block");
 	}
 	return true;
 }
@@ -94,7 +96,7 @@ int spriteFontImageWidth(bool bonus, int widthField) {
 	return bonus ? (widthField + 3) & ~3 : 4 * widthField;
 }
 
-bool readSpriteFont(File& file, bool bonus, SpriteFontData& font) {
+bool readSpriteFont(ByteReader& file, bool bonus, SpriteFontData& font) {
 	int size = file.getSize();
 	file.seek(0, true);
 	font.bonus = bonus;
@@ -118,10 +120,7 @@ bool readSpriteFont(File& file, bool bonus, SpriteFontData& font) {
 			file.seek((int)forward, false);
 			int length = file.tell() - start;
 			file.seek(start, true);
-			unsigned char* record = file.loadBlock(length);
-			if (!record) break;
-			font.skipped.push_back(std::vector<unsigned char>(record, record + length));
-			delete[] record;
+			font.skipped.push_back(file.loadBlock(length));
 		}
 		if (file.isDamaged()) return false;
 	}
@@ -131,27 +130,24 @@ bool readSpriteFont(File& file, bool bonus, SpriteFontData& font) {
 		SpriteFontCharacter character;
 		character.widthField = file.loadShort();
 		character.height = file.loadShort();
-		unsigned char* extra = file.loadBlock(4);
+		const unsigned char* extra = file.viewBlock(4);
 		if (!extra) return false;
 		memcpy(character.extra, extra, 4);
-		delete[] extra;
 		long area = (long)spriteFontImageWidth(bonus, character.widthField) * character.height;
 		if (area > file.remaining()) {
 			file.markDamaged();
 			return false;
 		}
-		unsigned char* pixels = file.loadPixels((int)area);
-		if (!pixels) return false;
-		character.pixels.assign(pixels, pixels + area);
-		delete[] pixels;
+		character.pixels = file.loadPixels((int)area);
 		font.characters.push_back(character);
 	}
 	return !file.isDamaged();
 }
 
-bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out) {
+bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out, std::string& error) {
 	size_t total = font.characters.size() + (font.bonus ? font.skipped.size() : 0);
-	if (font.characters.size() > SPRITE_FONT_CHARACTERS || total > 0xFFFF) return false;
+	if (font.characters.size() > SPRITE_FONT_CHARACTERS) return refuse(error, "a font holds at most 127 characters");
+	if (total > 0xFFFF) return refuse(error, "more than 65535 records");
 	out.putShort((unsigned short)total);
 	if (font.bonus) {
 		out.putShort((unsigned short)font.skipped.size());
@@ -159,7 +155,7 @@ bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out) {
 	}
 	for (const SpriteFontCharacter& character : font.characters) {
 		long area = (long)spriteFontImageWidth(font.bonus, character.widthField) * character.height;
-		if ((long)character.pixels.size() != area) return false;
+		if ((long)character.pixels.size() != area) return refuse(error, "a character's pixels do not match its size");
 		out.putShort(character.widthField);
 		out.putShort(character.height);
 		out.putBlock(character.extra, 4);

@@ -5,10 +5,11 @@
 // ".0FN" font files, the sprite-format fonts of "FONTS.000" and "BONUS.000",
 // and the panel fonts cut from the decoded "PANEL.000" image.
 
+#include <string>
 #include <vector>
 
 class ByteWriter;
-class File;
+class ByteReader;
 
 // One image: width x height palette indices, rows top first.
 struct FontImage {
@@ -58,11 +59,12 @@ struct FontFileData {
 	std::vector<FontImage> characters;  // width 0: a blank record (L = 0)
 };
 
-// Reads a whole ".0FN" file from its start. False (the file marked damaged)
+// Reads a whole ".0FN" file from its start. False
 // when a record is cut short or does not hold its image.
-bool readFontFile(File& file, FontFileData& font);
-// False when a character cannot be stored (more than 128, too large).
-bool writeFontFile(const FontFileData& font, ByteWriter& out);
+bool readFontFile(ByteReader& file, FontFileData& font);
+// False (with the reason in error) when a character cannot be stored (more
+// than 128, too large).
+bool writeFontFile(const FontFileData& font, ByteWriter& out, std::string& error);
 FontImages fontFileImages(const FontFileData& font);
 
 // "FONTS.000" and "BONUS.000": a 16-bit record count; "BONUS.000" then a
@@ -86,9 +88,10 @@ struct SpriteFontData {
 
 int spriteFontImageWidth(bool bonus, int widthField);
 // Reads the font part from the file's start. The file may end early (fewer
-// characters); false (the file marked damaged) when a record is cut short.
-bool readSpriteFont(File& file, bool bonus, SpriteFontData& font);
-bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out);
+// characters); false when a record is cut short.
+bool readSpriteFont(ByteReader& file, bool bonus, SpriteFontData& font);
+// False (with the reason in error) when the font does not fit the format.
+bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out, std::string& error);
 FontImages spriteFontImages(const SpriteFontData& font);
 
 // The panel image is 320 pixels wide; pixels points at the font's first row.

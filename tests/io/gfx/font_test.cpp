@@ -40,7 +40,8 @@ FontFileData fileFont(int count) {
 
 std::vector<unsigned char> fileFontBytes(const FontFileData& font) {
 	ByteWriter out;
-	EXPECT_TRUE(writeFontFile(font, out));
+	std::string error;
+	EXPECT_TRUE(writeFontFile(font, out, error));
 	return out.bytes;
 }
 
@@ -169,7 +170,8 @@ TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
 	EXPECT_EQ(fileKind.getStringWidth(high), 2 * (widthOf(0) + 2));
 
 	ByteWriter out;
-	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out));
+	std::string error;
+	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out, error));
 	write("fonts.000", out.bytes);
 	Font spriteKind(false);
 	EXPECT_EQ(spriteKind.getImageIndex(0xC4), 37);
@@ -235,7 +237,8 @@ TEST_F(FontTest, PanelFontsAreCutFromThePanelImage) {
 
 TEST_F(FontTest, SpriteFontsAddAnInvisibleBlank) {
 	ByteWriter out;
-	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out));
+	std::string error;
+	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out, error));
 	write("fonts.000", out.bytes);
 	Font font(false);
 	EXPECT_EQ(font.getCharacterCount(), 38);
@@ -273,7 +276,8 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 	second.putBlock(std::vector<unsigned char>(4, 0xDD));
 	font.skipped = {first.bytes, second.bytes};
 	ByteWriter out;
-	ASSERT_TRUE(writeSpriteFont(font, out));
+	std::string error;
+	ASSERT_TRUE(writeSpriteFont(font, out, error));
 	write("bonus.000", out.bytes);
 
 	Font bonus(true);
@@ -289,7 +293,7 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 	EXPECT_EQ(pixelAt(7, 8), 10);
 
 	// The reader gives the same records back.
-	File file("BONUS.000", false);
+	ByteReader file = readDataFile("BONUS.000");
 	SpriteFontData read;
 	ASSERT_TRUE(readSpriteFont(file, true, read));
 	EXPECT_EQ(read.skipped, font.skipped);
@@ -321,7 +325,7 @@ TEST_F(FontTest, WritersAndReadersAgree) {
 	data.header[3] = 77;
 	data.characters[4] = FontImage();
 	write("round.0fn", fileFontBytes(data));
-	File file("ROUND.0FN", false);
+	ByteReader file = readDataFile("ROUND.0FN");
 	FontFileData read;
 	ASSERT_TRUE(readFontFile(file, read));
 	EXPECT_EQ(read.header[3], 77);
@@ -332,14 +336,15 @@ TEST_F(FontTest, WritersAndReadersAgree) {
 
 	// What the formats cannot hold is refused.
 	ByteWriter out;
-	EXPECT_FALSE(writeFontFile(fileFont(129), out));
+	std::string error;
+	EXPECT_FALSE(writeFontFile(fileFont(129), out, error));
 	FontFileData huge = fileFont(1);
 	huge.characters[0] = solidImage(0, 40000);
-	EXPECT_FALSE(writeFontFile(huge, out));
+	EXPECT_FALSE(writeFontFile(huge, out, error));
 	SpriteFontData wrong = spriteFont(false, 1);
 	wrong.characters[0].pixels.pop_back();
-	EXPECT_FALSE(writeSpriteFont(wrong, out));
-	EXPECT_FALSE(writeSpriteFont(spriteFont(false, 128), out));
+	EXPECT_FALSE(writeSpriteFont(wrong, out, error));
+	EXPECT_FALSE(writeSpriteFont(spriteFont(false, 128), out, error));
 }
 
 TEST_F(FontTest, MissingAndDamagedFilesThrowAndLog) {
@@ -386,7 +391,8 @@ TEST_F(FontTest, MissingAndDamagedFilesThrowAndLog) {
 
 	// A sprite font whose count promises more than the file holds ends early.
 	ByteWriter out;
-	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 5), out));
+	std::string error;
+	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 5), out, error));
 	out.bytes[0] = 100;
 	write("fonts.000", out.bytes);
 	Font fewer(false);
@@ -410,12 +416,13 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	std::vector<std::vector<unsigned char> > sources;
 	sources.push_back(fileFontBytes(fileFont(128)));
 	ByteWriter sprites;
-	writeSpriteFont(spriteFont(false, 37), sprites);
+	std::string error;
+	writeSpriteFont(spriteFont(false, 37), sprites, error);
 	sources.push_back(sprites.bytes);
 	SpriteFontData bonusData = spriteFont(true, 40);
 	bonusData.skipped.push_back(std::vector<unsigned char>{1, 0, 1, 0, 0xFF, 0xFF, 4, 0, 1, 2, 3, 4});
 	ByteWriter bonus;
-	writeSpriteFont(bonusData, bonus);
+	writeSpriteFont(bonusData, bonus, error);
 	sources.push_back(bonus.bytes);
 
 	const char* names[] = {"fuzz.0fn", "fonts.000", "bonus.000"};

@@ -57,7 +57,8 @@ SpriteFontData sampleFont() {
 
 std::vector<unsigned char> bytesOf(const SpriteFontData& font) {
 	ByteWriter out;
-	EXPECT_TRUE(writeSpriteFont(font, out));
+	std::string error;
+	EXPECT_TRUE(writeSpriteFont(font, out, error));
 	return out.bytes;
 }
 
@@ -148,7 +149,7 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 	ToolOutcome build = tool({"build", dir + "/info.json", dir + "/bonus.000"});
 	ASSERT_EQ(build.status, 0) << build.err;
 	setSearchPaths({dir});
-	File file("BONUS.000", false);
+	ByteReader file = readDataFile("BONUS.000");
 	SpriteFontData font;
 	ASSERT_TRUE(readSpriteFont(file, true, font));
 	ASSERT_EQ(font.skipped.size(), 1u);

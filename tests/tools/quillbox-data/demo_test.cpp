@@ -60,24 +60,25 @@ TEST_F(DemoData, HoldsEveryFileTheGameNeedsInLowerCase) {
 	std::set<std::string> present(names.begin(), names.end());
 	for (const char* name : {"panel.000", "font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn",
 		"sounds.000", "startup.0sc", "end.0sc", "menu.000", "quillbox.000", "menusng.psm", "instruct.0sc",
-		"order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000"}) {
+		"order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000", "macro.2", "planet.001",
+		"level0.001", "level1.001", "blocks.001", "sprites.001", "episode.0sc"}) {
 		EXPECT_TRUE(present.count(name)) << name;
 	}
 }
 
 TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	{
-		File file("MENU.000", false);
+		ByteReader file = readDataFile("MENU.000");
 		std::unique_ptr<MenuData> menu(new MenuData());
-		ASSERT_EQ(readMenuData(file, *menu), 0);
+		ASSERT_TRUE(readMenuData(file, *menu));
 		EXPECT_EQ(menu->nTitleSets, 1);
 		EXPECT_GE(menu->nEpisodes, 6);
 		LogoData logo;
-		File logoFile("QUILLBOX.000", false);
-		EXPECT_EQ(readLogoData(logoFile, logo), 0);
+		ByteReader logoFile = readDataFile("QUILLBOX.000");
+		EXPECT_TRUE(readLogoData(logoFile, logo));
 	}
 	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
-		File file(name, false);
+		ByteReader file = readDataFile(name);
 		FontFileData font;
 		ASSERT_TRUE(readFontFile(file, font)) << name;
 		EXPECT_EQ(font.characters.size(), 117u) << name;
@@ -85,28 +86,28 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 		EXPECT_EQ(file.remaining(), 0) << name;
 	}
 	{
-		File file("FONTS.000", false);
+		ByteReader file = readDataFile("FONTS.000");
 		SpriteFontData font;
 		ASSERT_TRUE(readSpriteFont(file, false, font));
 		EXPECT_EQ(font.characters.size(), 37u);
 	}
 	{
-		File file("SOUNDS.000", false);
+		ByteReader file = readDataFile("SOUNDS.000");
 		SoundFileData sounds;
 		ASSERT_TRUE(readSoundFile(file, sounds));
 		ASSERT_GT(sounds.clips.size(), 10u);
 		for (const SoundClip& clip : sounds.clips) EXPECT_GT(clip.samples.size(), 100u);
 	}
 	{
-		File file("BLOCKS.000", false);
+		ByteReader file = readDataFile("BLOCKS.000");
 		TileSetFile tiles;
 		ASSERT_TRUE(readTileSet(file, tiles));
 		EXPECT_GE(tiles.tiles(), 20);
 		EXPECT_EQ(tiles.pixels.size() % TILE_BYTES, 0u);
 	}
 	{
-		File sprites("SPRITES.000", false);
-		File mainchar("MAINCHAR.000", false);
+		ByteReader sprites = readDataFile("SPRITES.000");
+		ByteReader mainchar = readDataFile("MAINCHAR.000");
 		SpriteSetFile set;
 		ASSERT_TRUE(readSpriteSet(sprites, &mainchar, set));
 		EXPECT_EQ(set.stored, set.count());
@@ -119,20 +120,20 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 		EXPECT_GT(fromMainchar, 0);
 	}
 	{
-		File file("PANEL.000", false);
+		ByteReader file = readDataFile("PANEL.000");
 		std::unique_ptr<PanelFile> panel(new PanelFile());
 		ASSERT_TRUE(readPanel(file, *panel));
 	}
 	{
-		File file("PLANET.000", false);
+		ByteReader file = readDataFile("PLANET.000");
 		PlanetFile planet;
-		ASSERT_EQ(readPlanetFile(file, planet), 0);
+		ASSERT_TRUE(readPlanetFile(file, planet));
 		EXPECT_EQ(planet.name, "MEADOW");
 	}
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
-		File file(name, false);
+		ByteReader file = readDataFile(name);
 		SceneFile scene;
-		ASSERT_EQ(readSceneFile(file, scene), 0) << name;
+		ASSERT_TRUE(readSceneFile(file, scene)) << name;
 		EXPECT_GT(scene.scripts.size(), 0u) << name;
 		for (const SceneScript& script : scene.scripts) EXPECT_TRUE(script.valid) << name;
 	}

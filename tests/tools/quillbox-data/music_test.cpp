@@ -38,7 +38,7 @@ ModSong readSong(const std::string& path) {
 	size_t slash = path.rfind('/');
 	setSearchPaths({path.substr(0, slash)});
 	ModSong song;
-	File file(path.substr(slash + 1).c_str(), false);
+	ByteReader file = readDataFile(path.substr(slash + 1).c_str());
 	EXPECT_EQ(readModule(file, song), MOD_READ_OK) << path;
 	clearSearchPaths();
 	return song;
@@ -46,7 +46,8 @@ ModSong readSong(const std::string& path) {
 
 std::string writeRich(const std::string& dir) {
 	ByteWriter out;
-	EXPECT_TRUE(writeModule(richModule(), out));
+	std::string error;
+	EXPECT_TRUE(writeModule(richModule(), out, error));
 	std::string path = dir + "/tune.mod";
 	writeBytes(path, out.bytes);
 	return path;

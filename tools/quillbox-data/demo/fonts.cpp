@@ -123,7 +123,8 @@ FontFileData fontFile(const FontLook& look, int lineHeight) {
 void saveFontFile(DemoContext& context, const char* name, const FontLook& look, int lineHeight) {
 	FontFileData font = fontFile(look, lineHeight);
 	ByteWriter out;
-	if (!writeFontFile(font, out)) fail("demo %s: a character cannot be stored", name);
+	std::string error;
+	if (!writeFontFile(font, out, error)) fail("demo %s: %s", name, error.c_str());
 	context.save(name, out);
 
 	// For viewing: the alphabet on the menu palette.
@@ -179,7 +180,8 @@ void saveSpriteFont(DemoContext& context, const char* name, bool bonus, const st
 		font.characters.push_back(character);
 	}
 	ByteWriter out;
-	if (!writeSpriteFont(font, out)) fail("demo %s: a character cannot be stored", name);
+	std::string error;
+	if (!writeSpriteFont(font, out, error)) fail("demo %s: %s", name, error.c_str());
 	context.save(name, out);
 }
 

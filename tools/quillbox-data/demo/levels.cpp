@@ -502,10 +502,9 @@ void lake(Builder& b) {
 
 	level.startColumn = 3;
 	level.startRowMinusOne = G - 1;
-	// The end of the episode: the closing cutscene follows.
-	level.nextLevel = 99;
-	level.nextWorld = 0;
-	level.sceneFile = "END.0SC";
+	// On to the second planet's first level.
+	level.nextLevel = 0;
+	level.nextWorld = 1;
 	level.waterLevel = waterRow * 32 + 6;
 	// Darker with depth under water.
 	level.effectType = 11;

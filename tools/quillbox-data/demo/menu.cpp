@@ -208,9 +208,10 @@ void make(DemoContext& context) {
 	}
 
 	ByteWriter menu;
-	const char* problem = writeMenuData(*data, menu);
+	std::string problem;
+	bool written = writeMenuData(*data, menu, problem);
 	delete data;
-	if (problem) fail("demo MENU.000: %s", problem);
+	if (!written) fail("demo MENU.000: %s", problem.c_str());
 	context.save("MENU.000", menu);
 
 	LogoData logo;

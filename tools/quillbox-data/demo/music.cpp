@@ -177,7 +177,8 @@ void make(DemoContext& context) {
 	}
 	song.order = {0, 1, 0, 1};
 	ByteWriter out;
-	if (!writeModule(song, out)) fail("demo menusng.psm: the tune does not fit the module format");
+	std::string error;
+	if (!writeModule(song, out, error)) fail("demo menusng.psm: %s", error.c_str());
 	context.save("menusng.psm", out);
 }
 

@@ -136,7 +136,7 @@ void makePlanet(DemoContext& context) {
 	planet.pixels = image.pixels;
 	ByteWriter out;
 	std::string error;
-	if (!writePlanetFile(planet, out, &error)) fail("demo PLANET.000: %s", error.c_str());
+	if (!writePlanetFile(planet, out, error)) fail("demo PLANET.000: %s", error.c_str());
 	context.save("PLANET.000", out);
 	context.preview("planet", image);
 }

@@ -126,7 +126,7 @@ class SceneBuilder {
 			for (Page& page : pages) scene.scripts.push_back(page.script);
 			ByteWriter out;
 			std::string error;
-			if (!writeSceneFile(scene, out, &error)) fail("demo %s: %s", name, error.c_str());
+			if (!writeSceneFile(scene, out, error)) fail("demo %s: %s", name, error.c_str());
 			context.save(name, out);
 		}
 };

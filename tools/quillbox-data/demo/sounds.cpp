@@ -148,7 +148,8 @@ void make(DemoContext& context) {
 		data.clips.push_back(clip);
 	}
 	ByteWriter out;
-	if (!writeSoundFile(data, out)) fail("demo SOUNDS.000: a clip is too long");
+	std::string error;
+	if (!writeSoundFile(data, out, error)) fail("demo SOUNDS.000: %s", error.c_str());
 	context.save("SOUNDS.000", out);
 }
 

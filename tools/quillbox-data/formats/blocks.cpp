@@ -16,9 +16,9 @@
 namespace {
 
 std::unique_ptr<TileSetFile> readTiles(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-	if (!readTileSet(*file, *tiles)) {
+	if (!readTileSet(file, *tiles)) {
 		fail("%s: damaged tile set (its palettes or tile pixels end early)", input.path.c_str());
 	}
 	return tiles;

@@ -22,16 +22,13 @@ const char* const CONTROL_NAMES[CTRL_COUNT] = {
 const int STORED_KEYS = CONFIG_STORED_KEYS;
 
 ConfigData readConfig(const Input& input) {
-	File* file = input.open();
-	int size = file->getSize();
-	unsigned char* bytes = file->loadBlock(size < CONFIG_SIZE ? size : CONFIG_SIZE);
-	delete file;
-	if (!bytes) fail("%s: cannot be read", input.path.c_str());
+	std::vector<unsigned char> whole = input.bytes();
+	int size = (int)whole.size();
+	const unsigned char* bytes = whole.data();
 
 	ConfigData config;
 	bool valid = decodeConfig(bytes, size < CONFIG_SIZE ? size : CONFIG_SIZE, config);
 	int version = size > 0 ? bytes[0] : -1;
-	delete[] bytes;
 	if (!valid) {
 		if (size < CONFIG_SIZE) fail("%s: %d bytes, a configuration file has %d", input.path.c_str(), size, CONFIG_SIZE);
 		fail("%s: version %d, the game reads only version %d", input.path.c_str(), version, CONFIG_VERSION);

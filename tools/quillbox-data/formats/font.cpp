@@ -14,9 +14,9 @@
 namespace {
 
 FontFileData readFont(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	FontFileData font;
-	if (!readFontFile(*file, font)) fail("%s: damaged font file (a character record is cut short or too small for its image)", input.path.c_str());
+	if (!readFontFile(file, font)) fail("%s: damaged font file (a character record is cut short or too small for its image)", input.path.c_str());
 	return font;
 }
 
@@ -91,7 +91,8 @@ class FontFileHandler : public FormatHandler {
 				font.characters.push_back(character);
 			}
 			ByteWriter writer;
-			if (!writeFontFile(font, writer)) fail("%s: a character does not fit its run-length block", manifest.path().c_str());
+			std::string error;
+			if (!writeFontFile(font, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);
 		}
 

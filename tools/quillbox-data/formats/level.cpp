@@ -30,11 +30,11 @@ void greyPalette(SDL_Color* palette) {
 }
 
 std::unique_ptr<LevelFile> readLevel(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<LevelFile> level(new LevelFile);
-	if (!readLevelFile(*file, *level, -1)) {
+	if (!readLevelFile(file, *level, -1)) {
 		fail("%s: damaged level file (it ends inside its data, at %d of %d bytes)", input.path.c_str(),
-			file->tell(), file->getSize());
+			file.tell(), file.getSize());
 	}
 	return level;
 }
@@ -44,12 +44,9 @@ std::unique_ptr<LevelFile> readLevel(const Input& input) {
 std::unique_ptr<TileSetFile> readTiles(const LevelFile& level, std::string& name) {
 	name = tileSetFileName(level.tileSetExtension, level.worldNum);
 	if (name.empty()) return NULL;
-	try {
-		File file(name.c_str(), false);
-		std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-		if (readTileSet(file, *tiles)) return tiles;
-	} catch (int) {
-	}
+	std::optional<ByteReader> file = openFile(name.c_str());
+	std::unique_ptr<TileSetFile> tiles(new TileSetFile);
+	if (file && readTileSet(*file, *tiles)) return tiles;
 	return NULL;
 }
 

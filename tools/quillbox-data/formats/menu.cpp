@@ -41,9 +41,9 @@ void readPicture(const Fields& fields, const char* key, int width, int height, c
 }
 
 std::unique_ptr<MenuData> readMenu(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<MenuData> data(new MenuData());
-	if (readMenuData(*file, *data)) {
+	if (!readMenuData(file, *data)) {
 		fail("%s: damaged menu file (a block is cut short or its picture incomplete)", input.path.c_str());
 	}
 	return data;
@@ -134,8 +134,8 @@ class MenuHandler : public FormatHandler {
 			}
 
 			ByteWriter writer;
-			const char* problem = writeMenuData(*data, writer);
-			if (problem) fail("%s: %s", manifest.path().c_str(), problem);
+			std::string problem;
+			if (!writeMenuData(*data, writer, problem)) fail("%s: %s", manifest.path().c_str(), problem.c_str());
 			saveFile(writer, outFile);
 		}
 
@@ -166,17 +166,15 @@ void logoPalette(SDL_Color* palette) {
 		palette[i].r = palette[i].g = palette[i].b = (Uint8)i;
 		palette[i].unused = 0;
 	}
-	try {
-		File file("MENU.000", false);
-		std::unique_ptr<MenuData> data(new MenuData());
-		if (!readMenuData(file, *data)) memcpy(palette, data->titleSets[0].palette, sizeof(SDL_Color) * 256);
-	} catch (int) {
-	}
+	std::optional<ByteReader> file = openFile("MENU.000");
+	if (!file) return;
+	std::unique_ptr<MenuData> data(new MenuData());
+	if (readMenuData(*file, *data)) memcpy(palette, data->titleSets[0].palette, sizeof(SDL_Color) * 256);
 }
 
 void readLogo(const Input& input, LogoData& logo) {
-	std::unique_ptr<File> file(input.open());
-	if (readLogoData(*file, logo)) fail("%s: damaged logo file (the picture is cut short)", input.path.c_str());
+	ByteReader file = input.open();
+	if (!readLogoData(file, logo)) fail("%s: damaged logo file (the picture is cut short)", input.path.c_str());
 }
 
 class LogoHandler : public FormatHandler {

@@ -87,10 +87,10 @@ std::string shown(const std::string& text) {
 }
 
 ModSong readSong(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	ModSong song;
 	std::string error;
-	ModReadResult result = readModule(*file, song, &error);
+	ModReadResult result = readModule(file, song, &error);
 	if (result == MOD_READ_DAMAGED) fail("%s: damaged module: %s", input.path.c_str(), error.c_str());
 	if (result == MOD_READ_UNKNOWN) {
 		PlayerView view = playerView(input.bytes());
@@ -213,10 +213,10 @@ class MusicHandler : public FormatHandler {
 		}
 
 		void info(const Input& input, std::ostream& out) const override {
-			std::unique_ptr<File> file(input.open());
+			ByteReader file = input.open();
 			ModSong song;
 			std::string error;
-			ModReadResult result = readModule(*file, song, &error);
+			ModReadResult result = readModule(file, song, &error);
 			if (result == MOD_READ_DAMAGED) fail("%s: damaged module: %s", input.path.c_str(), error.c_str());
 			PlayerView view = playerView(input.bytes());
 			if (result == MOD_READ_UNKNOWN) {
@@ -238,8 +238,8 @@ class MusicHandler : public FormatHandler {
 				if (sample.loopLength) out << ", loop " << sample.loopStart << ".." << sample.loopStart + sample.loopLength;
 				out << "\n";
 			}
-			if (file->tell() < file->getSize()) {
-				out << "  " << file->getSize() - file->tell() << " bytes after the last sample are not part of the module\n";
+			if (file.tell() < file.getSize()) {
+				out << "  " << file.getSize() - file.tell() << " bytes after the last sample are not part of the module\n";
 			}
 			if (view.loads) out << "  plays for " << duration(view.lengthMs) << " (libmodplug)\n";
 			else out << "  libmodplug does not load it: the game plays no music from it\n";
@@ -333,10 +333,9 @@ class MusicHandler : public FormatHandler {
 					parseRow(rows[row], song.channels(), song.patterns[p], row, at + "[" + std::to_string(row) + "]");
 				}
 			}
-			std::string problem = moduleProblem(song);
-			if (!problem.empty()) fail("%s: %s", manifest.path().c_str(), problem.c_str());
+			std::string problem;
 			ByteWriter writer;
-			writeModule(song, writer);
+			if (!writeModule(song, writer, problem)) fail("%s: %s", manifest.path().c_str(), problem.c_str());
 			saveFile(writer, outFile);
 		}
 

@@ -16,10 +16,10 @@
 namespace {
 
 std::unique_ptr<NvxAnimFile> readAnims(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<NvxAnimFile> anims(new NvxAnimFile);
 	std::string reason;
-	if (!readNvxAnimFile(*file, *anims, reason)) fail("%s: damaged animation library (%s)", input.path.c_str(), reason.c_str());
+	if (!readNvxAnimFile(file, *anims, reason)) fail("%s: damaged animation library (%s)", input.path.c_str(), reason.c_str());
 	return anims;
 }
 

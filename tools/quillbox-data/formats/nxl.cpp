@@ -24,10 +24,10 @@ namespace {
 const size_t MAX_PICTURE_TILES = 1 << 16;
 
 std::unique_ptr<NvxLevelFile> readLevel(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 	std::string reason;
-	if (!readNvxLevelFile(*file, *level, reason)) fail("%s: damaged level (%s)", input.path.c_str(), reason.c_str());
+	if (!readNvxLevelFile(file, *level, reason)) fail("%s: damaged level (%s)", input.path.c_str(), reason.c_str());
 	return level;
 }
 
@@ -37,13 +37,9 @@ std::unique_ptr<NvxTileSetFile> readTileSet(const NvxLevelFile& level) {
 	std::string name = level.tileSetName();
 	if (name.empty() || !isPlainFileName(name.c_str())) return NULL;
 	std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
-	try {
-		File file(name.c_str(), false);
-		std::string reason;
-		if (!readNvxTileSet(file, *tiles, reason)) return NULL;
-	} catch (int) {
-		return NULL;
-	}
+	std::optional<ByteReader> file = openFile(name.c_str());
+	std::string reason;
+	if (!file || !readNvxTileSet(*file, *tiles, reason)) return NULL;
 	return tiles;
 }
 

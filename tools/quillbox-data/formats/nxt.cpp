@@ -16,10 +16,10 @@
 namespace {
 
 std::unique_ptr<NvxTileSetFile> readTiles(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
 	std::string reason;
-	if (!readNvxTileSet(*file, *tiles, reason)) fail("%s: damaged tile set (%s)", input.path.c_str(), reason.c_str());
+	if (!readNvxTileSet(file, *tiles, reason)) fail("%s: damaged tile set (%s)", input.path.c_str(), reason.c_str());
 	return tiles;
 }
 

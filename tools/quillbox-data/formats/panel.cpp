@@ -23,18 +23,15 @@ namespace {
 // beside it gives one, else grey.
 void panelPalette(SDL_Color* palette) {
 	for (int i = 0; i < 256; i++) palette[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
-	try {
-		File file("BLOCKS.000", false);
-		TileSetFile tiles;
-		if (readTileSet(file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
-	} catch (int) {
-	}
+	std::optional<ByteReader> file = openFile("BLOCKS.000");
+	TileSetFile tiles;
+	if (file && readTileSet(*file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
 }
 
 std::unique_ptr<PanelFile> readPanelFile(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<PanelFile> panel(new PanelFile);
-	if (!readPanel(*file, *panel)) fail("%s: damaged panel file (its block ends early)", input.path.c_str());
+	if (!readPanel(file, *panel)) fail("%s: damaged panel file (its block ends early)", input.path.c_str());
 	return panel;
 }
 

@@ -17,9 +17,9 @@
 namespace {
 
 std::unique_ptr<PlanetFile> readPlanet(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<PlanetFile> planet(new PlanetFile);
-	if (readPlanetFile(*file, *planet)) fail("%s: damaged planet file (it ends before its picture is complete)", input.path.c_str());
+	if (!readPlanetFile(file, *planet)) fail("%s: damaged planet file (it ends before its picture is complete)", input.path.c_str());
 	return planet;
 }
 
@@ -62,7 +62,7 @@ class PlanetHandler : public FormatHandler {
 			memcpy(planet->palette, image.palette, sizeof(planet->palette));
 			ByteWriter writer;
 			std::string error;
-			if (!writePlanetFile(*planet, writer, &error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
+			if (!writePlanetFile(*planet, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);
 		}
 

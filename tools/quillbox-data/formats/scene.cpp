@@ -18,9 +18,9 @@
 namespace {
 
 std::unique_ptr<SceneFile> readScene(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	std::unique_ptr<SceneFile> scene(new SceneFile);
-	if (readSceneFile(*file, *scene))
+	if (!readSceneFile(file, *scene))
 		fail("%s: damaged cutscene (an offset or length points outside the file, or a record is cut short)",
 			input.path.c_str());
 	return scene;
@@ -270,7 +270,7 @@ class SceneHandler : public FormatHandler {
 
 			ByteWriter writer;
 			std::string error;
-			if (!writeSceneFile(scene, writer, &error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
+			if (!writeSceneFile(scene, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);
 		}
 

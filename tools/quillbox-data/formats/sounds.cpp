@@ -16,9 +16,9 @@
 namespace {
 
 SoundFileData readSounds(const Input& input) {
-	std::unique_ptr<File> file(input.open());
+	ByteReader file = input.open();
 	SoundFileData sounds;
-	if (!readSoundFile(*file, sounds))
+	if (!readSoundFile(file, sounds))
 		fail("%s: damaged sound file (its directory or a clip lies outside the file)", input.path.c_str());
 	return sounds;
 }
@@ -90,7 +90,8 @@ class SoundsHandler : public FormatHandler {
 				sounds.clips.push_back(clip);
 			}
 			ByteWriter writer;
-			if (!writeSoundFile(sounds, writer)) fail("%s: a clip is longer than 65535 samples", manifest.path().c_str());
+			std::string error;
+			if (!writeSoundFile(sounds, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);
 		}
 

@@ -24,12 +24,9 @@ namespace {
 // The font is drawn in the level palette; BLOCKS.000 beside it gives one,
 // else grey.
 void levelPalette(SDL_Color* palette) {
-	try {
-		File file("BLOCKS.000", false);
-		TileSetFile tiles;
-		if (readTileSet(file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
-	} catch (int) {
-	}
+	std::optional<ByteReader> file = openFile("BLOCKS.000");
+	TileSetFile tiles;
+	if (file && readTileSet(*file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
 }
 
 unsigned recordField(const std::vector<unsigned char>& record, int index) {
@@ -127,7 +124,8 @@ class SpriteFontHandler : public FormatHandler {
 			}
 			for (const Fields& item : fields.objects("characters", 0, 127)) font.characters.push_back(character(item));
 			ByteWriter writer;
-			if (!writeSpriteFont(font, writer)) fail("%s: the font does not fit the format", manifest.path().c_str());
+			std::string error;
+			if (!writeSpriteFont(font, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);
 		}
 
@@ -170,9 +168,9 @@ class SpriteFontHandler : public FormatHandler {
 		bool bonus;
 
 		SpriteFontData readFont(const Input& input) const {
-			std::unique_ptr<File> file(input.open());
+			ByteReader file = input.open();
 			SpriteFontData font;
-			if (!readSpriteFont(*file, bonus, font)) {
+			if (!readSpriteFont(file, bonus, font)) {
 				fail("%s: damaged font (a %s record is cut short)", input.path.c_str(), bonus ? "sprite or character" : "character");
 			}
 			return font;

@@ -32,27 +32,20 @@ void spritePalette(const Input& input, SpriteSetInput& data) {
 	data.paletteSource = "grey";
 	if (input.lowerName.size() < 3) return;
 	std::string blocks = "BLOCKS." + input.lowerName.substr(input.lowerName.size() - 3);
-	try {
-		File file(blocks.c_str(), false);
-		TileSetFile tiles;
-		if (readTileSet(file, tiles)) {
-			memcpy(data.palette, tiles.palette, sizeof(data.palette));
-			data.paletteSource = blocks;
-		}
-	} catch (int) {
+	std::optional<ByteReader> file = openFile(blocks.c_str());
+	TileSetFile tiles;
+	if (file && readTileSet(*file, tiles)) {
+		memcpy(data.palette, tiles.palette, sizeof(data.palette));
+		data.paletteSource = blocks;
 	}
 }
 
 void readSet(const Input& input, SpriteSetInput& data) {
-	std::unique_ptr<File> file(input.open());
-	std::unique_ptr<File> mainchar;
-	try {
-		mainchar.reset(new File("MAINCHAR.000", false));
-	} catch (int) {
-	}
-	data.withMainchar = mainchar != NULL;
+	ByteReader file = input.open();
+	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
+	data.withMainchar = mainchar.has_value();
 	data.set.reset(new SpriteSetFile);
-	if (!readSpriteSet(*file, mainchar.get(), *data.set)) {
+	if (!readSpriteSet(file, mainchar ? &*mainchar : NULL, *data.set)) {
 		if (mainchar && mainchar->isDamaged()) fail("%s: damaged MAINCHAR.000 beside it", input.path.c_str());
 		fail("%s: damaged sprite set (it ends inside its offsets or a sprite)", input.path.c_str());
 	}

@@ -1,0 +1,119 @@
+#include "level/demolevel.h"
+
+#include "game/game.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "loop.h"
+#include "player/player.h"
+#include "util.h"
+
+#include <string.h>
+
+// The level clock's value when the demo begins.
+#define DEMO_START_TICKS 16
+#define DEMO_MAX_DIFFICULTY 3
+
+// Any control ends the demo but the statistics and pause keys (the demo has
+// no pause).
+static bool stopPressed() {
+	for (int c = 0; c < CTRL_COUNT; c++) {
+		if (c != CTRL_STATS && c != CTRL_PAUSE && controls.getState(c)) return true;
+	}
+	return false;
+}
+
+DemoLevel::DemoLevel(Game* session) : Level(session), levelFile(NULL) {
+	memset(macro, MACRO_END, sizeof(macro));
+}
+
+DemoLevel::~DemoLevel() {
+	delete[] levelFile;
+}
+
+int DemoLevel::loadDemo(const char* macroFile) {
+	MacroFile data;
+	{
+		std::optional<ByteReader> file = openFile(macroFile);
+		if (!file) return ERR_FILE;
+		if (!readMacroFile(*file, data)) return file->damaged();
+	}
+	if (!data.levelType) return ERR_DEMO_TYPE;
+	memcpy(macro, data.controls, sizeof(macro));
+
+	delete[] levelFile;
+	levelFile = createFileName("LEVEL", data.levelNum, data.worldNum);
+	// Above 3 the time limit would wrap.
+	int difficulty = data.difficulty & 0xFF;
+	if (difficulty > DEMO_MAX_DIFFICULTY) difficulty = DEMO_MAX_DIFFICULTY;
+	return load(levelFile, (unsigned char)difficulty, false);
+}
+
+int DemoLevel::play() {
+	beginDemo();
+	int result;
+	while (!playDemoFrame(result)) {
+	}
+	return result;
+}
+
+void DemoLevel::beginDemo() {
+	ticks = DEMO_START_TICKS;
+	tickOffset = globalTicks - ticks;
+	prevTicks = ticks;
+	prevStepTicks = 0;
+	paused = false;
+	viewH = defaultViewHeight();
+	if (game) game->setCurrentLevel(this);
+	// The menu's music goes on.
+	video.setPalette(palette);
+}
+
+bool DemoLevel::playDemoFrame(int& result) {
+	FrameView view = getFrameView();
+	if (::loop(NORMAL_LOOP, paletteEffects, &view) == ERR_QUIT) {
+		result = ERR_QUIT;
+		return true;
+	}
+	if (controls.release(CTRL_STATS)) stats ^= S_SCREEN;
+	if (stopPressed()) {
+		result = 0;
+		return true;
+	}
+
+	timeCalcs();
+
+	Player* local = getLocalRecord();
+	// Every 16 ms of level time that has passed is one step, at its own
+	// time and with its own byte.
+	while (ticks >= prevStepTicks + LEVEL_STEP_MS) {
+		unsigned int frameTicks = ticks;
+		unsigned int stepTicks = prevStepTicks + LEVEL_STEP_MS;
+		unsigned char byte = macroByteAt(macro, stepTicks);
+		if (byte & MACRO_END) {
+			result = 0;
+			return true;
+		}
+		if (local) {
+			for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, macroHolds(byte, c));
+		}
+		if (stage == LS_END) {
+			result = 1;
+			return true;
+		}
+		ticks = stepTicks;
+		int ret = step();
+		ticks = frameTicks;
+		if (ret) {
+			result = ret;
+			return true;
+		}
+	}
+
+	draw();
+	drawStats(LEVEL_BOX_COLOUR);
+	if (font) font->showString("demo", canvasW / 2 - 36, 32);
+	return false;
+}
