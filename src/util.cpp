@@ -92,6 +92,27 @@ int createInt(const unsigned char* data) {
 	return (int)((uint32_t)data[0] | ((uint32_t)data[1] << 8) | ((uint32_t)data[2] << 16) | ((uint32_t)data[3] << 24));
 }
 
+void storeBigShort(unsigned char* at, int value) {
+	at[0] = (unsigned char)(value >> 8);
+	at[1] = (unsigned char)value;
+}
+
+void storeBigInt(unsigned char* at, int value) {
+	uint32_t v = (uint32_t)value;
+	at[0] = (unsigned char)(v >> 24);
+	at[1] = (unsigned char)(v >> 16);
+	at[2] = (unsigned char)(v >> 8);
+	at[3] = (unsigned char)v;
+}
+
+int loadBigShort(const unsigned char* at) {
+	return (at[0] << 8) | at[1];
+}
+
+int loadBigInt(const unsigned char* at) {
+	return (int)(((uint32_t)at[0] << 24) | ((uint32_t)at[1] << 16) | ((uint32_t)at[2] << 8) | at[3]);
+}
+
 void fillSinLut() {
 	sinLut[0] = 0;
 	for (int i = 1; i < 1024; i++) {

@@ -31,6 +31,12 @@ bool fileExists(const char* fileName);
 unsigned short createShort(const unsigned char* data);
 int createInt(const unsigned char* data);
 
+// Big-endian fields, as network messages carry them.
+void storeBigShort(unsigned char* at, int value);
+void storeBigInt(unsigned char* at, int value);
+int loadBigShort(const unsigned char* at);
+int loadBigInt(const unsigned char* at);
+
 // Sine table: 1024 steps per turn, results in fixed.
 extern fixed sinLut[1024];
 void fillSinLut();

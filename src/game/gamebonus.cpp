@@ -3,18 +3,39 @@
 
 #include "game/game.h"
 
+#include "bonus/bonus.h"
 #include "io/sound.h"
+#include "player/player.h"
+#include "replay/bonusdump.h"
+#include "replay/dumpsource.h"
 #include "util.h"
+
+#include <memory>
 
 // The bonus map a level's gem leads to.
 #define LEVEL_BONUS_MAP "BONUSMAP.000"
 
 int Game::playBonusStage(char* fileName) {
-	// BONUS STAGE HOOK: the bonus stage class (src/bonus/) is built, played
-	// and destroyed here, as the game's current level, once it is part of
-	// the program. Until then a bonus map cannot be played.
-	log("Bonus stages cannot be played yet", fileName);
-	return ERR_FILE;
+	std::unique_ptr<Bonus> bonus(new Bonus(this));
+	int result = bonus->load(fileName);
+	if (result < 0) {
+		log("Could not load the level", fileName);
+		return result;
+	}
+	setCheckpoint(bonus->getStartX(), bonus->getStartY());
+	for (int i = 0; i < getPlayerCount(); i++) resetPlayer(getPlayer(i), bonus.get(), LT_BONUS, bonus->getPlayerAnims());
+
+	// A stage played from a level comes back to that level.
+	BaseLevel* previous = getCurrentLevel();
+	setCurrentLevel(bonus.get());
+	{
+		BonusDump dump(fileName, bonus.get(), this);
+		DumpScope scope(&dump);
+		result = bonus->play();
+	}
+	bonus.reset();
+	setCurrentLevel(previous);
+	return result;
 }
 
 int Game::playLevelBonus() {

@@ -2,6 +2,7 @@
 
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
+#include "level/event/event.h"
 #include "level/level.h"
 #include "player/bird.h"
 #include "player/levelplayer.h"
@@ -9,11 +10,6 @@
 
 #include <stdint.h>
 
-// Bullets hit the level's events once event objects exist.
-#if __has_include("level/event/event.h")
-#include "level/event/event.h"
-#define BULLETS_HIT_EVENTS 1
-#endif
 
 // Row speeds are in units of 500 px/s (horizontal) and 250 px/s (vertical).
 #define X_SPEED_UNIT ITOF(500)
@@ -102,7 +98,6 @@ Bullet::Bullet(Bird* sourceBird, bool lower, unsigned int ticks)
 	fromRow(ticks);
 }
 
-#ifdef BULLETS_HIT_EVENTS
 Bullet::Bullet(Event* sourceEvent, bool facing, unsigned int ticks)
 	: next(NULL), source(NULL), sprite(NULL), direction(facing ? 1 : 0), time(0), blastTime(0), level(sourceEvent->getLevel()) {
 	next = level->getBullets();
@@ -115,7 +110,6 @@ Bullet::Bullet(Event* sourceEvent, bool facing, unsigned int ticks)
 	x = sourceEvent->getX() + anim->getShootX();
 	y = sourceEvent->getY() + anim->getShootY() - ITOF(height / 2 - 2);
 }
-#endif
 
 Bullet::Bullet(Level* owner, fixed startX, fixed startY, int bulletType, bool facing, unsigned int ticks)
 	: next(owner->getBullets()), source(NULL), sprite(NULL), type(bulletType), direction(facing ? 1 : 0), time(0),
@@ -224,29 +218,21 @@ bool Bullet::hitPlayers(unsigned int ticks) {
 }
 
 bool Bullet::hitEvents(unsigned int ticks) {
-#ifdef BULLETS_HIT_EVENTS
 	fixed width = sprite ? ITOF(sprite->getWidth()) : 0;
 	fixed height = sprite ? ITOF(sprite->getHeight()) : 0;
 	for (Event* event = level->getEvents(); event; event = event->getNext()) {
 		if (event->overlap(x, y, width, height) && event->hit(source, ticks)) return true;
 	}
-#else
-	(void)ticks;
-#endif
 	return false;
 }
 
 void Bullet::explode(unsigned int ticks) {
-#ifdef BULLETS_HIT_EVENTS
 	if (!source) return;
 	fixed left = x - BLAST_WIDTH / 2;
 	fixed top = y - BLAST_HEIGHT / 2;
 	for (Event* event = level->getEvents(); event; event = event->getNext()) {
 		if (event->overlap(left, top, BLAST_WIDTH, BLAST_HEIGHT)) event->hit(source, ticks);
 	}
-#else
-	(void)ticks;
-#endif
 }
 
 bool Bullet::fly(int msps) {

@@ -208,7 +208,8 @@ class Level : public BaseLevel {
 		// One game-logic step: 0, or 2 when the single player was killed.
 		int step();
 		void draw();
-		// The bonus stage, when the local player holds the gem.
+		// The bonus stage, when the local player holds the gem: its result (1
+		// also when there is none to play), 0 for the menu, or an error code.
 		int playBonus();
 
 		// The players of the game (records without an avatar included).

@@ -104,8 +104,9 @@ bool Level::playFrame(int& result) {
 
 int Level::handOver() {
 	if (!multiplayer) {
+		// Leaving the stage for the menu or quitting leaves the game too.
 		int ret = playBonus();
-		if (ret == ERR_QUIT) return ret;
+		if (ret <= 0) return ret;
 	}
 	// Without a game there is no next level to name: the level just ends.
 	if (!game) return 1;
@@ -255,7 +256,7 @@ void Level::receive(const unsigned char* data, int length) {
 
 int Level::playBonus() {
 	LevelPlayer* avatar = getLocalAvatar();
-	if (!game || !avatar || !avatar->hasGem()) return 0;
+	if (!game || !avatar || !avatar->hasGem()) return 1;
 	// The bonus stage brings its own palette effects; the level's chain is
 	// gone for good (and no longer pointed at).
 	delete paletteEffects;
@@ -263,7 +264,8 @@ int Level::playBonus() {
 	int result = game->playLevelBonus();
 	// The stage was the game's current level meanwhile.
 	game->setCurrentLevel(this);
-	return result;
+	// No stage to play (logged): on to the next level.
+	return result == ERR_FILE ? 1 : result;
 }
 
 FrameView Level::getFrameView() const {

@@ -2,16 +2,12 @@
 
 #include "io/gfx/anim.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 
 #include <stdint.h>
 
-// The bird aims at the level's events once event objects exist.
-#if __has_include("level/event/event.h")
-#include "level/event/event.h"
-#define BIRD_SEES_EVENTS 1
-#endif
 
 // Distances in pixels, speeds in px/s.
 #define FOLLOW_X 160
@@ -41,13 +37,11 @@ void Bird::hit() {
 }
 
 bool Bird::enemyAhead() {
-#ifdef BIRD_SEES_EVENTS
 	Level* level = player->getLevel();
 	fixed left = player->getFacing() ? x : x - SEARCH_WIDTH;
 	for (Event* event = level->getEvents(); event; event = event->getNext()) {
 		if (event->isEnemy() && event->overlap(left, y, SEARCH_WIDTH, SEARCH_HEIGHT)) return true;
 	}
-#endif
 	return false;
 }
 

@@ -9,6 +9,8 @@
 #include "player/bird.h"
 #include "player/player.h"
 
+#include "util.h"
+
 #include <string.h>
 
 // Player colours pick ranges of the sprite palette: colour c covers the
@@ -24,18 +26,6 @@ static const struct {
 #define SHIELD_MAX 6
 #define ENERGY_MAX 4
 #define HURT_SOUND 3
-
-static int getInt(const unsigned char* at) {
-	return (int)(((unsigned int)at[0] << 24) | ((unsigned int)at[1] << 16) | ((unsigned int)at[2] << 8) | at[3]);
-}
-
-static void putInt(unsigned char* at, int value) {
-	unsigned int v = (unsigned int)value;
-	at[0] = (unsigned char)(v >> 24);
-	at[1] = (unsigned char)(v >> 16);
-	at[2] = (unsigned char)(v >> 8);
-	at[3] = (unsigned char)v;
-}
 
 static int clampInt(int value, int low, int high) {
 	return value < low ? low : (value > high ? high : value);
@@ -374,10 +364,10 @@ void LevelPlayer::send(unsigned char* buffer) {
 	buffer[25] = (unsigned char)shield;
 	buffer[26] = floating;
 	buffer[27] = facing;
-	putInt(buffer + 29, jumpHeight);
-	putInt(buffer + 33, jumpY);
-	putInt(buffer + 37, x);
-	putInt(buffer + 41, y);
+	storeBigInt(buffer + 29, jumpHeight);
+	storeBigInt(buffer + 33, jumpY);
+	storeBigInt(buffer + 37, x);
+	storeBigInt(buffer + 41, y);
 }
 
 void LevelPlayer::receive(const unsigned char* data, int length) {
@@ -402,9 +392,9 @@ void LevelPlayer::receive(const unsigned char* data, int length) {
 		shield = clampInt(data[25], 0, SHIELD_MAX);
 		floating = data[26];
 		facing = data[27];
-		jumpHeight = clampInt(getInt(data + 29), 0, ITOF(2048));
-		jumpY = clampInt(getInt(data + 33), -ITOF(4096), ITOF(4096));
-		x = clampInt(getInt(data + 37), -ITOF(8192), ITOF(16384));
-		y = clampInt(getInt(data + 41), -ITOF(2048), ITOF(4096));
+		jumpHeight = clampInt(loadBigInt(data + 29), 0, ITOF(2048));
+		jumpY = clampInt(loadBigInt(data + 33), -ITOF(4096), ITOF(4096));
+		x = clampInt(loadBigInt(data + 37), -ITOF(8192), ITOF(16384));
+		y = clampInt(loadBigInt(data + 41), -ITOF(2048), ITOF(4096));
 	}
 }

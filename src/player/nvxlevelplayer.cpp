@@ -8,6 +8,7 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/player.h"
+#include "util.h"
 
 #include <string.h>
 
@@ -18,18 +19,6 @@
 static const unsigned char colourStart[PLAYER_COLOURS] = {72, 16, 35, 24, 16, 96, 59, 112, 43, 128, 144, 160, 176, 208};
 static const unsigned char colourWidth[PLAYER_COLOURS] = {8, 8, 5, 8, 8, 16, 5, 16, 5, 16, 16, 16, 32, 16};
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
-
-static void putInt(unsigned char* at, int value) {
-	unsigned int v = (unsigned int)value;
-	at[0] = (unsigned char)(v >> 24);
-	at[1] = (unsigned char)(v >> 16);
-	at[2] = (unsigned char)(v >> 8);
-	at[3] = (unsigned char)v;
-}
-
-static int getInt(const unsigned char* at) {
-	return (int)(((unsigned int)at[0] << 24) | ((unsigned int)at[1] << 16) | ((unsigned int)at[2] << 8) | at[3]);
-}
 
 static int clampInt(int value, int low, int high) {
 	return value < low ? low : (value > high ? high : value);
@@ -253,10 +242,10 @@ void NVXLevelPlayer::send(unsigned char* buffer) {
 	buffer[25] = (unsigned char)shield;
 	buffer[26] = (unsigned char)floating;
 	buffer[27] = facing;
-	putInt(buffer + 29, jumpHeight);
-	putInt(buffer + 33, throwY);
-	putInt(buffer + 37, x);
-	putInt(buffer + 41, y);
+	storeBigInt(buffer + 29, jumpHeight);
+	storeBigInt(buffer + 33, throwY);
+	storeBigInt(buffer + 37, x);
+	storeBigInt(buffer + 41, y);
 }
 
 void NVXLevelPlayer::receive(const unsigned char* data, int length) {
@@ -274,9 +263,9 @@ void NVXLevelPlayer::receive(const unsigned char* data, int length) {
 		shield = (NVXShield)clampInt(data[25], NVXS_NONE, NVXS_LASER);
 		floating = data[26];
 		facing = data[27] != 0;
-		jumpHeight = clampInt(getInt(data + 29), 0, ITOF(2048));
-		throwY = getInt(data + 33);
-		x = getInt(data + 37);
-		y = getInt(data + 41);
+		jumpHeight = clampInt(loadBigInt(data + 29), 0, ITOF(2048));
+		throwY = loadBigInt(data + 33);
+		x = loadBigInt(data + 37);
+		y = loadBigInt(data + 41);
 	}
 }

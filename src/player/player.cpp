@@ -3,37 +3,19 @@
 #include "io/controls.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevel.h"
+#include "player/bonusplayer.h"
 #include "player/levelplayer.h"
 #include "player/nvxlevelplayer.h"
+
+#include "util.h"
 
 #include <string.h>
 
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 
-// Multi-byte message fields are big-endian.
-static void putShort(unsigned char* at, int value) {
-	at[0] = (unsigned char)(value >> 8);
-	at[1] = (unsigned char)value;
-}
-
-static void putInt(unsigned char* at, int value) {
-	unsigned int v = (unsigned int)value;
-	at[0] = (unsigned char)(v >> 24);
-	at[1] = (unsigned char)(v >> 16);
-	at[2] = (unsigned char)(v >> 8);
-	at[3] = (unsigned char)v;
-}
-
-static int getShort(const unsigned char* at) {
-	return (at[0] << 8) | at[1];
-}
-
-static int getInt(const unsigned char* at) {
-	return (int)(((unsigned int)at[0] << 24) | ((unsigned int)at[1] << 16) | ((unsigned int)at[2] << 8) | at[3]);
-}
-
 Player::Player()
-	: levelPlayer(NULL), nvxLevelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
+	: levelPlayer(NULL), bonusPlayer(NULL), nvxLevelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0),
+	  bird(false), team(0), teamScore(0) {
 	memset(pcontrols, 0, sizeof(pcontrols));
 	memcpy(cols, defaultCols, 4);
 	memset(ammo, 0, sizeof(ammo));
@@ -63,6 +45,8 @@ void Player::init(const char* playerName, const unsigned char* playerCols, unsig
 void Player::deinit() {
 	delete levelPlayer;
 	levelPlayer = NULL;
+	delete bonusPlayer;
+	bonusPlayer = NULL;
 	delete nvxLevelPlayer;
 	nvxLevelPlayer = NULL;
 	delete[] name;
@@ -75,6 +59,9 @@ void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned
 		delete levelPlayer;
 		levelPlayer = NULL;
 	}
+	// The bird waits in the record through a bonus stage.
+	delete bonusPlayer;
+	bonusPlayer = NULL;
 	if (nvxLevelPlayer) {
 		bird = nvxLevelPlayer->hasBird();
 		delete nvxLevelPlayer;
@@ -83,6 +70,7 @@ void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned
 	// The level type names the level's class. A second-format avatar takes
 	// its animations from the level's player set.
 	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
+	else if (levelType == LT_BONUS) bonusPlayer = new BonusPlayer(this, anims, gridX, gridY);
 	else if (levelType == LT_NVXLEVEL) nvxLevelPlayer = new NVXLevelPlayer(this, static_cast<NVXLevel*>(level), gridX, gridY, bird);
 	memset(pcontrols, 0, sizeof(pcontrols));
 }
@@ -134,9 +122,9 @@ void Player::send(unsigned char* buffer) {
 	buffer[45] = pcontrols[CTRL_SWIM];
 	// The avatar writes its own bird state.
 	if (!levelPlayer) buffer[9] = bird;
-	for (int i = 0; i < PLAYER_WEAPONS; i++) putShort(buffer + 10 + 2 * i, ammo[i]);
+	for (int i = 0; i < PLAYER_WEAPONS; i++) storeBigShort(buffer + 10 + 2 * i, ammo[i]);
 	buffer[18] = (unsigned char)(ammoType + 1);
-	putInt(buffer + 19, score);
+	storeBigInt(buffer + 19, score);
 	buffer[24] = (unsigned char)lives;
 	buffer[28] = (unsigned char)fireSpeed;
 	if (levelPlayer) levelPlayer->send(buffer);
@@ -157,10 +145,10 @@ void Player::receive(const unsigned char* data, int length) {
 		// Weapon changes are local: never taken from a message.
 		pcontrols[CTRL_WEAPON] = false;
 		if (!levelPlayer) bird = data[9] & 1;
-		for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = getShort(data + 10 + 2 * i);
+		for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = loadBigShort(data + 10 + 2 * i);
 		// A selection outside the four weapons is the blaster.
 		setAmmoType(data[18] - 1);
-		score = getInt(data + 19);
+		score = loadBigInt(data + 19);
 		lives = data[24];
 		fireSpeed = data[28];
 	}

@@ -10,6 +10,7 @@
 
 class Anim;
 class BaseLevel;
+class BonusPlayer;
 class LevelPlayer;
 class NVXLevelPlayer;
 
@@ -26,6 +27,7 @@ class NVXLevelPlayer;
 class Player {
 	private:
 		LevelPlayer* levelPlayer; // owned
+		BonusPlayer* bonusPlayer; // owned
 		NVXLevelPlayer* nvxLevelPlayer; // owned; at most one avatar exists
 		char* name;
 		bool pcontrols[PCONTROLS];
@@ -89,6 +91,7 @@ class Player {
 		unsigned char getTeam() const { return team; }
 		int getTeamScore() const { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
+		BonusPlayer* getBonusPlayer() { return bonusPlayer; }
 		NVXLevelPlayer* getNVXLevelPlayer() { return nvxLevelPlayer; }
 };
 

@@ -9,6 +9,7 @@
 // list on their own clock.
 
 #include "game/game.h"
+#include "level/event/event.h"
 #include "level/bullet.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -23,10 +24,6 @@
 #include <string>
 #include <vector>
 
-#if __has_include("level/event/event.h")
-#include "level/event/event.h"
-#define SHOTS_WITH_EVENTS 1
-#endif
 
 #define TILE_SOLID 1
 #define BODY_ANIM 60
@@ -140,14 +137,12 @@ class ShotTest : public ScreenDirTest {
 			for (int i = 0; i < n; i++) step(msps);
 		}
 
-#ifdef SHOTS_WITH_EVENTS
 		// A live event for the cell, at the head of the level's list.
 		Event* spawn(unsigned char gridX, unsigned char gridY) {
 			Event* event = new Event(level.get(), gridX, gridY);
 			level->events = event;
 			return event;
 		}
-#endif
 };
 
 #endif

@@ -269,7 +269,7 @@ TEST_F(LevelPlayTest, LevelMessagesStayInsideTheirTables) {
 TEST_F(LevelPlayTest, BonusWithoutGemPlaysNothing) {
 	ASSERT_TRUE(load());
 	PaletteEffect* effects = play->paletteEffects;
-	EXPECT_EQ(0, play->playBonus());
+	EXPECT_EQ(1, play->playBonus());
 	EXPECT_EQ(effects, play->paletteEffects);
 }
 

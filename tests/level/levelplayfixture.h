@@ -30,6 +30,7 @@ class TestLevel : public Level {
 		using BaseLevel::viewH;
 		using Level::beginPlay;
 		using Level::playFrame;
+		using Level::handOver;
 		using Level::drawBackgroundTiles;
 		using Level::drawForegroundTiles;
 		using Level::drawEnergyBar;

@@ -139,7 +139,7 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 		{M_SINGLE, 5, "LEVEL0.015", 12 * 48, "Could not load the level: "},
 		{M_SINGLE, 6, "LEVEL0.030", 12 * 48, "Could not load the level: "},
 		{M_BATTLE, 9, "LEVEL0.050", 20 * 48, "Network games cannot be hosted yet: LEVEL0.050"}, // COULD NOT CREATE SERVER
-		{M_SINGLE, 10, "BONUSMAP.000", 12 * 48, "Bonus stages cannot be played yet: "},
+		{M_SINGLE, 10, "BONUSMAP.000", 12 * 48, "Could not load the level: "},
 	};
 	for (const Case& c : cases) {
 		int looked = 0;
@@ -221,8 +221,8 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		beginCapture();
 		EXPECT_EQ(menu->loadGame(), 0);
 		std::string out = endCapture();
-		std::string said = strncmp(c.firstLevel, "BONUSMAP", 8) ? "Could not load the level: " : "Bonus stages cannot be played yet: ";
-		EXPECT_NE(out.find(said + c.firstLevel + "\n"), std::string::npos)
+		// Bonus maps are missing like any level here.
+		EXPECT_NE(out.find(std::string("Could not load the level: ") + c.firstLevel + "\n"), std::string::npos)
 			<< c.firstLevel << "\n" << out;
 	}
 }

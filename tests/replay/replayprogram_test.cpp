@@ -99,6 +99,30 @@ TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 	EXPECT_EQ(frames, lastFrame);
 }
 
+// A newcomer's run through the meadow: run right, jumping in a steady rhythm,
+// past the planet screen, items and enemies, to the exit sign; the tally
+// counts and the game goes on to the lake.
+TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 0\ncanvas 320 200\n";
+	for (int frame = 0; frame < 41; frame++) text += frame == 20 ? "16 0100\n" : "16 0000\n";
+	for (int frame = 0; frame < 2400; frame++) text += frame % 40 < 20 ? "16 0018\n" : "16 0008\n";
+	writeBytes(dir + "/run.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	ASSERT_EQ(run({"--timedemo=run.txt", "--dump=run.jsonl"}), 0) << err;
+
+	std::string dump = fileText("run.jsonl");
+	size_t end = dump.find("\"result\":1,\"next\":\"LEVEL1.000\"");
+	ASSERT_NE(end, std::string::npos) << dump.substr(dump.size() > 2000 ? dump.size() - 2000 : 0);
+	// Before the hand-over: the tally ran (the level's end stage) and the
+	// run scored.
+	std::string played = dump.substr(0, end);
+	EXPECT_NE(played.find("\"stage\":2"), std::string::npos);
+	size_t score = played.rfind("\"score\":");
+	ASSERT_NE(score, std::string::npos);
+	EXPECT_GT(atoi(played.c_str() + score + 8), 1000);
+	// The lake is loaded next.
+	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
+}
+
 TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
 	EXPECT_EQ(run({"--difficulty=9", "--level=LEVEL0.000"}), 2);
 	EXPECT_NE(err.find("--difficulty=9"), std::string::npos) << err;

@@ -78,14 +78,21 @@ void Sprite::drawScaled(int x, int y, fixed scale) {
 	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
 	if (SDL_MUSTLOCK(pixels)) SDL_LockSurface(pixels);
 
+	// The source pixel of screen pixel i is i * 1024 / scale: stepped as a
+	// quotient and remainder instead of divided out for every pixel.
+	int rowFrom = startY * 1024 / scale, rowRest = startY * 1024 % scale;
+	int columnFrom = startX * 1024 / scale, columnRest = startX * 1024 % scale;
 	for (int srcY = startY; srcY < endY; srcY++, dstY++) {
-		const unsigned char* srcRow = (const unsigned char*)pixels->pixels + (srcY * 1024 / scale) * pixels->pitch;
+		const unsigned char* srcRow = (const unsigned char*)pixels->pixels + rowFrom * pixels->pitch;
 		unsigned char* dstRow = (unsigned char*)canvas->pixels + dstY * canvas->pitch;
 		int dstX = dstStartX;
+		int column = columnFrom, rest = columnRest;
 		for (int srcX = startX; srcX < endX; srcX++, dstX++) {
-			unsigned char pixel = srcRow[srcX * 1024 / scale];
+			unsigned char pixel = srcRow[column];
 			if (!keyed || pixel != key) dstRow[dstX] = pixel;
+			for (rest += 1024; rest >= scale; rest -= scale) column++;
 		}
+		for (rowRest += 1024; rowRest >= scale; rowRest -= scale) rowFrom++;
 	}
 
 	if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);

@@ -5,6 +5,7 @@
 // rim of colour 240, the range the menus remap to highlight an entry.
 
 #include "art.h"
+#include "bonus.h"
 #include "demo.h"
 #include "fonts.h"
 #include "glyphs.h"
@@ -157,14 +158,15 @@ void saveFontFile(DemoContext& context, const char* name, const FontLook& look, 
 	context.preview(stem, sheet);
 }
 
-// FONTS.000: letters 0-25, digits 26-35, "%" 36; BONUS.000 (no sprite
-// records: the set has no bonus stage): letters, digits, ":" 36, "*" 37,
+// FONTS.000: letters 0-25, digits 26-35, "%" 36; BONUS.000 (after the bonus
+// stage's sprite records): letters, digits, ":" 36, "*" 37,
 // "/" 38, "." 39. Colour 254 see-through; the pictures are padded to a
 // multiple of 4 wide.
 void saveSpriteFont(DemoContext& context, const char* name, bool bonus, const std::string& characters) {
 	FontLook look = {1, true, true, C_TEXT, C_TEXT + 7, C_TEXT + 3, C_KEY_SPRITE};
 	SpriteFontData font;
 	font.bonus = bonus;
+	if (bonus) font.skipped = demoBonusSpriteRecords();
 	for (char c : characters) {
 		FontImage image = drawGlyph(c, look);
 		int width = (image.width + 3) / 4 * 4;

@@ -1,0 +1,166 @@
+// The bonus stage's play loop, logic step and messages.
+
+#include "bonus/bonus.h"
+
+#include "game/game.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/paletteeffects.h"
+#include "io/gfx/video.h"
+#include "level/level.h"
+#include "player/player.h"
+
+#define PLAY_START_TICKS 16
+// The white-out at the end, and how long after it play returns.
+#define BONUS_END_MS 2000
+// The centre of a cell: in-cell positions strictly between these.
+#define CENTRE_LOW 0x3000
+#define CENTRE_HIGH 0x5000
+
+BonusPlayer* Bonus::getLocalAvatar() {
+	Player* local = game ? game->getLocalPlayer() : NULL;
+	return local ? local->getBonusPlayer() : NULL;
+}
+
+int Bonus::getLocalGems() {
+	BonusPlayer* avatar = getLocalAvatar();
+	return avatar ? avatar->getGems() : 0;
+}
+
+bool Bonus::isEvent(fixed x, fixed y) {
+	int inX = x & 0x7FFF;
+	int inY = y & 0x7FFF;
+	return inX > CENTRE_LOW && inX < CENTRE_HIGH && inY > CENTRE_LOW && inY < CENTRE_HIGH;
+}
+
+bool Bonus::checkMask(fixed x, fixed y) const {
+	int cell = cellIndex(x, y);
+	if (events[cell] == BONUS_EVENT_OBSTACLE && isEvent(x, y)) return true;
+	int block = (int)((((uint32_t)y >> 12) & 7) << 3 | (((uint32_t)x >> 12) & 7));
+	return (mask[tiles[cell]] >> block) & 1;
+}
+
+int Bonus::play() {
+	beginPlay();
+	int result;
+	while (!playFrame(result)) {
+	}
+	return result;
+}
+
+void Bonus::beginPlay() {
+	ticks = PLAY_START_TICKS;
+	// The clock continues from its start value however soon the first frame
+	// comes.
+	tickOffset = globalTicks - ticks;
+	prevTicks = ticks;
+	prevStepTicks = 0;
+	menu = message = false;
+	option = 0;
+	returnTime = 0;
+	video.setPalette(palette);
+}
+
+void Bonus::endStage() {
+	stage = LS_END;
+	paletteEffects = new WhiteOutPaletteEffect(BONUS_END_MS, paletteEffects);
+	returnTime = ticks + BONUS_END_MS;
+}
+
+bool Bonus::playFrame(int& result) {
+	int ret = loop(menu, option, message);
+	if (ret <= 0) {
+		result = ret;
+		return true;
+	}
+
+	if (returnTime && ticks > returnTime) {
+		result = getLocalGems() >= items ? BONUS_WON : BONUS_ENDED;
+		return true;
+	}
+
+	if (!paused && ticks >= prevStepTicks + LEVEL_STEP_MS && stage == LS_NORMAL) {
+		if (step() != BONUS_GO_ON) endStage();
+	}
+	// The end can also arrive as a message: it ends the stage the same way.
+	if (stage == LS_END && !returnTime) endStage();
+
+	if (returnTime > ticks && !paused) {
+		// The view spins ever faster while the screen whitens.
+		direction += (fixed)(2000u * (ticks - prevTicks) / (returnTime - ticks));
+	}
+
+	draw();
+	if (message && !menu && font) font->showString("pause", canvasW / 2 - 44, 32);
+	drawStats(0);
+	if (menu) drawPauseMenu();
+	return false;
+}
+
+int Bonus::step() {
+	int msps = ticks - prevStepTicks;
+	prevStepTicks = ticks;
+	if (ticks > endTime) return BONUS_ENDED;
+
+	Player* local = game ? game->getLocalPlayer() : NULL;
+	if (local) {
+		for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, controls.getState(c));
+	}
+
+	int count = game ? game->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) {
+		Player* player = game->getPlayer(i);
+		BonusPlayer* avatar = player ? player->getBonusPlayer() : NULL;
+		if (!avatar) continue;
+		fixed x = avatar->getX();
+		fixed y = avatar->getY();
+		avatar->step(ticks, msps, this);
+		if (!isEvent(x, y)) continue;
+		unsigned char& event = events[cellIndex(x, y)];
+		if (event == BONUS_EVENT_GEM) {
+			avatar->addGem();
+			event = BONUS_EVENT_NONE;
+			if (avatar->getGems() >= items) {
+				player->addLife();
+				return BONUS_WON;
+			}
+		} else if (event == BONUS_EVENT_END) {
+			return BONUS_ENDED;
+		} else if (event == BONUS_EVENT_TIME) {
+			addTimer();
+			event = BONUS_EVENT_NONE;
+		}
+	}
+
+	BonusPlayer* avatar = getLocalAvatar();
+	if (avatar) direction = avatar->getDirection();
+	return BONUS_GO_ON;
+}
+
+void Bonus::receive(const unsigned char* data, int length) {
+	if (!data || length < 2) return;
+	// Byte 0 is the message's own length: never read past either.
+	if (data[0] < length) length = data[0];
+
+	switch (data[1]) {
+		case MSG_LEVEL_GRID: {
+			if (length < 6) return;
+			int at = data[3] * BONUS_GRID_SIZE + data[2];
+			// Tiles past the set are its last one, as the loader keeps them.
+			if (data[4] == 0) tiles[at] = data[5] > BONUS_LAST_TILE ? BONUS_LAST_TILE : data[5];
+			else if (data[4] == 2) events[at] = data[5];
+			break;
+		}
+		case MSG_LEVEL_STAGE:
+			if (length < 3 || data[2] > LS_END) return;
+			stage = (LevelStage)data[2];
+			break;
+		case MSG_LEVEL_PROPERTY:
+			if (length < 3) return;
+			if (data[2] == 2 && stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
+			break;
+		default:
+			break;
+	}
+}

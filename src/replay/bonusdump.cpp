@@ -1,0 +1,37 @@
+#include "replay/bonusdump.h"
+
+#include "bonus/bonus.h"
+#include "game/game.h"
+#include "player/bonusplayer.h"
+#include "player/player.h"
+#include "replay/jsonline.h"
+
+void BonusDump::dump(JsonLine& line) const {
+	line.field("levelFile", mapFile);
+	unsigned int ticks = bonus->getTicks();
+	unsigned int endTime = bonus->getEndTime();
+	line.field("ticks", ticks);
+	line.field("stage", (int)bonus->getStage());
+	line.field("timeLeft", endTime > ticks ? endTime - ticks : 0u);
+	line.field("items", bonus->getItems());
+	line.field("direction", bonus->getDirection());
+	line.beginArray("players");
+	int count = game ? game->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) {
+		Player* player = game->getPlayer(i);
+		BonusPlayer* avatar = player->getBonusPlayer();
+		line.beginObject();
+		if (avatar) {
+			line.field("x", avatar->getX());
+			line.field("y", avatar->getY());
+			line.field("direction", avatar->getDirection());
+			line.field("speed", avatar->getSpeed());
+			line.field("gems", avatar->getGems());
+			line.field("anim", (int)avatar->getAnimType());
+		}
+		line.field("lives", player->getLives());
+		line.field("score", player->getScore());
+		line.endObject();
+	}
+	line.endArray();
+}
