@@ -35,6 +35,8 @@ struct NVXModifier {
 #define NVXA_PLAYER_SET 54
 #define NVX_ANIMS_FILE "ANIMS.NXA"
 #define NVX_TALLY_MS 3000
+// As many as a game has players.
+#define NVX_MAX_AVATARS 32
 
 class NVXLevel : public BaseLevel {
 	protected:
@@ -62,6 +64,11 @@ class NVXLevel : public BaseLevel {
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
 		Anim* playerAnims[2];        // unmirrored and mirrored player animations
 		bool warpTargets[256];       // identifiers that some warp target cell carries
+
+		// The avatars of the step being run (filled as it begins), for the
+		// things' touch tests.
+		NVXLevelPlayer* stepAvatars[NVX_MAX_AVATARS];
+		int stepAvatarCount;
 
 		// The play loop's state.
 		bool menu, message;
@@ -137,6 +144,11 @@ class NVXLevel : public BaseLevel {
 		fixed getViewY() const { return viewY; }
 		NVXLayer* getLayer(int index) { return index >= 0 && index < NVX_LAYERS ? layers[index] : NULL; }
 		NVXEvent* getEvents() { return events; }
+		// The avatars that things may touch in the current step.
+		int getStepAvatars(NVXLevelPlayer** & avatars) {
+			avatars = stepAvatars;
+			return stepAvatarCount;
+		}
 		int getTiles() const { return tiles; }
 		bool hasLargeTileSet() const { return TSF; }
 		int getAnimSetCount() const { return nAnimSets; }

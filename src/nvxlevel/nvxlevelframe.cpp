@@ -21,6 +21,8 @@
 #define ENERGY_COLOUR 48
 #define TALLY_SOUND 6
 
+static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
+
 int NVXLevel::play() {
 	beginPlay();
 	int result;
@@ -81,9 +83,12 @@ int NVXLevel::step() {
 	prevStepTicks = ticks;
 
 	int count = getPlayerCount();
+	stepAvatarCount = 0;
 	for (int i = 0; i < count; i++) {
 		NVXLevelPlayer* avatar = getAvatar(i);
-		if (avatar) avatar->control(ticks, msps);
+		if (!avatar) continue;
+		avatar->control(ticks, msps);
+		if (stepAvatarCount < NVX_MAX_AVATARS) stepAvatars[stepAvatarCount++] = avatar;
 	}
 
 	// Walked in a loop, not by recursion: a level may hold very many.

@@ -54,12 +54,11 @@ NVXEvent::NVXEvent(int gridX, int gridY, unsigned char newType, int newPropertie
 bool NVXEvent::prepareStep(NVXLevel& level, unsigned int ticks, int msps) {
 	// A collected thing stays, untouchable, until its time is up.
 	if (endTime) return ticks > endTime;
-	Game* game = level.getGame();
-	int count = game ? game->getPlayerCount() : 0;
+	NVXLevelPlayer** avatars;
+	int count = level.getStepAvatars(avatars);
 	for (int i = 0; i < count; i++) {
-		Player* player = game->getPlayer(i);
-		NVXLevelPlayer* avatar = player ? player->getNVXLevelPlayer() : NULL;
-		if (!avatar || !avatar->overlap(x, y, ITOF(32), ITOF(32))) continue;
+		NVXLevelPlayer* avatar = avatars[i];
+		if (!avatar->overlap(x, y, ITOF(32), ITOF(32))) continue;
 		if (avatar->touchEvent(this, ticks, msps)) {
 			destroy(ticks);
 			break;
