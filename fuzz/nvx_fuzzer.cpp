@@ -105,7 +105,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	useManualClock(1000);
 	// The loader logs every missing or damaged file: keep the fuzzer's output readable.
 	if (!freopen("/dev/null", "w", stdout)) abort();
-	if (!freopen("/dev/null", "w", stderr)) abort();
 
 	world = new Path(NULL);
 	firstPath = world;

@@ -100,7 +100,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
 		if (!file || !readNvxLevelFile(*file, *data, reason)) {
-			if (file) logError("Damaged level file", (std::string(file->getPath()) + ": " + reason).c_str());
+			if (file) log("Damaged level file", (std::string(file->getPath()) + ": " + reason).c_str());
 			release();
 			return ERR_FILE;
 		}
@@ -108,7 +108,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 
 	std::string tileSetName = data->tileSetName();
 	if (!isPlainFileName(tileSetName.c_str())) {
-		logError("Level names no usable tile set", fileName);
+		log("Level names no usable tile set", fileName);
 		release();
 		return ERR_FILE;
 	}
@@ -190,7 +190,7 @@ int NVXLevel::loadTiles(const char* fileName) {
 		std::string reason;
 		if (!file) return ERR_FILE;
 		if (!readNvxTileSet(*file, *data, reason)) {
-			logError("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
+			log("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
 	}
@@ -243,7 +243,7 @@ int NVXLevel::loadSprites() {
 		std::string reason;
 		if (!file) return ERR_FILE;
 		if (!readNvxAnimFile(*file, *data, reason)) {
-			logError("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
+			log("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
 	}
