@@ -44,6 +44,7 @@ class TestNVXLevel : public NVXLevel {
 class ModeGame : public Game {
 	public:
 		ModeGame(char* first, int difficulty) : Game(first, difficulty) {}
+		void setNetworked() { multiplayer = true; }
 		void useMode(GameModeType type) {
 			delete mode;
 			mode = createMode(type);

@@ -47,6 +47,48 @@ TEST_F(NvxPlayerTest, ColoursMapFourRangesOfEight) {
 	EXPECT_EQ(208, palette[32].r);
 }
 
+TEST_F(NvxPlayerTest, EveryAnimationIsDrawnInTheCharactersColours) {
+	// Standing and walking frames in the four ranges the colours replace.
+	for (int anim : {NVXA_STAND, NVXA_WALK}) {
+		NvxFrame& frame = world->anims.sets[NVXA_PLAYER_SET].anims[anim].frames[0];
+		frame.pixels = {16, 23, 32, 47, 16, 23, 32, 47, 16, 23, 32, 47, 60, 60, 60, 60};
+	}
+	ASSERT_TRUE(load());
+	NVXLevelPlayer* player = avatar();
+	player->setPosition(ITOF(100), ITOF(100));
+	level->viewX = level->viewY = 0;
+	for (bool walking : {false, true}) {
+		SCOPED_TRACE(walking);
+		if (walking) {
+			hold(CTRL_RIGHT);
+			player->setPosition(ITOF(100), ITOF(9 * 32) - 1);
+			level->prevStepTicks = 16;
+			stepAt(32);
+			ASSERT_EQ(NVXA_WALK, player->getAnimType());
+			player->setPosition(ITOF(100), ITOF(100));
+		}
+		fillCanvas(0);
+		player->draw(1000, 0);
+		// Drawn at (x + 16 px + 1, feet + 16 px + 1 - 31); colours {4, 3, 2, 8}.
+		int x = 100 + 17, y = 100 + 16 + 1 - 31;
+		EXPECT_EQ(16, pixelAt(x, y));
+		EXPECT_EQ(23, pixelAt(x + 1, y));
+		EXPECT_EQ(35, pixelAt(x + 2, y));
+		EXPECT_EQ(47, pixelAt(x + 3, y));
+		EXPECT_EQ(60, pixelAt(x, y + 3));
+	}
+	// Other colours: all four 13.
+	unsigned char thirteen[4] = {13, 13, 13, 13};
+	local()->init("x", thirteen, 0);
+	session->resetPlayer(local(), level.get(), LT_NVXLEVEL, level->getPlayerAnims());
+	player = avatar();
+	player->setPosition(ITOF(100), ITOF(100));
+	fillCanvas(0);
+	player->draw(1000, 0);
+	EXPECT_EQ(208, pixelAt(100 + 17, 100 + 16 + 1 - 31));
+	EXPECT_EQ(222, pixelAt(100 + 17 + 3, 100 + 16 + 1 - 31));
+}
+
 TEST_F(NvxPlayerTest, JumpsAimAtTheirHeightAndRiseNoFasterThanTheLimit) {
 	ASSERT_TRUE(load());
 	NVXLevelPlayer* player = standAt(5);
