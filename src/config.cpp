@@ -2,9 +2,9 @@
 
 #include "globals.h"
 #include "io/controls.h"
-#include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
+#include "settings.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -103,18 +103,34 @@ void applyConfig(const ConfigData& data) {
 	if (soundsVolume < 0) soundsVolume = 0;
 }
 
+// Where quillbox.cfg is, or is to be written, in the settings folder: the
+// file found there (in any case), else its lower-case name.
+static bool configPath(char* path, size_t size, bool* present) {
+	const char* directory = settingsDirectory();
+	std::string found;
+	*present = locateFile(directory, CONFIG_FILE, found);
+	if (!*present) found = std::string(directory) + CONFIG_FILE;
+	int length = snprintf(path, size, "%s", found.c_str());
+	return length > 0 && (size_t)length < size;
+}
+
 bool loadConfig(int* screenW, int* screenH) {
-	bool valid = false;
-	std::optional<ByteReader> file = openFile(CONFIG_FILE);
-	if (file) {
-		int length = file->getSize() < CONFIG_SIZE ? file->getSize() : CONFIG_SIZE;
-		const unsigned char* bytes = file->viewBlock(length);
-		ConfigData data;
-		if (bytes && decodeConfig(bytes, length, data)) {
-			valid = true;
-			applyConfig(data);
-			*screenW = data.screenW;
-			*screenH = data.screenH;
+	bool valid = false, present = false;
+	char path[SETTINGS_MAX_PATH];
+	if (configPath(path, sizeof(path), &present) && present) {
+		// One byte more than the format holds tells a longer file apart.
+		unsigned char bytes[CONFIG_SIZE + 1];
+		FILE* file = fopen(path, "rb");
+		if (file) {
+			int length = (int)fread(bytes, 1, sizeof(bytes), file);
+			fclose(file);
+			ConfigData data;
+			if (length >= CONFIG_SIZE && decodeConfig(bytes, CONFIG_SIZE, data)) {
+				valid = true;
+				applyConfig(data);
+				*screenW = data.screenW;
+				*screenH = data.screenH;
+			}
 		}
 	}
 	if (!valid) {
@@ -123,6 +139,7 @@ bool loadConfig(int* screenW, int* screenH) {
 		*screenH = 200;
 	}
 	fitScreenSize(screenW, screenH);
+	loadExtraSettings();
 	return valid;
 }
 
@@ -139,24 +156,15 @@ bool fitScreenSize(int* screenW, int* screenH) {
 bool saveConfig() {
 	unsigned char bytes[CONFIG_SIZE];
 	encodeConfig(currentConfig(), bytes);
-	ByteWriter out;
-	out.putBlock(bytes, CONFIG_SIZE);
 
-	std::string temporaryPath;
-	bool written = saveFile(CONFIG_FILE ".new", out, temporaryPath);
-	if (temporaryPath.empty()) {
-		logError("Could not write configuration file", "File could not be opened.");
+	char path[SETTINGS_MAX_PATH];
+	bool present = false;
+	bool written = configPath(path, sizeof(path), &present) && makeDirectories(settingsDirectory()) &&
+		writeFileAtomically(path, bytes, CONFIG_SIZE);
+	if (!written) {
+		logError("Could not write configuration file", path);
 		return false;
 	}
-
-	if (written) {
-		// The final file sits beside the temporary one.
-		std::string finalPath = temporaryPath.substr(0, temporaryPath.size() - strlen(".new"));
-		written = rename(temporaryPath.c_str(), finalPath.c_str()) == 0;
-	}
-	if (!written) {
-		remove(temporaryPath.c_str());
-		logError("Could not write configuration file", "File could not be written.");
-	}
-	return written;
+	saveExtraSettings();
+	return true;
 }

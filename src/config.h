@@ -5,8 +5,9 @@
 #define CONFIG_VERSION 3
 #define CONFIG_SIZE 251
 
-// Reads "quillbox.cfg" along the search paths into the controls, the
-// character, the volume and the screen size. A missing, short or foreign file
+// Reads "quillbox.cfg" from the settings folder (settings.h) into the
+// controls, the character, the volume and the screen size, then the settings
+// file beside it. A missing, short or foreign file
 // leaves every default in place and returns false (after logging
 // "Valid configuration file not found."). The size is checked by fitScreenSize.
 bool loadConfig(int* screenW, int* screenH);
@@ -15,9 +16,10 @@ bool loadConfig(int* screenW, int* screenH);
 // hand) becomes 320 x 200, with a log line; returns false then.
 bool fitScreenSize(int* screenW, int* screenH);
 
-// Writes the configuration through a temporary file beside it that replaces
-// the old one only once it is complete, so a failed write never leaves a
-// damaged file behind. Returns false (after logging) when it cannot be written.
+// Writes the configuration (creating the settings folder when needed), then
+// the settings file beside it, each through a temporary file that replaces
+// the old one only once complete, so a failed write never leaves a damaged
+// file behind. Returns false (after logging) when it cannot be written.
 bool saveConfig();
 
 #define CONFIG_STORED_KEYS 10

@@ -4,6 +4,7 @@
 #include "io/controls.h"
 #include "io/gfx/video.h"
 #include "replay/framefeed.h"
+#include "screenshot.h"
 
 #include <SDL.h>
 
@@ -26,6 +27,15 @@ int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 
 			case SDL_KEYDOWN:
 				SDL_ShowCursor(SDL_DISABLE);
+				// The desktop's keys belong to the display, never to a control.
+				if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
+					video.toggleFullscreen();
+					break;
+				}
+				if (event.key.keysym.sym == SDLK_F12) {
+					saveScreenshot();
+					break;
+				}
 				// fall through
 			case SDL_KEYUP:
 			case SDL_JOYAXISMOTION:

@@ -8,7 +8,47 @@
 
 RunOptions::RunOptions()
 	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false) {}
+	  uncapped(false), help(false), version(false), display(-1), scale(0) {}
+
+#ifndef QUILLBOX_VERSION
+#define QUILLBOX_VERSION "unknown"
+#endif
+
+const char* versionText() {
+	return "quillbox " QUILLBOX_VERSION "\n";
+}
+
+const char* usageText() {
+	return "Usage: quillbox [OPTION...] [DATA-DIRECTORY...]\n"
+		"Plays the game from its data files, looked up (in lower case, then in any case)\n"
+		"in the current directory, the program's directory, the data directories from\n"
+		"the last to the first, then the installed demo data.\n"
+		"\n"
+		"Display:\n"
+		"  --window             play in a window (remembered; Alt+Enter switches)\n"
+		"  --fullscreen         play full screen (remembered)\n"
+		"  --scale=N            play in a window N times the game's size, 1-16\n"
+		"                       (remembered; normally the largest that fits the desktop)\n"
+		"  --uncapped           live frames as fast as the machine makes them\n"
+		"\n"
+		"Playing, recording, replaying:\n"
+		"  --level=NAME         a single-player game from that level file, then end\n"
+		"  --difficulty=N       with --level: 0 easy, 1 medium (default), 2 hard, 3 turbo\n"
+		"  --record=FILE        record the game being played\n"
+		"  --replay=FILE        play a recording at its own speed, then end\n"
+		"  --timedemo=FILE      play a recording as fast as possible, print the speed\n"
+		"  --dump=FILE          with --level, --replay, --timedemo: a JSON line a frame\n"
+		"  --snap=N[,N...]      the screen of those frames as snap-N.png\n"
+		"\n"
+		"  --help               show this text and end\n"
+		"  --version            show the version and end\n"
+		"\n"
+		"Keys: F12 saves a screenshot, Alt+Enter switches window and full screen.\n"
+		"Settings: quillbox.cfg in the first search directory holding one, else in\n"
+		"$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
+		"Exit status: 0 normally, 1 a game or recording that cannot be played, 2 a bad\n"
+		"option, 255 or 252 when data files the game needs are missing.\n";
+}
 
 // The value of "--name=value" when `argument` is that option.
 static const char* optionValue(const char* argument, const char* name) {
@@ -86,6 +126,31 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 			continue;
 		} else if (!strcmp(argument, "--uncapped")) {
 			options.uncapped = true;
+			continue;
+		} else if (!strcmp(argument, "--help")) {
+			options.help = true;
+			continue;
+		} else if (!strcmp(argument, "--version")) {
+			options.version = true;
+			continue;
+		} else if (!strcmp(argument, "--window") || !strcmp(argument, "--fullscreen")) {
+			int display = argument[2] == 'w' ? OPTIONS_WINDOW : OPTIONS_FULLSCREEN;
+			if (options.display >= 0 && options.display != display) {
+				snprintf(error, size, "--window and --fullscreen cannot be used together");
+				return false;
+			}
+			options.display = display;
+			continue;
+		} else if ((value = optionValue(argument, "--scale"))) {
+			int scale = 0;
+			for (const char* c = value; *c && scale <= OPTIONS_MAX_SCALE; c++) {
+				scale = *c >= '0' && *c <= '9' ? scale * 10 + (*c - '0') : OPTIONS_MAX_SCALE + 1;
+			}
+			if (options.scale || scale < 1 || scale > OPTIONS_MAX_SCALE) {
+				snprintf(error, size, "%s: a scale from 1 to %d expected (once)", argument, OPTIONS_MAX_SCALE);
+				return false;
+			}
+			options.scale = scale;
 			continue;
 		} else {
 			snprintf(error, size, "%s: unknown option", argument);

@@ -13,11 +13,18 @@
 //   --dump=FILE       with --level, --replay or --timedemo: a JSON line a frame
 //   --snap=N[,N...]   the canvas of those frames as snap-N.png
 //   --uncapped        live frames as fast as they are made
+//   --window          in a window (remembered)
+//   --fullscreen      full screen (remembered)
+//   --scale=N         the window N times the game's size (remembered)
+//   --help, --version print and end, before anything is set up
 
 #include <stddef.h>
 
 #define OPTIONS_MAX_SNAPS 256
 #define OPTIONS_MAX_PATH 4096
+#define OPTIONS_MAX_SCALE 16
+#define OPTIONS_WINDOW 0
+#define OPTIONS_FULLSCREEN 1
 
 struct RunOptions {
 	const char* level; // into argv; NULL: none
@@ -29,6 +36,9 @@ struct RunOptions {
 	int snaps[OPTIONS_MAX_SNAPS];
 	int snapCount;
 	bool uncapped;
+	bool help, version;
+	int display; // OPTIONS_WINDOW, OPTIONS_FULLSCREEN, or -1: as remembered
+	int scale;   // 1..OPTIONS_MAX_SCALE; 0: as remembered
 
 	RunOptions();
 	// A game is played straight from the command line.
@@ -38,5 +48,9 @@ struct RunOptions {
 // False with a message in `error` (naming the option) for an unknown option,
 // a bad value, an option given twice or options that do not go together.
 bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, size_t size);
+
+// The text of --help and of --version.
+const char* usageText();
+const char* versionText();
 
 #endif

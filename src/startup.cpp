@@ -17,10 +17,16 @@
 #include "replay/framefeed.h"
 #include "replay/recording.h"
 #include "scene/scene.h"
+#include "settings.h"
 #include "util.h"
 
 #include <SDL.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -28,8 +34,33 @@
 
 static SDL_Joystick* joystick = NULL;
 
+#ifndef QUILLBOX_DATA_RELATIVE
+#define QUILLBOX_DATA_RELATIVE "../share/quillbox"
+#endif
+
+bool installedDataDirectory(char* directory, size_t size) {
+	char program[PATH_MAX];
+	ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+	if (length <= 0) return false;
+	program[length] = 0;
+	char* slash = strrchr(program, '/');
+	if (!slash) return false;
+	slash[1] = 0;
+	char joined[PATH_MAX + 64];
+	snprintf(joined, sizeof(joined), "%s%s", program, QUILLBOX_DATA_RELATIVE);
+	char resolved[PATH_MAX];
+	struct stat info;
+	if (!realpath(joined, resolved) || stat(resolved, &info) || !S_ISDIR(info.st_mode)) return false;
+	int written = snprintf(directory, size, "%s/", resolved);
+	return written > 0 && (size_t)written < size;
+}
+
 Path* createSearchPaths(int argc, char** argv) {
 	Path* list = NULL;
+
+	// The installed demo data comes after everything the user gave.
+	char installed[PATH_MAX];
+	if (installedDataDirectory(installed, sizeof(installed))) list = new Path(list, createString(installed));
 
 	for (int i = 1; i < argc; i++) {
 		if (argv[i][0] == '-') continue;
@@ -94,8 +125,9 @@ static int loadFonts() {
 	return 0;
 }
 
-int loadMain(int argc, char** argv) {
+int loadMain(int argc, char** argv, const RunOptions* options) {
 	firstPath = createSearchPaths(argc, argv);
+	forgetSettingsDirectory();
 
 	soundsVolume = 25;
 	characterName = createEditableString("brio");
@@ -107,6 +139,13 @@ int loadMain(int argc, char** argv) {
 
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
+	// The command line wins over what was remembered, and is remembered.
+	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
+	if (options && options->scale) {
+		video.setScale(options->scale);
+		// A scale asks for a window unless full screen is asked for too.
+		if (options->display < 0) video.setFullscreen(false);
+	}
 
 	canvas = NULL;
 	SDL_ShowCursor(SDL_DISABLE);
@@ -204,20 +243,86 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	return status;
 }
 
+// The files start-up and the first screens read, and what the program
+// returns when one is missing (as start-up or the screen would fail).
+static const struct {
+	const char* name;
+	int status;
+	bool menu; // needed only on the way to the main menu
+} neededFiles[] = {
+	{"PANEL.000", -1, false}, {"FONT2.0FN", -1, false}, {"FONTBIG.0FN", -1, false},
+	{"FONTINY.0FN", -1, false}, {"FONTMN1.0FN", -1, false}, {"FONTMN2.0FN", -1, false},
+	{"STARTUP.0SC", ERR_FILE, true}, {"MENU.000", ERR_FILE, true}, {"quillbox.000", ERR_FILE, true},
+};
+
+static bool foundAlong(Path* list, const char* name) {
+	std::string found;
+	for (Path* node = list; node; node = node->next) {
+		if (node->path ? locateFile(node->path, name, found) : node->findFile(name) != NULL) return true;
+	}
+	return false;
+}
+
+int checkDataFiles(int argc, char** argv, const RunOptions& options) {
+	Path* list = createSearchPaths(argc, argv);
+	int status = 0;
+	char missing[512] = "";
+	size_t length = 0;
+	for (const auto& needed : neededFiles) {
+		if (needed.menu && options.direct()) continue;
+		if (foundAlong(list, needed.name)) continue;
+		if (!status || needed.status == -1) status = needed.status;
+		length += snprintf(missing + length, sizeof(missing) - length, "%s%s", length ? ", " : "", needed.name);
+		if (length >= sizeof(missing)) length = sizeof(missing) - 1;
+	}
+	if (!status && options.level && !foundAlong(list, options.level)) {
+		status = 1;
+		snprintf(missing, sizeof(missing), "%s", options.level);
+	}
+	if (status) {
+		fprintf(stderr, "Cannot find the game's data: %s (looked up in lower case, then in any case).\n", missing);
+		fprintf(stderr, "Searched, in this order:\n");
+		for (Path* node = list; node; node = node->next) {
+			if (!node->path) continue;
+			fprintf(stderr, "  %s\n", *node->path ? node->path : "./ (the current directory)");
+		}
+		for (int i = 1; i < argc; i++) {
+			struct stat info;
+			if (argv[i][0] == '-') continue;
+			if (stat(argv[i], &info)) fprintf(stderr, "This data directory does not exist: %s\n", argv[i]);
+			else if (!S_ISDIR(info.st_mode)) fprintf(stderr, "This data directory is not a directory: %s\n", argv[i]);
+		}
+		fprintf(stderr, "Give the folder holding the game's data files: quillbox DIRECTORY (see quillbox --help).\n");
+	}
+	delete list;
+	return status;
+}
+
 int runMain(int argc, char** argv) {
 	RunOptions options;
 	char error[256];
 	if (!parseRunOptions(argc, argv, options, error, sizeof(error))) {
 		logError("Bad option", error);
+		fprintf(stderr, "See quillbox --help.\n");
 		return 2;
 	}
+	if (options.help || options.version) {
+		fputs(options.help ? usageText() : versionText(), stdout);
+		return 0;
+	}
+	// Before any window opens: a missing data folder is told in full.
+	int missing = checkDataFiles(argc, argv, options);
+	if (missing) return missing;
 
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
 		logError("Could not start SDL", SDL_GetError());
 		return -1;
 	}
 
-	if (loadMain(argc, argv)) {
+	int started = loadMain(argc, argv, &options);
+	if (started) {
+		// What failed has been logged; this says that it ended the program.
+		if (started != ERR_VIDEO) logError("Could not start", "a data file start-up needs could not be read");
 		SDL_Quit();
 		return -1;
 	}
@@ -243,6 +348,7 @@ int runMain(int argc, char** argv) {
 	try {
 		scene = new Scene("STARTUP.0SC");
 	} catch (int e) {
+		logError("Could not play the start-up scene", "STARTUP.0SC");
 		resetFrameFeed();
 		freeMain();
 		return e;
@@ -259,6 +365,7 @@ int runMain(int argc, char** argv) {
 	try {
 		mainMenu = new MainMenu();
 	} catch (int e) {
+		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		resetFrameFeed();
 		freeMain();
 		return e;

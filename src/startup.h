@@ -1,10 +1,14 @@
 #ifndef QUILLBOX_STARTUP_H
 #define QUILLBOX_STARTUP_H
 
+#include <stddef.h>
+
 // Brings the program up: search paths, configuration, display, joystick,
 // audio, fonts, clock and sine table. 0, or the code of what failed (with
 // everything it set up released again, SDL itself excepted).
-int loadMain(int argc, char** argv);
+struct RunOptions;
+// The options' display mode and scale override the remembered ones.
+int loadMain(int argc, char** argv, const RunOptions* options = nullptr);
 
 // Releases everything, writes the configuration and quits SDL.
 void freeMain();
@@ -12,8 +16,20 @@ void freeMain();
 class Path;
 
 // Builds the search-path list from the command line: the arguments that do
-// not begin with "-", the program's own directory, then the current one.
+// not begin with "-", the program's own directory, then the current one; it
+// is searched the other way round, and the installed demo data (when there is
+// any) after all of them.
 Path* createSearchPaths(int argc, char** argv);
+
+// The installed demo data folder ("share/quillbox/" beside the program's
+// "bin/"), with a final "/"; false when there is none.
+bool installedDataDirectory(char* directory, size_t size);
+
+// Checks that the files the first screens read can be found. When one cannot,
+// prints on stderr what is missing, every directory searched and every data
+// directory given that does not exist, and returns the exit status the
+// program ends with; else 0.
+int checkDataFiles(int argc, char** argv, const RunOptions& options);
 
 // The whole program: what main() runs. Returns the exit status.
 int runMain(int argc, char** argv);

@@ -3,24 +3,47 @@
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "settings.h"
 #include "util.h"
 
 #include "harness/harness.h"
 
+#include <stdlib.h>
 #include <string.h>
+
+#include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-// The configuration is read and written through the globals it holds.
+int filesInDir(const std::string& dir) {
+	std::string command = "test $(ls -A '" + dir + "' | wc -l) -eq 1";
+	return system(command.c_str()) == 0 ? 1 : 0;
+}
+
+// The configuration is read and written through the globals it holds. The
+// search list is an empty folder, so it lives in the user's folder, here
+// $XDG_CONFIG_HOME of a fresh temporary folder.
 class ConfigTest : public ScreenDirTest {
 	protected:
+		std::string userDir;
+		std::string savedConfigHome;
 		void SetUp() override {
 			ScreenDirTest::SetUp();
 			characterName = createEditableString("brio");
 			soundsVolume = 25;
+			savedConfigHome = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+			userDir = makeTempDir();
+			setenv("XDG_CONFIG_HOME", userDir.c_str(), 1);
+			forgetSettingsDirectory();
 		}
 		void TearDown() override {
+			setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
+			forgetSettingsDirectory();
+			video.setFullscreen(false);
+			video.setScale(1);
 			delete[] characterName;
 			characterName = NULL;
 			controls = Controls();
@@ -29,7 +52,7 @@ class ConfigTest : public ScreenDirTest {
 			memcpy(characterCols, defaults, 4);
 			ScreenTest::TearDown();
 		}
-		std::string config() { return dir + "/quillbox.cfg"; }
+		std::string config() { return userDir + "/quillbox/quillbox.cfg"; }
 };
 
 TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
@@ -129,7 +152,8 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 	ASSERT_TRUE(saveConfig());
 	std::vector<unsigned char> before = readBytes(config());
 	// A directory where the temporary file would go makes the write fail.
-	ASSERT_EQ(mkdir((dir + "/quillbox.cfg.new").c_str(), 0700), 0);
+	std::string temporary = config() + "." + std::to_string(getpid()) + ".new";
+	ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
 	soundsVolume = 99;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
@@ -168,6 +192,112 @@ TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
 			" does not fit the display; using 320 x 200\n";
 		EXPECT_EQ(out.find(line) != std::string::npos, !c.fits) << out;
 	}
+}
+
+TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
+	// Upper case, as an old disc holds it: found all the same, and kept.
+	ASSERT_TRUE(saveConfig());
+	std::vector<unsigned char> bytes = readBytes(config());
+	bytes[250] = 42;
+	writeBytes(dir + "/QUILLBOX.CFG", bytes);
+	forgetSettingsDirectory();
+	int width, height;
+	ASSERT_TRUE(loadConfig(&width, &height));
+	EXPECT_EQ(soundsVolume, 42);
+	EXPECT_EQ(std::string(settingsDirectory()), dir + "/");
+	soundsVolume = 43;
+	remove(config().c_str());
+	ASSERT_TRUE(saveConfig());
+	EXPECT_EQ(readBytes(dir + "/QUILLBOX.CFG")[250], 43);
+	EXPECT_FALSE(std::ifstream(config()).good()) << "written to the user's folder too";
+	EXPECT_TRUE(std::ifstream(dir + "/" SETTINGS_FILE).good());
+}
+
+TEST_F(ConfigTest, TheUserFolderFollowsTheDesktopVariables) {
+	char folder[SETTINGS_MAX_PATH];
+	struct Case {
+		const char* configHome;
+		const char* home;
+		std::string expected;
+	} cases[] = {
+		{"/x/config", "/home/u", "/x/config/quillbox/"},
+		{NULL, "/home/u", "/home/u/.config/quillbox/"},
+		{"relative", "/home/u", "/home/u/.config/quillbox/"},
+		{NULL, NULL, ""},
+	};
+	std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+	for (const Case& c : cases) {
+		if (c.configHome) setenv("XDG_CONFIG_HOME", c.configHome, 1);
+		else unsetenv("XDG_CONFIG_HOME");
+		if (c.home) setenv("HOME", c.home, 1);
+		else unsetenv("HOME");
+		userSettingsDirectory(folder, sizeof(folder));
+		EXPECT_EQ(std::string(folder), c.expected) << (c.configHome ? c.configHome : "(unset)");
+	}
+	setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
+	video.setFullscreen(true);
+	video.setScale(3);
+	controls.setKey(CTRL_STATS, SDLK_F5);
+	controls.setKey(CTRL_NO, SDLK_x);
+	ASSERT_TRUE(saveConfig());
+	// The binary file keeps its format: 251 bytes, no trace of the rest.
+	EXPECT_EQ(readBytes(config()).size(), 251u);
+	std::vector<unsigned char> text = readBytes(userDir + "/quillbox/" SETTINGS_FILE);
+	std::string settings(text.begin(), text.end());
+	EXPECT_NE(settings.find("display fullscreen\nscale 3\n"), std::string::npos) << settings;
+
+	video.setFullscreen(false);
+	video.setScale(1);
+	controls = Controls();
+	int width, height;
+	ASSERT_TRUE(loadConfig(&width, &height));
+	EXPECT_TRUE(video.isFullscreen());
+	EXPECT_EQ(video.getScale(), 3);
+	EXPECT_EQ(controls.getKey(CTRL_STATS), SDLK_F5);
+	EXPECT_EQ(controls.getKey(CTRL_NO), SDLK_x);
+	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_p);
+
+	// Hand-edited nonsense is skipped line by line.
+	writeBytes(userDir + "/quillbox/" SETTINGS_FILE,
+		std::vector<unsigned char>({'s', 'c', 'a', 'l', 'e', ' ', '9', '9', '\n', 'd', 'i', 's', 'p', 'l', 'a', 'y',
+			' ', 'w', 'i', 'n', 'd', 'o', 'w', '\n', 'k', 'e', 'y', '-', 'y', 'e', 's', '\n'}));
+	ASSERT_TRUE(loadConfig(&width, &height));
+	EXPECT_FALSE(video.isFullscreen());
+	EXPECT_EQ(video.getScale(), 3);
+}
+
+// Two programs saving at the same moment: whoever reads the file always
+// finds one of the two complete contents.
+TEST(AtomicWrite, TwoWritersNeverLeaveAMixedFile) {
+	std::string path = makeTempDir() + "/quillbox.cfg";
+	std::vector<unsigned char> contents[2] = {std::vector<unsigned char>(251, 'a'), std::vector<unsigned char>(251, 'b')};
+	ASSERT_TRUE(writeFileAtomically(path.c_str(), contents[0].data(), 251));
+	pid_t children[2];
+	for (int i = 0; i < 2; i++) {
+		children[i] = fork();
+		ASSERT_GE(children[i], 0);
+		if (children[i] == 0) {
+			for (int n = 0; n < 100; n++) {
+				if (!writeFileAtomically(path.c_str(), contents[i].data(), 251)) _exit(1);
+			}
+			_exit(0);
+		}
+	}
+	int mixed = 0;
+	for (int n = 0; n < 100; n++) {
+		std::vector<unsigned char> read = readBytes(path);
+		if (read != contents[0] && read != contents[1]) mixed++;
+	}
+	for (pid_t child : children) {
+		int status = 0;
+		waitpid(child, &status, 0);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	}
+	EXPECT_EQ(mixed, 0);
+	EXPECT_EQ(filesInDir(path.substr(0, path.rfind('/'))), 1) << "a temporary file was left behind";
 }
 
 }  // namespace

@@ -56,6 +56,16 @@ TEST(RunOptions, GoodCommandLines) {
 	ASSERT_TRUE(replay.ok) << replay.error;
 	EXPECT_FALSE(replay.options.timedemo);
 	EXPECT_TRUE(parse({"--record=r.txt"}).ok) << "recording a game started from the menu";
+
+	Parsed display = parse({"--fullscreen", "--scale=3", "--help", "--version", "--fullscreen"});
+	ASSERT_TRUE(display.ok) << display.error;
+	EXPECT_EQ(display.options.display, OPTIONS_FULLSCREEN);
+	EXPECT_EQ(display.options.scale, 3);
+	EXPECT_TRUE(display.options.help);
+	EXPECT_TRUE(display.options.version);
+	EXPECT_EQ(parse({"--window"}).options.display, OPTIONS_WINDOW);
+	EXPECT_EQ(parse({}).options.display, -1);
+	EXPECT_EQ(parse({"--scale=16"}).options.scale, 16);
 }
 
 TEST(RunOptions, BadCommandLinesNameTheOption) {
@@ -88,6 +98,15 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--levels=A"}, "--levels=A: unknown option"},
 		{{"--uncapped=1"}, "--uncapped=1: unknown option"},
 		{{"--level"}, "--level: unknown option"},
+		{{"--window", "--fullscreen"}, "--window and --fullscreen"},
+		{{"--scale=0"}, "--scale=0"},
+		{{"--scale=17"}, "--scale=17"},
+		{{"--scale=2x"}, "--scale=2x"},
+		{{"--scale="}, "--scale="},
+		{{"--scale=99999999999999"}, "--scale=9"},
+		{{"--scale=2", "--scale=3"}, "--scale=3"},
+		{{"--scale"}, "--scale: unknown option"},
+		{{"--help=1"}, "--help=1: unknown option"},
 	};
 	for (const Case& c : cases) {
 		Parsed parsed = parse(c.arguments);

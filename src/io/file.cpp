@@ -3,8 +3,10 @@
 #include "io/bytewriter.h"
 #include "util.h"
 
+#include <dirent.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 // Data files of the game are at most a few megabytes; anything far larger is
@@ -64,6 +66,35 @@ static std::optional<ByteReader> readWhole(const std::string& path) {
 	return reader;
 }
 
+static bool regularFile(const std::string& path) {
+	struct stat info;
+	return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A name in the directory equal to `name` but for case.
+static bool findCaseless(const char* directory, const char* name, std::string& found) {
+	if (!*name || strchr(name, '/')) return false;
+	DIR* dir = opendir(*directory ? directory : ".");
+	if (!dir) return false;
+	bool match = false;
+	while (dirent* entry = readdir(dir)) {
+		if (strcasecmp(entry->d_name, name)) continue;
+		found = std::string(directory) + entry->d_name;
+		if (regularFile(found)) {
+			match = true;
+			break;
+		}
+	}
+	closedir(dir);
+	return match;
+}
+
+bool locateFile(const char* directory, const char* name, std::string& found) {
+	if (!*name || strchr(name, '/')) return false;
+	found = std::string(directory) + lowerCaseName(name);
+	return regularFile(found) || findCaseless(directory, name, found);
+}
+
 std::optional<ByteReader> openFile(const char* name) {
 	std::string lower = lowerCaseName(name);
 	for (Path* node = firstPath; node; node = node->next) {
@@ -74,6 +105,9 @@ std::optional<ByteReader> openFile(const char* name) {
 		}
 		std::optional<ByteReader> file = readWhole(node->path + lower);
 		if (file) return file;
+		// Old discs hold upper-case names: any case in the same directory.
+		std::string found;
+		if (findCaseless(node->path, name, found) && (file = readWhole(found))) return file;
 	}
 	log("Could not open file", name);
 	return std::nullopt;

@@ -3,7 +3,7 @@
 
 // Finding data files along the search list, reading them whole into a
 // ByteReader and writing them. Data files are looked up under lower-case
-// names, whatever case the program uses for them.
+// names, whatever case the program uses for them, then under any case.
 
 #include "io/bytereader.h"
 
@@ -41,6 +41,11 @@ extern Path* firstPath;
 
 // The name as data files are stored: letters in lower case.
 std::string lowerCaseName(const char* name);
+
+// Where a data file is found in one directory (empty or ending in "/"): the
+// name in lower case, else a name that differs only in case (as old discs
+// hold them). False when neither is a regular file there.
+bool locateFile(const char* directory, const char* name, std::string& found);
 
 // The first file of that name along the search list, read whole (a file in
 // memory is viewed in place: the reader must not outlive it). Nothing, after

@@ -10,6 +10,7 @@
 #include "util.h"
 
 #include <SDL.h>
+#include <stdio.h>
 
 int SetupMenu::setup() {
 	static const char* options[6] = {"character", "keyboard", "joystick", "resolution", "scaling", "sound"};
@@ -24,17 +25,20 @@ int SetupMenu::setup() {
 			case 0:
 				result = setupCharacter();
 				break;
+			case 1:
+				result = setupKeyboard();
+				break;
 			case 2:
 				result = setupJoystick();
 				break;
 			case 3:
 				result = setupResolution();
 				break;
-			case 5:
-				result = setupSound();
+			case 4:
+				result = setupScaling();
 				break;
 			default:
-				result = message("FEATURE NOT AVAILABLE");
+				result = setupSound();
 				break;
 		}
 		if (result == ERR_QUIT) return ERR_QUIT;
@@ -63,6 +67,89 @@ int SetupMenu::setupCharacter() {
 		}
 		if (result == ERR_QUIT) return ERR_QUIT;
 	}
+}
+
+void assignKey(int control, int key) {
+	if (control < 0 || control >= CTRL_COUNT) return;
+	int old = controls.getKey(control);
+	if (old == key) return;
+	for (int other = 0; other < CTRL_COUNT; other++) {
+		if (other != control && controls.getKey(other) == key) controls.setKey(other, old);
+	}
+	controls.setKey(control, key);
+}
+
+static const char* controlNames[CTRL_COUNT] = {"up", "down", "left", "right", "jump", "swim up", "fire",
+	"change weapon", "enter", "escape", "statistics", "pause", "yes", "no"};
+
+// The key's name as SDL gives it, in lower case for the menu font.
+static void keyName(int key, char* name, size_t size) {
+	const char* sdlName = key > 0 && key < SDLK_LAST ? SDL_GetKeyName((SDLKey)key) : NULL;
+	copyString(name, sdlName && *sdlName ? sdlName : "none", size);
+	for (char* c = name; *c; c++) {
+		if (*c >= 'A' && *c <= 'Z') *c = *c - 'A' + 'a';
+	}
+}
+
+int SetupMenu::setupKeyboard() {
+	int chosen = 0;
+	bool waiting = false;
+	video.setPalette(menuPalette);
+
+	while (true) {
+		int input = loop(waiting ? SET_KEY_LOOP : NORMAL_LOOP, NULL);
+		if (input == ERR_QUIT) return ERR_QUIT;
+		if (waiting && input > 0) {
+			// Escape gives up on the change; every other key is taken.
+			if (input != SDLK_ESCAPE) {
+				assignKey(chosen, input);
+				playSound(MENU_CONFIRM_SOUND);
+			}
+			waiting = false;
+		} else if (!waiting) {
+			if (controls.release(CTRL_ESCAPE)) return 0;
+			if (controls.release(CTRL_UP)) chosen = (chosen + CTRL_COUNT - 1) % CTRL_COUNT;
+			if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % CTRL_COUNT;
+			if (controls.release(CTRL_ENTER)) waiting = true;
+		}
+
+		delayTicks(20);
+		video.clearScreen(0);
+		int x = canvasW >> 3;
+		int rowHeight = (canvasH - 8) / CTRL_COUNT;
+		if (rowHeight > 16) rowHeight = 16;
+		int top = (canvasH - rowHeight * CTRL_COUNT) >> 1;
+		for (int k = 0; k < CTRL_COUNT; k++) {
+			int y = top + k * rowHeight;
+			if (k == chosen) highlightMenuFont();
+			fontmn2->showString(controlNames[k], x, y);
+			char name[40];
+			if (k == chosen && waiting) copyString(name, "press key", sizeof(name));
+			else keyName(controls.getKey(k), name, sizeof(name));
+			fontmn2->showString(name, canvasW >> 1, y);
+			if (k == chosen) fontmn2->restorePalette();
+		}
+	}
+}
+
+int SetupMenu::setupScaling() {
+	// Full screen, then every window the desktop has room for.
+	static char names[VIDEO_MAX_SCALE + 1][40];
+	const char* options[VIDEO_MAX_SCALE + 1];
+	int largest = video.maxScale();
+	if (video.getScale() > largest) largest = video.getScale();
+	copyString(names[0], "full screen", sizeof(names[0]));
+	options[0] = names[0];
+	for (int factor = 1; factor <= largest; factor++) {
+		snprintf(names[factor], sizeof(names[factor]), "window %d x %d", SW * factor, SH * factor);
+		options[factor] = names[factor];
+	}
+	int chosen = video.isFullscreen() ? 0 : video.windowScale();
+	int result = generic(options, largest + 1, chosen);
+	if (result) return result == ERR_QUIT ? ERR_QUIT : 0;
+	bool applied = chosen == 0 ? video.setFullscreen(true) : video.setScale(chosen) && video.setFullscreen(false);
+	if (!applied) logError("Could not set video mode", SDL_GetError());
+	return 0;
 }
 
 // Whether input for control duplicates one the menus need (up, down or enter)

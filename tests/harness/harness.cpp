@@ -19,6 +19,9 @@ void ScreenTest::SetUp() {
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+	// A window of the canvas's own size: tests look at the canvas.
+	video.setFullscreen(false);
+	video.setScale(1);
 	ASSERT_TRUE(video.create(canvasWidth(), canvasHeight())) << SDL_GetError();
 	useManualClock(1000);
 	globalTicks = 1000;

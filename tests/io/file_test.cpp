@@ -4,6 +4,7 @@
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +25,36 @@ TEST_F(FileTest, NamesAreLookedUpInLowerCaseAlongThePaths) {
 	testing::internal::CaptureStdout();
 	EXPECT_FALSE(openFile("MISSING.000"));
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file: MISSING.000\n");
+}
+
+TEST_F(FileTest, NamesOfAnyCaseAreFoundAfterTheLowerCaseOne) {
+	std::string second = makeTempDir();
+	setSearchPaths({dir, second});
+	writeBytes(dir + "/Sounds.000", {1});
+	writeBytes(second + "/MENU.000", {1, 2});
+	writeBytes(second + "/menu.000", {1, 2, 3});
+	writeBytes(second + "/FONT2.0FN", {1, 2, 3, 4});
+	// A directory of a matching name is no file.
+	ASSERT_EQ(system(("mkdir '" + dir + "/FONT2.0fn'").c_str()), 0);
+	struct {
+		const char* name;
+		std::string path;
+	} cases[] = {
+		{"SOUNDS.000", dir + "/Sounds.000"},
+		{"sounds.000", dir + "/Sounds.000"},
+		{"MENU.000", second + "/menu.000"}, // the lower-case name first
+		{"FONT2.0FN", second + "/FONT2.0FN"},
+	};
+	for (const auto& c : cases) {
+		std::optional<ByteReader> file = openFile(c.name);
+		ASSERT_TRUE(file) << c.name;
+		EXPECT_EQ(std::string(file->getPath()), c.path) << c.name;
+	}
+	std::string found;
+	EXPECT_TRUE(locateFile((second + "/").c_str(), "Font2.0fn", found));
+	EXPECT_EQ(found, second + "/FONT2.0FN");
+	EXPECT_FALSE(locateFile((dir + "/").c_str(), "NOPE.000", found));
+	EXPECT_FALSE(locateFile((dir + "/").c_str(), "../x", found));
 }
 
 TEST_F(FileTest, AFolderInMemoryIsSearchedLikeADirectory) {

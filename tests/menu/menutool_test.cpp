@@ -117,7 +117,8 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 
 	menu.save(dir + "/MENU.000");
 	ASSERT_EQ(tool({"export", dir + "/MENU.000", dir + "/menu"}).status, 0);
-	// An episode picture of the wrong size, then one in another palette.
+	// An episode picture of the wrong size, then one in colours the episode
+	// palette does not have, then one whose palette is only re-ordered.
 	Image small(100, 100);
 	small.setPalette(data->episodePalette);
 	writePng(dir + "/menu/episode-01.png", small);
@@ -125,11 +126,30 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	EXPECT_NE(built.status, 0);
 	EXPECT_NE(built.err.find("episodes[1].picture"), std::string::npos) << built.err;
 	Image recoloured(134, 110);
-	recoloured.setPalette(data->menuPalette);
+	recoloured.setPalette(data->episodePalette);
+	recoloured.palette[0] = {1, 2, 250, 0};
 	writePng(dir + "/menu/episode-01.png", recoloured);
 	built = tool({"build", dir + "/menu/info.json", dir + "/out.000"});
 	EXPECT_NE(built.status, 0);
-	EXPECT_NE(built.err.find("palette"), std::string::npos) << built.err;
+	EXPECT_NE(built.err.find("episodes[1].picture: colour 0 (#0102fa) is not in the file's palette"), std::string::npos)
+		<< built.err;
+	Image reordered(134, 110);
+	for (int i = 0; i < 256; i++) reordered.palette[i] = data->episodePalette[255 - i];
+	for (size_t i = 0; i < reordered.pixels.size(); i++) reordered.pixels[i] = (unsigned char)(255 - data->episodes[1][i]);
+	writePng(dir + "/menu/episode-01.png", reordered);
+	std::string rebuiltDir = makeTempDir();
+	built = tool({"build", dir + "/menu/info.json", rebuiltDir + "/menu.000"});
+	ASSERT_EQ(built.status, 0) << built.err;
+	std::unique_ptr<MenuData> rebuilt = load(rebuiltDir);
+	// The same colours in every pixel (an index of a repeated colour may be
+	// its first one).
+	int wrong = 0;
+	for (int i = 0; i < EPISODE_PICTURE_SIZE; i++) {
+		const SDL_Color& a = data->episodePalette[rebuilt->episodes[1][i]];
+		const SDL_Color& b = data->episodePalette[data->episodes[1][i]];
+		if (a.r >> 2 != b.r >> 2 || a.g >> 2 != b.g >> 2 || a.b >> 2 != b.b >> 2) wrong++;
+	}
+	EXPECT_EQ(wrong, 0) << "not mapped back";
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ class ProgramFlow : public ::testing::Test {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("SDL_AUDIODRIVER", "dummy", 0);
 			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
-			// The configuration is read from and written to the current directory.
+			// With none in the search list the configuration lives in the
+			// user's folder, a fresh one per test.
 			dir = makeTempDir();
+			setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0);
 			useManualClock(1000);
@@ -74,7 +76,7 @@ TEST_F(ProgramFlow, RunsEveryMenuAndQuitsThroughTheClosingScene) {
 
 	EXPECT_EQ(output.find("Could not open file: MENU.000"), std::string::npos) << output;
 	EXPECT_EQ(output.find("Damaged file"), std::string::npos) << output;
-	std::vector<unsigned char> config = readBytes(dir + "/quillbox.cfg");
+	std::vector<unsigned char> config = readBytes(dir + "/quillbox/quillbox.cfg");
 	ASSERT_EQ(config.size(), (size_t)CONFIG_SIZE);
 	EXPECT_EQ(config[250], 33); // the volume set in the setup menu
 }
@@ -83,7 +85,7 @@ TEST_F(ProgramFlow, ClosingTheWindowOnTheTitleScreenSkipsTheClosingScene) {
 	InputScript script;
 	script.frames(5).key(SDLK_ESCAPE).frames(5).quit();
 	EXPECT_EQ(run(), 0);
-	EXPECT_EQ(readBytes(dir + "/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
+	EXPECT_EQ(readBytes(dir + "/quillbox/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
 }
 
 TEST_F(ProgramFlow, ClosingTheWindowDuringTheStartUpSceneEndsAtOnce) {
@@ -92,7 +94,7 @@ TEST_F(ProgramFlow, ClosingTheWindowDuringTheStartUpSceneEndsAtOnce) {
 	EXPECT_EQ(run(), 0);
 	EXPECT_NE(output.find("Valid configuration file not found."), std::string::npos) << output;
 	// A fresh configuration is still written on the way out.
-	EXPECT_EQ(readBytes(dir + "/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
+	EXPECT_EQ(readBytes(dir + "/quillbox/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
 }
 
 }  // namespace

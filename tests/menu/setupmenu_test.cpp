@@ -191,27 +191,78 @@ TEST_F(SetupMenuTest, CharacterNameAndColours) {
 	EXPECT_STREQ(characterName, "bridy");
 }
 
-TEST_F(SetupMenuTest, KeyboardAndScalingAreNotAvailable) {
-	for (int downs : {1, 4}) {
-		bool looked = false;
-		InputScript script;
-		for (int i = 0; i < downs; i++) script.key(SDLK_DOWN);
-		script.key(SDLK_RETURN).then([&] {
+TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
+	bool looked = false;
+	InputScript script;
+	script.key(SDLK_DOWN).key(SDLK_RETURN)            // keyboard
+		.key(SDLK_RETURN).key(SDLK_w)                  // up: w
+		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN})
+		.then([&] {
+			// The jump row (the fifth) asks for its key.
 			looked = true;
-			EXPECT_EQ(pixelAt(0, 0), 15);
-			EXPECT_EQ(countPixels(0, canvasH / 2 - 16, 320, 8, TEST_FONT_INK), 19 * 48);
-		}).keys({SDLK_RETURN, SDLK_ESCAPE});
-		SetupMenu menu;
-		EXPECT_EQ(menu.setup(), 0);
-		EXPECT_TRUE(looked) << downs;
-	}
+			int top = (canvasH - 13 * CTRL_COUNT) / 2;
+			EXPECT_GT(countPixels(canvasW / 2, top + 13 * 4, 100, 8, 116), 0);
+			EXPECT_EQ(countPixels(canvasW / 2, top + 13 * 5, 100, 8, 116), 0);
+		})
+		.key(SDLK_LALT)                                // jump: fire's key, fire gets space
+		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_ESCAPE) // swim up: cancelled
+		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN) // fire: enter's key, enter gets space
+		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+	EXPECT_TRUE(looked);
+	EXPECT_EQ(controls.getKey(CTRL_UP), SDLK_w);
+	EXPECT_EQ(controls.getKey(CTRL_JUMP), SDLK_LALT);
+	EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_SPACE);
+	EXPECT_EQ(controls.getKey(CTRL_FIRE), SDLK_RETURN);
+	EXPECT_EQ(controls.getKey(CTRL_ENTER), SDLK_SPACE);
+	EXPECT_EQ(controls.getKey(CTRL_ESCAPE), SDLK_ESCAPE);
+}
+
+TEST(AssignKey, NoKeyIsLost) {
+	Controls saved = controls;
+	controls = Controls();
+	assignKey(CTRL_FIRE, SDLK_SPACE); // jump and swim up share space: both take left alt
+	EXPECT_EQ(controls.getKey(CTRL_FIRE), SDLK_SPACE);
+	EXPECT_EQ(controls.getKey(CTRL_JUMP), SDLK_LALT);
+	EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_LALT);
+	assignKey(CTRL_PAUSE, SDLK_q); // a free key: nothing else moves
+	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_q);
+	EXPECT_EQ(controls.getKey(CTRL_STATS), SDLK_F9);
+	assignKey(CTRL_PAUSE, SDLK_q);
+	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_q);
+	controls = saved;
+}
+
+TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
+	int largest = video.maxScale();
+	ASSERT_GE(largest, 2);
+	InputScript script;
+	script.keys({SDLK_UP, SDLK_UP, SDLK_RETURN})      // scaling: the 1x window is chosen
+		.then([&] {
+			// Full screen and one window per factor, in a list.
+			int rows = 0;
+			for (int y = 0; y < canvasH; y++) rows += countPixels(canvasW / 4, y, 6, 1, TEST_FONT_INK) ? 1 : 0;
+			rows += countPixels(canvasW / 4, 0, 6, canvasH, 116) ? 8 : 0;
+			EXPECT_EQ(rows / 8, largest + 1);
+		})
+		.keys({SDLK_DOWN, SDLK_RETURN});               // the 2x window
+	script.keys({SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN}); // again: full screen
+	script.key(SDLK_ESCAPE);
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+	EXPECT_TRUE(video.isFullscreen());
+	EXPECT_EQ(video.getScale(), 2);
+	video.setFullscreen(false);
+	EXPECT_EQ(video.getDisplay()->w, 640);
+	video.setScale(1);
 }
 
 TEST_F(SetupMenuTest, ClosingTheWindowInAnySubScreenEndsTheProgram) {
 	std::vector<std::vector<int>> paths = {
 		{}, {SDLK_RETURN}, {SDLK_RETURN, SDLK_RETURN}, {SDLK_RETURN, SDLK_DOWN, SDLK_RETURN},
 		{SDLK_DOWN, SDLK_RETURN}, {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}, {SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RETURN},
-		{SDLK_UP, SDLK_RETURN}};
+		{SDLK_UP, SDLK_RETURN}, {SDLK_UP, SDLK_UP, SDLK_RETURN}, {SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}};
 	for (size_t i = 0; i < paths.size(); i++) {
 		InputScript script;
 		for (int key : paths[i]) script.key(key);

@@ -135,8 +135,9 @@ TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
 	EXPECT_EQ(run({"--timedemo=bad.txt"}), 1);
 	EXPECT_NE(err.find("bad.txt:6: "), std::string::npos) << err;
 
+	// A level that is nowhere to be found is told before any window opens.
 	EXPECT_EQ(run({"--level=NOSUCH.LEV"}), 1);
-	EXPECT_NE(out.find("Could not load the level: NOSUCH.LEV"), std::string::npos) << out;
+	EXPECT_NE(err.find("Cannot find the game's data: NOSUCH.LEV"), std::string::npos) << err;
 }
 
 } // namespace

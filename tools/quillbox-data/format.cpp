@@ -167,6 +167,25 @@ Image Fields::image(const char* key) const {
 	}
 }
 
+Image Fields::image(const char* key, const SDL_Color* palette, int transparent) const {
+	Image picture = image(key);
+	mapToPalette(picture, palette, transparent, item(key));
+	return picture;
+}
+
+Image Fields::image(const char* key, const char* paletteKey, SDL_Color* palette, int transparent) const {
+	if (has(paletteKey)) {
+		Image swatch = image(paletteKey);
+		requireSize(swatch, 16, 16, item(paletteKey));
+		memcpy(palette, swatch.palette, sizeof(SDL_Color) * 256);
+		return image(key, palette, transparent);
+	}
+	Image picture = image(key);
+	keepTransparentIndex(picture, transparent);
+	memcpy(palette, picture.palette, sizeof(SDL_Color) * 256);
+	return picture;
+}
+
 std::vector<unsigned char> Fields::wav(const char* key) const {
 	std::string file = path(key);
 	try {

@@ -28,8 +28,10 @@
 //    - build: read the manifest through Fields (every error then names the
 //      item: "info.json: sprites[3].image: picture is 10x4, must be ...") and
 //      write the file with the engine's writer via saveFile(writer, outFile).
-//      Refuse pictures whose size, palette or index range the format cannot
-//      hold (requireSize, requireMaxIndex, requirePalette in png.h).
+//      Refuse pictures whose size or index range the format cannot hold
+//      (requireSize, requireMaxIndex in png.h); pictures drawn in a palette
+//      the build knows are mapped back to it by colour (Fields::image with a
+//      palette), so an editor that re-orders the palette does no harm.
 //    - help: the exact export layout (file names, picture sizes and
 //      arrangement, JSON members), shown by `quillbox-data export --help`.
 // 4. Report a damaged or unsuitable file by throwing ToolError (fail(...)),
@@ -53,6 +55,8 @@
 #include "json.h"
 
 #include "io/bytereader.h"
+
+#include <SDL.h>
 
 #include <ostream>
 #include <string>
@@ -109,6 +113,14 @@ class Fields {
 		// A file named by the member (relative to the manifest's directory).
 		std::string path(const char* key) const;
 		Image image(const char* key) const;
+		// The picture mapped back onto the file's palette (mapToPalette).
+		Image image(const char* key, const SDL_Color* palette, int transparent) const;
+		// A picture and the palette the file stores for it. When the manifest
+		// names a palette swatch under paletteKey, that is the palette and the
+		// picture is mapped back onto it by colour (an image editor may have
+		// re-ordered the picture's own); otherwise the picture's palette is
+		// taken, its transparent colour moved back to `transparent`.
+		Image image(const char* key, const char* paletteKey, SDL_Color* palette, int transparent) const;
 		std::vector<unsigned char> wav(const char* key) const;
 
 		// Throws ToolError "<where>.<key>: <message>".

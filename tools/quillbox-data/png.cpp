@@ -255,6 +255,57 @@ void requirePalette(const Image& image, const SDL_Color* palette, const std::str
 	}
 }
 
+static bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+	return (a.r >> 2) == (b.r >> 2) && (a.g >> 2) == (b.g >> 2) && (a.b >> 2) == (b.b >> 2);
+}
+
+void mapToPalette(Image& image, const SDL_Color* palette, int transparent, const std::string& item) {
+	bool keyed = image.transparent >= 0 && transparent >= 0;
+	if (samePalette(image.palette, palette) && (!keyed || image.transparent == transparent)) {
+		image.transparent = transparent;
+		return;
+	}
+	bool used[256] = {false};
+	for (unsigned char index : image.pixels) used[index] = true;
+	unsigned char map[256];
+	for (int i = 0; i < 256; i++) {
+		map[i] = (unsigned char)i;
+		if (!used[i]) continue;
+		if (keyed && i == image.transparent) {
+			map[i] = (unsigned char)transparent;
+			continue;
+		}
+		const SDL_Color& colour = image.palette[i];
+		// An opaque pixel never becomes the see-through index by chance.
+		if (sameColour(colour, palette[i]) && i != transparent) continue;
+		int found = -1;
+		for (int j = 0; j < 256 && found < 0; j++) {
+			if (j != transparent && sameColour(colour, palette[j])) found = j;
+		}
+		if (found < 0) {
+			fail("%s: colour %d (#%02x%02x%02x) is not in the file's palette, so the picture cannot be mapped back "
+				"to it", item.c_str(), i, colour.r, colour.g, colour.b);
+		}
+		map[i] = (unsigned char)found;
+	}
+	for (unsigned char& index : image.pixels) index = map[index];
+	image.setPalette(palette);
+	image.transparent = transparent;
+}
+
+void keepTransparentIndex(Image& image, int transparent) {
+	int moved = image.transparent;
+	if (moved < 0 || transparent < 0 || moved == transparent) return;
+	SDL_Color entry = image.palette[moved];
+	image.palette[moved] = image.palette[transparent];
+	image.palette[transparent] = entry;
+	for (unsigned char& index : image.pixels) {
+		if (index == moved) index = (unsigned char)transparent;
+		else if (index == transparent) index = (unsigned char)moved;
+	}
+	image.transparent = transparent;
+}
+
 Image paletteSwatch(const SDL_Color* palette) {
 	Image image(16, 16);
 	for (int i = 0; i < 256; i++) image.pixels[i] = (unsigned char)i;

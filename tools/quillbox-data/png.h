@@ -54,6 +54,19 @@ void requireMaxIndex(const Image& image, int maxIndex, const std::string& item);
 // The same palette, compared as the 6-bit values the data files keep.
 bool samePalette(const SDL_Color* a, const SDL_Color* b);
 
+// Maps a picture back onto the file's palette when an image editor has
+// re-ordered its colours: every colour the pixels use is looked up by colour
+// (as the 6-bit values the data files keep; its own index first), and the
+// picture's transparent pixels take the format's transparent index (-1: the
+// format has none). A colour that is not in the palette is refused with a
+// ToolError naming the item and the colour. Afterwards the picture carries
+// `palette` and `transparent`.
+void mapToPalette(Image& image, const SDL_Color* palette, int transparent, const std::string& item);
+// For pictures whose palette becomes the file's own: when the editor moved
+// the transparent colour, it is moved back to the format's index (its entry
+// and its pixels swap places with what is there).
+void keepTransparentIndex(Image& image, int transparent);
+
 // A palette on its own as a picture: a 16 x 16 swatch whose pixel i is index i.
 Image paletteSwatch(const SDL_Color* palette);
 void requirePalette(const Image& image, const SDL_Color* palette, const std::string& item);

@@ -1,8 +1,10 @@
 #include "tool.h"
 
 #include "demo/demo.h"
+#include "demo/icon.h"
 #include "format.h"
 #include "output.h"
+#include "png.h"
 
 #include "globals.h"
 #include "io/file.h"
@@ -10,6 +12,7 @@
 
 #include <iostream>
 #include <new>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -24,6 +27,8 @@ static const char* USAGE =
 	"  demo [--preview DIR] OUTDIR          write the free demo data set (and its\n"
 	"                                       pictures as PNG files into DIR)\n"
 	"  formats                              list the formats and their file names\n"
+	"  icon [--size N] FILE                 write the program's icon (a PNG, N x N,\n"
+	"                                       N a multiple of 16, 16-1024, default 128)\n"
 	"\n"
 	"The format is chosen by the file name (any case) unless --format names it;\n"
 	"build takes it from the manifest's \"format\" member.\n"
@@ -79,6 +84,13 @@ static void requireFile(const std::string& path) {
 	if (!S_ISREG(info.st_mode)) fail("%s: not a file", path.c_str());
 }
 
+static std::string lowerCase(std::string text) {
+	for (char& c : text) {
+		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+	}
+	return text;
+}
+
 static const FormatHandler* chooseFormat(const std::string& forced, const std::string& fileName) {
 	if (!forced.empty()) {
 		const FormatHandler* handler = findFormat(forced);
@@ -86,6 +98,10 @@ static const FormatHandler* chooseFormat(const std::string& forced, const std::s
 		return handler;
 	}
 	const FormatHandler* handler = formatForFile(fileName);
+	if (!handler && globMatch("mainchar.000", lowerCase(fileName))) {
+		fail("%s: the companion of a sprite set, read together with it: give the SPRITES file beside it",
+			fileName.c_str());
+	}
 	if (!handler) {
 		fail("%s: no format known for this file name (see quillbox-data formats, or use --format)", fileName.c_str());
 	}
@@ -166,6 +182,16 @@ int runTool(int argc, char** argv) {
 			if (format.empty()) fail("%s: no \"format\" member (or use --format)", subject.c_str());
 			const FormatHandler* handler = chooseFormat(format, "");
 			handler->build(manifest, args[2]);
+			return 0;
+		}
+		if (command == "icon" && (args.size() == 2 || (args.size() == 4 && args[1] == "--size"))) {
+			int size = 128;
+			if (args.size() == 4) {
+				subject = args[3];
+				size = atoi(args[2].c_str());
+				if (size < 16 || size > 1024 || size % 16) fail("--size %s: a multiple of 16 from 16 to 1024 expected", args[2].c_str());
+			}
+			writePng(subject, drawIcon(size));
 			return 0;
 		}
 		if (command == "demo" && args.size() == 2) {

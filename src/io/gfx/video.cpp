@@ -14,7 +14,35 @@ static bool detectPaletteUploadPresents() {
 	return version && version->major == 1 && version->minor == 2 && version->patch >= 50;
 }
 
-Video::Video() : screen(NULL), fakePalette(false), screenW(320), screenH(200) {
+int fittingScale(int desktopW, int desktopH) {
+	int scale = desktopW / SW;
+	int tall = (desktopH - VIDEO_DESKTOP_MARGIN) / SH;
+	if (tall < scale) scale = tall;
+	if (scale > VIDEO_MAX_SCALE) scale = VIDEO_MAX_SCALE;
+	return scale < 1 ? 1 : scale;
+}
+
+SDL_Rect fullscreenArea(int displayW, int displayH) {
+	SDL_Rect rect;
+	// Widths and heights in the canvas's 4:3, whichever side limits.
+	if ((long)displayW * SH > (long)displayH * SW) {
+		rect.h = displayH;
+		rect.w = (int)((long)displayH * SW / SH);
+	} else {
+		rect.w = displayW;
+		rect.h = (int)((long)displayW * SH / SW);
+	}
+	rect.x = (displayW - rect.w) / 2;
+	rect.y = (displayH - rect.h) / 2;
+	return rect;
+}
+
+Video::Video()
+	: screen(NULL), drawing(NULL), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
+	  desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
+	area.x = area.y = 0;
+	area.w = SW;
+	area.h = SH;
 	for (int i = 0; i < 256; i++) {
 		logicalPalette[i].r = logicalPalette[i].g = logicalPalette[i].b = i;
 		logicalPalette[i].unused = 0;
@@ -30,31 +58,146 @@ void Video::setPhysicalPalette(SDL_Color* palette, int first, int amount) {
 	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, palette, first, amount);
 }
 
-bool Video::create(int width, int height) {
-	screenW = width;
-	screenH = height;
-	SDL_Surface* newScreen = SDL_SetVideoMode(SW, SH, 8, SDL_FULLSCREEN | SDL_HWPALETTE);
+Video::~Video() {
+	delete[] columnMap;
+	delete[] rowMap;
+}
+
+int Video::maxScale() {
+	if (!desktopW) {
+		// Before the first mode is set SDL reports the desktop's own size.
+		const SDL_VideoInfo* info = SDL_GetVideoInfo();
+		if (info && info->current_w > 0 && info->current_h > 0) {
+			desktopW = info->current_w;
+			desktopH = info->current_h;
+		}
+	}
+	return desktopW ? fittingScale(desktopW, desktopH) : 1;
+}
+
+int Video::windowScale() {
+	return scale ? scale : maxScale();
+}
+
+bool Video::setMode() {
+	int largest = maxScale();
+	int factor = scale ? scale : largest;
+	int width = SW * factor, height = SH * factor;
+	Uint32 flags = SDL_HWPALETTE;
+	if (fullscreen) {
+		flags |= SDL_FULLSCREEN;
+		if (desktopW) {
+			width = desktopW;
+			height = desktopH;
+		}
+	}
+	SDL_Surface* newScreen = SDL_SetVideoMode(width, height, 8, flags);
 	if (!newScreen) return false;
 	screen = newScreen;
 	paletteUploadPresents = detectPaletteUploadPresents();
+
+	if (fullscreen) {
+		area = fullscreenArea(screen->w, screen->h);
+	} else {
+		// A window manager may give another size; the largest whole factor
+		// that fits what was given, centred.
+		int fit = screen->w / SW < screen->h / SH ? screen->w / SW : screen->h / SH;
+		if (fit < 1) fit = 1;
+		area.w = SW * fit;
+		area.h = SH * fit;
+		area.x = (screen->w - area.w) / 2;
+		area.y = (screen->h - area.h) / 2;
+	}
+	if (area.w > screen->w) area.w = screen->w;
+	if (area.h > screen->h) area.h = screen->h;
+	if (area.x < 0) area.x = 0;
+	if (area.y < 0) area.y = 0;
+	delete[] columnMap;
+	delete[] rowMap;
+	columnMap = new int[area.w ? area.w : 1];
+	rowMap = new int[area.h ? area.h : 1];
+	for (int x = 0; x < area.w; x++) columnMap[x] = (int)((long)x * SW / area.w);
+	for (int y = 0; y < area.h; y++) rowMap[y] = (int)((long)y * SH / area.h);
+
+	// The borders stay black (index 0 shows black in every palette the game has).
+	SDL_FillRect(screen, NULL, 0);
+	SDL_SetPalette(screen, SDL_LOGPAL, logicalPalette, 0, 256);
+	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, shownColours, 0, 256);
+	return true;
+}
+
+bool Video::create(int width, int height) {
+	screenW = width;
+	screenH = height;
+	if (!setMode()) return false;
+	if (!drawing) drawing = createSurface(NULL, SW, SH);
+	if (!drawing) return false;
 	canvasW = width;
 	canvasH = height;
-	canvas = screen;
+	canvas = drawing;
 	expose();
 	fakePalette = true;
 	return true;
 }
 
+bool Video::setFullscreen(bool full) {
+	if (full == fullscreen) return true;
+	fullscreen = full;
+	if (!screen || setMode()) return true;
+	fullscreen = !full;
+	setMode();
+	return false;
+}
+
+bool Video::setScale(int factor) {
+	if (factor < 0 || factor > VIDEO_MAX_SCALE) return false;
+	int old = scale;
+	scale = factor;
+	if (!screen || fullscreen || setMode()) return true;
+	scale = old;
+	setMode();
+	return false;
+}
+
+void Video::present() {
+	if (!screen || !drawing) return;
+	if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+	if (SDL_MUSTLOCK(drawing)) SDL_LockSurface(drawing);
+	const unsigned char* source = (const unsigned char*)drawing->pixels;
+	unsigned char* target = (unsigned char*)screen->pixels + area.y * screen->pitch + area.x;
+	int previous = -1;
+	unsigned char* previousRow = NULL;
+	for (int y = 0; y < area.h; y++) {
+		unsigned char* row = target + y * screen->pitch;
+		int sourceRow = rowMap[y];
+		if (sourceRow == previous) {
+			// Rows repeated by the scaling are copies of the one above.
+			memcpy(row, previousRow, area.w);
+		} else {
+			const unsigned char* from = source + sourceRow * drawing->pitch;
+			if (area.w == SW) memcpy(row, from, SW);
+			else for (int x = 0; x < area.w; x++) row[x] = from[columnMap[x]];
+		}
+		previous = sourceRow;
+		previousRow = row;
+	}
+	if (SDL_MUSTLOCK(drawing)) SDL_UnlockSurface(drawing);
+	if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+}
+
 void Video::expose() {
 	if (!screen) return;
 	SDL_SetPalette(screen, SDL_LOGPAL, logicalPalette, 0, 256);
+	if (drawing) SDL_SetPalette(drawing, SDL_LOGPAL, logicalPalette, 0, 256);
 	setPhysicalPalette(currentPalette, 0, 256);
 }
 
 void Video::setPalette(SDL_Color* palette) {
 	if (screen) {
 		// Blank the screen first so the old picture never shows in the new colours.
-		SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, 0, 0, 0));
+		Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
+		if (drawing) SDL_FillRect(drawing, NULL, black);
+		SDL_FillRect(screen, NULL, black);
 		SDL_Flip(screen);
 	}
 	currentPalette = palette;
@@ -83,17 +226,18 @@ int Video::getHeight() {
 }
 
 void Video::clearScreen(int index) {
-	if (!screen) return;
-	if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-	// Row by row, as the surface pitch may be wider than the mode.
-	for (int y = 0; y < SH && y < screen->h; y++) {
-		memset((unsigned char*)screen->pixels + y * screen->pitch, index, screen->w < SW ? screen->w : SW);
+	if (!drawing) return;
+	if (SDL_MUSTLOCK(drawing)) SDL_LockSurface(drawing);
+	// Row by row, as the surface pitch may be wider than the canvas.
+	for (int y = 0; y < SH && y < drawing->h; y++) {
+		memset((unsigned char*)drawing->pixels + y * drawing->pitch, index, drawing->w < SW ? drawing->w : SW);
 	}
-	if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+	if (SDL_MUSTLOCK(drawing)) SDL_UnlockSurface(drawing);
 }
 
 void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view) {
 	if (!screen) return;
+	present();
 	if (paletteEffects && fakePalette) {
 		SDL_Color shownPalette[256];
 		memcpy(shownPalette, currentPalette, sizeof(shownPalette));
@@ -112,6 +256,8 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view)
 void Video::release() {
 	// The installed palette belongs to a screen that is gone by now.
 	currentPalette = logicalPalette;
+	if (drawing) SDL_FreeSurface(drawing);
+	drawing = NULL;
 	screen = NULL;
 	canvas = NULL;
 	fakePalette = false;

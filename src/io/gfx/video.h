@@ -6,25 +6,49 @@
 class PaletteEffect;
 struct FrameView;
 
-// The display is always 320 x 240; the configured size only sets the logical
-// canvas that layouts use.
+// The game draws on a 320 x 240 canvas; the configured size only sets the
+// logical part of it that layouts use. The display shows the canvas scaled
+// with sharp pixels: by a whole factor in a window, as large as the aspect
+// allows in full screen (with black borders).
 #define SW 320
 #define SH 240
+#define VIDEO_MAX_SCALE 16
+// Room left on the desktop for a title bar and panels when choosing the
+// largest window that fits.
+#define VIDEO_DESKTOP_MARGIN 48
+
+// The largest whole factor whose window fits a desktop of that size (at
+// least 1).
+int fittingScale(int desktopW, int desktopH);
+// Where a full-screen display of that size shows the canvas: as large as
+// fits with the canvas's aspect, centred.
+SDL_Rect fullscreenArea(int displayW, int displayH);
 
 // Owns the display: the 8-bit screen surface that everything draws on, the
 // palette shown on it, and the per-frame presentation.
 class Video {
 	private:
-		SDL_Surface* screen;
+		SDL_Surface* screen;     // the display
+		SDL_Surface* drawing;    // the canvas, SW x SH
 		SDL_Color* currentPalette;
 		SDL_Color logicalPalette[256];
 		bool fakePalette;
 		int screenW, screenH;
 
+		bool fullscreen;
+		int scale;               // in a window; 0: the largest that fits
+		int desktopW, desktopH;  // 0 until known
+		SDL_Rect area;           // where the canvas shows on the display
+		int* columnMap;          // canvas column of every display column of area
+		int* rowMap;
+
 		void setPhysicalPalette(SDL_Color* palette, int first, int amount);
+		bool setMode();
+		void present();
 
 	public:
 		Video();
+		~Video();
 
 		bool create(int width, int height);
 		void expose();
@@ -42,6 +66,21 @@ class Video {
 		const SDL_Color* getShownPalette() const { return shownColours; }
 		// Forgets the screen surface and the installed palette (at shut-down).
 		void release();
+
+		// The display mode. Setting one while the display is up applies it at
+		// once (false when the display refused it; the old one is kept then).
+		bool setFullscreen(bool full);
+		bool isFullscreen() const { return fullscreen; }
+		bool toggleFullscreen() { return setFullscreen(!fullscreen); }
+		bool setScale(int factor); // 0: the largest that fits
+		int getScale() const { return scale; }
+		// The factor a window has now (scale, or the largest that fits).
+		int windowScale();
+		// The largest factor that fits the desktop.
+		int maxScale();
+		// The display surface and where the canvas shows on it.
+		SDL_Surface* getDisplay() const { return screen; }
+		SDL_Rect getArea() const { return area; }
 
 	private:
 		SDL_Color shownColours[256];

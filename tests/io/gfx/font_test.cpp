@@ -454,8 +454,9 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 
 namespace {
 
-// The program started in a folder with the panel and the five fonts gets past
-// font loading and stops at the missing start-up scene.
+// The program started in a folder with the panel, the five fonts and
+// placeholders of the menu's files gets past font loading and stops at the
+// start-up scene.
 TEST(FontStartup, PanelAndFontFilesGetPastFontLoading) {
 	std::string dir = makeTempDir();
 	std::vector<unsigned char> panel(46272);
@@ -466,6 +467,7 @@ TEST(FontStartup, PanelAndFontFilesGetPastFontLoading) {
 	for (const char* name : {"font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn"}) {
 		writeBytes(dir + "/" + name, fileFontBytes(fileFont(70)));
 	}
+	for (const char* name : {"startup.0sc", "menu.000", "quillbox.000"}) writeBytes(dir + "/" + name, {0});
 
 	std::string command = "cd '" + dir + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUILLBOX_GAME_BINARY +
 		"' > out.txt 2> err.txt";
@@ -475,7 +477,7 @@ TEST(FontStartup, PanelAndFontFilesGetPastFontLoading) {
 	std::string text(out.begin(), out.end());
 	EXPECT_EQ(text.find("PANEL.000"), std::string::npos) << text;
 	EXPECT_EQ(text.find(".0FN"), std::string::npos) << text;
-	EXPECT_NE(text.find("Could not open file: STARTUP.0SC"), std::string::npos) << text;
+	EXPECT_NE(text.find("Damaged file: startup.0sc"), std::string::npos) << text;
 }
 
 }  // namespace

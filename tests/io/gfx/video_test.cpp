@@ -8,7 +8,11 @@
 
 #include "harness/harness.h"
 
+#include <dirent.h>
+#include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 namespace {
 
@@ -44,7 +48,7 @@ void fillPalette(SDL_Color* palette, int seed) {
 
 using VideoTest = ScreenTest;
 
-TEST_F(VideoTest, DisplayIsAlways320By240) {
+TEST_F(VideoTest, CanvasIsAlways320By240) {
 	ASSERT_NE(canvas, nullptr);
 	EXPECT_EQ(canvas->w, 320);
 	EXPECT_EQ(canvas->h, 240);
@@ -150,7 +154,132 @@ TEST_F(VideoTest, SurfacesCarryTheIdentityPalette) {
 	SDL_FreeSurface(blank);
 }
 
+TEST(Scaling, WholeFactorsInAWindowAndTheAspectInFullScreen) {
+	struct {
+		int w, h, scale;
+	} windows[] = {
+		{1920, 1080, 4}, {1366, 768, 3}, {1280, 720, 2}, {1024, 768, 3}, {640, 480, 1}, {320, 240, 1},
+		{100, 100, 1}, {7680, 4320, 16},
+	};
+	for (const auto& c : windows) EXPECT_EQ(fittingScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+
+	struct {
+		int w, h;
+		SDL_Rect area;
+	} screens[] = {
+		{1920, 1080, {240, 0, 1440, 1080}}, // wide: bars left and right
+		{1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
+		{640, 480, {0, 0, 640, 480}},
+		{1366, 768, {171, 0, 1024, 768}},
+	};
+	for (const auto& c : screens) {
+		SDL_Rect area = fullscreenArea(c.w, c.h);
+		EXPECT_EQ(area.x, c.area.x) << c.w << " x " << c.h;
+		EXPECT_EQ(area.y, c.area.y) << c.w << " x " << c.h;
+		EXPECT_EQ(area.w, c.area.w) << c.w << " x " << c.h;
+		EXPECT_EQ(area.h, c.area.h) << c.w << " x " << c.h;
+	}
+}
+
+// The display shows every canvas pixel as a sharp block of the window's
+// factor, and a full screen keeps the canvas's shape.
+TEST_F(VideoTest, TheDisplayShowsTheCanvasScaledWithSharpPixels) {
+	ASSERT_TRUE(video.setScale(3));
+	SDL_Surface* display = video.getDisplay();
+	ASSERT_NE(display, nullptr);
+	EXPECT_EQ(display->w, 960);
+	EXPECT_EQ(display->h, 720);
+	EXPECT_EQ(canvas->w, 320);
+	fillCanvas(0);
+	drawRect(10, 20, 1, 1, 7);
+	drawRect(319, 239, 1, 1, 9);
+	video.flip(16, NULL, NULL);
+	const unsigned char* pixels = (const unsigned char*)display->pixels;
+	int sevens = 0, nines = 0;
+	for (int y = 0; y < display->h; y++) {
+		for (int x = 0; x < display->w; x++) {
+			int index = pixels[y * display->pitch + x];
+			if (index == 7) {
+				sevens++;
+				EXPECT_TRUE(x >= 30 && x < 33 && y >= 60 && y < 63) << x << ", " << y;
+			}
+			if (index == 9) nines++;
+		}
+	}
+	EXPECT_EQ(sevens, 9);
+	EXPECT_EQ(nines, 9);
+	EXPECT_EQ(pixels[719 * display->pitch + 959], 9);
+
+	// Full screen: the desktop's size, the canvas in the middle.
+	ASSERT_TRUE(video.setFullscreen(true));
+	display = video.getDisplay();
+	SDL_Rect area = video.getArea();
+	EXPECT_EQ(area.w * 3, area.h * 4);
+	EXPECT_TRUE(area.w == display->w || area.h == display->h);
+	video.flip(16, NULL, NULL);
+	pixels = (const unsigned char*)display->pixels;
+	EXPECT_EQ(pixels[(area.y + area.h - 1) * display->pitch + area.x + area.w - 1], 9);
+	// The canvas and what is drawn on it are untouched by the mode.
+	EXPECT_EQ(canvas->w, 320);
+	EXPECT_EQ(pixelAt(10, 20), 7);
+	ASSERT_TRUE(video.setFullscreen(false));
+	ASSERT_TRUE(video.setScale(1));
+	EXPECT_EQ(video.getDisplay()->w, 320);
+}
+
 using LoopTest = ScreenTest;
+
+TEST_F(LoopTest, AltEnterSwitchesTheDisplayAndIsNoEnter) {
+	SDL_Event event;
+	memset(&event, 0, sizeof(event));
+	event.type = SDL_KEYDOWN;
+	event.key.keysym.sym = SDLK_RETURN;
+	event.key.keysym.mod = KMOD_LALT;
+	SDL_PushEvent(&event);
+	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_TRUE(video.isFullscreen());
+	EXPECT_FALSE(controls.getState(CTRL_ENTER));
+	SDL_PushEvent(&event);
+	// Also where keys are set up: it is never a key to assign.
+	EXPECT_EQ(loop(SET_KEY_LOOP, NULL), 0);
+	EXPECT_FALSE(video.isFullscreen());
+	// Enter on its own is still Enter.
+	pushKey(SDLK_RETURN, true);
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_TRUE(controls.getState(CTRL_ENTER));
+}
+
+TEST_F(LoopTest, F12SavesTheScreenAsAnIndexedPictureAndTellsWhere) {
+	std::string pictures = makeTempDir();
+	std::string saved = getenv("XDG_PICTURES_DIR") ? getenv("XDG_PICTURES_DIR") : "";
+	setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+	fillCanvas(4);
+	testing::internal::CaptureStdout();
+	pushKey(SDLK_F12, true);
+	EXPECT_EQ(loop(SET_KEY_LOOP, NULL), 0) << "F12 is no key to assign";
+	pushKey(SDLK_F12, true);
+	loop(NORMAL_LOOP, NULL);
+	std::string out = testing::internal::GetCapturedStdout();
+	setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+
+	std::vector<std::string> names;
+	DIR* folder = opendir((pictures + "/quillbox").c_str());
+	ASSERT_NE(folder, nullptr);
+	while (dirent* entry = readdir(folder)) {
+		if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+	}
+	closedir(folder);
+	ASSERT_EQ(names.size(), 2u) << out;
+	for (const std::string& name : names) {
+		EXPECT_EQ(name.rfind("quillbox-", 0), 0u) << name;
+		EXPECT_NE(out.find("Screenshot saved: " + pictures + "/quillbox/" + name + "\n"), std::string::npos) << out;
+		std::vector<unsigned char> png = readBytes(pictures + "/quillbox/" + name);
+		ASSERT_GT(png.size(), 26u);
+		EXPECT_EQ(png[1], 'P');
+		EXPECT_EQ(png[24], 8); // bit depth
+		EXPECT_EQ(png[25], 3); // indexed colour
+	}
+}
 
 TEST_F(LoopTest, QuitEndsTheFrameAndLeavesLaterEventsQueued) {
 	pushQuit();

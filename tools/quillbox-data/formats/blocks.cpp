@@ -48,8 +48,10 @@ class BlocksHandler : public FormatHandler {
 			image.setPalette(tiles->palette);
 			image.transparent = TILE_KEY;
 			writePng(joinPath(outDir, "tiles.png"), image);
+			writePng(joinPath(outDir, "palette.png"), paletteSwatch(tiles->palette));
 			writePng(joinPath(outDir, "sky-palette.png"), paletteSwatch(tiles->skyPalette));
 			manifest.set("tiles", "tiles.png");
+			manifest.set("palette", "palette.png");
 			manifest.set("count", count);
 			manifest.set("skyPalette", "sky-palette.png");
 			size_t rest = tiles->pixels.size() - (size_t)count * TILE_BYTES;
@@ -64,10 +66,9 @@ class BlocksHandler : public FormatHandler {
 		void build(const Manifest& manifest, const std::string& outFile) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-			Image image = fields.image("tiles");
+			Image image = fields.image("tiles", "palette", tiles->palette, TILE_KEY);
 			int count = fields.integer("count", 0, TILE_SET_MAX_TILES, image.height / TILE_SIZE);
 			requireSize(image, TILE_SIZE, TILE_SIZE * (count ? count : 1), fields.where() + ".tiles");
-			memcpy(tiles->palette, image.palette, sizeof(tiles->palette));
 			tiles->pixels.assign(image.pixels.begin(), image.pixels.begin() + (size_t)count * TILE_BYTES);
 			if (fields.has("partialTile")) {
 				std::vector<unsigned char> rest = fields.bytes("partialTile", 0, TILE_BYTES - 1);
@@ -94,6 +95,10 @@ class BlocksHandler : public FormatHandler {
 				"tiles.png: 32 pixels wide, 32 x count high, tile t at rows 32t..32t+31,\n"
 				"  in the tile set's palette (colour 127 is see-through in the game);\n"
 				"  its palette is the level palette\n"
+				"palette.png: 16 x 16 swatch of the level palette (pixel i = colour i);\n"
+				"  when given, build maps tiles.png back onto it by colour, so a picture\n"
+				"  whose palette an image editor re-ordered still builds (a colour not\n"
+				"  in the swatch is refused)\n"
 				"sky-palette.png: 16 x 16 swatch of the sky palette (pixel i = colour i)\n"
 				"info.json: count (tiles, at most 240), partialTile (bytes of a further\n"
 				"  unfinished tile, if the file has one), unread (a block and 4 bytes\n"

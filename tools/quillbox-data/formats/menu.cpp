@@ -30,13 +30,13 @@ void readPalette(const Fields& fields, const char* key, SDL_Color* palette) {
 	memcpy(palette, image.palette, sizeof(SDL_Color) * 256);
 }
 
-// A picture of the given size drawn with the given palette, into pixels.
+// A picture of the given size drawn with the given palette (mapped back to
+// it by colour), into pixels.
 void readPicture(const Fields& fields, const char* key, int width, int height, const SDL_Color* palette,
-	unsigned char* pixels) {
-	Image image = fields.image(key);
+	int transparent, unsigned char* pixels) {
+	Image image = fields.image(key, palette, transparent);
 	std::string item = fields.where() + "." + key;
 	requireSize(image, width, height, item);
-	requirePalette(image, palette, item);
 	memcpy(pixels, image.pixels.data(), (size_t)width * height);
 }
 
@@ -118,19 +118,19 @@ class MenuHandler : public FormatHandler {
 			for (int i = 0; i < data->nTitleSets; i++) {
 				MenuTitleSet& set = data->titleSets[i];
 				readPalette(sets[i], "palette", set.palette);
-				readPicture(sets[i], "background", MENU_PICTURE_W, MENU_PICTURE_H, set.palette, set.background);
-				readPicture(sets[i], "highlight", MENU_PICTURE_W, MENU_PICTURE_H, set.palette, set.highlight);
+				readPicture(sets[i], "background", MENU_PICTURE_W, MENU_PICTURE_H, set.palette, 0, set.background);
+				readPicture(sets[i], "highlight", MENU_PICTURE_W, MENU_PICTURE_H, set.palette, 0, set.highlight);
 			}
 
 			readPalette(fields, "menuPalette", data->menuPalette);
-			readPicture(fields, "difficulty", MENU_PICTURE_W, MENU_PICTURE_H, data->menuPalette, data->difficulty);
+			readPicture(fields, "difficulty", MENU_PICTURE_W, MENU_PICTURE_H, data->menuPalette, 0, data->difficulty);
 
 			readPalette(fields, "episodePalette", data->episodePalette);
 			std::vector<Fields> episodes = fields.objects("episodes", 0, MAX_EPISODES);
 			data->nEpisodes = (int)episodes.size();
 			for (int i = 0; i < data->nEpisodes; i++) {
 				readPicture(episodes[i], "picture", EPISODE_PICTURE_W, EPISODE_PICTURE_H, data->episodePalette,
-					data->episodes[i]);
+					-1, data->episodes[i]);
 			}
 
 			ByteWriter writer;
@@ -142,7 +142,8 @@ class MenuHandler : public FormatHandler {
 		const char* help() const override {
 			return
 				"Palettes are 16 x 16 swatches (pixel i shows colour i); every picture\n"
-				"must carry the palette of its group.\n"
+				"is drawn in the palette of its group (build maps a re-ordered palette\n"
+				"back by colour).\n"
 				"  title-palette.png, title-background.png, title-highlight.png: the title\n"
 				"    set (pictures 320 x 200; the highlight shows every entry lit)\n"
 				"  december-palette.png, december-background.png, december-highlight.png:\n"

@@ -43,10 +43,12 @@ class PlanetHandler : public FormatHandler {
 			image.setPalette(planet->palette);
 			image.transparent = 0;
 			writePng(joinPath(outDir, "planet.png"), image);
+			writePng(joinPath(outDir, "planet-palette.png"), paletteSwatch(planet->palette));
 			json::Value manifest = newManifest();
 			manifest.set("id", planet->id);
 			manifest.set("name", planet->name);
 			manifest.set("picture", "planet.png");
+			manifest.set("palette", "planet-palette.png");
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
@@ -56,10 +58,9 @@ class PlanetHandler : public FormatHandler {
 			planet->id = fields.integer("id", 0, 65535);
 			planet->name = fields.string("name", 255);
 			if (planet->name.find('\0') != std::string::npos) fields.error("name", "no zero bytes");
-			Image image = fields.image("picture");
+			Image image = fields.image("picture", "palette", planet->palette, 0);
 			requireSize(image, PLANET_WIDTH, PLANET_HEIGHT, fields.where() + ".picture");
 			planet->pixels = image.pixels;
-			memcpy(planet->palette, image.palette, sizeof(planet->palette));
 			ByteWriter writer;
 			std::string error;
 			if (!writePlanetFile(*planet, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
@@ -70,6 +71,8 @@ class PlanetHandler : public FormatHandler {
 			return
 				"planet.png: the picture, 64 x 55, colour 0 transparent, with the\n"
 				"  file's palette\n"
+				"planet-palette.png: 16 x 16 swatch of that palette (pixel i = colour i);\n"
+				"  when given, build maps planet.png back onto it by colour\n"
 				"info.json: id (0..65535), name (at most 255 bytes; shown on the loading\n"
 				"  screen of the world's levels)\n";
 		}

@@ -55,8 +55,10 @@ void readSet(const Input& input, SpriteSetInput& data) {
 class SpritesHandler : public FormatHandler {
 	public:
 		const char* name() const override { return "sprites"; }
-		const char* title() const override { return "level sprite set (with MAINCHAR.000)"; }
-		const char* fileNames() const override { return "SPRITES.???"; }
+		const char* title() const override {
+			return "level sprite set; its companion MAINCHAR.000 (the player's sprites) is read from beside it";
+		}
+		const char* fileNames() const override { return "SPRITES.??? + MAINCHAR.000"; }
 		bool matches(const std::string& lowerName) const override { return globMatch("sprites.???", lowerName); }
 
 		void info(const Input& input, std::ostream& out) const override {
@@ -90,6 +92,10 @@ class SpritesHandler : public FormatHandler {
 			const SpriteSetFile& set = *data.set;
 			json::Value manifest = newManifest();
 			manifest.set("palette", data.paletteSource);
+			// The colours the pictures are drawn in, so that build can map a
+			// re-ordered palette back.
+			writePng(joinPath(outDir, "palette.png"), paletteSwatch(data.palette));
+			manifest.set("colours", "palette.png");
 			manifest.set("stored", set.stored);
 			manifest.set("mainchar", data.withMainchar);
 			manifest.set("maincharHead", set.maincharHead);
@@ -134,6 +140,13 @@ class SpritesHandler : public FormatHandler {
 			set.stored = fields.integer("stored", 0, list.size(), list.size());
 			set.maincharHead = fields.integer("maincharHead", 0, 65535, 0);
 			bool withMainchar = fields.boolean("mainchar", false);
+			SDL_Color colours[256];
+			bool haveColours = fields.has("colours");
+			if (haveColours) {
+				Image swatch = fields.image("colours");
+				requireSize(swatch, 16, 16, fields.where() + ".colours");
+				memcpy(colours, swatch.palette, sizeof(colours));
+			}
 			for (size_t i = 0; i < list.size(); i++) {
 				const Fields& item = list[i];
 				SpriteEntry& entry = set.sprites[i];
@@ -147,7 +160,8 @@ class SpritesHandler : public FormatHandler {
 				SpriteRecord& record = entry.record;
 				record.masked = item.boolean("masked", false);
 				if (item.has("image")) {
-					Image image = item.image("image");
+					Image image = haveColours ? item.image("image", colours, SPRITE_KEY) : item.image("image");
+					if (!haveColours) keepTransparentIndex(image, SPRITE_KEY);
 					std::string where = item.where() + ".image";
 					if (image.width % 4 || image.width / 4 > 254) fail("%s: width %d, must be a multiple of 4 up to 1016", where.c_str(), image.width);
 					if (record.masked && image.height < 1) fail("%s: a masked sprite has at least one row", where.c_str());
@@ -184,7 +198,13 @@ class SpritesHandler : public FormatHandler {
 				"sprite-NNN.png: sprite NNN, its width a multiple of 4; colour 254 is\n"
 				"  transparent; drawn in the palette of BLOCKS.www beside the file (grey\n"
 				"  without it). A masked sprite's picture holds its extra last row.\n"
+				"palette.png: 16 x 16 swatch of those colours; build maps pictures whose\n"
+				"  palette an editor re-ordered back to it by colour.\n"
+				"MAINCHAR.000, the sprite set's companion, is read from beside the SPRITES\n"
+				"  file; its sprites are listed with the others (source \"mainchar\").\n"
 				"info.json:\n"
+				"  palette: where the colours came from (BLOCKS.www or grey); colours:\n"
+				"    palette.png\n"
 				"  stored: sprites the SPRITES file holds (the rest are empty)\n"
 				"  mainchar: true when MAINCHAR.000 was read; build then also writes\n"
 				"    mainchar.000 beside the output file; maincharHead: its first 2 bytes\n"

@@ -1,0 +1,173 @@
+#include "settings.h"
+
+#include "config.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/file.h"
+#include "io/gfx/video.h"
+#include "util.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static char chosenDirectory[SETTINGS_MAX_PATH];
+static bool directoryChosen = false;
+
+// The keys quillbox.cfg leaves out, by the names the settings file uses.
+static const struct {
+	const char* name;
+	int control;
+} extraKeys[] = {
+	{"key-statistics", CTRL_STATS},
+	{"key-pause", CTRL_PAUSE},
+	{"key-yes", CTRL_YES},
+	{"key-no", CTRL_NO},
+};
+#define N_EXTRA_KEYS ((int)(sizeof(extraKeys) / sizeof(extraKeys[0])))
+
+void userSettingsDirectory(char* directory, size_t size) {
+	const char* config = getenv("XDG_CONFIG_HOME");
+	const char* home = getenv("HOME");
+	int length;
+	// Relative values are to be ignored, as the desktop's own tools do.
+	if (config && config[0] == '/') length = snprintf(directory, size, "%s/quillbox/", config);
+	else if (home && home[0] == '/') length = snprintf(directory, size, "%s/.config/quillbox/", home);
+	else length = snprintf(directory, size, "%s", "");
+	if (length < 0 || (size_t)length >= size) directory[0] = 0;
+}
+
+const char* settingsDirectory() {
+	if (directoryChosen) return chosenDirectory;
+	directoryChosen = true;
+	std::string found;
+	for (Path* node = firstPath; node; node = node->next) {
+		// Folders in memory hold no settings.
+		if (node->path && locateFile(node->path, CONFIG_FILE, found)) {
+			copyString(chosenDirectory, node->path, sizeof(chosenDirectory));
+			return chosenDirectory;
+		}
+	}
+	userSettingsDirectory(chosenDirectory, sizeof(chosenDirectory));
+	return chosenDirectory;
+}
+
+void forgetSettingsDirectory() {
+	directoryChosen = false;
+	chosenDirectory[0] = 0;
+}
+
+bool makeDirectories(const char* path) {
+	char partial[SETTINGS_MAX_PATH];
+	size_t length = strlen(path);
+	if (!length) return true;
+	if (length >= sizeof(partial)) return false;
+	for (size_t i = 1; i <= length; i++) {
+		if (path[i] != '/' && path[i] != 0) continue;
+		memcpy(partial, path, i);
+		partial[i] = 0;
+		if (mkdir(partial, 0755) && errno != EEXIST) return false;
+	}
+	struct stat info;
+	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length) {
+	char temporary[SETTINGS_MAX_PATH + 32];
+	int nameLength = snprintf(temporary, sizeof(temporary), "%s.%ld.new", path, (long)getpid());
+	if (nameLength < 0 || (size_t)nameLength >= sizeof(temporary)) return false;
+	// The process id keeps two programs apart; a file of that name can only
+	// be left over from a program that has ended.
+	int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	if (fd < 0) return false;
+	bool written = true;
+	size_t done = 0;
+	while (written && done < length) {
+		ssize_t step = write(fd, bytes + done, length - done);
+		if (step < 0 && errno == EINTR) continue;
+		if (step <= 0) written = false;
+		else done += (size_t)step;
+	}
+	if (written && fsync(fd)) written = false;
+	if (close(fd)) written = false;
+	if (written && rename(temporary, path)) written = false;
+	if (!written) unlink(temporary);
+	return written;
+}
+
+static bool settingsPath(const char* name, char* path, size_t size) {
+	int length = snprintf(path, size, "%s%s", settingsDirectory(), name);
+	return length > 0 && (size_t)length < size;
+}
+
+// A whole number in [min, max], or false.
+static bool parseNumber(const char* text, int min, int max, int& value) {
+	char* end;
+	errno = 0;
+	long number = strtol(text, &end, 10);
+	if (end == text || *end || errno || number < min || number > max) return false;
+	value = (int)number;
+	return true;
+}
+
+static void applySetting(const char* name, const char* value) {
+	int number;
+	if (!strcmp(name, "display")) {
+		if (!strcmp(value, "window")) video.setFullscreen(false);
+		else if (!strcmp(value, "fullscreen")) video.setFullscreen(true);
+	} else if (!strcmp(name, "scale")) {
+		if (!strcmp(value, "auto")) video.setScale(0);
+		else if (parseNumber(value, 1, VIDEO_MAX_SCALE, number)) video.setScale(number);
+	} else {
+		for (int i = 0; i < N_EXTRA_KEYS; i++) {
+			if (!strcmp(name, extraKeys[i].name) && parseNumber(value, 0, SDLK_LAST - 1, number)) {
+				controls.setKey(extraKeys[i].control, number);
+			}
+		}
+	}
+}
+
+bool loadExtraSettings() {
+	char path[SETTINGS_MAX_PATH];
+	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
+	FILE* file = fopen(path, "r");
+	if (!file) return false;
+	char line[256];
+	int lines = 0;
+	// A small file of short lines: anything larger is not ours.
+	while (lines++ < 256 && fgets(line, sizeof(line), file)) {
+		line[strcspn(line, "\r\n")] = 0;
+		if (line[0] == '#' || !line[0]) continue;
+		char* value = strchr(line, ' ');
+		if (!value) continue;
+		*value++ = 0;
+		applySetting(line, value);
+	}
+	fclose(file);
+	return true;
+}
+
+bool saveExtraSettings() {
+	char path[SETTINGS_MAX_PATH];
+	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
+	char text[1024];
+	int length = snprintf(text, sizeof(text),
+		"# Quillbox settings that quillbox.cfg cannot hold (key codes are SDL key symbols)\n"
+		"display %s\n", video.isFullscreen() ? "fullscreen" : "window");
+	if (video.getScale()) length += snprintf(text + length, sizeof(text) - length, "scale %d\n", video.getScale());
+	else length += snprintf(text + length, sizeof(text) - length, "scale auto\n");
+	for (int i = 0; i < N_EXTRA_KEYS && length < (int)sizeof(text); i++) {
+		length += snprintf(text + length, sizeof(text) - length, "%s %d\n", extraKeys[i].name,
+			controls.getKey(extraKeys[i].control));
+	}
+	if (length >= (int)sizeof(text)) return false;
+	if (!writeFileAtomically(path, (const unsigned char*)text, (size_t)length)) {
+		logError("Could not write settings file", path);
+		return false;
+	}
+	return true;
+}

@@ -1,0 +1,43 @@
+#ifndef QUILLBOX_SETTINGS_H
+#define QUILLBOX_SETTINGS_H
+
+// Where the settings live and the settings that quillbox.cfg cannot hold.
+//
+// quillbox.cfg is read from the first search directory that holds one (so
+// set-ups that keep it beside the data go on working), else from the user's
+// folder, $XDG_CONFIG_HOME/quillbox/ (~/.config/quillbox/ when that is not
+// set), and written back where it was read. Beside it, "quillbox-settings.txt"
+// keeps the display mode, the window scale and the keys the binary file does
+// not store, one "name value" line each. Both are written whole through a
+// temporary file of this process that replaces the old one by a rename, so
+// two programs saving at once leave one complete file, never a mix.
+
+#include <stddef.h>
+
+#define SETTINGS_FILE "quillbox-settings.txt"
+#define SETTINGS_MAX_PATH 4096
+
+// The user's settings folder, ending in "/" ("" when neither
+// $XDG_CONFIG_HOME nor $HOME is usable: the current directory).
+void userSettingsDirectory(char* directory, size_t size);
+
+// The folder the settings are kept in for this run, ending in "/" or empty
+// for the current directory. Decided on first use (along the search list as
+// it is then) and kept until forgetSettingsDirectory.
+const char* settingsDirectory();
+void forgetSettingsDirectory();
+
+// Creates a directory and its missing parents (the path may end in "/").
+bool makeDirectories(const char* path);
+
+// Writes the bytes to path through "<path>.<pid>.new", renamed over path once
+// complete. False (the old file untouched, the temporary one removed) when
+// anything fails.
+bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length);
+
+// The settings file beside quillbox.cfg: read applies what it holds (unknown
+// lines and bad values are skipped), write stores the current state.
+bool loadExtraSettings();
+bool saveExtraSettings();
+
+#endif
