@@ -35,6 +35,8 @@ struct NVXModifier {
 #define NVXA_PLAYER_SET 54
 #define NVX_ANIMS_FILE "ANIMS.NXA"
 #define NVX_TALLY_MS 3000
+// Things a level may hold (each is an object of its own).
+#define NVX_MAX_THINGS (1 << 18)
 // As many as a game has players.
 #define NVX_MAX_AVATARS 32
 

@@ -35,9 +35,10 @@ class ByteReader;
 #define NVX_LAYER_PITCH_AT 8483
 #define NVX_LAYER_HEIGHT_AT 8515
 #define NVX_INFO_SIZE 8547
-// Sides of a layer, in tiles, and the cells of all layers together.
+// Sides of a layer, in tiles, and the cells of all layers together (far
+// beyond any real level; each cell costs memory when loaded).
 #define NVX_LAYER_MAX_SIDE 65535
-#define NVX_MAX_CELLS (1 << 24)
+#define NVX_MAX_CELLS (1 << 22)
 
 // Layer flags (the low byte of the stored word).
 #define NVX_TILE_X 1

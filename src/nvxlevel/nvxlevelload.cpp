@@ -143,11 +143,17 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	memset(warpTargets, 0, sizeof(warpTargets));
 	// Kept oldest first: the list is walked in the order the cells were read.
 	NVXEvent** tail = &events;
+	int things = 0;
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++) {
 			unsigned char type = (unsigned char)data->eventType(x, y);
 			int properties = data->eventProperties(x, y);
 			NVXModifier& mod = mods[(size_t)y * width + x];
+			if (!isNVXModifierType(type) && ++things > NVX_MAX_THINGS) {
+				log("Damaged level file", (std::string(fileName) + ": too many things").c_str());
+				release();
+				return ERR_FILE;
+			}
 			NVXEvent* event = createNVXEvent(x, y, type, properties);
 			if (event) {
 				*tail = event;

@@ -241,6 +241,20 @@ TEST_F(NvxLevelTest, ANetworkGameRefusesSecondFormatLevels) {
 	EXPECT_NE(err.find("network game"), std::string::npos) << err;
 }
 
+TEST_F(NvxLevelTest, ALevelWithMoreThingsThanItMayHoldIsRefused) {
+	world.reset(new NvxWorld(dir, 1024, 257));
+	for (int y = 0; y < 257; y++)
+		for (int x = 0; x < 1024; x++) world->event(x, y, 44);
+	world->write();
+	TestNVXLevel crowded(NULL);
+	EXPECT_EQ(ERR_FILE, crowded.load((char*)"test.nxl", 0, false));
+	world->event(5, 5, 0);
+	for (int x = 0; x < 1024; x++) world->event(x, 256, 0);
+	world->write();
+	TestNVXLevel full(NULL);
+	EXPECT_EQ(0, full.load((char*)"test.nxl", 0, false));
+}
+
 TEST_F(NvxLevelTest, WarpsToTheFirstTargetOrNowhere) {
 	world->event(9, 2, 240, 7);
 	world->event(3, 6, 240, 7 | 0x100);
