@@ -87,6 +87,8 @@ TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
 	Player* local = session.getLocalPlayer();
 	NVXLevelPlayer* avatar = local->getNVXLevelPlayer();
 	level->beginPlay();
+	// Its music plays through the music player.
+	EXPECT_NE(nullptr, musicFile.load());
 	pushKey(SDLK_RIGHT, true);
 
 	int result = -100;
@@ -99,6 +101,7 @@ TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
 		if (level->getStage() == LS_END) tally = true;
 	}
 	session.setCurrentLevel(NULL);
+	stopMusic();
 	EXPECT_EQ(1, result);
 	EXPECT_TRUE(warped);
 	EXPECT_TRUE(swum);
