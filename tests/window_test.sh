@@ -17,17 +17,17 @@ cd "$work"
 # A recording long enough to look at the window while it plays.
 printf 'quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n' > run.txt
 i=0
-while [ $i -lt 1500 ]; do printf '16 0000\n' >> run.txt; i=$((i + 1)); done
+while [ $i -lt 3000 ]; do printf '16 0000\n' >> run.txt; i=$((i + 1)); done
 
 cat > look.sh <<'LOOK'
 #!/bin/sh
-# Starts the game, waits for its window (ten seconds at most) and prints the
-# window's size.
+# Starts the game, waits for its window (thirty seconds at most, for a
+# loaded machine) and prints the window's size.
 "$@" > game.log 2>&1 &
 pid=$!
 tries=0
 size=""
-while [ $tries -lt 100 ] && [ -z "$size" ]; do
+while [ $tries -lt 300 ] && [ -z "$size" ]; do
 	size=$(xwininfo -root -tree 2>/dev/null | grep '"Quillbox"' | grep -o '[0-9]*x[0-9]*+' | head -n 1 | tr -d +)
 	[ -z "$size" ] && sleep 0.1
 	tries=$((tries + 1))

@@ -38,17 +38,7 @@ bool readBonusMap(ByteReader& file, BonusMapFile& map) {
 	for (int i = 0; i < BONUS_ANIMS; i++) {
 		unsigned char record[ANIM_BYTES];
 		readBytes(file, record, ANIM_BYTES);
-		LevelFileAnim& anim = map.anims[i];
-		anim.shootX = (signed char)record[0];
-		anim.shootY = (signed char)record[1];
-		anim.accessory = record[2];
-		anim.accessoryX = (signed char)record[3];
-		anim.accessoryY = (signed char)record[4];
-		anim.yOffset = (signed char)record[5];
-		anim.frames = record[6];
-		memcpy(anim.sprite, record + 7, ANIM_RECORD_FRAMES);
-		memcpy(anim.frameX, record + 26, ANIM_RECORD_FRAMES);
-		memcpy(anim.frameY, record + 45, ANIM_RECORD_FRAMES);
+		decodeAnimRecord(record, map.anims[i]);
 	}
 	readBytes(file, map.gap, BONUS_MAP_GAP_BYTES);
 	if (file.isDamaged()) return false;
@@ -86,18 +76,8 @@ bool writeBonusMap(const BonusMapFile& map, ByteWriter& out, std::string& error)
 	if (!putSlot(head, BONUS_MAP_MUSIC_AT, MUSIC_SLOT, map.music, "music", error)) return false;
 	out.putBlock(head, sizeof(head));
 	for (int i = 0; i < BONUS_ANIMS; i++) {
-		const LevelFileAnim& anim = map.anims[i];
 		unsigned char record[ANIM_BYTES];
-		record[0] = (unsigned char)anim.shootX;
-		record[1] = (unsigned char)anim.shootY;
-		record[2] = anim.accessory;
-		record[3] = (unsigned char)anim.accessoryX;
-		record[4] = (unsigned char)anim.accessoryY;
-		record[5] = (unsigned char)anim.yOffset;
-		record[6] = anim.frames;
-		memcpy(record + 7, anim.sprite, ANIM_RECORD_FRAMES);
-		memcpy(record + 26, anim.frameX, ANIM_RECORD_FRAMES);
-		memcpy(record + 45, anim.frameY, ANIM_RECORD_FRAMES);
+		encodeAnimRecord(map.anims[i], record);
 		out.putBlock(record, ANIM_BYTES);
 	}
 	out.putBlock(map.gap, BONUS_MAP_GAP_BYTES);

@@ -152,6 +152,9 @@ class Level : public BaseLevel {
 		int handOver();
 		// New events for the cells near the view that have none live.
 		void spawnEvents();
+		// The event object of a cell's event: bridges and guardians have
+		// their own kinds.
+		Event* spawnEvent(unsigned char gridX, unsigned char gridY, unsigned char event);
 		void stepPaths();
 		void stepTimeLimit();
 		void stepWater(int msps);

@@ -89,6 +89,32 @@ bool readLevelHeader(ByteReader& file, unsigned char& levelNum, unsigned char& w
 	return !file.isDamaged();
 }
 
+void decodeAnimRecord(const unsigned char* record, LevelFileAnim& anim) {
+	anim.shootX = (signed char)record[0];
+	anim.shootY = (signed char)record[1];
+	anim.accessory = record[2];
+	anim.accessoryX = (signed char)record[3];
+	anim.accessoryY = (signed char)record[4];
+	anim.yOffset = (signed char)record[5];
+	anim.frames = record[6];
+	memcpy(anim.sprite, record + 7, ANIM_RECORD_FRAMES);
+	memcpy(anim.frameX, record + 26, ANIM_RECORD_FRAMES);
+	memcpy(anim.frameY, record + 45, ANIM_RECORD_FRAMES);
+}
+
+void encodeAnimRecord(const LevelFileAnim& anim, unsigned char* record) {
+	record[0] = (unsigned char)anim.shootX;
+	record[1] = (unsigned char)anim.shootY;
+	record[2] = anim.accessory;
+	record[3] = (unsigned char)anim.accessoryX;
+	record[4] = (unsigned char)anim.accessoryY;
+	record[5] = (unsigned char)anim.yOffset;
+	record[6] = anim.frames;
+	memcpy(record + 7, anim.sprite, ANIM_RECORD_FRAMES);
+	memcpy(record + 26, anim.frameX, ANIM_RECORD_FRAMES);
+	memcpy(record + 45, anim.frameY, ANIM_RECORD_FRAMES);
+}
+
 bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 	file.seek(0, true);
 	readBytes(file, level.head, LEVEL_DATA_START);
@@ -113,20 +139,7 @@ bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 
 	unsigned char anims[LEVEL_ANIMS * ANIM_BYTES];
 	if (!file.loadRLE(anims, sizeof(anims))) return false;
-	for (int i = 0; i < LEVEL_ANIMS; i++) {
-		const unsigned char* record = anims + i * ANIM_BYTES;
-		LevelFileAnim& anim = level.anims[i];
-		anim.shootX = (signed char)record[0];
-		anim.shootY = (signed char)record[1];
-		anim.accessory = record[2];
-		anim.accessoryX = (signed char)record[3];
-		anim.accessoryY = (signed char)record[4];
-		anim.yOffset = (signed char)record[5];
-		anim.frames = record[6];
-		memcpy(anim.sprite, record + 7, ANIM_RECORD_FRAMES);
-		memcpy(anim.frameX, record + 26, ANIM_RECORD_FRAMES);
-		memcpy(anim.frameY, record + 45, ANIM_RECORD_FRAMES);
-	}
+	for (int i = 0; i < LEVEL_ANIMS; i++) decodeAnimRecord(anims + i * ANIM_BYTES, level.anims[i]);
 
 	readRawBlock(file, level.block8);
 
@@ -218,20 +231,7 @@ bool writeLevelFile(const LevelFile& level, ByteWriter& out, std::string& error)
 	if (!putRawBlock(out, level.block6, "block6", error)) return false;
 
 	std::vector<unsigned char> anims(LEVEL_ANIMS * ANIM_BYTES);
-	for (int i = 0; i < LEVEL_ANIMS; i++) {
-		unsigned char* record = anims.data() + i * ANIM_BYTES;
-		const LevelFileAnim& anim = level.anims[i];
-		record[0] = (unsigned char)anim.shootX;
-		record[1] = (unsigned char)anim.shootY;
-		record[2] = anim.accessory;
-		record[3] = (unsigned char)anim.accessoryX;
-		record[4] = (unsigned char)anim.accessoryY;
-		record[5] = (unsigned char)anim.yOffset;
-		record[6] = anim.frames;
-		memcpy(record + 7, anim.sprite, ANIM_RECORD_FRAMES);
-		memcpy(record + 26, anim.frameX, ANIM_RECORD_FRAMES);
-		memcpy(record + 45, anim.frameY, ANIM_RECORD_FRAMES);
-	}
+	for (int i = 0; i < LEVEL_ANIMS; i++) encodeAnimRecord(level.anims[i], anims.data() + i * ANIM_BYTES);
 	out.putRLE(anims);
 	if (!putRawBlock(out, level.block8, "block8", error)) return false;
 	out.putBlock(level.gap, LEVEL_GAP_BYTES);

@@ -51,6 +51,11 @@ struct LevelFileAnim {
 	signed char frameY[ANIM_RECORD_FRAMES];
 };
 
+// One stored animation record (ANIM_BYTES), as level files and bonus maps
+// keep them.
+void decodeAnimRecord(const unsigned char* record, LevelFileAnim& anim);
+void encodeAnimRecord(const LevelFileAnim& anim, unsigned char* record);
+
 struct LevelFile {
 	unsigned char head[LEVEL_DATA_START];
 	// The grid as stored: by column, then row; per cell the tile, then a byte

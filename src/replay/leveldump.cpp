@@ -2,7 +2,9 @@
 
 #include "game/game.h"
 #include "level/bullet.h"
+#include "level/event/bridge.h"
 #include "level/event/event.h"
+#include "level/event/guardians.h"
 #include "level/frameview.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
@@ -50,6 +52,17 @@ void dumpEvent(JsonLine& line, Level* level, Event* event) {
 	line.field("y", event->getY());
 	line.field("anim", (int)event->getAnimType());
 	line.field("hits", cell ? (int)cell->hits : 0);
+	// The kinds with a state of their own show it.
+	if (Bridge* bridge = dynamic_cast<Bridge*>(event)) {
+		line.field("class", "bridge");
+		line.beginArray("dips");
+		line.field(NULL, bridge->getLeftDipX());
+		line.field(NULL, bridge->getRightDipX());
+		line.endArray();
+	} else if (Guardian* guardian = dynamic_cast<Guardian*>(event)) {
+		line.field("class", dynamic_cast<MedGuardian*>(event) ? "medGuardian" : "deckGuardian");
+		line.field("stage", guardian->getStage());
+	}
 	line.endObject();
 }
 

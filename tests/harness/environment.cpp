@@ -3,6 +3,10 @@
 // test runs, so that a plain run of the test binary and every program it
 // starts (the game, the data tool) get the same environment. Settings and
 // screenshots go to a home folder of this test process, never the real one.
+// The sine table the game fills at start-up is filled here too, so no test's
+// result depends on which tests ran before it.
+
+#include "util.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +20,7 @@ namespace {
 
 struct TestEnvironment {
 	TestEnvironment() {
+		fillSinLut();
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		setenv("SDL_AUDIODRIVER", "dummy", 0);
 		setenv("LSAN_OPTIONS", "suppressions=" QUILLBOX_SOURCE_DIR "/tests/lsan.supp", 0);

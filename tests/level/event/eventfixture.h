@@ -7,8 +7,13 @@
 
 #include "level/event/event.h"
 #include "level/levelplayfixture.h"
+#include "replay/jsonline.h"
+#include "replay/leveldump.h"
 
+#include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 // Tile 1 is solid everywhere.
 #define SOLID_TILE 1
@@ -68,6 +73,24 @@ class EventTest : public LevelPlayTest {
 			int count = 0;
 			for (Event* event = play->getEvents(); event; event = event->getNext()) count++;
 			return count;
+		}
+		// The level's record/replay dump as written.
+		std::string dumpText() {
+			std::string name = world->levelName(0);
+			LevelDump source(name.c_str(), play.get(), session.get());
+			FILE* out = tmpfile();
+			if (!out) return "";
+			{
+				JsonLine line(out);
+				source.dump(line);
+			}
+			rewind(out);
+			std::string text;
+			char buffer[4096];
+			size_t length;
+			while ((length = fread(buffer, 1, sizeof(buffer), out)) > 0) text.append(buffer, length);
+			fclose(out);
+			return text;
 		}
 		// Frames of 16 ms, each with one step.
 		void run(int frames) {
