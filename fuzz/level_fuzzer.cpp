@@ -1,10 +1,15 @@
-// libFuzzer target for the primary-format level loader. A small well-formed
-// world (made with the engine's writers) lies in a folder in memory; the
-// first input byte picks one of its files, the rest of the input replaces
-// that file, and the level is loaded (nothing touches the disk). Loading must fail cleanly or succeed,
-// never crash, read outside a buffer or leak.
+// libFuzzer target for the primary-format level loader and the level it
+// loads. A small well-formed world (made with the engine's writers) lies in
+// a folder in memory; the first input byte picks one of its files, the rest
+// of the input replaces that file, and the level is loaded (nothing touches
+// the disk). Loading must fail cleanly or succeed, never crash, read outside
+// a buffer or leak. A level that loads is then played for a few hundred
+// steps without drawing, the player's controls and the step lengths taken
+// from the input's bytes: events, bullets and the player meet whatever the
+// damaged file holds.
 
 #include "clock.h"
+#include "game/game.h"
 #include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
@@ -15,7 +20,10 @@
 #include "level/panelfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
+#include "io/controls.h"
 #include "planet/planetfile.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
 #include "util.h"
 
 #include <SDL.h>
@@ -106,6 +114,39 @@ void makeWorld() {
 	world->putFile("fonts.000", fontOut.bytes);
 }
 
+// Steps of play after a load, and how long each control byte is held.
+const int PLAY_STEPS = 300;
+const int HOLD_STEPS = 8;
+
+// A level of a single-player game, stepped without a display.
+class PlayedLevel : public Level {
+	public:
+		explicit PlayedLevel(Game* session) : Level(session) {}
+
+		void play(Game& session, const uint8_t* data, size_t size) {
+			Player* local = session.getLocalPlayer();
+			if (!local) return;
+			session.setCheckpoint(getStartX(), getStartY());
+			session.resetPlayer(local, this, LT_LEVEL, getPlayerAnims());
+			session.setCurrentLevel(this);
+			ticks = 16;
+			prevStepTicks = 0;
+			viewH = defaultViewHeight();
+			unsigned char held = 0;
+			for (int i = 0; i < PLAY_STEPS; i++) {
+				// Controls and step lengths from the input's bytes, read from
+				// its end (the file's tail holds the fewest structural bytes).
+				unsigned char byte = data[size - 1 - (size_t)i % size];
+				if (i % HOLD_STEPS == 0) held = byte;
+				for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, (held >> c) & 1);
+				ticks += 8 + (byte & 15);
+				if (step()) break;
+				updateView(16);
+				clampView();
+			}
+		}
+};
+
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -131,16 +172,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	world->putFile(FILE_NAMES[which], std::vector<unsigned char>(data + 1, data + size));
 	replaced = which;
 
-	Level loaded(NULL);
-	if (loaded.load((char*)"LEVEL0.000", data[0] / FILES % 4, false) == 0) {
-		// Touch what the level runtime will use.
-		for (int i = 0; i < 256; i++) {
-			loaded.getSprite(i);
-			loaded.getAnim(i)->setFrame(i, true);
-			loaded.getAnim(i)->getWidth();
-			loaded.getBullet(i);
-			loaded.getSoundEffect(i);
+	int difficulty = data[0] / FILES % 4;
+	Game session((char*)"LEVEL0.000", difficulty);
+	{
+		PlayedLevel loaded(&session);
+		if (loaded.load((char*)"LEVEL0.000", (unsigned char)difficulty, false) == 0) {
+			// Touch what the level runtime will use, then play it.
+			for (int i = 0; i < 256; i++) {
+				loaded.getSprite(i);
+				loaded.getAnim(i)->setFrame(i, true);
+				loaded.getAnim(i)->getWidth();
+				loaded.getBullet(i);
+				loaded.getSoundEffect(i);
+			}
+			loaded.play(session, data, size);
 		}
+		session.setCurrentLevel(NULL);
 	}
 	// The loading screen's planet name comes from the same world.
 	char planetName[PLANET_NAME_MAX];

@@ -157,9 +157,12 @@ struct Reach {
 	};
 	std::vector<Stand> stands;
 	std::vector<bool> reached;
+	std::vector<int> rise; // how high a move from each stand may go
+	std::vector<std::vector<int>> byColumn;
+	std::deque<int> queue;
+	const Masks& masks;
 
-	Reach(const Masks& masks, int startColumn, int startY) {
-		std::vector<std::vector<int>> byColumn(256);
+	Reach(const Masks& newMasks, int startColumn, int startY) : byColumn(256), masks(newMasks) {
 		for (int column = 1; column < 255; column++) {
 			int x = column * 32 + 16;
 			for (int y = 24; y < 2044; y++) {
@@ -170,21 +173,41 @@ struct Reach {
 			}
 		}
 		reached.assign(stands.size(), false);
-		std::deque<int> queue;
-		for (int s : byColumn[startColumn]) {
-			if (stands[s].y == startY - 1) {
+		rise.assign(stands.size(), 96);
+		seed(startColumn, startY - 1);
+		run();
+	}
+
+	// A player put at (column, y) lands on the first floor at or below it.
+	bool seed(int column, int y) {
+		for (int s : byColumn[column]) {
+			if (stands[s].y < y) continue;
+			if (!reached[s]) {
 				reached[s] = true;
 				queue.push_back(s);
 			}
+			return true;
 		}
+		return false;
+	}
+	// Stands in a column between two heights can rise this far (a spring).
+	void lift(int column, int top, int bottom, int height) {
+		for (int s : byColumn[column]) {
+			if (stands[s].y < top || stands[s].y > bottom) continue;
+			rise[s] = height;
+			if (reached[s]) queue.push_back(s);
+		}
+	}
+	void run() {
 		while (!queue.empty()) {
-			Stand from = stands[queue.front()];
+			int index = queue.front();
+			Stand from = stands[index];
 			queue.pop_front();
 			for (int d = -4; d <= 4; d++) {
 				int column = from.column + d;
 				if (!d || column < 1 || column > 254) continue;
 				for (int s : byColumn[column]) {
-					if (reached[s] || !canMove(masks, from, stands[s])) continue;
+					if (reached[s] || !canMove(masks, from, stands[s], rise[index])) continue;
 					reached[s] = true;
 					queue.push_back(s);
 				}
@@ -192,8 +215,8 @@ struct Reach {
 		}
 	}
 
-	static bool canMove(const Masks& masks, Stand from, Stand to) {
-		if (from.y - to.y > 96) return false;
+	static bool canMove(const Masks& masks, Stand from, Stand to, int height) {
+		if (from.y - to.y > height) return false;
 		int high = from.y < to.y ? from.y : to.y;
 		// Rising in place first, then across at the height of the higher
 		// floor, then down into the last column.
@@ -207,6 +230,13 @@ struct Reach {
 	bool at(int column, int top, int bottom) const {
 		for (size_t s = 0; s < stands.size(); s++)
 			if (reached[s] && stands[s].column == column && stands[s].y >= top && stands[s].y <= bottom) return true;
+		return false;
+	}
+	// Something in the cell that a player gets to touch or shoot: a floor
+	// reached within two columns, from a row above the cell to four below.
+	bool near(int column, int row) const {
+		for (int c = column - 2; c <= column + 2; c++)
+			if (c >= 0 && c < 256 && at(c, row * 32 - 32, row * 32 + 160)) return true;
 		return false;
 	}
 };
@@ -310,6 +340,98 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 			EXPECT_GE(surface, 2048);
 		}
 	}
+}
+
+// The episode as a game: across its levels every kind of enemy, item,
+// weapon's rounds and fixture the levels are meant to show, each placed
+// where a player gets to (springs lift and warps carry the player on), and a
+// last level whose guardian's final hit ends the episode.
+TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
+	std::map<std::string, int> found;
+	for (const char* name : {"LEVEL0.000", "LEVEL1.000", "LEVEL0.001", "LEVEL1.001"}) {
+		SCOPED_TRACE(name);
+		Game session((char*)name, 3);
+		std::unique_ptr<Level> level;
+		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
+		Masks masks(*level);
+		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+		ASSERT_TRUE(avatar);
+		Reach reach(masks, FTOI(avatar->getX()) / 32, FTOI(avatar->getY()));
+
+		struct Placed {
+			int column, row;
+			signed char* set;
+		};
+		std::vector<Placed> placed;
+		for (int row = 0; row < 64; row++) {
+			for (int column = 0; column < 256; column++) {
+				int event = level->getCell(column, row)->event;
+				if (event && event <= 120) placed.push_back({column, row, level->getEventSet(event)});
+			}
+		}
+		// Springs lift from their cell as high as they throw; warps put the
+		// player down at their destination. Until nothing more is reached.
+		for (int round = 0; round < 8; round++) {
+			for (const Placed& p : placed) {
+				if (p.set[10] == 29) reach.lift(p.column, p.row * 32, p.row * 32 + 31, -p.set[8] * 21);
+				if (p.set[10] == 13 && reach.near(p.column, p.row)) {
+					EXPECT_TRUE(reach.seed((unsigned char)p.set[22], ((unsigned char)p.set[23] + 1) * 32 - 1));
+				}
+			}
+			reach.run();
+		}
+
+		int endings = 0;
+		for (const Placed& p : placed) {
+			signed char* set = p.set;
+			int behaviour = set[4], kind = set[10], strength = (unsigned char)set[9];
+			std::string feature;
+			if (kind == 0 && strength) {
+				const std::map<int, const char*> enemies = {{2, "walker"}, {7, "patroller"}, {12, "slow walker"},
+					{29, "circler"}, {33, "flyer"}, {34, "leaper"}};
+				auto known = enemies.find(behaviour);
+				feature = known != enemies.end() ? known->second : "enemy";
+				// A shooter fires on a period with a bullet that has a sprite.
+				if (set[13] && (unsigned char)set[12] < 32 && level->getBullet((unsigned char)set[12])[0]) {
+					found["shooter"]++;
+					if (behaviour == 0) feature = "turret";
+				}
+			} else if (kind == 8 && strength && (behaviour == 41 || behaviour == 60)) {
+				feature = "guardian";
+				endings++;
+				EXPECT_NE(0, set[13]);
+			} else if (kind == 6 && behaviour == 6) {
+				feature = "platform";
+				EXPECT_GT(level->getPath((unsigned char)set[22])->length, 8);
+			} else if (behaviour == 28) {
+				feature = "bridge";
+				EXPECT_GT(set[22] * set[24], 0);
+			} else {
+				const std::map<int, const char*> kinds = {{2, "energy"}, {4, "life"}, {10, "checkpoint"}, {13, "warp"},
+					{15, "rounds 0"}, {16, "rounds 1"}, {17, "rounds 2"}, {27, "exit"}, {29, "spring"}, {30, "rounds 3"},
+					{33, "shield"}, {34, "bird cage"}, {37, "bonus gem"}};
+				auto known = kinds.find(kind);
+				if (known == kinds.end()) continue;
+				feature = known->second;
+				endings += kind == 27;
+			}
+			found[feature]++;
+			EXPECT_TRUE(reach.near(p.column, p.row)) << feature << " at " << p.column << "," << p.row;
+		}
+		// One way out of each level: its exit sign or its guardian.
+		EXPECT_EQ(1, endings);
+		if (level->getNextLevel() == LEVEL_EPISODE_END) {
+			EXPECT_EQ(1, found["guardian"]);
+		}
+	}
+	for (const char* feature : {"walker", "patroller", "slow walker", "circler", "flyer", "leaper", "turret", "shooter",
+		     "guardian", "platform", "bridge", "energy", "life", "checkpoint", "warp", "rounds 0", "rounds 1", "rounds 2",
+		     "rounds 3", "exit", "spring", "shield", "bird cage", "bonus gem"})
+		EXPECT_GT(found[feature], 0) << feature;
+	// The bird the cage frees has its two animations.
+	std::unique_ptr<Level> level(new Level(NULL));
+	ASSERT_EQ(0, level->load((char*)"LEVEL0.000", 1, false));
+	for (int anim : {51, 52}) EXPECT_GT(level->getAnim((unsigned char)anim)->getFrames(), 0) << anim;
 }
 
 TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {

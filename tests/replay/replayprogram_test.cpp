@@ -99,6 +99,29 @@ TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 	EXPECT_EQ(frames, lastFrame);
 }
 
+// A game on the bonus map, played live with turns and runs, replays to the
+// same dump and the same picture.
+TEST_F(ReplayProgram, ABonusStageRecordedLiveReplaysIdentically) {
+	{
+		InputScript script;
+		script.frames(5);
+		for (int i = 0; i < 6; i++) script.key(SDLK_UP).frames(3).key(i % 2 ? SDLK_LEFT : SDLK_RIGHT).frames(4);
+		script.frames(30);
+		ASSERT_EQ(run({"--level=BONUSMAP.000", "--record=bonus.txt", "--dump=live.jsonl", "--snap=60"}), 0) << err;
+	}
+	std::string live = fileText("live.jsonl");
+	ASSERT_NE(live.find("\"screen\":\"bonus\""), std::string::npos) << live.substr(0, 2000);
+	// The runs and turns moved the player.
+	EXPECT_NE(atoi(live.c_str() + live.find("\"x\":") + 4), atoi(live.c_str() + live.rfind("\"x\":") + 4));
+	std::string liveSnap = fileText("snap-60.png");
+	ASSERT_FALSE(liveSnap.empty());
+	ASSERT_EQ(rename("snap-60.png", "live-60.png"), 0);
+
+	ASSERT_EQ(run({"--replay=bonus.txt", "--dump=replay.jsonl", "--snap=60"}), 0) << err;
+	EXPECT_EQ(fileText("replay.jsonl"), live);
+	EXPECT_EQ(fileText("snap-60.png"), liveSnap);
+}
+
 // A newcomer's run through the meadow: run right, jumping in a steady rhythm,
 // past the planet screen, items and enemies, to the exit sign; the tally
 // counts and the game goes on to the lake.

@@ -6,6 +6,7 @@
 #include "levels.h"
 
 #include "demo.h"
+#include "planets.h"
 #include "sprites.h"
 #include "tiles.h"
 
@@ -15,7 +16,9 @@
 #include "io/bytewriter.h"
 #include "level/level.h"
 #include "level/levelfile.h"
+#include "util.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <initializer_list>
@@ -24,18 +27,48 @@
 
 namespace {
 
-// Animation numbers of the demo levels.
+// Animation numbers of the demo levels. Some numbers are fixed by the game:
+// 29-31 the deck guardian's parts (not used here), 50 and 59 the small and
+// large shield, 51 and 52 the bird facing left and right.
 enum DemoAnim {
 	A_STAND_R, A_STAND_L, A_WALK_R, A_WALK_L, A_JUMP_R, A_JUMP_L, A_FALL_R, A_FALL_L,
 	A_SHOOT_R, A_SHOOT_L, A_HURT_R, A_HURT_L,
 	A_SLIME, A_BEE_R, A_BEE_L, A_SPIKY, A_GEM, A_COIN, A_APPLE, A_CARROT, A_AMMO, A_LIFE,
-	A_EXPLOSION, A_SPARKLE
+	A_EXPLOSION, A_SPARKLE,
+	A_AMMO_BOUNCE, A_AMMO_FIRE, A_AMMO_BOMB, A_FISH, A_BAT,
+	A_GHOST_R = 32, A_GHOST_L, A_CANNON_L, A_CANNON_R, A_PLATFORM, A_SPRING, A_PLANK, A_CAGE, A_WARP,
+	A_GUARDIAN_L, A_GUARDIAN_R, A_GUARDIAN_HURT_L, A_GUARDIAN_HURT_R, A_JETS, A_SHIELD_ITEM,
+	A_SHIELD_SMALL = 50, A_BIRD_L = 51, A_BIRD_R = 52, A_SHIELD_LARGE = 59
 };
 
 // Event numbers (property sets) of the demo levels.
 enum DemoEvent {
-	EV_SLIME = 1, EV_BEE, EV_SPIKY, EV_GEM, EV_COIN, EV_APPLE, EV_CARROT, EV_AMMO, EV_LIFE, EV_EXIT, EV_CHECKPOINT
+	EV_SLIME = 1, EV_BEE, EV_SPIKY, EV_GEM, EV_COIN, EV_APPLE, EV_CARROT, EV_AMMO, EV_LIFE, EV_EXIT, EV_CHECKPOINT,
+	EV_AMMO_BOUNCE, EV_AMMO_FIRE, EV_AMMO_BOMB, EV_FISH, EV_BAT, EV_GHOST, EV_CANNON, EV_PLATFORM, EV_SPRING,
+	EV_BRIDGE, EV_CAGE, EV_WARP, EV_GUARDIAN, EV_SHIELD, EV_BONUS_GEM
 };
+
+// Behaviours and kinds the demo levels use (property 4 and property 10).
+enum {
+	B_STILL = 0, B_WALKER = 2, B_PATH = 6, B_PATROLLER = 7, B_SLOW_WALKER = 12, B_BRIDGE = 28, B_CIRCLER = 29,
+	B_FLYER = 33, B_LEAPER = 34, B_INVISIBLE = 40, B_GUARDIAN = 41
+};
+enum {
+	K_ENEMY = 0, K_ENERGY = 2, K_LIFE = 4, K_PLATFORM = 6, K_STILL = 7, K_GUARDIAN = 8, K_CHECKPOINT = 10,
+	K_POINTS = 11, K_WARP = 13, K_ROUNDS_0 = 15, K_ROUNDS_1 = 16, K_ROUNDS_2 = 17, K_LEVEL_END = 27, K_SPRING = 29,
+	K_BOMB = 30, K_SHIELD = 33, K_BIRD_CAGE = 34, K_BONUS_GEM = 37
+};
+
+// Bullet types: 0 the blaster, 1-3 the collectable weapons, 4 the
+// explosive (which needs only a sprite in its row to be usable), 5 the
+// enemies' shot, 6 the guardian's, 30 the bird's.
+enum { BT_BLASTER, BT_PAIR, BT_BOUNCE, BT_FIRE, BT_BOMB, BT_ENEMY, BT_GUARDIAN, BT_BIRD = 30 };
+const int BOUNCING = 4;
+
+// The meadow's moving platform follows path 0.
+const int PLATFORM_PATH = 0;
+const int PLATFORM_NODES = 128;
+const int PLATFORM_REACH = 96; // pixels across
 
 // Grid events with a meaning of their own.
 const unsigned char EV_PASS_FROM_BELOW = 122;
@@ -183,7 +216,7 @@ class Builder {
 
 		// An animation whose frames stand on the bottom of a 32-pixel cell,
 		// centred: drawn from 30 - height pixels below the default offset.
-		void anim(int number, std::initializer_list<int> frames, signed char shootX = 0, signed char shootY = 0) {
+		LevelFileAnim& anim(int number, std::initializer_list<int> frames, signed char shootX = 0, signed char shootY = 0) {
 			LevelFileAnim& anim = level.anims[number];
 			anim.frames = (unsigned char)frames.size();
 			anim.shootX = shootX;
@@ -196,6 +229,7 @@ class Builder {
 				anim.frameY[j] = (signed char)(30 - image.height);
 				j++;
 			}
+			return anim;
 		}
 
 		void tables() {
@@ -223,6 +257,39 @@ class Builder {
 			anim(A_LIFE, {S_LIFE});
 			anim(A_EXPLOSION, {S_EXPLOSION, S_EXPLOSION + 1, S_EXPLOSION + 2});
 			anim(A_SPARKLE, {S_SPARKLE, S_SPARKLE + 1});
+			anim(A_AMMO_BOUNCE, {S_AMMO_BOUNCE});
+			anim(A_AMMO_FIRE, {S_AMMO_FIRE});
+			anim(A_AMMO_BOMB, {S_AMMO_BOMB});
+			anim(A_FISH, {S_FISH, S_FISH, S_FISH + 1, S_FISH + 1});
+			anim(A_BAT, {S_BAT, S_BAT + 1});
+			anim(A_GHOST_R, {S_GHOST_RIGHT, S_GHOST_RIGHT + 1});
+			anim(A_GHOST_L, {S_GHOST_LEFT, S_GHOST_LEFT + 1});
+			anim(A_CANNON_L, {S_CANNON_LEFT}, 12, -16);
+			anim(A_CANNON_R, {S_CANNON_RIGHT}, 12, -16);
+			anim(A_PLATFORM, {S_PLATFORM});
+			anim(A_SPRING, {S_SPRING});
+			// Planks hang from the bridge's line: the top of the plank on it.
+			anim(A_PLANK, {S_PLANK}).frameY[0] = -2;
+			anim(A_CAGE, {S_CAGE});
+			anim(A_WARP, {S_WARP, S_WARP + 1});
+			// The guardian shoots from its head, its jets burning under it.
+			for (int wounded = 0; wounded < 2; wounded++) {
+				LevelFileAnim& left = wounded ? anim(A_GUARDIAN_HURT_L, {S_GUARDIAN_HURT_LEFT}, -8, -8)
+					: anim(A_GUARDIAN_L, {S_GUARDIAN_LEFT, S_GUARDIAN_LEFT + 1}, -8, -8);
+				LevelFileAnim& right = wounded ? anim(A_GUARDIAN_HURT_R, {S_GUARDIAN_HURT_RIGHT}, 40, -8)
+					: anim(A_GUARDIAN_R, {S_GUARDIAN_RIGHT, S_GUARDIAN_RIGHT + 1}, 40, -8);
+				for (LevelFileAnim* body : {&left, &right}) {
+					body->accessory = A_JETS;
+					body->accessoryX = 0;
+					body->accessoryY = -21;
+				}
+			}
+			anim(A_JETS, {S_JETS, S_JETS + 1});
+			anim(A_SHIELD_ITEM, {S_SHIELD});
+			anim(A_SHIELD_SMALL, {S_SHIELD});
+			anim(A_SHIELD_LARGE, {S_SHIELD});
+			anim(A_BIRD_L, {S_BIRD_LEFT, S_BIRD_LEFT + 1});
+			anim(A_BIRD_R, {S_BIRD_RIGHT, S_BIRD_RIGHT + 1});
 
 			// The character's 38 animation slots.
 			unsigned char slots[PLAYER_ANIMS];
@@ -243,49 +310,118 @@ class Builder {
 			level.miscAnims[1] = A_GEM;
 			level.miscAnims[2] = A_EXPLOSION;
 
-			enemy(EV_SLIME, 2, A_SLIME, A_SLIME, 1, 10);
-			enemy(EV_BEE, 7, A_BEE_L, A_BEE_R, 1, 20);
-			enemy(EV_SPIKY, 12, A_SPIKY, A_SPIKY, 2, 30);
+			enemy(EV_SLIME, B_WALKER, A_SLIME, A_SLIME, 1, 10);
+			enemy(EV_BEE, B_PATROLLER, A_BEE_L, A_BEE_R, 1, 20);
+			enemy(EV_SPIKY, B_SLOW_WALKER, A_SPIKY, A_SPIKY, 2, 30);
 			// The spiky one fires every three seconds, and only from medium up.
-			level.eventSet[EV_SPIKY][E_BULLET] = 5;
-			level.eventSet[EV_SPIKY][E_BULLETSP] = 120;
-			level.eventSet[EV_SPIKY][E_LSHOOTANIM] = A_SPIKY;
-			level.eventSet[EV_SPIKY][E_RSHOOTANIM] = A_SPIKY;
+			shooter(EV_SPIKY, BT_ENEMY, 120, A_SPIKY, A_SPIKY);
 			level.eventSet[EV_SPIKY][E_DIFFICULTY] = 1;
 			level.eventSet[EV_SLIME][E_MOVEMENTSP] = 1; // half speed (stored one less)
 
-			item(EV_GEM, A_GEM, 11, 50, SND_GEM);
-			item(EV_COIN, A_COIN, 11, 10, SND_PICKUP);
-			item(EV_APPLE, A_APPLE, 11, 20, SND_PICKUP);
-			item(EV_CARROT, A_CARROT, 2, 5, SND_PICKUP);
-			item(EV_AMMO, A_AMMO, 15, 5, SND_PICKUP);
-			item(EV_LIFE, A_LIFE, 4, 50, SND_GEM);
+			// A fish that leaps 96 pixels out of the water and waits a second.
+			enemy(EV_FISH, B_LEAPER, A_FISH, A_FISH, 1, 20);
+			level.eventSet[EV_FISH][E_MULTIPURPOSE] = 8;
+			level.eventSet[EV_FISH][E_YAXIS] = 20;
+			// A bat circling 48 pixels around a point, once in about three seconds.
+			enemy(EV_BAT, B_CIRCLER, A_BAT, A_BAT, 1, 20);
+			level.eventSet[EV_BAT][E_MAGNITUDE] = 4;
+			level.eventSet[EV_BAT][E_BRIDGELENGTH] = 2;
+			level.eventSet[EV_BAT][E_CHAINLENGTH] = 24;
+			// A ghost that comes after a player who turns his back on it.
+			enemy(EV_GHOST, B_FLYER, A_GHOST_L, A_GHOST_R, 2, 40);
+			level.eventSet[EV_GHOST][E_MOVEMENTSP] = 2; // a third of the speed
+			// A cannon that turns to the player and fires every two seconds.
+			enemy(EV_CANNON, B_STILL, A_CANNON_L, A_CANNON_R, 3, 50);
+			shooter(EV_CANNON, BT_ENEMY, 80, A_CANNON_L, A_CANNON_R);
+
+			// The guardian: 20 hits (it takes to the floor after ten), firing
+			// every second and a half; smashing the floor leaves cracked stone.
+			// Its last hit ends the level.
+			enemy(EV_GUARDIAN, B_GUARDIAN, A_GUARDIAN_L, A_GUARDIAN_R, 20, 100);
+			shooter(EV_GUARDIAN, BT_GUARDIAN, 60, A_GUARDIAN_L, A_GUARDIAN_R);
+			signed char* guardian = level.eventSet[EV_GUARDIAN];
+			guardian[E_MODIFIER] = K_GUARDIAN;
+			guardian[E_MAGNITUDE] = T_STONE;
+			guardian[E_LEFTFINISHANIM] = A_GUARDIAN_HURT_L;
+			guardian[E_RIGHTFINISHANIM] = A_GUARDIAN_HURT_R;
+			guardian[E_SOUND] = SND_EXPLODE;
+
+			item(EV_GEM, A_GEM, K_POINTS, 50, SND_GEM);
+			item(EV_COIN, A_COIN, K_POINTS, 10, SND_PICKUP);
+			item(EV_APPLE, A_APPLE, K_POINTS, 20, SND_PICKUP);
+			item(EV_CARROT, A_CARROT, K_ENERGY, 5, SND_PICKUP);
+			item(EV_AMMO, A_AMMO, K_ROUNDS_0, 5, SND_PICKUP);
+			item(EV_AMMO_BOUNCE, A_AMMO_BOUNCE, K_ROUNDS_1, 5, SND_PICKUP);
+			item(EV_AMMO_FIRE, A_AMMO_FIRE, K_ROUNDS_2, 5, SND_PICKUP);
+			item(EV_AMMO_BOMB, A_AMMO_BOMB, K_BOMB, 5, SND_PICKUP);
+			item(EV_LIFE, A_LIFE, K_LIFE, 50, SND_GEM);
+			item(EV_SHIELD, A_SHIELD_ITEM, K_SHIELD, 20, SND_GEM);
+			item(EV_CAGE, A_CAGE, K_BIRD_CAGE, 50, SND_GEM);
+			// The gem that opens the bonus stage after the level.
+			item(EV_BONUS_GEM, A_GEM, K_BONUS_GEM, 100, SND_GEM);
 
 			// The exit and the checkpoint are drawn by their tiles: invisible,
 			// one cell large events (behaviour 40) taken by touch.
 			signed char* exit = level.eventSet[EV_EXIT];
-			exit[E_BEHAVIOUR] = 40;
-			exit[E_MODIFIER] = 27;
+			exit[E_BEHAVIOUR] = B_INVISIBLE;
+			exit[E_MODIFIER] = K_LEVEL_END;
 			exit[E_SOUND] = SND_LEVELEND;
 			signed char* checkpoint = level.eventSet[EV_CHECKPOINT];
-			checkpoint[E_BEHAVIOUR] = 40;
-			checkpoint[E_MODIFIER] = 10;
+			checkpoint[E_BEHAVIOUR] = B_INVISIBLE;
+			checkpoint[E_MODIFIER] = K_CHECKPOINT;
 			checkpoint[E_LEFTFINISHANIM] = A_SPARKLE;
 			checkpoint[E_RIGHTFINISHANIM] = A_SPARKLE;
 
+			// Things to stand on or be moved by, none of which can be shot:
+			// a platform on the path that each level draws for it; a spring
+			// that throws 252 pixels up at 400 px/s; a rope bridge of 12
+			// planks 8 pixels apart whose line is flush with the top of the
+			// ground beside its cell; a warp whose destination each level sets.
+			fixture(EV_PLATFORM, B_PATH, A_PLATFORM, K_PLATFORM);
+			level.eventSet[EV_PLATFORM][E_MULTIPURPOSE] = PLATFORM_PATH;
+			fixture(EV_SPRING, B_STILL, A_SPRING, K_SPRING);
+			level.eventSet[EV_SPRING][E_MAGNITUDE] = -12;
+			level.eventSet[EV_SPRING][E_MULTIPURPOSE] = 20;
+			level.eventSet[EV_SPRING][E_SOUND] = SND_SPRING;
+			fixture(EV_BRIDGE, B_BRIDGE, A_PLANK, K_STILL);
+			level.eventSet[EV_BRIDGE][E_MULTIPURPOSE] = 12;
+			level.eventSet[EV_BRIDGE][E_BRIDGELENGTH] = 2;
+			level.eventSet[EV_BRIDGE][E_YAXIS] = 9;
+			fixture(EV_WARP, B_STILL, A_WARP, K_WARP);
+
 			// Bullets: 0 the blaster, 1 the first collectable weapon (a pair),
-			// 5 the spiky one's shot, 30 the bird's.
-			bullet(0, S_SHOT_LEFT, S_SHOT_RIGHT, 1);
-			bullet(1, S_SHOT_LEFT + 1, S_SHOT_RIGHT + 1, 2);
-			level.bulletSet[1][2] = S_SHOT_LEFT + 1;
-			level.bulletSet[1][3] = S_SHOT_RIGHT + 1;
-			level.bulletSet[1][6] = -2;
-			level.bulletSet[1][7] = 2;
-			level.bulletSet[1][10] = 1;
-			level.bulletSet[1][11] = 1;
-			bullet(5, S_ENEMY_SHOT, S_ENEMY_SHOT, 1);
-			level.bulletSet[5][19] = 0;
-			bullet(30, S_SHOT_LEFT, S_SHOT_RIGHT, 1);
+			// 2 a ball that bounces along the ground, 3 a fast flame, 4 the
+			// explosive's charge; 5 the enemies' shot, 6 the guardian's,
+			// falling as it flies; 30 the bird's.
+			bullet(BT_BLASTER, S_SHOT_LEFT, S_SHOT_RIGHT, 1);
+			bullet(BT_PAIR, S_SHOT_LEFT + 1, S_SHOT_RIGHT + 1, 2);
+			level.bulletSet[BT_PAIR][2] = S_SHOT_LEFT + 1;
+			level.bulletSet[BT_PAIR][3] = S_SHOT_RIGHT + 1;
+			level.bulletSet[BT_PAIR][6] = -2;
+			level.bulletSet[BT_PAIR][7] = 2;
+			level.bulletSet[BT_PAIR][10] = 1;
+			level.bulletSet[BT_PAIR][11] = 1;
+			bullet(BT_BOUNCE, S_SHOT_BALL, S_SHOT_BALL, 1);
+			level.bulletSet[BT_BOUNCE][12] = 1;
+			level.bulletSet[BT_BOUNCE][18] = BOUNCING;
+			bullet(BT_FIRE, S_FLAME_LEFT, S_FLAME_RIGHT, 3);
+			bullet(BT_BOMB, S_BOMB, S_BOMB, 0);
+			bullet(BT_ENEMY, S_ENEMY_SHOT, S_ENEMY_SHOT, 1);
+			level.bulletSet[BT_ENEMY][19] = 0;
+			bullet(BT_GUARDIAN, S_GUARDIAN_SHOT, S_GUARDIAN_SHOT, 1);
+			level.bulletSet[BT_GUARDIAN][8] = 1;
+			level.bulletSet[BT_GUARDIAN][9] = 1;
+			level.bulletSet[BT_GUARDIAN][19] = 0;
+			bullet(BT_BIRD, S_SHOT_LEFT, S_SHOT_RIGHT, 1);
+			level.bulletSet[BT_BIRD][2] = S_SHOT_LEFT;
+			level.bulletSet[BT_BIRD][3] = S_SHOT_RIGHT;
+			// The bird flies above its player: its pair goes down ahead.
+			level.bulletSet[BT_BIRD][6] = -1;
+			level.bulletSet[BT_BIRD][7] = 1;
+			level.bulletSet[BT_BIRD][8] = 1;
+			level.bulletSet[BT_BIRD][9] = 1;
+			level.bulletSet[BT_BIRD][10] = 2;
+			level.bulletSet[BT_BIRD][11] = 2;
 
 			for (size_t i = 0; i < sizeof(SOUND_NAMES) / sizeof(SOUND_NAMES[0]); i++) level.soundNames[i] = SOUND_NAMES[i];
 			level.masks = tileMasks();
@@ -307,6 +443,21 @@ class Builder {
 			set[E_SOUND] = SND_ENEMYDIE;
 			set[E_LEFTFINISHANIM] = A_EXPLOSION;
 			set[E_RIGHTFINISHANIM] = A_EXPLOSION;
+		}
+		void shooter(int number, int type, int period, int left, int right) {
+			signed char* set = level.eventSet[number];
+			set[E_BULLET] = (signed char)type;
+			set[E_BULLETSP] = (signed char)period;
+			set[E_LSHOOTANIM] = (signed char)left;
+			set[E_RSHOOTANIM] = (signed char)right;
+		}
+		void fixture(int number, int behaviour, int anim, int kind) {
+			signed char* set = level.eventSet[number];
+			set[E_BEHAVIOUR] = (signed char)behaviour;
+			set[E_LEFTANIM] = (signed char)anim;
+			set[E_RIGHTANIM] = (signed char)anim;
+			set[E_MODIFIER] = (signed char)kind;
+			set[E_ANIMSP] = 4;
 		}
 		void item(int number, int anim, int kind, int points, int sound) {
 			signed char* set = level.eventSet[number];
@@ -330,10 +481,12 @@ class Builder {
 		}
 };
 
-// Level 0: a meadow. Gentle hills to walk up and steep slopes down, planks
-// to jump onto from below, a stone ledge to bump the head on, a low wall, a
-// pit of spikes, a chasm to fall out of the level through and a hut with
-// low doorways; the exit at the far end leads to level 1.
+// Level 0: a meadow. A bird in a cage at the start, gentle hills to walk up
+// and steep slopes down, planks to jump onto from below, a stone ledge to
+// bump the head on, a low wall, a pit of spikes, a chasm with a platform
+// going to and fro over it, a hut with low doorways and a warp on its roof
+// up to an island in the sky; the rounds of every weapon on the way; the
+// exit at the far end leads to level 1.
 void meadow(Builder& b) {
 	LevelFile& level = b.level;
 	const int G = GROUND;
@@ -387,6 +540,31 @@ void meadow(Builder& b) {
 	b.decoration(60, G - 1, T_SIGN, EV_CHECKPOINT);
 	b.decoration(122, G - 1, T_EXIT, EV_EXIT);
 
+	// The island in the sky, reached by the warp on the hut's roof.
+	b.platform(104, 110, G - 10);
+	b.event(100, G - 6, EV_WARP);
+	level.eventSet[EV_WARP][E_MULTIPURPOSE] = 106;
+	level.eventSet[EV_WARP][E_YAXIS] = G - 12;
+	b.items(104, 106, G - 11, EV_GEM);
+	b.items(108, 109, G - 11, EV_GEM);
+	b.event(107, G - 11, EV_AMMO_BOMB);
+	// Whoever finds the island takes the bonus stage's gem.
+	b.event(110, G - 11, EV_BONUS_GEM);
+
+	// The platform's path: from its cell at the chasm's left edge, 96 pixels
+	// to the right and back, easing at both ends, its top flush with the
+	// ground.
+	b.event(66, G, EV_PLATFORM);
+	level.paths[PLATFORM_PATH][0] = PLATFORM_NODES;
+	for (int node = 0; node < PLATFORM_NODES; node++) {
+		double across = PLATFORM_REACH / 2.0 * (1 - cos(2 * M_PI * node / PLATFORM_NODES));
+		level.setPathNode(PLATFORM_PATH, node, (signed char)lround(across / 4), 12);
+	}
+
+	b.event(8, G - 1, EV_CAGE);
+	b.event(41, G - 1, EV_AMMO_BOUNCE);
+	b.event(58, G - 1, EV_AMMO_FIRE);
+	b.event(72, G - 1, EV_AMMO_BOMB);
 	b.items(9, 12, G - 2, EV_COIN);
 	b.items(17, 21, G - 4, EV_COIN);
 	b.items(27, 28, G - 4, EV_GEM);
@@ -419,8 +597,10 @@ void meadow(Builder& b) {
 }
 
 // Level 1: a lake to swim through (its bed sloping down and up under the
-// water), a stone bridge over lava, steps of stone up to the roof of a brick
-// castle and a chasm; the last level of the demo episode.
+// water) with fish leaping out of it, a spring up to a ledge, a stone bridge
+// over lava under a circling bat, steps of stone up to the roof of a brick
+// castle with a cannon on it and a ghost in its hall, and a rope bridge over
+// a chasm; the last level of the first planet.
 void lake(Builder& b) {
 	LevelFile& level = b.level;
 	const int G = GROUND;
@@ -491,10 +671,23 @@ void lake(Builder& b) {
 	b.event(90, G - 8, EV_LIFE);
 	b.event(100, G - 2, EV_AMMO);
 
+	// The ledge the spring throws the player up to.
+	b.platform(54, 59, G - 7);
+	b.event(57, G - 1, EV_SPRING);
+	b.event(56, G - 8, EV_SHIELD);
+	b.items(54, 55, G - 8, EV_GEM);
+	b.items(58, 59, G - 8, EV_GEM);
+	// The rope bridge over the chasm, hung from the edge of the ground.
+	b.event(105, G, EV_BRIDGE);
+
 	b.event(13, G - 1, EV_SLIME);
+	b.event(31, G + 2, EV_FISH);
+	b.event(38, G + 2, EV_FISH);
 	b.event(38, G - 4, EV_BEE);
 	b.event(52, G - 1, EV_SPIKY);
-	b.event(66, G - 4, EV_BEE);
+	b.event(64, G - 6, EV_BAT);
+	b.event(86, G - 8, EV_CANNON);
+	b.event(91, G - 5, EV_GHOST);
 	b.event(83, G - 1, EV_SLIME);
 	b.event(97, G - 1, EV_SPIKY);
 	b.event(112, G - 1, EV_SLIME);
@@ -510,14 +703,64 @@ void lake(Builder& b) {
 	level.effectType = 11;
 }
 
-bool buildLevel(int number, const std::vector<Image>& sprites, ByteWriter& out, std::string& error) {
+// The second planet's last level: a short walk past a cannon, with the
+// rounds of every weapon and a checkpoint, into a hall where the guardian
+// waits. Its last hit ends the level and the episode.
+void arena(Builder& b) {
+	LevelFile& level = b.level;
+	const int G = GROUND;
+	b.sky();
+	b.ground(1, LAST_COLUMN - 1, G, false, false);
+	// The hall: a stone floor, dark brick walls and ceiling, a doorway three
+	// rows high on the left.
+	b.fill(23, G, 51, G, T_STONE_BRICK);
+	b.fill(24, G - 10, 50, G - 1, T_CAVE);
+	b.fill(23, G - 11, 51, G - 11, T_DARK_BRICK);
+	b.fill(23, G - 10, 23, G - 4, T_DARK_BRICK);
+	b.fill(51, G - 10, 51, G - 1, T_DARK_BRICK);
+	// The cannon's stone block.
+	b.blocks(14, 15, G - 1);
+	b.walls();
+
+	for (int column : {4, 10, 19}) b.decoration(column, G - 1, T_FLOWER);
+	b.decoration(7, G - 1, T_BUSH);
+	b.decoration(21, G - 1, T_SIGN, EV_CHECKPOINT);
+
+	b.items(5, 9, G - 2, EV_COIN);
+	b.event(11, G - 1, EV_CARROT);
+	b.event(16, G - 1, EV_AMMO);
+	b.event(17, G - 1, EV_AMMO_BOUNCE);
+	b.event(18, G - 1, EV_AMMO_FIRE);
+	b.event(20, G - 1, EV_AMMO_BOMB);
+	b.event(27, G - 1, EV_CARROT);
+	b.event(47, G - 1, EV_CARROT);
+	b.event(14, G - 2, EV_CANNON);
+	// Its figure of eight spans six columns to each side and three rows up
+	// and down; on the floor it rests just above the stone.
+	b.event(37, G - 2, EV_GUARDIAN);
+
+	level.startColumn = 3;
+	level.startRowMinusOne = G - 1;
+	level.nextLevel = LEVEL_EPISODE_END;
+	level.nextWorld = 0;
+	level.sceneFile = DEMO_EPISODE_SCENE;
+	level.waterLevel = LEVEL_ROWS * 32 + 256;
+}
+
+// The levels this piece writes: the first planet's two and the second
+// planet's last (its first is the meadow again, written by "planets").
+const struct {
+	int level, world;
+	void (*build)(Builder&);
+} LEVELS[] = {{0, 0, meadow}, {1, 0, lake}, {1, DEMO_SECOND_WORLD, arena}};
+
+bool buildLevel(int index, const std::vector<Image>& sprites, ByteWriter& out, std::string& error) {
 	std::unique_ptr<LevelFile> level(new LevelFile);
 	Builder builder(*level, sprites);
 	builder.tables();
-	level->levelNum = number;
-	level->worldNum = 0;
-	if (number == 0) meadow(builder);
-	else lake(builder);
+	level->levelNum = (unsigned char)LEVELS[index].level;
+	level->worldNum = (unsigned char)LEVELS[index].world;
+	LEVELS[index].build(builder);
 	return writeLevelFile(*level, out, error);
 }
 
@@ -540,10 +783,12 @@ bool writeDemoLevels(const std::string& outDir, std::string& error) {
 	std::vector<Image> sprites;
 	std::vector<bool> mainchar;
 	makeDemoSprites(sprites, mainchar);
-	for (int number = 0; number < 2; number++) {
+	for (int index = 0; index < (int)(sizeof(LEVELS) / sizeof(LEVELS[0])); index++) {
 		ByteWriter out;
-		if (!buildLevel(number, sprites, out, error)) return false;
-		std::string name = lowerCase(number ? "LEVEL1.000" : "LEVEL0.000");
+		if (!buildLevel(index, sprites, out, error)) return false;
+		char* file = createFileName("LEVEL", LEVELS[index].level, LEVELS[index].world);
+		std::string name = lowerCase(file);
+		delete[] file;
 		if (!out.save(joinPath(outDir, name))) {
 			error = "cannot write " + joinPath(outDir, name);
 			return false;

@@ -22,7 +22,7 @@
 
 namespace {
 
-const int SECOND_WORLD = 1;
+const int SECOND_WORLD = DEMO_SECOND_WORLD;
 
 std::string worldFile(const char* stem, int level, int world) {
 	char* name = level < 0 ? createFileName(stem, world) : createFileName(stem, level, world);
@@ -141,19 +141,12 @@ void make(DemoContext& context) {
 	makePlanet(context);
 	makeEpisodeScene(context);
 
-	// World 1: the same two levels; the second ends the episode.
-	for (int number = 0; number < 2; number++) {
-		std::unique_ptr<LevelFile> level = readLevel(context, worldFile("LEVEL", number, 0));
-		level->worldNum = SECOND_WORLD;
-		if (number == 0) {
-			level->nextLevel = 1;
-			level->nextWorld = SECOND_WORLD;
-		} else {
-			level->nextLevel = LEVEL_EPISODE_END;
-			level->sceneFile = DEMO_EPISODE_SCENE;
-		}
-		saveLevel(context, *level, worldFile("LEVEL", number, SECOND_WORLD));
-	}
+	// World 1: the meadow at dusk, then the guardian's hall.
+	std::unique_ptr<LevelFile> level = readLevel(context, worldFile("LEVEL", 0, 0));
+	level->worldNum = SECOND_WORLD;
+	level->nextLevel = 1;
+	level->nextWorld = SECOND_WORLD;
+	saveLevel(context, *level, worldFile("LEVEL", 0, SECOND_WORLD));
 
 }
 

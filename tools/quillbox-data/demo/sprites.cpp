@@ -241,6 +241,191 @@ Image sparkle(int frame) {
 	return image;
 }
 
+// Ammunition boxes of the other weapons: the band shows the weapon's colour.
+Image roundsBox(int band) {
+	Image image = ammoBox();
+	fillRect(image, 3, 10, 14, 3, band);
+	return image;
+}
+
+Image ball() {
+	Image image(8, 8, KEY);
+	shadedDisc(image, 4, 4, 3, C_GREEN + 4, 10);
+	return image;
+}
+
+Image flame() {
+	Image image(16, 8, KEY);
+	fillEllipse(image, 9, 4, 6, 3, C_ORANGE + 3);
+	fillEllipse(image, 11, 4, 4, 2, C_YELLOW + 2);
+	fillEllipse(image, 12, 4, 2, 1, C_WHITE);
+	return image;
+}
+
+Image bomb() {
+	Image image(12, 12, KEY);
+	shadedDisc(image, 6, 7, 4, C_GREY + 2, 6);
+	drawLine(image, 7, 3, 9, 0, C_EARTH + 6);
+	image.at(9, 0) = C_YELLOW + 4;
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+// A fish that leaps out of the water, nose up (frame 0) or down.
+Image fish(int frame) {
+	Image image(20, 28, KEY);
+	int head = frame ? 20 : 7, tail = frame ? 5 : 22;
+	fillEllipse(image, 10, (head + tail) / 2, 6, 9, C_ORANGE + 5);
+	fillEllipse(image, 10, head, 4, 4, C_ORANGE + 7);
+	for (int k = -4; k <= 4; k++) drawLine(image, 10, tail, 10 + k, tail + (frame ? -4 : 4), C_RED + 8);
+	fillRect(image, 11, head + (frame ? 1 : -2), 2, 2, C_GREY + 1);
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image bat(int frame) {
+	Image image(28, 16, KEY);
+	int tip = frame ? 2 : 12;
+	for (int side = -1; side <= 1; side += 2) {
+		for (int k = 0; k < 11; k++) drawLine(image, 14, 8, 14 + side * (3 + k), tip + (k & 1) * 2, C_DUSK + 2);
+	}
+	fillEllipse(image, 14, 9, 4, 5, C_DUSK + 4);
+	image.at(12, 8) = C_RED + 14;
+	image.at(16, 8) = C_RED + 14;
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image ghost(int frame) {
+	Image image(24, 28, KEY);
+	fillEllipse(image, 12, 11, 10, 10, C_GREY + 13);
+	fillRect(image, 2, 11, 21, 12, C_GREY + 13);
+	for (int k = 0; k < 4; k++) fillDisc(image, 4 + k * 5 + (frame ? 2 : 0), 23, 2, C_GREY + 13);
+	fillEllipse(image, 15, 9, 2, 3, C_GREY + 1);
+	fillEllipse(image, 20, 9, 2, 3, C_GREY + 1);
+	fillEllipse(image, 18, 16, 2, 2, C_GREY + 3);
+	outline(image, C_GREY + 4);
+	return image;
+}
+
+// A cannon on a stone base, its barrel to the right.
+Image cannon() {
+	Image image(32, 28, KEY);
+	fillRect(image, 2, 18, 26, 10, C_STONE + 3);
+	fillRect(image, 2, 18, 26, 2, C_STONE + 6);
+	shadedDisc(image, 13, 14, 7, C_GREY + 3, 6);
+	fillRect(image, 14, 10, 16, 7, C_GREY + 4);
+	fillRect(image, 14, 10, 16, 2, C_GREY + 7);
+	fillRect(image, 28, 9, 3, 9, C_GREY + 2);
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image movingPlatform() {
+	Image image(64, 12, KEY);
+	fillRect(image, 0, 0, 64, 12, C_EARTH + 5);
+	fillRect(image, 0, 0, 64, 3, C_EARTH + 9);
+	for (int x = 6; x < 64; x += 16) fillRect(image, x, 4, 4, 4, C_STONE + 6);
+	frameRect(image, 0, 0, 64, 12, C_EARTH + 1);
+	return image;
+}
+
+Image spring() {
+	Image image(28, 20, KEY);
+	for (int k = 0; k < 4; k++) drawLine(image, 6, 6 + k * 3, 22, 8 + k * 3, C_GREY + 11);
+	fillRect(image, 2, 16, 24, 4, C_RED + 6);
+	fillRect(image, 2, 2, 24, 4, C_RED + 10);
+	fillRect(image, 2, 2, 24, 1, C_RED + 13);
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image plank() {
+	Image image(8, 8, KEY);
+	fillRect(image, 0, 0, 8, 5, C_EARTH + 7);
+	fillRect(image, 0, 0, 8, 1, C_EARTH + 10);
+	fillRect(image, 3, 5, 2, 3, C_SAND + 3); // the rope
+	return image;
+}
+
+Image cage() {
+	Image image(28, 32, KEY);
+	// The bird inside, behind the bars.
+	fillEllipse(image, 14, 20, 6, 5, C_BLUE + 6);
+	fillDisc(image, 17, 14, 3, C_BLUE + 7);
+	image.at(18, 13) = C_WHITE;
+	image.at(21, 14) = C_YELLOW + 3;
+	for (int x = 2; x < 28; x += 5) drawLine(image, x, 6, x, 29, C_YELLOW + 1);
+	fillRect(image, 1, 28, 26, 3, C_EARTH + 3);
+	fillEllipse(image, 14, 6, 12, 4, C_YELLOW + 2);
+	fillRect(image, 12, 0, 4, 3, C_YELLOW + 2);
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image bird(int frame) {
+	Image image(20, 16, KEY);
+	fillEllipse(image, 9, 10, 6, 4, C_BLUE + 6);
+	fillDisc(image, 15, 7, 3, C_BLUE + 7);
+	image.at(16, 6) = C_WHITE;
+	drawLine(image, 18, 7, 19, 8, C_YELLOW + 3);
+	fillEllipse(image, 8, frame ? 5 : 12, 5, 2, C_BLUE + 3);
+	drawLine(image, 3, 10, 0, 12, C_BLUE + 4);
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image warp(int frame) {
+	Image image(28, 36, KEY);
+	fillEllipse(image, 14, 18, 12, 17, C_GLOW + 1);
+	fillEllipse(image, 14, 18, 9, 13, C_GLOW + 4);
+	fillEllipse(image, 14, 18, 5, 8, C_WHITE);
+	for (int k = 0; k < 6; k++) {
+		double angle = (k + frame * 0.5) * M_PI / 3;
+		image.at(14 + (int)(8 * cos(angle)), 18 + (int)(12 * sin(angle))) = C_SPARKLE;
+	}
+	return image;
+}
+
+// The guardian: an armoured beetle facing right; wounded it glows red.
+Image guardian(int frame, bool hurt) {
+	Image image(56, 44, KEY);
+	int shell = hurt ? C_RED + 4 : C_DUSK + 2;
+	shadedDisc(image, 26, 24, 17, shell, hurt ? 10 : 6);
+	fillRect(image, 9, 24, 35, 8, hurt ? C_RED + 2 : C_DUSK + 1);
+	drawLine(image, 26, 8, 26, 40, C_GREY + 2);
+	shadedDisc(image, 44, 24, 9, C_STONE + 1, 7);
+	fillRect(image, 46, 20, 4, 4, hurt ? C_YELLOW + 4 : C_RED + 12);
+	drawLine(image, 50, 18, 55, 12 + frame * 2, C_GREY + 5);
+	drawLine(image, 50, 30, 55, 36 - frame * 2, C_GREY + 5);
+	for (int leg = 0; leg < 3; leg++) drawLine(image, 16 + leg * 10, 36, 14 + leg * 10 + frame * 2, 43, C_GREY + 3);
+	outline(image, C_GREY + 1);
+	return image;
+}
+
+Image jets(int frame) {
+	Image image(24, 12, KEY);
+	fillEllipse(image, 6, 5 + frame, 4, 5, C_ORANGE + 4);
+	fillEllipse(image, 18, 6 - frame, 4, 5, C_ORANGE + 4);
+	fillEllipse(image, 6, 4 + frame, 2, 3, C_YELLOW + 3);
+	fillEllipse(image, 18, 5 - frame, 2, 3, C_YELLOW + 3);
+	return image;
+}
+
+Image guardianShot() {
+	Image image(12, 12, KEY);
+	shadedDisc(image, 6, 6, 5, C_RED + 3, 12);
+	image.at(4, 4) = C_WHITE;
+	return image;
+}
+
+Image shieldOrb() {
+	Image image(8, 8, KEY);
+	shadedDisc(image, 4, 4, 3, C_BLUE + 2, 7);
+	image.at(3, 2) = C_WHITE;
+	return image;
+}
+
 SpriteRecord record(const Image& image) {
 	SpriteRecord result;
 	result.width = (unsigned short)(image.width / 4);
@@ -279,6 +464,38 @@ void makeDemoSprites(std::vector<Image>& images, std::vector<bool>& mainchar) {
 	images[S_AMMO] = ammoBox();
 	images[S_LIFE] = extraLife();
 	images[S_ENEMY_SHOT] = enemyShot();
+	images[S_AMMO_BOUNCE] = roundsBox(C_GREEN + 6);
+	images[S_AMMO_FIRE] = roundsBox(C_ORANGE + 4);
+	images[S_AMMO_BOMB] = roundsBox(C_RED + 8);
+	images[S_SHOT_BALL] = ball();
+	images[S_FLAME_RIGHT] = flame();
+	images[S_FLAME_LEFT] = mirrored(flame());
+	images[S_CANNON_RIGHT] = cannon();
+	images[S_CANNON_LEFT] = mirrored(cannon());
+	images[S_PLATFORM] = movingPlatform();
+	images[S_SPRING] = spring();
+	images[S_PLANK] = plank();
+	images[S_CAGE] = cage();
+	images[S_GUARDIAN_HURT_RIGHT] = guardian(0, true);
+	images[S_GUARDIAN_HURT_LEFT] = mirrored(guardian(0, true));
+	images[S_GUARDIAN_SHOT] = guardianShot();
+	images[S_SHIELD] = shieldOrb();
+	images[S_BOMB] = bomb();
+	for (int f = 0; f < 2; f++) {
+		images[S_FISH + f] = fish(f);
+		images[S_BAT + f] = bat(f);
+		images[S_GHOST_RIGHT + f] = ghost(f);
+		images[S_GHOST_LEFT + f] = mirrored(ghost(f));
+		images[S_BIRD_RIGHT + f] = bird(f);
+		images[S_BIRD_LEFT + f] = mirrored(bird(f));
+		images[S_WARP + f] = warp(f);
+		images[S_GUARDIAN_RIGHT + f] = guardian(f, false);
+		images[S_GUARDIAN_LEFT + f] = mirrored(guardian(f, false));
+		images[S_JETS + f] = jets(f);
+	}
+	// The unused numbers before the explosive's charge: blank 4 x 1 images.
+	for (Image& image : images)
+		if (!image.width) image = Image(4, 1, KEY);
 	for (Image& image : images) {
 		levelPalette(image.palette);
 		image.transparent = KEY;

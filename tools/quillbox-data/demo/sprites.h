@@ -30,7 +30,36 @@ enum DemoSprite {
 	S_ENEMY_SHOT = S_SHOT_LEFT + 2,
 	S_EXPLOSION,                         // 3 frames
 	S_SPARKLE = S_EXPLOSION + 3,         // 2 frames
-	S_COUNT = S_SPARKLE + 2
+	S_AMMO_BOUNCE = S_SPARKLE + 2,       // the other three weapons' rounds
+	S_AMMO_FIRE,
+	S_AMMO_BOMB,
+	S_SHOT_BALL,                         // the bouncing weapon's shot
+	S_FLAME_RIGHT,                       // the third weapon's shot
+	S_FLAME_LEFT,
+	S_FISH,                              // 2 frames: leaping up, falling
+	S_BAT,                               // 2 frames
+	S_GHOST_RIGHT,                       // 2 frames
+	S_GHOST_LEFT = S_GHOST_RIGHT + 2,
+	S_CANNON_RIGHT = S_GHOST_LEFT + 2,
+	S_CANNON_LEFT,
+	S_PLATFORM,
+	S_SPRING,
+	S_PLANK,
+	S_CAGE,
+	S_BIRD_RIGHT,                        // 2 frames
+	S_BIRD_LEFT = S_BIRD_RIGHT + 2,
+	S_WARP = S_BIRD_LEFT + 2,            // 2 frames
+	S_GUARDIAN_RIGHT = S_WARP + 2,       // 2 frames
+	S_GUARDIAN_LEFT = S_GUARDIAN_RIGHT + 2,
+	S_GUARDIAN_HURT_RIGHT = S_GUARDIAN_LEFT + 2,
+	S_GUARDIAN_HURT_LEFT,
+	S_JETS,                              // 2 frames
+	S_GUARDIAN_SHOT = S_JETS + 2,
+	S_SHIELD,
+	// The explosive weapon's charge has a fixed sprite number; the numbers
+	// up to it are blank.
+	S_BOMB = 130,
+	S_COUNT
 };
 
 // The pictures (widths are multiples of 4, colour 254 see-through) and
