@@ -72,11 +72,6 @@ class NVXLevel : public BaseLevel {
 		NVXLevelPlayer* stepAvatars[NVX_MAX_AVATARS];
 		int stepAvatarCount;
 
-		// The play loop's state.
-		bool menu, message;
-		int option;
-		unsigned int returnTime; // when the tally hands over; 0 = not yet
-
 		void release();
 		int loadTiles(const char* fileName);
 		int loadSprites();
@@ -113,13 +108,11 @@ class NVXLevel : public BaseLevel {
 
 		void receive(const unsigned char* data, int length) override;
 		FrameView getFrameView() const override;
-		// 1: on to the next level (already named to the game); 2: the single
-		// player was killed; 0: back to the menu; or an error code.
-		int play();
-		// play() is beginPlay, then playFrame until it reports the result
-		// (true, with the result).
-		void beginPlay();
-		bool playFrame(int& result);
+		// play() gives 1: on to the next level (already named to the game);
+		// 2: the single player was killed; 0: back to the menu; or an error
+		// code.
+		void beginPlay() override;
+		bool playFrame(int& result) override;
 		int step();
 		void draw();
 

@@ -14,7 +14,6 @@
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
 
-#define PLAY_START_TICKS 16
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
 #define WATER_COLOUR 72
@@ -23,22 +22,8 @@
 
 static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
 
-int NVXLevel::play() {
-	beginPlay();
-	int result;
-	while (!playFrame(result)) {
-	}
-	return result;
-}
-
 void NVXLevel::beginPlay() {
-	ticks = PLAY_START_TICKS;
-	tickOffset = globalTicks - ticks;
-	prevTicks = ticks;
-	prevStepTicks = 0;
-	menu = message = false;
-	option = 0;
-	returnTime = 0;
+	BaseLevel::beginPlay();
 	viewH = canvasH;
 	video.setPalette(palette);
 	if (musicFile) playMusic(musicFile);

@@ -23,8 +23,7 @@ NVXLevel::NVXLevel(Game* session)
 	: BaseLevel(session), tileSet(NULL), flippedTileSet(NULL), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
 	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),
-	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0), menu(false),
-	  message(false), option(0), returnTime(0) {
+	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
 	playerAnims[0] = playerAnims[1] = NULL;
 	memset(warpTargets, 0, sizeof(warpTargets));
