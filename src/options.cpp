@@ -8,7 +8,8 @@
 
 RunOptions::RunOptions()
 	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0) {}
+	  uncapped(false), help(false), version(false), display(-1), scale(0), host(NULL), mode(M_COOP), join(NULL),
+	  port(0) {}
 
 #ifndef QUILLBOX_VERSION
 #define QUILLBOX_VERSION "unknown"
@@ -33,12 +34,19 @@ const char* usageText() {
 		"\n"
 		"Playing, recording, replaying:\n"
 		"  --level=NAME         a single-player game from that level file, then end\n"
-		"  --difficulty=N       with --level: 0 easy, 1 medium (default), 2 hard, 3 turbo\n"
+		"  --difficulty=N       with --level or --host: 0 easy, 1 medium (default), 2 hard, 3 turbo\n"
 		"  --record=FILE        record the game being played\n"
 		"  --replay=FILE        play a recording at its own speed, then end\n"
 		"  --timedemo=FILE      play a recording as fast as possible, print the speed\n"
 		"  --dump=FILE          with --level, --replay, --timedemo: a JSON line a frame\n"
 		"  --snap=N[,N...]      the screen of those frames as snap-N.png\n"
+		"\n"
+		"Network games (TCP port 10052):\n"
+		"  --host=LEVEL         host a game from that level file; the host's own player\n"
+		"                       stands still (works headless); ends on SIGINT or SIGTERM\n"
+		"  --mode=MODE          with --host: coop (default), battle, teambattle or race\n"
+		"  --join=ADDRESS       join the game of the server at that IPv4 address\n"
+		"  --port=N             with --host or --join: another TCP port\n"
 		"\n"
 		"  --help               show this text and end\n"
 		"  --version            show the version and end\n"
@@ -48,6 +56,35 @@ const char* usageText() {
 		"$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
 		"Exit status: 0 normally, 1 a game or recording that cannot be played, 2 a bad\n"
 		"option, 255 or 252 when data files the game needs are missing.\n";
+}
+
+// The longest address text --join takes.
+#define OPTIONS_MAX_ADDRESS 64
+
+static bool parseMode(const char* text, GameModeType& mode) {
+	static const struct {
+		const char* name;
+		GameModeType mode;
+	} modes[] = {{"coop", M_COOP}, {"battle", M_BATTLE}, {"teambattle", M_TEAMBATTLE}, {"race", M_RACE}};
+	for (const auto& entry : modes) {
+		if (!strcmp(text, entry.name)) {
+			mode = entry.mode;
+			return true;
+		}
+	}
+	return false;
+}
+
+static bool parsePort(const char* text, int& port) {
+	long value = 0;
+	int digits = 0;
+	while (*text >= '0' && *text <= '9') {
+		if (++digits > 5) return false;
+		value = value * 10 + (*text++ - '0');
+	}
+	if (*text || !digits || value < 1 || value > 65535) return false;
+	port = (int)value;
+	return true;
 }
 
 // The value of "--name=value" when `argument` is that option.
@@ -80,19 +117,43 @@ static bool validPath(const char* path) {
 
 bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, size_t size) {
 	options = RunOptions();
-	bool difficultyGiven = false, snapGiven = false;
+	bool difficultyGiven = false, snapGiven = false, modeGiven = false;
 	for (int i = 1; i < argc; i++) {
 		const char* argument = argv[i];
 		if (strncmp(argument, "--", 2)) continue;
 		const char* value;
 		const char** target = NULL;
-		if ((value = optionValue(argument, "--level"))) {
+		if ((value = optionValue(argument, "--level")) || (value = optionValue(argument, "--host"))) {
 			if (strlen(value) > RECORDING_MAX_NAME || !isPlainFileName(value) || strchr(value, ' ')) {
 				snprintf(error, size, "%s: the level must be a plain file name of at most %d characters", argument,
 					RECORDING_MAX_NAME);
 				return false;
 			}
-			target = &options.level;
+			target = argument[2] == 'l' ? &options.level : &options.host;
+		} else if ((value = optionValue(argument, "--mode"))) {
+			if (modeGiven || !parseMode(value, options.mode)) {
+				snprintf(error, size, "%s: coop, battle, teambattle or race expected (once)", argument);
+				return false;
+			}
+			modeGiven = true;
+			continue;
+		} else if ((value = optionValue(argument, "--join"))) {
+			if (options.join) {
+				snprintf(error, size, "%s: given twice", argument);
+				return false;
+			}
+			if (!*value || strlen(value) > OPTIONS_MAX_ADDRESS) {
+				snprintf(error, size, "%s: an IPv4 address is expected", argument);
+				return false;
+			}
+			options.join = value;
+			continue;
+		} else if ((value = optionValue(argument, "--port"))) {
+			if (options.port || !parsePort(value, options.port)) {
+				snprintf(error, size, "%s: a port from 1 to 65535 expected (once)", argument);
+				return false;
+			}
+			continue;
 		} else if ((value = optionValue(argument, "--difficulty"))) {
 			if (difficultyGiven) {
 				snprintf(error, size, "%s: given twice", argument);
@@ -167,12 +228,29 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		*target = value;
 	}
 
+	int games = (options.level != NULL) + (options.replay != NULL) + (options.host != NULL) + (options.join != NULL);
+	if (games > 1 && (options.host || options.join)) {
+		snprintf(error, size, "--host and --join cannot be used with each other, --level, --replay or --timedemo");
+		return false;
+	}
+	if (modeGiven && !options.host) {
+		snprintf(error, size, "--mode needs --host");
+		return false;
+	}
+	if (options.port && !options.network()) {
+		snprintf(error, size, "--port needs --host or --join");
+		return false;
+	}
+	if (options.record && options.network()) {
+		snprintf(error, size, "--record cannot be used with --host or --join");
+		return false;
+	}
 	if (options.level && options.replay) {
 		snprintf(error, size, "--level cannot be used with --replay or --timedemo (the recording names its level)");
 		return false;
 	}
-	if (difficultyGiven && !options.level) {
-		snprintf(error, size, "--difficulty needs --level");
+	if (difficultyGiven && !options.level && !options.host) {
+		snprintf(error, size, "--difficulty needs --level or --host");
 		return false;
 	}
 	if (options.record && options.replay) {

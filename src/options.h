@@ -17,6 +17,13 @@
 //   --fullscreen      full screen (remembered)
 //   --scale=N         the window N times the game's size (remembered)
 //   --help, --version print and end, before anything is set up
+//   --host=LEVEL      host a network game from that level file (the host's
+//   --mode=MODE       own player stands still): coop (default), battle,
+//                     teambattle or race; --difficulty as with --level
+//   --join=ADDRESS    join the network game of the server at that IPv4 address
+//   --port=N          with --host or --join: the TCP port instead of 10052
+
+#include "menu/gamemodetype.h"
 
 #include <stddef.h>
 
@@ -39,10 +46,16 @@ struct RunOptions {
 	bool help, version;
 	int display; // OPTIONS_WINDOW, OPTIONS_FULLSCREEN, or -1: as remembered
 	int scale;   // 1..OPTIONS_MAX_SCALE; 0: as remembered
+	const char* host;  // the level file of --host
+	GameModeType mode; // of the hosted game
+	const char* join;  // the address of --join
+	int port;          // 0: the default
 
 	RunOptions();
 	// A game is played straight from the command line.
 	bool direct() const { return level || replay; }
+	// A network game is hosted or joined straight from the command line.
+	bool network() const { return host || join; }
 };
 
 // False with a message in `error` (naming the option) for an unknown option,

@@ -10,6 +10,7 @@
 #include "io/network.h"
 #include "io/sound.h"
 #include "game/game.h"
+#include "game/gamestart.h"
 #include "level/panelfile.h"
 #include "menu/mainmenu.h"
 #include "options.h"
@@ -243,6 +244,49 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	return status;
 }
 
+// A network game straight from the command line (--host, --join): the
+// program ends with it. The exit status: 0 when it ended normally (also by
+// closing the window or a signal), 1 when it could not be hosted or joined or
+// ended with an error.
+static int runNetworkGame(const RunOptions& options) {
+	if (options.port) net->setPort(options.port);
+	std::unique_ptr<Game> game;
+	int result;
+	if (options.host) {
+		char* levelName = createString(options.host);
+		result = createGame(options.mode, levelName, options.difficulty, game);
+		delete[] levelName;
+		if (result) {
+			if (result == ERR_QUIT) return 0;
+			logError("COULD NOT CREATE SERVER", options.host);
+			return 1;
+		}
+		printf("Hosting %s on port %d.\n", options.host, net->getPort());
+		fflush(stdout);
+	} else {
+		char* address = createString(options.join);
+		result = createClientGame(address, game);
+		delete[] address;
+		if (result) {
+			const char* text = joinFailureText(result);
+			if (!text) return 0;
+			char line[64];
+			copyString(line, text, sizeof(line));
+			for (char* c = line; *c; c++)
+				if (*c == '\n') *c = ' ';
+			logError(line, options.join);
+			return 1;
+		}
+	}
+	result = playGame(game);
+	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
+		logError(result == ERR_DISCONNECTED ? "The connection to the server was lost" : "The game ended with an error",
+			options.host ? options.host : options.join);
+		return 1;
+	}
+	return 0;
+}
+
 // The files start-up and the first screens read, and what the program
 // returns when one is missing (as start-up or the screen would fail).
 static const struct {
@@ -269,15 +313,16 @@ int checkDataFiles(int argc, char** argv, const RunOptions& options) {
 	char missing[512] = "";
 	size_t length = 0;
 	for (const auto& needed : neededFiles) {
-		if (needed.menu && options.direct()) continue;
+		if (needed.menu && (options.direct() || options.network())) continue;
 		if (foundAlong(list, needed.name)) continue;
 		if (!status || needed.status == -1) status = needed.status;
 		length += snprintf(missing + length, sizeof(missing) - length, "%s%s", length ? ", " : "", needed.name);
 		if (length >= sizeof(missing)) length = sizeof(missing) - 1;
 	}
-	if (!status && options.level && !foundAlong(list, options.level)) {
+	const char* firstLevel = options.level ? options.level : options.host;
+	if (!status && firstLevel && !foundAlong(list, firstLevel)) {
 		status = 1;
-		snprintf(missing, sizeof(missing), "%s", options.level);
+		snprintf(missing, sizeof(missing), "%s", firstLevel);
 	}
 	if (status) {
 		fprintf(stderr, "Cannot find the game's data: %s (looked up in lower case, then in any case).\n", missing);
@@ -340,6 +385,12 @@ int runMain(int argc, char** argv) {
 
 	if (options.direct()) {
 		int status = runDirectGame(options, dump);
+		freeMain();
+		return status;
+	}
+	if (options.network()) {
+		int status = runNetworkGame(options);
+		resetFrameFeed();
 		freeMain();
 		return status;
 	}

@@ -56,6 +56,24 @@ TEST(RunOptions, GoodCommandLines) {
 	ASSERT_TRUE(replay.ok) << replay.error;
 	EXPECT_FALSE(replay.options.timedemo);
 	EXPECT_TRUE(parse({"--record=r.txt"}).ok) << "recording a game started from the menu";
+	EXPECT_FALSE(none.options.network());
+
+	Parsed host = parse({"--host=LEVEL0.001", "--mode=teambattle", "--difficulty=2", "--port=20000"});
+	ASSERT_TRUE(host.ok) << host.error;
+	EXPECT_TRUE(host.options.host); // into parse's argv, gone by now
+	EXPECT_EQ(host.options.mode, M_TEAMBATTLE);
+	EXPECT_EQ(host.options.difficulty, 2);
+	EXPECT_EQ(host.options.port, 20000);
+	EXPECT_TRUE(host.options.network());
+	EXPECT_FALSE(host.options.direct());
+	Parsed coop = parse({"--host=LEVEL0.001"});
+	ASSERT_TRUE(coop.ok) << coop.error;
+	EXPECT_EQ(coop.options.mode, M_COOP);
+	EXPECT_EQ(coop.options.port, 0);
+	Parsed join = parse({"--join=192.168.1.20"});
+	ASSERT_TRUE(join.ok) << join.error;
+	EXPECT_TRUE(join.options.join);
+	EXPECT_TRUE(join.options.network());
 
 	Parsed display = parse({"--fullscreen", "--scale=3", "--help", "--version", "--fullscreen"});
 	ASSERT_TRUE(display.ok) << display.error;
@@ -98,6 +116,22 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--levels=A"}, "--levels=A: unknown option"},
 		{{"--uncapped=1"}, "--uncapped=1: unknown option"},
 		{{"--level"}, "--level: unknown option"},
+		{{"--host=../x"}, "--host=../x"},
+		{{"--host=A", "--mode=single"}, "--mode=single"},
+		{{"--host=A", "--mode=race", "--mode=coop"}, "--mode=coop"},
+		{{"--mode=race"}, "--mode needs --host"},
+		{{"--host=A", "--join=1.2.3.4"}, "--host and --join cannot"},
+		{{"--host=A", "--level=B"}, "--host and --join cannot"},
+		{{"--join=1.2.3.4", "--replay=r"}, "--host and --join cannot"},
+		{{"--join="}, "--join="},
+		{{"--join=" + std::string(65, '1')}, "--join="},
+		{{"--join=a", "--join=b"}, "--join=b: given twice"},
+		{{"--join=a", "--port=0"}, "--port=0"},
+		{{"--join=a", "--port=65536"}, "--port=65536"},
+		{{"--join=a", "--port=x1"}, "--port=x1"},
+		{{"--port=1000"}, "--port needs"},
+		{{"--join=a", "--record=r"}, "--record cannot be used with --host"},
+		{{"--join=a", "--dump=d"}, "--dump and --snap need"},
 		{{"--window", "--fullscreen"}, "--window and --fullscreen"},
 		{{"--scale=0"}, "--scale=0"},
 		{{"--scale=17"}, "--scale=17"},

@@ -53,11 +53,6 @@ class Bonus : public BaseLevel {
 		char* musicFile;
 		unsigned char startX, startY;
 
-		// The play loop's state.
-		bool menu, message;
-		int option;
-		unsigned int returnTime; // when play returns; 0 = not yet
-
 		void release();
 		int loadSprites();
 		int loadTiles(const char* fileName);
@@ -79,11 +74,10 @@ class Bonus : public BaseLevel {
 		// places the players (start cell, getPlayerAnims).
 		int load(char* fileName);
 
-		// Runs the stage: 1 won, 2 lost, 0 back to the menu, or an error code.
-		int play();
-		// play() is beginPlay, then playFrame until it reports the result.
-		void beginPlay();
-		bool playFrame(int& result);
+		// play() runs the stage: 1 won, 2 lost, 0 back to the menu, or an
+		// error code.
+		void beginPlay() override;
+		bool playFrame(int& result) override;
 		// One logic step: BONUS_GO_ON, BONUS_WON or BONUS_ENDED.
 		int step();
 		void draw();

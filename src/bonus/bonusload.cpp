@@ -19,8 +19,7 @@
 #define WALL_LAST 0xCF
 
 Bonus::Bonus(Game* session)
-	: BaseLevel(session), background(NULL), font(NULL), spriteSet(NULL), direction(0), musicFile(NULL), startX(0), startY(0),
-	  menu(false), message(false), option(0), returnTime(0) {
+	: BaseLevel(session), background(NULL), font(NULL), spriteSet(NULL), direction(0), musicFile(NULL), startX(0), startY(0) {
 	memset(tiles, 0, sizeof(tiles));
 	memset(events, 0, sizeof(events));
 	memset(tilePixels, 0, sizeof(tilePixels));

@@ -11,7 +11,6 @@
 #include "level/level.h"
 #include "player/player.h"
 
-#define PLAY_START_TICKS 16
 // The white-out at the end, and how long after it play returns.
 #define BONUS_END_MS 2000
 // The centre of a cell: in-cell positions strictly between these.
@@ -41,24 +40,8 @@ bool Bonus::checkMask(fixed x, fixed y) const {
 	return (mask[tiles[cell]] >> block) & 1;
 }
 
-int Bonus::play() {
-	beginPlay();
-	int result;
-	while (!playFrame(result)) {
-	}
-	return result;
-}
-
 void Bonus::beginPlay() {
-	ticks = PLAY_START_TICKS;
-	// The clock continues from its start value however soon the first frame
-	// comes.
-	tickOffset = globalTicks - ticks;
-	prevTicks = ticks;
-	prevStepTicks = 0;
-	menu = message = false;
-	option = 0;
-	returnTime = 0;
+	BaseLevel::beginPlay();
 	video.setPalette(palette);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/gamemode.h"
 #include "globals.h"
+#include "level/level.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -93,8 +94,14 @@ void Game::resetPlayer(Player* player) {
 }
 
 void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims) {
-	// A player joining a running level gets placeholder animations from the
-	// multiplayer code; until then there is nothing to give.
-	if (!anims) return;
+	Anim* placeholders[PLAYER_ANIMS];
+	if (!anims) {
+		// A player joining a running level: the level's first animation in
+		// every slot until the player's own arrive in its animations message.
+		Level* primary = levelType == LT_LEVEL ? dynamic_cast<Level*>(level) : NULL;
+		if (!primary) return;
+		for (int i = 0; i < PLAYER_ANIMS; i++) placeholders[i] = primary->getAnim(0);
+		anims = placeholders;
+	}
 	player->reset(level, levelType, anims, checkX, checkY);
 }

@@ -16,6 +16,7 @@
 class Anim;
 class GameMode;
 class Level;
+class NVXLevel;
 class Player;
 
 // Player records a game holds at most (the host and 31 joined).
@@ -58,6 +59,8 @@ class Game {
 		// One bonus stage: 1 won, another positive result lost (played
 		// again), 0 back to the menu, or an error code.
 		virtual int playBonusStage(char* fileName);
+		// The same for a second-format level (network games refuse them).
+		virtual int playNvxLevel(char* fileName, bool checkpoint);
 
 	public:
 		// A single-player game: one player record, the local player.
@@ -82,6 +85,9 @@ class Game {
 		// player's avatar. 0 with the level in `out`, or the error code (`out`
 		// then empty).
 		int loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out);
+		// The same for a second-format level: its own loading screen (the
+		// title from the file), the load and every player's avatar.
+		int loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out);
 
 		int getPlayerCount() const { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 
+#include "game/protocol.h"
 #include "globals.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
@@ -42,15 +43,16 @@ int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out
 
 	if (multiplayer) {
 		// The others learn the next level and the local player's animations.
-		unsigned char next[5] = {5, MSG_LEVEL_PROPERTY, 0, (unsigned char)level->getNextLevel(),
-			(unsigned char)level->getNextWorld()};
-		send(next, sizeof(next));
-		unsigned char anims[3 + PLAYER_ANIMS];
-		anims[0] = sizeof(anims);
-		anims[1] = MSG_PLAYER_ANIMS;
-		anims[2] = 0;
-		for (int i = 0; i < PLAYER_ANIMS; i++) anims[3 + i] = level->getPlayerAnimNumber(i);
-		send(anims, sizeof(anims));
+		unsigned char message[MESSAGE_MAX];
+		int length = encodeLevelProperty(message, 0, (unsigned char)level->getNextLevel(),
+			(unsigned char)level->getNextWorld());
+		send(message, length);
+		PlayerAnims anims;
+		anims.player = 0;
+		anims.set = false;
+		for (int i = 0; i < PLAYER_ANIMS; i++) anims.anims[i] = level->getPlayerAnimNumber(i);
+		length = encodePlayerAnims(message, anims);
+		send(message, length);
 	}
 
 	for (int i = 0; i < getPlayerCount(); i++) resetPlayer(getPlayer(i), level.get(), LT_LEVEL, level->getPlayerAnims());

@@ -84,8 +84,7 @@ int Game::play() {
 		if (bonus) {
 			result = playBonusStage(fileName);
 		} else if (isNvxLevelName(fileName)) {
-			log("Second-format levels cannot be played yet", fileName);
-			result = ERR_FILE;
+			result = playNvxLevel(fileName, checkpoint);
 		} else {
 			result = playLevel(fileName, checkpoint, planetId);
 		}

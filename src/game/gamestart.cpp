@@ -1,6 +1,8 @@
 #include "game/gamestart.h"
 
+#include "game/clientgame.h"
 #include "game/game.h"
+#include "game/servergame.h"
 #include "level/demolevel.h"
 #include "player/player.h"
 #include "types.h"
@@ -8,23 +10,40 @@
 
 #define DEMO_MACRO "MACRO.2"
 
-// Network games are not part of the program yet: starting one fails (saying
-// so in the log) and the menus report it as they would any failure.
-
 int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
 	out.reset();
-	if (mode != M_SINGLE) {
-		log("Network games cannot be hosted yet", firstLevel);
-		return ERR_FILE;
+	try {
+		if (mode == M_SINGLE) out.reset(new Game(firstLevel, difficulty));
+		else out.reset(new ServerGame(mode, firstLevel, difficulty));
+	} catch (int code) {
+		if (mode != M_SINGLE) log("Could not host the game", code);
+		return code;
 	}
-	out.reset(new Game(firstLevel, difficulty));
 	return 0;
 }
 
 int createClientGame(char* address, std::unique_ptr<Game>& out) {
 	out.reset();
-	log("Network games cannot be joined yet", address);
-	return ERR_CONNECT;
+	try {
+		out.reset(new ClientGame(address));
+	} catch (int code) {
+		return code;
+	}
+	return 0;
+}
+
+const char* joinFailureText(int code) {
+	switch (code) {
+		case ERR_DATA: return "INCORRECT DATA\nRECEIVED";
+		case ERR_VERSION: return "WRONG SERVER VERSION";
+		case ERR_TIMEOUT: return "OPERATION TIMED OUT";
+		case ERR_CONNECT: return "COULD NOT CONNECT";
+		case ERR_ADDRESS: return "INVALID ADDRESS";
+		case ERR_SOCKET: return "SOCKET ERROR";
+		case ERR_BACK:
+		case ERR_QUIT: return NULL;
+		default: return "COULD NOT COMPLETE CONNECTION";
+	}
 }
 
 int playGame(std::unique_ptr<Game>& game) {

@@ -20,6 +20,10 @@ int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_
 // the code that prevented it.
 int createClientGame(char* address, std::unique_ptr<Game>& out);
 
+// What the user is told when joining failed with the code (NULL: nothing,
+// for Escape and a closed window).
+const char* joinFailureText(int code);
+
 // Plays the game, then destroys it (`game` is empty afterwards). Returns what
 // play returned.
 int playGame(std::unique_ptr<Game>& game);

@@ -17,8 +17,27 @@
 
 BaseLevel::BaseLevel(Game* session)
 	: game(session), viewX(0), viewY(0), viewH(0), paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
-	  endTime(0), smoothfps(50.0f), items(0), multiplayer(session && session->isMultiplayer()), paused(false), stage(LS_NORMAL), stats(0) {
+	  endTime(0), smoothfps(50.0f), items(0), multiplayer(session && session->isMultiplayer()), paused(false), stage(LS_NORMAL), stats(0),
+	  menu(false), message(false), option(0), returnTime(0) {
 	memset(palette, 0, sizeof(palette));
+}
+
+int BaseLevel::play() {
+	beginPlay();
+	int result;
+	while (!playFrame(result)) {
+	}
+	return result;
+}
+
+void BaseLevel::beginPlay() {
+	ticks = LEVEL_PLAY_START_TICKS;
+	tickOffset = globalTicks - ticks;
+	prevTicks = ticks;
+	prevStepTicks = 0;
+	menu = message = false;
+	option = 0;
+	returnTime = 0;
 }
 
 BaseLevel::~BaseLevel() {

@@ -47,6 +47,9 @@ enum LevelType {
 #define MSG_LEVEL_STAGE 0x12
 #define MSG_PLAYER_ANIMS 0x20
 
+// The level clock's value when play starts.
+#define LEVEL_PLAY_START_TICKS 16
+
 // Entries of the pause menu.
 #define PAUSE_MENU_OPTIONS 5
 
@@ -74,6 +77,11 @@ class BaseLevel {
 		bool paused;
 		LevelStage stage;
 		int stats;
+		// The play loop's state: the pause menu and its entry, the pause
+		// message, and when the level hands over (0: not yet).
+		bool menu, message;
+		int option;
+		unsigned int returnTime;
 
 		void timeCalcs();
 		// Per-frame housekeeping of a play loop: 1 to go on, 0 to leave for
@@ -96,6 +104,15 @@ class BaseLevel {
 		// A player is about to leave the game: nothing of the level may point
 		// at it or its avatar afterwards.
 		virtual void playerLeaving(Player*) {}
+
+		// The frame loop every level kind shares: beginPlay, then playFrame
+		// until it reports the play result.
+		virtual int play();
+		// The clock at its start value (however soon the first frame comes,
+		// it never goes below it), no pause menu or message, no hand-over.
+		virtual void beginPlay();
+		// One frame; true once the level is over, with play's result.
+		virtual bool playFrame(int& result) = 0;
 
 		void addTimer();
 		void setStage(LevelStage newStage);

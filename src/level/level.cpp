@@ -55,11 +55,8 @@ void Level::initLevel() {
 		path[i].node = 0;
 	}
 	tiles = 0;
-	menu = message = false;
-	option = 0;
 	timeBonus = -1;
 	perfect = 0;
-	returnTime = 0;
 	startX = startY = 0;
 	memset(playerAnimNumbers, 0, sizeof(playerAnimNumbers));
 	for (int i = 0; i < PLAYER_ANIMS; i++) playerAnims[i] = NULL;

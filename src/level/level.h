@@ -135,20 +135,15 @@ class Level : public BaseLevel {
 		// Live event objects per cell, so that spawning needs no list walk.
 		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
-		// The play loop's state: the pause menu, the pause message and the
-		// end-of-level tally.
-		bool menu, message;
-		int option;
+		// The end-of-level tally.
 		int timeBonus;           // -1 until the tally's first frame
 		int perfect;
-		unsigned int returnTime; // when the level hands over; 0 = not yet
 
 		Player* getLocalRecord();
 		LevelPlayer* getLocalAvatar();
 
-		// play() is beginPlay, then playFrame until it reports the result.
-		void beginPlay();
-		bool playFrame(int& result);
+		void beginPlay() override;
+		bool playFrame(int& result) override;
 		int handOver();
 		// New events for the cells near the view that have none live.
 		void spawnEvents();
@@ -207,7 +202,6 @@ class Level : public BaseLevel {
 
 		void receive(const unsigned char* data, int length) override;
 		FrameView getFrameView() const override;
-		virtual int play();
 		// One game-logic step: 0, or 2 when the single player was killed.
 		int step();
 		void draw();
@@ -235,6 +229,7 @@ class Level : public BaseLevel {
 		Sprite* getSprite(unsigned char sprite);
 		Anim* getAnim(unsigned char anim);
 		Anim* getMiscAnim(unsigned char anim);
+		int getTileCount() const { return tiles; }
 		int getSoundEffect(int sound); // level sound 1..32 -> effect index or -1
 		void playSound(int sound);
 		void setNext(int nextLevel, int nextWorld);

@@ -18,7 +18,6 @@
 #include "util.h"
 
 // The level clock's value when play begins.
-#define PLAY_START_TICKS 16
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
 
@@ -40,26 +39,10 @@ LevelPlayer* Level::getLocalAvatar() {
 	return local ? local->getLevelPlayer() : NULL;
 }
 
-int Level::play() {
-	beginPlay();
-	int result;
-	while (!playFrame(result)) {
-	}
-	return result;
-}
-
 void Level::beginPlay() {
-	ticks = PLAY_START_TICKS;
-	// The clock continues from its start value: the first frame, however
-	// soon it comes, never takes it below 16.
-	tickOffset = globalTicks - ticks;
-	prevTicks = ticks;
-	prevStepTicks = 0;
-	menu = message = false;
-	option = 0;
+	BaseLevel::beginPlay();
 	timeBonus = -1;
 	perfect = 0;
-	returnTime = 0;
 	viewH = defaultViewHeight();
 	// The game's rules reach the level being played through the game.
 	if (game) game->setCurrentLevel(this);

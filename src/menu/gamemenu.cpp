@@ -217,21 +217,6 @@ int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
 	return finishGame(this, game);
 }
 
-// What the menu says when joining failed (NULL: nothing).
-static const char* joinFailure(int code) {
-	switch (code) {
-		case ERR_DATA: return "INCORRECT DATA\nRECEIVED";
-		case ERR_VERSION: return "WRONG SERVER VERSION";
-		case ERR_TIMEOUT: return "OPERATION TIMED OUT";
-		case ERR_CONNECT: return "COULD NOT CONNECT";
-		case ERR_ADDRESS: return "INVALID ADDRESS";
-		case ERR_SOCKET: return "SOCKET ERROR";
-		case ERR_BACK:
-		case ERR_QUIT: return NULL;
-		default: return "COULD COMPLETE CONNECTION";
-	}
-}
-
 int GameMenu::joinGame() {
 	int result = textInput("ip address:", netAddress);
 	if (result < 0) return result;
@@ -239,7 +224,7 @@ int GameMenu::joinGame() {
 	std::unique_ptr<Game> game;
 	result = createClientGame(netAddress, game);
 	if (result) {
-		const char* text = joinFailure(result);
+		const char* text = joinFailureText(result);
 		if (text && message(text) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}

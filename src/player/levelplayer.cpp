@@ -15,7 +15,6 @@
 
 // Player colours pick ranges of the sprite palette: colour c covers the
 // indices from colourStarts[c] up to colourStarts[c + 1] - 1.
-#define PLAYER_COLOURS 14
 static const int colourStarts[PLAYER_COLOURS + 1] = {0, 16, 23, 32, 48, 64, 75, 80, 88, 96, 104, 112, 116, 124, 256};
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 // The replaced ranges of the character's sprites and the colour slot filling each.
@@ -23,8 +22,6 @@ static const struct {
 	int first, count, slot;
 } colourRanges[4] = {{48, 16, 0}, {32, 16, 1}, {23, 9, 2}, {88, 8, 3}};
 
-#define SHIELD_MAX 6
-#define ENERGY_MAX 4
 #define HURT_SOUND 3
 
 static int clampInt(int value, int low, int high) {

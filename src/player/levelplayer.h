@@ -23,6 +23,10 @@ class GameMode;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
+// Entries of the colour tables a character's colours index.
+#define PLAYER_COLOURS 14
+#define ENERGY_MAX 4
+#define SHIELD_MAX 6
 
 enum PlayerEvent {
 	LPE_NONE = 0,

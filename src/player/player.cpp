@@ -2,8 +2,10 @@
 
 #include "io/controls.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevel.h"
 #include "player/bonusplayer.h"
 #include "player/levelplayer.h"
+#include "player/nvxlevelplayer.h"
 
 #include "util.h"
 
@@ -12,7 +14,8 @@
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 
 Player::Player()
-	: levelPlayer(NULL), bonusPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0), bird(false), team(0), teamScore(0) {
+	: levelPlayer(NULL), bonusPlayer(NULL), nvxLevelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0),
+	  bird(false), team(0), teamScore(0) {
 	memset(pcontrols, 0, sizeof(pcontrols));
 	memcpy(cols, defaultCols, 4);
 	memset(ammo, 0, sizeof(ammo));
@@ -44,6 +47,8 @@ void Player::deinit() {
 	levelPlayer = NULL;
 	delete bonusPlayer;
 	bonusPlayer = NULL;
+	delete nvxLevelPlayer;
+	nvxLevelPlayer = NULL;
 	delete[] name;
 	name = NULL;
 }
@@ -57,14 +62,22 @@ void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned
 	// The bird waits in the record through a bonus stage.
 	delete bonusPlayer;
 	bonusPlayer = NULL;
-	// The level type names the level's class.
+	if (nvxLevelPlayer) {
+		bird = nvxLevelPlayer->hasBird();
+		delete nvxLevelPlayer;
+		nvxLevelPlayer = NULL;
+	}
+	// The level type names the level's class. A second-format avatar takes
+	// its animations from the level's player set.
 	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
 	else if (levelType == LT_BONUS) bonusPlayer = new BonusPlayer(this, anims, gridX, gridY);
+	else if (levelType == LT_NVXLEVEL) nvxLevelPlayer = new NVXLevelPlayer(this, static_cast<NVXLevel*>(level), gridX, gridY, bird);
 	memset(pcontrols, 0, sizeof(pcontrols));
 }
 
 void Player::reset(unsigned char x, unsigned char y) {
 	if (levelPlayer) levelPlayer->reset(x, y);
+	else if (nvxLevelPlayer) nvxLevelPlayer->reset(x, y);
 }
 
 void Player::addScore(int addedScore) {
@@ -115,6 +128,7 @@ void Player::send(unsigned char* buffer) {
 	buffer[24] = (unsigned char)lives;
 	buffer[28] = (unsigned char)fireSpeed;
 	if (levelPlayer) levelPlayer->send(buffer);
+	if (nvxLevelPlayer) nvxLevelPlayer->send(buffer);
 }
 
 void Player::receive(const unsigned char* data, int length) {
@@ -139,4 +153,5 @@ void Player::receive(const unsigned char* data, int length) {
 		fireSpeed = data[28];
 	}
 	if (levelPlayer) levelPlayer->receive(data, length);
+	if (nvxLevelPlayer) nvxLevelPlayer->receive(data, length);
 }

@@ -12,6 +12,7 @@ class Anim;
 class BaseLevel;
 class BonusPlayer;
 class LevelPlayer;
+class NVXLevelPlayer;
 
 #define PCONTROLS 8
 #define PLAYER_ANIM_SLOTS 38
@@ -27,6 +28,7 @@ class Player {
 	private:
 		LevelPlayer* levelPlayer; // owned
 		BonusPlayer* bonusPlayer; // owned
+		NVXLevelPlayer* nvxLevelPlayer; // owned; at most one avatar exists
 		char* name;
 		bool pcontrols[PCONTROLS];
 		unsigned char cols[4];    // PlayerColour values as given; the avatar checks them
@@ -41,6 +43,7 @@ class Player {
 
 		// Firing and weapon changes work on the ammunition directly.
 		friend class LevelPlayer;
+		friend class NVXLevelPlayer;
 
 		Player(const Player&);
 		Player& operator=(const Player&);
@@ -89,6 +92,7 @@ class Player {
 		int getTeamScore() const { return teamScore; }
 		LevelPlayer* getLevelPlayer() { return levelPlayer; }
 		BonusPlayer* getBonusPlayer() { return bonusPlayer; }
+		NVXLevelPlayer* getNVXLevelPlayer() { return nvxLevelPlayer; }
 };
 
 #endif

@@ -50,6 +50,10 @@ class StageLevel : public BaseLevel {
 	public:
 		explicit StageLevel(Game* session) : BaseLevel(session) {}
 		void receive(const unsigned char*, int) override {}
+		bool playFrame(int& result) override {
+			result = 0;
+			return true;
+		}
 };
 
 TEST(GameMode, EachTypeMakesItsModeAndNoOtherValueMakesOne) {

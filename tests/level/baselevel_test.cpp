@@ -32,6 +32,10 @@ class TestLevel : public BaseLevel {
 
 		explicit TestLevel(Game* session = NULL) : BaseLevel(session) {}
 		void receive(const unsigned char*, int) override {}
+		bool playFrame(int& result) override {
+			result = 0;
+			return true;
+		}
 
 		void start() {
 			tickOffset = globalTicks;

@@ -2,12 +2,14 @@
 
 #include "globals.h"
 #include "io/file.h"
+#include "io/network.h"
 #include "menu/menufile.h"
 #include "types.h"
 #include "util.h"
 
 #include "harness/inputscript.h"
 #include "harness/menufixture.h"
+#include "harness/scoped.h"
 
 #include <SDL.h>
 
@@ -126,8 +128,8 @@ TEST_F(GameMenuTest, EntriesWithoutAPictureShowNone) {
 
 TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 	for (const char* name : {"level0.000", "level0.015", "level0.030", "level0.050", "bonusmap.000"}) touch(name);
-	// A single-player game starts and finds no level data here; hosting is not
-	// possible yet.
+	// A single-player game starts and finds no level data here; without a
+	// network there is no server.
 	struct Case {
 		GameModeType mode;
 		int downs;
@@ -138,7 +140,7 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 		{M_SINGLE, 0, "LEVEL0.000", 12 * 48, "Could not load the level: "},  // FILE NOT FOUND
 		{M_SINGLE, 5, "LEVEL0.015", 12 * 48, "Could not load the level: "},
 		{M_SINGLE, 6, "LEVEL0.030", 12 * 48, "Could not load the level: "},
-		{M_BATTLE, 9, "LEVEL0.050", 20 * 48, "Network games cannot be hosted yet: LEVEL0.050"}, // COULD NOT CREATE SERVER
+		{M_BATTLE, 9, "LEVEL0.050", 20 * 48, "Could not host the game: -6"}, // COULD NOT CREATE SERVER
 		{M_SINGLE, 10, "BONUSMAP.000", 12 * 48, "Could not load the level: "},
 	};
 	for (const Case& c : cases) {
@@ -249,21 +251,20 @@ TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
 	netAddress = createString("192.168.0.1");
 	{
 		InputScript script;
-		script.key(SDLK_BACKSPACE).type("7").key(SDLK_RETURN).then([] {
-			EXPECT_EQ(messageInk(), 15 * 48); // COULD NOT CONNECT
+		Network network;
+		ScopedGlobal<Network*> transport(net, &network);
+		script.key(SDLK_BACKSPACE).type("777").key(SDLK_RETURN).then([] {
+			EXPECT_EQ(messageInk(), 14 * 48); // INVALID ADDRESS
 		}).key(SDLK_RETURN);
-		beginCapture();
-		EXPECT_EQ(menu->joinGame(), ERR_CONNECT);
-		std::string out = endCapture();
-		EXPECT_NE(out.find("Network games cannot be joined yet: 192.168.0.7"), std::string::npos) << out;
+		EXPECT_EQ(menu->joinGame(), ERR_ADDRESS);
 	}
-	EXPECT_STREQ(netAddress, "192.168.0.7");
+	EXPECT_STREQ(netAddress, "192.168.0.777");
 	{
 		InputScript script;
 		script.type("9").key(SDLK_ESCAPE);
 		EXPECT_EQ(menu->joinGame(), ERR_BACK);
 	}
-	EXPECT_STREQ(netAddress, "192.168.0.7");
+	EXPECT_STREQ(netAddress, "192.168.0.777");
 	delete[] netAddress;
 	netAddress = NULL;
 }

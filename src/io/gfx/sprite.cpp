@@ -102,6 +102,18 @@ void Sprite::drawScaled(int x, int y, fixed scale) {
 void Sprite::setPalette(SDL_Color* palette, int start, int amount) {
 	if (!pixels || start < 0 || amount <= 0 || start >= 256) return;
 	if (amount > 256 - start) amount = 256 - start;
+	// Every palette change rebuilds the blit map: drawers that set the same
+	// colours each frame cost nothing once they are in.
+	SDL_Palette* current = pixels->format->palette;
+	if (current && current->ncolors >= start + amount) {
+		bool same = true;
+		for (int i = start; i < start + amount && same; i++) {
+			const SDL_Color& a = current->colors[i];
+			const SDL_Color& b = palette[i];
+			same = a.r == b.r && a.g == b.g && a.b == b.b;
+		}
+		if (same) return;
+	}
 	SDL_SetPalette(pixels, SDL_LOGPAL, palette + start, start, amount);
 }
 

@@ -1,0 +1,311 @@
+#include "game/clientgame.h"
+
+#include "globals.h"
+#include "io/controls.h"
+#include "io/bytewriter.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "io/network.h"
+#include "level/level.h"
+#include "loop.h"
+#include "clock.h"
+#include "player/player.h"
+#include "util.h"
+
+#include <stdio.h>
+#include <string.h>
+
+ClientGame::ClientGame(char* address)
+	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
+	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
+	  downloading(false), downloaded(false), finished(false) {
+	multiplayer = true;
+	setLocalPlayer(NULL);
+	int result = connect(address);
+	if (result < 0) {
+		server.close();
+		throw result;
+	}
+}
+
+ClientGame::ClientGame(const GameInfo& info)
+	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
+	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
+	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
+	  finished(false) {
+	multiplayer = true;
+	difficulty = info.difficulty;
+	mode = createMode(modeType);
+	setLocalPlayer(NULL);
+}
+
+ClientGame::~ClientGame() {
+	server.flush();
+	server.close();
+}
+
+int ClientGame::waitFrame(const char* text) {
+	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+	if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+	delayTicks(20);
+	video.clearScreen(0);
+	if (fontmn2) fontmn2->showString(text, canvasW >> 2, (canvasH >> 1) - 16);
+	return 0;
+}
+
+int ClientGame::waitGreeting() {
+	unsigned int start = globalTicks;
+	while (true) {
+		int result = waitFrame("WAITING FOR REPLY");
+		if (result < 0) return result;
+		server.fill();
+		const unsigned char* data;
+		int length = server.next(data);
+		if (length) {
+			GameInfo info;
+			if (length != GAME_INFO_LENGTH || !decodeGameInfo(data, length, info)) return ERR_DATA;
+			if (info.version != PROTOCOL_VERSION) return ERR_VERSION;
+			printf("Connected to server (version %d).\n", info.version);
+			printf("Game mode %d, difficulty %d, %d of %d players.\n", info.mode, info.difficulty, info.players,
+				info.maxPlayers);
+			fflush(stdout);
+			// No room at all, or more than a game can hold, is not a game to
+			// wait in.
+			if (!info.maxPlayers || info.maxPlayers > NET_MAX_PLAYERS || info.maxPlayers < info.players ||
+				info.slot >= NET_SLOTS)
+				return ERR_DATA;
+			mode = createMode((GameModeType)info.mode);
+			if (!mode) return ERR_DATA;
+			maxPlayers = info.maxPlayers;
+			difficulty = info.difficulty;
+			clientID = info.slot;
+			modeType = (GameModeType)info.mode;
+			return 0;
+		}
+		if (server.isLost()) return ERR_DISCONNECTED;
+		if (globalTicks - start > GREETING_TIMEOUT) return ERR_TIMEOUT;
+	}
+}
+
+int ClientGame::connect(const char* address) {
+	int sock = net ? net->join(address) : ERR_SOCKET;
+	if (sock < 0) return sock;
+	server.open(sock);
+
+	int result = waitGreeting();
+	if (result < 0) return result;
+
+	result = setLevel(NULL);
+	if (result < 0) return result;
+	// A server without a level has no game to join.
+	if (finished) return ERR_DATA;
+
+	PlayerJoin join;
+	join.slot = (unsigned char)clientID;
+	join.player = 0;
+	join.team = 0;
+	memcpy(join.cols, characterCols, 4);
+	copyString(join.name, characterName ? characterName : "", sizeof(join.name));
+	int length = encodePlayerJoin(message, join);
+	server.queue(message, length);
+	server.flush();
+	joinSent = true;
+
+	while (!self) {
+		result = waitFrame("JOINING GAME");
+		if (result < 0) return result;
+		result = step(globalTicks);
+		if (result < 0) return result;
+	}
+	return 0;
+}
+
+int ClientGame::setLevel(char*) {
+	video.setPalette(menuPalette);
+	while (!downloaded) {
+		if (finished) return 0;
+		int result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");
+		if (result < 0) return result;
+		if (downloading && fontmn2) {
+			fontmn2->showNumber(downloadSize, (canvasW >> 2) + 56, canvasH >> 1);
+			fontmn2->showString("bytes", (canvasW >> 2) + 64, canvasH >> 1);
+		}
+		result = step(globalTicks);
+		if (result < 0) return result;
+	}
+	downloaded = false;
+	return 0;
+}
+
+void ClientGame::send(const unsigned char* data, int length) {
+	if (data && length >= 2) server.queue(data, length);
+}
+
+void ClientGame::score(unsigned char team) {
+	// Counted when the server's relay comes back.
+	int length = encodeScore(message, team);
+	server.queue(message, length);
+}
+
+void ClientGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
+	// Taken when the server's relay comes back.
+	int length = encodeCheckpoint(message, gridX, gridY);
+	server.queue(message, length);
+}
+
+MessageLimits ClientGame::limits() {
+	return MessageLimits::forLevel(maxPlayers, getCurrentLevel());
+}
+
+int ClientGame::storeDownload() {
+	ByteWriter bytes;
+	bytes.putBlock(download.get(), downloadSize);
+	std::string path;
+	if (!saveFile(DOWNLOADED_LEVEL, bytes, path)) {
+		log("Could not write the downloaded level", path.empty() ? DOWNLOADED_LEVEL : path.c_str());
+		return ERR_FILE;
+	}
+	return 0;
+}
+
+int ClientGame::receiveChunk(const LevelChunk& chunk) {
+	if (!chunk.size) {
+		if (!downloading) {
+			// The server has no level: the game is over.
+			Game::setLevel(NULL);
+			finished = true;
+			return 0;
+		}
+		downloading = false;
+		// Never a partial file: every byte up to the end must have come.
+		for (int i = 0; i < downloadSize; i++) {
+			if (!covered[i]) {
+				log("The downloaded level is incomplete", downloadSize);
+				return ERR_DATA;
+			}
+		}
+		int result = storeDownload();
+		if (result < 0) return result;
+		char name[] = DOWNLOADED_LEVEL;
+		Game::setLevel(name);
+		downloaded = true;
+		return 0;
+	}
+	int end = chunk.offset + chunk.size;
+	if (end > LEVEL_RECEIVE_MAX) return 0;
+	// A first chunk unlike the one held is another level: the server has
+	// started over.
+	if (downloading && !chunk.offset && covered[0] && memcmp(download.get(), chunk.data, chunk.size))
+		downloading = false;
+	if (!downloading) {
+		downloading = true;
+		downloadSize = 0;
+		memset(covered.get(), 0, LEVEL_RECEIVE_MAX);
+	}
+	memcpy(download.get() + chunk.offset, chunk.data, chunk.size);
+	memset(covered.get() + chunk.offset, 1, chunk.size);
+	if (end > downloadSize) downloadSize = end;
+	return 0;
+}
+
+void ClientGame::handleJoin(const unsigned char* data, int length) {
+	PlayerJoin join;
+	if (!decodePlayerJoin(data, length, join)) return;
+	printf("Player %d joined the game.\n", join.player);
+	while (getPlayerCount() <= join.player) {
+		Player* player = addPlayer();
+		if (!player) break;
+		player->init(join.name, join.cols, join.team);
+		resetPlayer(player, getCurrentLevel(), LT_LEVEL, NULL);
+		printf("Player %d joined team %d.\n", getPlayerCount() - 1, join.team);
+	}
+	fflush(stdout);
+	// The joins of the players already present carry this client's slot too;
+	// only the answer to its own request names its player.
+	if (joinSent && !self && join.slot == clientID) self = getPlayer(join.player);
+	setLocalPlayer(self);
+}
+
+void ClientGame::handleLeave(unsigned char number) {
+	Player* player = getPlayer(number);
+	if (!player) return;
+	printf("Player %d left the game.\n", number);
+	fflush(stdout);
+	if (player == self) self = NULL;
+	removePlayer(number);
+	setLocalPlayer(self);
+}
+
+int ClientGame::handle(unsigned char* data, int length) {
+	if (!checkMessage(data, length, limits())) return 0;
+	length = usedLength(data, length);
+	data[0] = (unsigned char)length;
+	switch (messageClass(data[1])) {
+		case MC_LEVEL: {
+			BaseLevel* level = getCurrentLevel();
+			if (level) level->receive(data, length);
+			return 0;
+		}
+		case MC_PLAYER: {
+			// The local player is this machine's to say.
+			Player* player = getPlayer(data[2]);
+			if (player && player != self) player->receive(data, length);
+			return 0;
+		}
+		default:
+			break;
+	}
+	switch (data[1]) {
+		case MSG_LEVEL_DATA: {
+			LevelChunk chunk;
+			if (decodeLevelChunk(data, length, chunk)) return receiveChunk(chunk);
+			return 0;
+		}
+		case MSG_PLAYER_JOIN:
+			handleJoin(data, length);
+			return 0;
+		case MSG_PLAYER_LEAVE:
+			handleLeave(data[2]);
+			return 0;
+		case MSG_CHECKPOINT:
+			Game::setCheckpoint(data[2], data[3]);
+			return 0;
+		case MSG_SCORE:
+			for (int i = 0; i < getPlayerCount(); i++)
+				if (getPlayer(i)->getTeam() == data[2]) getPlayer(i)->addTeamScore();
+			return 0;
+		default:
+			return 0;
+	}
+}
+
+int ClientGame::step(unsigned int ticks) {
+	server.fill();
+	const unsigned char* data;
+	int length;
+	while ((length = server.next(data))) {
+		if (length < 2) continue;
+		unsigned char copy[MESSAGE_MAX];
+		memcpy(copy, data, length);
+		int result = handle(copy, length);
+		if (result < 0) return result;
+	}
+
+	if (ticks >= checkTime) {
+		if (server.isLost() || !net->isConnected(server.getSocket())) {
+			// Whatever part of a level had come is never played.
+			downloading = false;
+			return ERR_DISCONNECTED;
+		}
+		checkTime = ticks + NET_CHECK_MS;
+	}
+
+	if (self && ticks >= sendTime) {
+		int length = encodePlayerState(message, 0, self);
+		server.queue(message, length);
+		sendTime = ticks + CLIENT_STATE_MS;
+	}
+	server.flush();
+	return 0;
+}

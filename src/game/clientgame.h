@@ -1,0 +1,82 @@
+#ifndef QUILLBOX_GAME_CLIENTGAME_H
+#define QUILLBOX_GAME_CLIENTGAME_H
+
+// The joining side of a network game: connects to a server, takes its game
+// information, downloads each level it sends (stored as "quillbox.tmp" and
+// played as a primary-format level), joins with the configured name and
+// colours, applies what the server relays and sends its own player's state
+// every 10 ms. A lost server ends the game with ERR_DISCONNECTED.
+
+#include "game/game.h"
+#include "game/protocol.h"
+#include "io/connection.h"
+
+#include <memory>
+
+#define CLIENT_QUEUE 16384
+#define CLIENT_STATE_MS 10
+// How long a client waits for the server's greeting (ms).
+#define GREETING_TIMEOUT 31000
+// The name a downloaded level is stored and played under.
+#define DOWNLOADED_LEVEL "quillbox.tmp"
+
+class ClientGame : public Game {
+	private:
+		Connection server;
+		GameModeType modeType;
+		int clientID;
+		int maxPlayers;
+		Player* self;   // the local player, once its own join has come back
+		bool joinSent;
+		// The level being received: each chunk at its offset, and which bytes
+		// have arrived, so that only a whole file is ever played.
+		std::unique_ptr<unsigned char[]> download;
+		std::unique_ptr<unsigned char[]> covered;
+		int downloadSize;
+		bool downloading;
+		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
+		bool finished;   // the server has no further level
+		unsigned char message[MESSAGE_MAX];
+
+		int connect(const char* address);
+		int waitGreeting();
+		// One frame of a waiting screen showing text: 0, ERR_QUIT or ERR_BACK.
+		int waitFrame(const char* text);
+		MessageLimits limits();
+		void handleJoin(const unsigned char* data, int length);
+		void handleLeave(unsigned char number);
+		int receiveChunk(const LevelChunk& chunk);
+		int storeDownload();
+
+	protected:
+		// A client of a server that greeted with `info`, not connected (for
+		// tests and the fuzz target, which hand it messages through handle).
+		explicit ClientGame(const GameInfo& info);
+		// One complete message from the server: 0, or the code that ends the
+		// game (a level that cannot be stored, an incomplete download).
+		int handle(unsigned char* data, int length);
+
+	public:
+		// Connects, greets, downloads the current level and joins; throws the
+		// code when any of it fails (ERR_BACK when the user pressed Escape).
+		explicit ClientGame(char* address);
+		~ClientGame() override;
+
+		// Waits for the server's next level (the argument is not used): 0 with
+		// the level stored (or the game over when the server has none), or
+		// an error code.
+		int setLevel(char* fileName) override;
+		void send(const unsigned char* data, int length) override;
+		int step(unsigned int ticks) override;
+		void score(unsigned char team) override;
+		void setCheckpoint(unsigned char gridX, unsigned char gridY) override;
+
+		GameModeType getModeType() const { return modeType; }
+		int getClientID() const { return clientID; }
+		int getMaxPlayers() const { return maxPlayers; }
+		// The level received last (or being received): its bytes so far.
+		int getDownloadedBytes() const { return downloadSize; }
+		const unsigned char* getDownload() const { return download.get(); }
+};
+
+#endif

@@ -1,0 +1,76 @@
+// Second-format levels in a game: loading one for play and playing it.
+
+#include "game/game.h"
+
+#include "globals.h"
+#include "io/file.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "loop.h"
+#include "nvxlevel/nvxlevel.h"
+#include "nvxlevel/nvxlevelfile.h"
+#include "player/player.h"
+#include "replay/dumpsource.h"
+#include "replay/leveldump.h"
+#include "replay/nvxleveldump.h"
+#include "util.h"
+
+#include <string.h>
+
+// "LOADING " and the level's title on the cleared screen in the menu palette.
+static void showLoadingScreen(const char* title) {
+	video.setPalette(menuPalette);
+	if (canvas) SDL_FillRect(canvas, NULL, 0);
+	if (!fontmn2) return;
+	int x = canvasW / 2 - 4 * (int)(strlen(title) + 6) - 60;
+	int y = canvasH / 2 - 16;
+	x = fontmn2->showString("LOADING ", x, y);
+	fontmn2->showString(title, x, y);
+}
+
+int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out) {
+	out.reset();
+	if (multiplayer) {
+		// Clients would take the downloaded file for a primary-format level.
+		logError("Second-format levels cannot be played in a network game", fileName);
+		return ERR_FILE;
+	}
+
+	char title[NVX_TITLE_SIZE + 1] = "";
+	{
+		std::optional<ByteReader> file = openFile(fileName);
+		if (!file) return ERR_FILE;
+		readNvxLevelTitle(*file, title);
+	}
+	showLoadingScreen(title);
+	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+
+	std::unique_ptr<NVXLevel> level(new NVXLevel(this));
+	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
+	if (result < 0) return result;
+
+	if (!checkpoint) setCheckpoint((unsigned char)level->getStartX(), (unsigned char)level->getStartY());
+	for (int i = 0; i < getPlayerCount(); i++) resetPlayer(getPlayer(i), level.get(), LT_NVXLEVEL, level->getPlayerAnims());
+	out = std::move(level);
+	return 0;
+}
+
+int Game::playNvxLevel(char* fileName, bool checkpoint) {
+	GameScreenDump loading("loading", fileName, this);
+	DumpScope loadingScope(&loading);
+
+	std::unique_ptr<NVXLevel> playing;
+	int result = loadNvxLevel(fileName, checkpoint, playing);
+	if (result < 0) {
+		if (result != ERR_QUIT) log("Could not load the level", fileName);
+		return result;
+	}
+	setCurrentLevel(playing.get());
+	{
+		NvxLevelDump dump(fileName, playing.get(), this);
+		DumpScope scope(&dump);
+		result = playing->play();
+	}
+	setCurrentLevel(NULL);
+	return result;
+}

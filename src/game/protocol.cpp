@@ -1,0 +1,332 @@
+#include "game/protocol.h"
+
+#include "bonus/bonus.h"
+#include "player/levelplayer.h"
+
+#include <string.h>
+
+namespace {
+
+struct MessageType {
+	unsigned char type;
+	unsigned char length; // of the defined fields
+	const char* name;
+};
+
+const MessageType messageTypes[] = {
+	{MSG_GAME_INFO, GAME_INFO_LENGTH, "game information"},
+	{MSG_PLAYER_JOIN, 10, "player join"},
+	{MSG_PLAYER_LEAVE, 3, "player leave"},
+	{MSG_LEVEL_DATA, 4, "level data"},
+	{MSG_CHECKPOINT, 4, "checkpoint"},
+	{MSG_SCORE, 3, "score"},
+	{MSG_LEVEL_PROPERTY, 5, "level property"},
+	{MSG_LEVEL_GRID, 6, "level grid"},
+	{MSG_LEVEL_STAGE, 3, "level stage"},
+	{MSG_PLAYER_ANIMS, PLAYER_ANIMS_SET_LENGTH, "player animations"},
+	{MSG_PLAYER_STATE, PLAYER_STATE_LENGTH, "player state"},
+};
+
+const MessageType* findType(unsigned char type) {
+	for (const MessageType& entry : messageTypes)
+		if (entry.type == type) return &entry;
+	return NULL;
+}
+
+// Level property numbers and grid fields that exist.
+enum { PROPERTY_NEXT = 0, PROPERTY_WATER = 1, PROPERTY_TIME = 2 };
+enum { FIELD_TILE = 0, FIELD_EVENT = 2, FIELD_HITS = 3 };
+
+// The length of a message to use: byte 0, never more than arrived.
+int ownLength(const unsigned char* message, int length) {
+	return message[0] < length ? message[0] : length;
+}
+
+// The name's end within a join message of `length` bytes.
+int joinNameLength(const unsigned char* message, int length) {
+	int n = 0;
+	while (9 + n < length && message[9 + n] && n < JOIN_NAME_MAX) n++;
+	return n;
+}
+
+}  // namespace
+
+int messageLength(unsigned char type) {
+	const MessageType* entry = findType(type);
+	return entry ? entry->length : 0;
+}
+
+const char* messageName(unsigned char type) {
+	const MessageType* entry = findType(type);
+	return entry ? entry->name : "unknown";
+}
+
+MessageLimits::MessageLimits()
+	: players(NET_MAX_PLAYERS), gridWidth(0), gridHeight(0), tiles(0), events(0), anims(0), animSets(0) {}
+
+MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
+	MessageLimits limits;
+	limits.players = players;
+	if (Level* primary = dynamic_cast<Level*>(level)) {
+		limits.gridWidth = LEVEL_COLUMNS;
+		limits.gridHeight = LEVEL_ROWS;
+		limits.tiles = primary->getTileCount();
+		limits.events = EVENT_SETS;
+		limits.anims = LEVEL_ANIMS;
+	} else if (dynamic_cast<Bonus*>(level)) {
+		// Every event byte is a bonus event (the unknown ones are drawn as
+		// nothing).
+		limits.gridWidth = BONUS_GRID_SIZE;
+		limits.gridHeight = BONUS_GRID_SIZE;
+		limits.tiles = BONUS_TILES;
+		limits.events = 256;
+	}
+	return limits;
+}
+
+bool checkMessage(const unsigned char* message, int length, const MessageLimits& limits) {
+	if (!message || length < 2) return false;
+	length = ownLength(message, length);
+	const MessageType* entry = findType(message[1]);
+	if (!entry || length < entry->length) return false;
+	const unsigned char* m = message;
+	bool inGrid = m[2] < limits.gridWidth && length > 3 && m[3] < limits.gridHeight;
+	switch (m[1]) {
+		case MSG_GAME_INFO:
+			return true;
+		case MSG_PLAYER_JOIN:
+			// Teams index nothing: any byte is a team.
+			if (m[2] >= NET_SLOTS || m[3] >= limits.players) return false;
+			for (int i = 5; i < 9; i++)
+				if (m[i] >= PLAYER_COLOURS) return false;
+			return true;
+		case MSG_PLAYER_LEAVE:
+			return m[2] < limits.players;
+		case MSG_LEVEL_DATA:
+			return length - 4 <= LEVEL_CHUNK_MAX;
+		case MSG_CHECKPOINT:
+			return inGrid;
+		case MSG_SCORE:
+			return true;
+		case MSG_LEVEL_PROPERTY:
+			if (!limits.gridWidth) return false;
+			if (m[2] == PROPERTY_WATER) return m[3] < limits.gridHeight;
+			return m[2] == PROPERTY_NEXT || m[2] == PROPERTY_TIME;
+		case MSG_LEVEL_GRID:
+			if (!inGrid) return false;
+			if (m[4] == FIELD_TILE) return m[5] < limits.tiles;
+			if (m[4] == FIELD_EVENT) return m[5] < limits.events;
+			return m[4] == FIELD_HITS;
+		case MSG_LEVEL_STAGE:
+			return limits.gridWidth && m[2] <= LS_END;
+		case MSG_PLAYER_ANIMS:
+			if (m[2] >= limits.players) return false;
+			if (length >= PLAYER_ANIMS_LENGTH && limits.anims) {
+				for (int i = 0; i < PLAYER_ANIMS; i++)
+					if (m[3 + i] >= limits.anims) return false;
+				return true;
+			}
+			return m[3] < limits.animSets;
+		case MSG_PLAYER_STATE:
+			return m[2] < limits.players && m[9] <= 1 && m[18] <= PLAYER_WEAPONS && m[23] <= ENERGY_MAX &&
+				m[25] <= SHIELD_MAX;
+		default:
+			return false;
+	}
+}
+
+int usedLength(const unsigned char* message, int length) {
+	length = ownLength(message, length);
+	if (length < 2) return length;
+	const MessageType* entry = findType(message[1]);
+	if (!entry || length < entry->length) return length;
+	switch (message[1]) {
+		case MSG_PLAYER_JOIN:
+			// With the name's terminating zero.
+			return 10 + joinNameLength(message, length);
+		case MSG_LEVEL_DATA:
+			return length;
+		case MSG_PLAYER_ANIMS:
+			return length >= PLAYER_ANIMS_LENGTH ? PLAYER_ANIMS_LENGTH : PLAYER_ANIMS_SET_LENGTH;
+		default:
+			return entry->length;
+	}
+}
+
+int encodeGameInfo(unsigned char* buffer, const GameInfo& info) {
+	buffer[0] = GAME_INFO_LENGTH;
+	buffer[1] = MSG_GAME_INFO;
+	buffer[2] = info.version;
+	buffer[3] = info.mode;
+	buffer[4] = info.difficulty;
+	buffer[5] = info.maxPlayers;
+	buffer[6] = info.players;
+	buffer[7] = info.slot;
+	return GAME_INFO_LENGTH;
+}
+
+bool decodeGameInfo(const unsigned char* message, int length, GameInfo& info) {
+	if (!message || length < GAME_INFO_LENGTH || message[0] < GAME_INFO_LENGTH || message[1] != MSG_GAME_INFO)
+		return false;
+	info.version = message[2];
+	info.mode = message[3];
+	info.difficulty = message[4];
+	info.maxPlayers = message[5];
+	info.players = message[6];
+	info.slot = message[7];
+	return true;
+}
+
+int encodePlayerJoin(unsigned char* buffer, const PlayerJoin& join) {
+	size_t name = strnlen(join.name, JOIN_NAME_MAX);
+	buffer[0] = (unsigned char)(10 + name);
+	buffer[1] = MSG_PLAYER_JOIN;
+	buffer[2] = join.slot;
+	buffer[3] = join.player;
+	buffer[4] = join.team;
+	// Colours outside the tables (a hand-edited configuration) would get the
+	// join refused: the defaults go instead.
+	static const unsigned char defaultCols[4] = {4, 3, 2, 8};
+	for (int i = 0; i < 4; i++) buffer[5 + i] = join.cols[i] < PLAYER_COLOURS ? join.cols[i] : defaultCols[i];
+	memcpy(buffer + 9, join.name, name);
+	buffer[9 + name] = 0;
+	return (int)(10 + name);
+}
+
+bool decodePlayerJoin(const unsigned char* message, int length, PlayerJoin& join) {
+	if (!message || length < 2) return false;
+	length = ownLength(message, length);
+	if (length < 10 || message[1] != MSG_PLAYER_JOIN) return false;
+	join.slot = message[2];
+	join.player = message[3];
+	join.team = message[4];
+	memcpy(join.cols, message + 5, 4);
+	// The name ends at its zero or at the end of the message, whichever
+	// comes first.
+	int name = joinNameLength(message, length);
+	memcpy(join.name, message + 9, name);
+	join.name[name] = 0;
+	return true;
+}
+
+int encodePlayerLeave(unsigned char* buffer, unsigned char player) {
+	buffer[0] = 3;
+	buffer[1] = MSG_PLAYER_LEAVE;
+	buffer[2] = player;
+	return 3;
+}
+
+bool decodePlayerLeave(const unsigned char* message, int length, unsigned char& player) {
+	if (!message || length < 3 || message[0] < 3 || message[1] != MSG_PLAYER_LEAVE) return false;
+	player = message[2];
+	return true;
+}
+
+int encodeLevelChunk(unsigned char* buffer, int offset, const unsigned char* data, int size) {
+	if (size < 0) size = 0;
+	if (size > LEVEL_CHUNK_MAX) size = LEVEL_CHUNK_MAX;
+	buffer[0] = (unsigned char)(4 + size);
+	buffer[1] = MSG_LEVEL_DATA;
+	buffer[2] = (unsigned char)(offset >> 8);
+	buffer[3] = (unsigned char)offset;
+	if (size) memcpy(buffer + 4, data, size);
+	return 4 + size;
+}
+
+bool decodeLevelChunk(const unsigned char* message, int length, LevelChunk& chunk) {
+	if (!message || length < 2) return false;
+	length = ownLength(message, length);
+	if (length < 4 || message[1] != MSG_LEVEL_DATA) return false;
+	chunk.offset = (message[2] << 8) | message[3];
+	chunk.data = message + 4;
+	chunk.size = length - 4;
+	return true;
+}
+
+int encodeCheckpoint(unsigned char* buffer, unsigned char gridX, unsigned char gridY) {
+	buffer[0] = 4;
+	buffer[1] = MSG_CHECKPOINT;
+	buffer[2] = gridX;
+	buffer[3] = gridY;
+	return 4;
+}
+
+bool decodeCheckpoint(const unsigned char* message, int length, unsigned char& gridX, unsigned char& gridY) {
+	if (!message || length < 4 || message[0] < 4 || message[1] != MSG_CHECKPOINT) return false;
+	gridX = message[2];
+	gridY = message[3];
+	return true;
+}
+
+int encodeScore(unsigned char* buffer, unsigned char team) {
+	buffer[0] = 3;
+	buffer[1] = MSG_SCORE;
+	buffer[2] = team;
+	return 3;
+}
+
+bool decodeScore(const unsigned char* message, int length, unsigned char& team) {
+	if (!message || length < 3 || message[0] < 3 || message[1] != MSG_SCORE) return false;
+	team = message[2];
+	return true;
+}
+
+int encodeLevelProperty(unsigned char* buffer, unsigned char property, unsigned char a, unsigned char b) {
+	buffer[0] = 5;
+	buffer[1] = MSG_LEVEL_PROPERTY;
+	buffer[2] = property;
+	buffer[3] = a;
+	buffer[4] = b;
+	return 5;
+}
+
+int encodeLevelGrid(unsigned char* buffer, unsigned char gridX, unsigned char gridY, unsigned char field,
+	unsigned char value) {
+	buffer[0] = 6;
+	buffer[1] = MSG_LEVEL_GRID;
+	buffer[2] = gridX;
+	buffer[3] = gridY;
+	buffer[4] = field;
+	buffer[5] = value;
+	return 6;
+}
+
+int encodeLevelStage(unsigned char* buffer, unsigned char stage) {
+	buffer[0] = 3;
+	buffer[1] = MSG_LEVEL_STAGE;
+	buffer[2] = stage;
+	return 3;
+}
+
+int encodePlayerAnims(unsigned char* buffer, const PlayerAnims& anims) {
+	buffer[1] = MSG_PLAYER_ANIMS;
+	buffer[2] = anims.player;
+	if (anims.set) {
+		buffer[0] = PLAYER_ANIMS_SET_LENGTH;
+		buffer[3] = anims.anims[0];
+		return PLAYER_ANIMS_SET_LENGTH;
+	}
+	buffer[0] = PLAYER_ANIMS_LENGTH;
+	memcpy(buffer + 3, anims.anims, PLAYER_ANIMS);
+	return PLAYER_ANIMS_LENGTH;
+}
+
+bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& anims) {
+	if (!message || length < 2) return false;
+	length = ownLength(message, length);
+	if (length < PLAYER_ANIMS_SET_LENGTH || message[1] != MSG_PLAYER_ANIMS) return false;
+	anims.player = message[2];
+	anims.set = length < PLAYER_ANIMS_LENGTH;
+	if (anims.set) anims.anims[0] = message[3];
+	else memcpy(anims.anims, message + 3, PLAYER_ANIMS);
+	return true;
+}
+
+int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player) {
+	memset(buffer, 0, PLAYER_STATE_LENGTH);
+	buffer[0] = PLAYER_STATE_LENGTH;
+	buffer[1] = MSG_PLAYER_STATE;
+	buffer[2] = number;
+	if (player) player->send(buffer);
+	return PLAYER_STATE_LENGTH;
+}

@@ -1,0 +1,137 @@
+#ifndef QUILLBOX_GAME_PROTOCOL_H
+#define QUILLBOX_GAME_PROTOCOL_H
+
+// The messages of network games: one table of the types with their lengths,
+// one encoder and one decoder per type, and the range check that every
+// received message passes before anything uses it. Byte 0 of a message is
+// its total length, byte 1 its type; the high four bits of the type give its
+// class (game control, level, player); byte 2 of a player message is the
+// player number. Multi-byte numbers are big-endian.
+
+#include "io/connection.h"
+#include "level/baselevel.h"
+#include "menu/gamemodetype.h"
+#include "level/level.h"
+#include "player/player.h"
+
+#define PROTOCOL_VERSION 1
+// Client slots of a server, and the players a game announces.
+#define NET_SLOTS 31
+#define NET_MAX_PLAYERS 32
+#define LEVEL_CHUNK_MAX 251
+// Both sides check their connections once a second.
+#define NET_CHECK_MS 1000
+// Chunk offsets are 16 bits and chunks start at multiples of the chunk size:
+// the largest level that can be sent.
+#define LEVEL_SEND_MAX ((65535 / LEVEL_CHUNK_MAX) * LEVEL_CHUNK_MAX + LEVEL_CHUNK_MAX)
+// The end of any chunk a client takes.
+#define LEVEL_RECEIVE_MAX (65535 + LEVEL_CHUNK_MAX)
+// A join message's name (without its terminating zero).
+#define JOIN_NAME_MAX (MESSAGE_MAX - 10)
+
+#define MSG_GAME_INFO 0x00
+#define MSG_PLAYER_JOIN 0x01
+#define MSG_PLAYER_LEAVE 0x02
+#define MSG_LEVEL_DATA 0x03
+#define MSG_CHECKPOINT 0x04
+#define MSG_SCORE 0x05
+// MSG_LEVEL_PROPERTY, MSG_LEVEL_STAGE and MSG_PLAYER_ANIMS: level/baselevel.h;
+// MSG_LEVEL_GRID: level/level.h; MSG_PLAYER_STATE: player/player.h.
+
+#define GAME_INFO_LENGTH 8
+#define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
+#define PLAYER_ANIMS_SET_LENGTH 4
+
+enum MessageClass {
+	MC_GAME = 0x00,
+	MC_LEVEL = 0x10,
+	MC_PLAYER = 0x20,
+	MC_UNKNOWN = 0xF0
+};
+
+inline MessageClass messageClass(unsigned char type) {
+	int c = type & 0xF0;
+	return c == MC_GAME || c == MC_LEVEL || c == MC_PLAYER ? (MessageClass)c : MC_UNKNOWN;
+}
+
+// The length of the type's defined fields (the shortest message of the type:
+// a join without its name, an empty chunk, the 4-byte animation form), or 0
+// for a type that does not exist.
+int messageLength(unsigned char type);
+// The type's name for logs ("unknown" for none).
+const char* messageName(unsigned char type);
+
+// What the receiving machine's tables hold: every field that indexes
+// something must lie below these.
+struct MessageLimits {
+	int players;      // player numbers
+	int gridWidth;    // grid cells (0: no level, so no level message applies)
+	int gridHeight;
+	int tiles;
+	int events;
+	int anims;        // animation numbers of a primary level
+	int animSets;     // animation sets of a second-format level (0: none)
+
+	MessageLimits();
+	// The tables of the level being played (a primary level or a bonus
+	// stage; NULL: none).
+	static MessageLimits forLevel(int players, BaseLevel* level);
+};
+
+// True when the message is long enough for its type, of a known type, and
+// every field lies in its range. Longer messages than their type needs pass;
+// only the defined fields are used.
+bool checkMessage(const unsigned char* message, int length, const MessageLimits& limits);
+
+struct GameInfo {
+	unsigned char version, mode, difficulty, maxPlayers, players, slot;
+};
+
+struct PlayerJoin {
+	unsigned char slot, player, team;
+	unsigned char cols[4];
+	char name[JOIN_NAME_MAX + 1];
+};
+
+struct LevelChunk {
+	int offset;
+	const unsigned char* data; // into the message
+	int size;
+};
+
+struct PlayerAnims {
+	unsigned char player;
+	bool set;                    // the second format's form
+	unsigned char anims[PLAYER_ANIMS]; // the set number in anims[0] for that form
+};
+
+// Encoders write into a buffer of MESSAGE_MAX bytes and return the length.
+int encodeGameInfo(unsigned char* buffer, const GameInfo& info);
+int encodePlayerJoin(unsigned char* buffer, const PlayerJoin& join);
+int encodePlayerLeave(unsigned char* buffer, unsigned char player);
+int encodeLevelChunk(unsigned char* buffer, int offset, const unsigned char* data, int size);
+int encodeCheckpoint(unsigned char* buffer, unsigned char gridX, unsigned char gridY);
+int encodeScore(unsigned char* buffer, unsigned char team);
+int encodeLevelProperty(unsigned char* buffer, unsigned char property, unsigned char a, unsigned char b);
+int encodeLevelGrid(unsigned char* buffer, unsigned char gridX, unsigned char gridY, unsigned char field,
+	unsigned char value);
+int encodeLevelStage(unsigned char* buffer, unsigned char stage);
+int encodePlayerAnims(unsigned char* buffer, const PlayerAnims& anims);
+// The player's state (Player::send fills the body).
+int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player);
+
+// Decoders read only within `length` (and byte 0); false when the message is
+// not of the type or too short for it.
+bool decodeGameInfo(const unsigned char* message, int length, GameInfo& info);
+bool decodePlayerJoin(const unsigned char* message, int length, PlayerJoin& join);
+bool decodePlayerLeave(const unsigned char* message, int length, unsigned char& player);
+bool decodeLevelChunk(const unsigned char* message, int length, LevelChunk& chunk);
+bool decodeCheckpoint(const unsigned char* message, int length, unsigned char& gridX, unsigned char& gridY);
+bool decodeScore(const unsigned char* message, int length, unsigned char& team);
+bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& anims);
+
+// The length a received message is used and relayed with: its defined
+// fields (a join with its name), never more than it has.
+int usedLength(const unsigned char* message, int length);
+
+#endif

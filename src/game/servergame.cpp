@@ -1,0 +1,342 @@
+#include "game/servergame.h"
+
+#include "game/gamemode.h"
+#include "globals.h"
+#include "io/file.h"
+#include "io/network.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "util.h"
+
+#include <stdio.h>
+#include <string.h>
+
+ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficulty)
+	: Game(), sock(-1), modeType(newMode), levelData(NULL), levelSize(0) {
+	multiplayer = true;
+	for (int i = 0; i < NET_SLOTS; i++) {
+		clientStatus[i] = SLOT_FREE;
+		clientPlayer[i] = NULL;
+		flushTicks[i] = 0;
+		clients[i].reset(new Connection(SERVER_QUEUE));
+	}
+	sock = net ? net->host() : ERR_SOCKET;
+	if (sock < 0) throw sock;
+	addPlayer()->init(characterName, characterCols, 0);
+	difficulty = gameDifficulty;
+	mode = createMode(newMode);
+	int result = setLevel(firstLevel);
+	if (result < 0) {
+		closeAll();
+		throw result;
+	}
+}
+
+ServerGame::~ServerGame() {
+	closeAll();
+}
+
+void ServerGame::closeAll() {
+	for (int i = 0; i < NET_SLOTS; i++) {
+		// What is still queued (the end of the game) goes out if it can.
+		clients[i]->flush();
+		clients[i]->close();
+		clientStatus[i] = SLOT_FREE;
+		clientPlayer[i] = NULL;
+	}
+	if (sock >= 0) net->close(sock);
+	sock = -1;
+	delete[] levelData;
+	levelData = NULL;
+	levelSize = 0;
+}
+
+int ServerGame::getConnectedCount() const {
+	int count = 0;
+	for (int i = 0; i < NET_SLOTS; i++)
+		if (clientStatus[i] != SLOT_FREE) count++;
+	return count;
+}
+
+int ServerGame::playerNumber(const Player* player) {
+	for (int i = 0; i < getPlayerCount(); i++)
+		if (getPlayer(i) == player) return i;
+	return -1;
+}
+
+MessageLimits ServerGame::limits() {
+	return MessageLimits::forLevel(NET_MAX_PLAYERS, getCurrentLevel());
+}
+
+int ServerGame::setLevel(char* fileName) {
+	delete[] levelData;
+	levelData = NULL;
+	levelSize = 0;
+	// Every client, also one still downloading, starts on the new level.
+	for (int i = 0; i < NET_SLOTS; i++)
+		if (clientStatus[i] != SLOT_FREE) clientStatus[i] = 0;
+
+	if (!fileName) {
+		Game::setLevel(NULL);
+		// The empty download: the clients' games end.
+		unsigned char chunk[4];
+		int length = encodeLevelChunk(chunk, 0, NULL, 0);
+		for (int i = 0; i < NET_SLOTS; i++) {
+			if (clientStatus[i] == SLOT_FREE) continue;
+			clients[i]->queue(chunk, length);
+			clients[i]->flush();
+			clientStatus[i] = SLOT_PLAYING;
+		}
+		return 0;
+	}
+
+	std::optional<ByteReader> file = openFile(fileName);
+	if (!file) {
+		Game::setLevel(NULL);
+		return ERR_FILE;
+	}
+	int size = file->getSize();
+	if (size > LEVEL_SEND_MAX) {
+		// Chunk offsets cannot reach past this: the clients would get a
+		// corrupt file.
+		log("Level file too large to send to clients", fileName);
+		Game::setLevel(NULL);
+		return ERR_FILE;
+	}
+	const unsigned char* bytes = size ? file->viewBlock(size) : NULL;
+	if (size && !bytes) {
+		Game::setLevel(NULL);
+		return file->damaged();
+	}
+	levelData = new unsigned char[size ? size : 1];
+	if (size) memcpy(levelData, bytes, size);
+	levelSize = size;
+	Game::setLevel(fileName);
+
+	// The three characters after the last byte 3 that lies at least six
+	// bytes before the end become the file name's last three.
+	int nameLength = (int)strlen(fileName);
+	if (nameLength >= 3) {
+		for (int i = levelSize - 6; i >= 0; i--) {
+			if (levelData[i] == 3) {
+				memcpy(levelData + i + 1, fileName + nameLength - 3, 3);
+				break;
+			}
+		}
+	}
+	return 0;
+}
+
+void ServerGame::broadcast(const unsigned char* data, int length, int except) {
+	for (int i = 0; i < NET_SLOTS; i++)
+		if (i != except && clientStatus[i] != SLOT_FREE) clients[i]->queue(data, length);
+}
+
+void ServerGame::send(const unsigned char* data, int length) {
+	if (!data || length < 2) return;
+	int except = -1;
+	// A player's own machine does not get its player back.
+	if (messageClass(data[1]) == MC_PLAYER && length > 2) {
+		Player* owner = getPlayer(data[2]);
+		for (int i = 0; owner && i < NET_SLOTS; i++)
+			if (clientPlayer[i] == owner) except = i;
+	}
+	broadcast(data, length, except);
+}
+
+void ServerGame::score(unsigned char team) {
+	int length = encodeScore(message, team);
+	broadcast(message, length, -1);
+	for (int i = 0; i < getPlayerCount(); i++)
+		if (getPlayer(i)->getTeam() == team) getPlayer(i)->addTeamScore();
+}
+
+void ServerGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
+	int length = encodeCheckpoint(message, gridX, gridY);
+	broadcast(message, length, -1);
+	Game::setCheckpoint(gridX, gridY);
+}
+
+void ServerGame::sendChunk(int slot) {
+	Connection& client = *clients[slot];
+	// One chunk a frame, and only when it can go out whole.
+	if (client.queueSpace() < MESSAGE_MAX) return;
+	int offset = clientStatus[slot];
+	int size = levelSize - offset;
+	if (size > LEVEL_CHUNK_MAX) size = LEVEL_CHUNK_MAX;
+	if (size < 0) size = 0;
+	int length = encodeLevelChunk(message, offset, levelData ? levelData + offset : NULL, size);
+	if (!client.queue(message, length)) return;
+	clientStatus[slot] = size ? offset + size : SLOT_PLAYING;
+}
+
+void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
+	PlayerJoin join;
+	if (!decodePlayerJoin(data, length, join)) return;
+	Player* player = clientPlayer[slot];
+	if (!player) {
+		unsigned char team = mode ? mode->chooseTeam() : 0;
+		player = addPlayer();
+		if (!player) return;
+		int number = getPlayerCount() - 1;
+		printf("Player %d (client %d) joined the game.\n", number, slot);
+		player->init(join.name, join.cols, team);
+		resetPlayer(player, getCurrentLevel(), LT_LEVEL, NULL);
+		printf("Player %d joined team %d.\n", number, team);
+		fflush(stdout);
+		clientPlayer[slot] = player;
+	}
+	// A repeated request only repeats the completed join of the slot's
+	// player.
+	join.slot = (unsigned char)slot;
+	join.player = (unsigned char)playerNumber(player);
+	join.team = player->getTeam();
+	memcpy(join.cols, player->getCols(), 4);
+	copyString(join.name, player->getName() ? player->getName() : "", sizeof(join.name));
+	int out = encodePlayerJoin(message, join);
+	broadcast(message, out, -1);
+}
+
+void ServerGame::handle(int slot, unsigned char* data, int length) {
+	if (length < 2) return;
+	// A client speaks only for its own player, whatever the message says.
+	if (messageClass(data[1]) == MC_PLAYER) {
+		Player* player = clientPlayer[slot];
+		if (!player || length < 3) return;
+		data[2] = (unsigned char)playerNumber(player);
+	}
+	if (!checkMessage(data, length, limits())) return;
+	// Only the defined fields go on.
+	length = usedLength(data, length);
+	data[0] = (unsigned char)length;
+	unsigned char type = data[1];
+	switch (messageClass(type)) {
+		case MC_LEVEL: {
+			BaseLevel* level = getCurrentLevel();
+			if (level) level->receive(data, length);
+			broadcast(data, length, slot);
+			return;
+		}
+		case MC_PLAYER:
+			clientPlayer[slot]->receive(data, length);
+			broadcast(data, length, slot);
+			return;
+		default:
+			break;
+	}
+	switch (type) {
+		case MSG_PLAYER_JOIN:
+			handleJoin(slot, data, length);
+			break;
+		case MSG_CHECKPOINT:
+			Game::setCheckpoint(data[2], data[3]);
+			broadcast(data, length, -1);
+			break;
+		case MSG_SCORE:
+			for (int i = 0; i < getPlayerCount(); i++)
+				if (getPlayer(i)->getTeam() == data[2]) getPlayer(i)->addTeamScore();
+			broadcast(data, length, -1);
+			break;
+		default:
+			// Game information, leaves and level data are the server's own.
+			break;
+	}
+}
+
+void ServerGame::receiveFrom(int slot) {
+	Connection& client = *clients[slot];
+	client.fill();
+	const unsigned char* data;
+	int length;
+	while ((length = client.next(data))) {
+		if (length < 2) continue;
+		// The message is copied before anything may queue more input.
+		unsigned char copy[MESSAGE_MAX];
+		memcpy(copy, data, length);
+		handle(slot, copy, length);
+	}
+}
+
+void ServerGame::acceptClient(int slot, unsigned int ticks) {
+	int client = net->accept(sock);
+	if (client < 0) return;
+	printf("Client %d connected.\n", slot);
+	fflush(stdout);
+	clients[slot]->open(client);
+	// The slots' sends are spread over the flush period.
+	flushTicks[slot] = ticks - (unsigned int)(slot * SERVER_FLUSH_MS / NET_SLOTS);
+	clientPlayer[slot] = NULL;
+	clientStatus[slot] = 0;
+
+	GameInfo info;
+	info.version = PROTOCOL_VERSION;
+	info.mode = (unsigned char)modeType;
+	info.difficulty = (unsigned char)difficulty;
+	info.maxPlayers = NET_MAX_PLAYERS;
+	info.players = (unsigned char)getPlayerCount();
+	info.slot = (unsigned char)slot;
+	int length = encodeGameInfo(message, info);
+	clients[slot]->queue(message, length);
+	length = encodeCheckpoint(message, checkX, checkY);
+	clients[slot]->queue(message, length);
+	for (int i = 0; i < getPlayerCount(); i++) {
+		Player* player = getPlayer(i);
+		PlayerJoin join;
+		join.slot = (unsigned char)slot;
+		join.player = (unsigned char)i;
+		join.team = player->getTeam();
+		memcpy(join.cols, player->getCols(), 4);
+		copyString(join.name, player->getName() ? player->getName() : "", sizeof(join.name));
+		length = encodePlayerJoin(message, join);
+		clients[slot]->queue(message, length);
+	}
+}
+
+void ServerGame::dropClient(int slot) {
+	Connection& client = *clients[slot];
+	int code = client.isLost() ? client.getLostCode() : net->getError();
+	printf("Client %d disconnected (code: %d).\n", slot, code);
+	client.close();
+	clientStatus[slot] = SLOT_FREE;
+	Player* player = clientPlayer[slot];
+	clientPlayer[slot] = NULL;
+	if (player) {
+		int number = playerNumber(player);
+		printf("Player %d (client %d) left the game.\n", number, slot);
+		removePlayer(number);
+		int length = encodePlayerLeave(message, (unsigned char)number);
+		broadcast(message, length, -1);
+	}
+	fflush(stdout);
+}
+
+int ServerGame::step(unsigned int ticks) {
+	bool check = ticks >= checkTime;
+	for (int i = 0; i < NET_SLOTS; i++) {
+		if (clientStatus[i] >= 0) sendChunk(i);
+		else if (clientStatus[i] == SLOT_PLAYING) receiveFrom(i);
+
+		if (!check) continue;
+		if (clientStatus[i] == SLOT_FREE) {
+			if (levelData) acceptClient(i, ticks);
+		} else if (clients[i]->isLost() || !net->isConnected(clients[i]->getSocket())) {
+			dropClient(i);
+		}
+	}
+	if (check) checkTime = ticks + NET_CHECK_MS;
+
+	if (ticks >= sendTime) {
+		for (int i = 0; i < getPlayerCount(); i++) {
+			int length = encodePlayerState(message, (unsigned char)i, getPlayer(i));
+			send(message, length);
+		}
+		sendTime = ticks + SERVER_STATE_MS;
+	}
+	for (int i = 0; i < NET_SLOTS; i++) {
+		// Also when the level clock has started again (ticks below the last).
+		if (clientStatus[i] == SLOT_FREE || ticks - flushTicks[i] < SERVER_FLUSH_MS) continue;
+		clients[i]->flush();
+		flushTicks[i] = ticks;
+	}
+	return 0;
+}

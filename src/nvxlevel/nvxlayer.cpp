@@ -1,0 +1,102 @@
+#include "nvxlevel/nvxlayer.h"
+
+#include "globals.h"
+
+#include <string.h>
+
+NVXLayer::NVXLayer(int newWidth, int newHeight, int flags)
+	: width(newWidth < 1 ? 1 : newWidth), height(newHeight < 1 ? 1 : newHeight), tileX(flags & 1), tileY((flags >> 1) & 1),
+	  limit((flags >> 2) & 1), warp((flags >> 3) & 1) {
+	grid = new NVXTile[(size_t)width * height];
+	memset(grid, 0, sizeof(NVXTile) * (size_t)width * height);
+}
+
+NVXLayer::NVXLayer() : NVXLayer(1, 1, 0) {}
+
+NVXLayer::~NVXLayer() {
+	delete[] grid;
+}
+
+// x modulo n into 0 .. n - 1, also for negative x.
+static int wrap(int x, int n) {
+	int r = x % n;
+	return r < 0 ? r + n : r;
+}
+
+const NVXTile* NVXLayer::lookUp(int x, int y) const {
+	if (x < 0 || x >= width) {
+		if (!tileX) return NULL;
+		x = wrap(x, width);
+	}
+	if (y < 0 || y >= height) {
+		if (!tileY) return NULL;
+		y = wrap(y, height);
+	}
+	return grid + (size_t)y * width + x;
+}
+
+int NVXLayer::getTile(int x, int y) const {
+	const NVXTile* cell = lookUp(x, y);
+	return cell ? cell->tile : 0;
+}
+
+bool NVXLayer::getFlipped(int x, int y) const {
+	const NVXTile* cell = getCell(x, y);
+	return cell && cell->flipped;
+}
+
+void NVXLayer::setTile(int x, int y, unsigned short value, int tiles) {
+	if (x < 0 || y < 0 || x >= width || y >= height) return;
+	NVXTile& cell = grid[(size_t)y * width + x];
+	int number, flip;
+	if (tiles > 0) {
+		number = value & 0x3FF;
+		flip = value & 0x400;
+	} else {
+		tiles = -tiles;
+		number = value & 0xFFF;
+		flip = value & 0x1000;
+	}
+	cell.tile = (unsigned short)(number < tiles ? number : 0);
+	cell.flipped = flip != 0;
+	cell.frame = 0;
+}
+
+void NVXLayer::setFrame(int x, int y, unsigned char frame) {
+	if (x < 0 || y < 0 || x >= width || y >= height) return;
+	grid[(size_t)y * width + x].frame = frame;
+}
+
+// Floor division by 32 (view offsets may be negative).
+static int floorDiv32(int value) {
+	return value >= 0 ? value / 32 : -((-value + 31) / 32);
+}
+
+void NVXLayer::draw(SDL_Surface* tileSet, SDL_Surface* flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const {
+	if (!canvas || !tileSet) return;
+	int offsetX = scrolls ? FTOI(viewX) : 0;
+	int offsetY = scrolls ? FTOI(viewY) : 0;
+	int firstX = floorDiv32(offsetX);
+	int firstY = floorDiv32(offsetY);
+	int shiftX = offsetX - 32 * firstX;
+	int shiftY = offsetY - 32 * firstY;
+	int rows = (canvasH - 1) / 32 + 1;
+	int columns = (canvasW - 1) / 32 + 1;
+	SDL_Rect src, dst;
+	src.w = src.h = 32;
+	for (int r = 0; r <= rows; r++) {
+		for (int c = 0; c <= columns; c++) {
+			int x = firstX + c;
+			int y = firstY + r;
+			const NVXTile* cell = lookUp(x, y);
+			if (!cell || !cell->tile) continue;
+			bool inside = x >= 0 && y >= 0 && x < width && y < height;
+			SDL_Surface* source = inside && cell->flipped && flippedTileSet ? flippedTileSet : tileSet;
+			src.x = (Sint16)(32 * (cell->tile % NVX_TILES_PER_ROW));
+			src.y = (Sint16)(32 * (cell->tile / NVX_TILES_PER_ROW));
+			dst.x = (Sint16)(32 * c - shiftX);
+			dst.y = (Sint16)(32 * r - shiftY);
+			SDL_BlitSurface(source, &src, canvas, &dst);
+		}
+	}
+}

@@ -1,0 +1,69 @@
+#ifndef QUILLBOX_NVXLEVEL_NVXLAYER_H
+#define QUILLBOX_NVXLEVEL_NVXLAYER_H
+
+// One of the eight tile layers of a second-format level: a grid of tiles,
+// each maybe mirrored, that may repeat across and down.
+
+#include "types.h"
+
+#include <SDL.h>
+
+// Tiles per row of the tile set surfaces: tile t lies at column t % 32, row
+// t / 32, so every tile stays within reach of a 16-bit blit rectangle.
+#define NVX_TILES_PER_ROW 32
+
+struct NVXTile {
+	unsigned short tile; // 0 = empty
+	unsigned char frame; // stored for the level messages; drawing ignores it
+	bool flipped;
+};
+
+class NVXLayer {
+	private:
+		NVXTile* grid; // height rows of width cells
+		int width, height;
+		bool tileX, tileY;
+		bool limit, warp; // stored, not used by drawing
+
+		NVXLayer(const NVXLayer&);
+		NVXLayer& operator=(const NVXLayer&);
+
+		// The cell at (x, y) as drawing and getTile see it: repeated where the
+		// layer repeats, NULL outside otherwise.
+		const NVXTile* lookUp(int x, int y) const;
+
+	public:
+		// Sides of at least 1 (smaller ones are taken as 1); every cell empty.
+		NVXLayer(int newWidth, int newHeight, int flags);
+		// An empty 1 x 1 layer.
+		NVXLayer();
+		~NVXLayer();
+
+		int getWidth() const { return width; }
+		int getHeight() const { return height; }
+		bool repeatsX() const { return tileX; }
+		bool repeatsY() const { return tileY; }
+		bool hasLimit() const { return limit; }
+		bool hasWarp() const { return warp; }
+
+		int getTile(int x, int y) const;
+		// The cell's own flip (no repetition): false outside the layer.
+		bool getFlipped(int x, int y) const;
+		// The cell itself, NULL outside the layer.
+		const NVXTile* getCell(int x, int y) const {
+			return x >= 0 && y >= 0 && x < width && y < height ? grid + (size_t)y * width + x : NULL;
+		}
+		// Decodes a stored tile value: `tiles` > 0 for a 1024-slot set of that
+		// many tiles, <= 0 for a 4096-slot set of -tiles tiles. A tile number
+		// the set does not have is empty. Outside the layer nothing changes.
+		void setTile(int x, int y, unsigned short value, int tiles);
+		void setFrame(int x, int y, unsigned char frame);
+
+		// The visible cells under the camera (viewX, viewY): a layer at most
+		// 30 tiles wide stays put unless it is the main layer.
+		void draw(SDL_Surface* tileSet, SDL_Surface* flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const;
+		// Whether the layer moves with the camera.
+		bool scrollsWithView() const { return width > 30; }
+};
+
+#endif

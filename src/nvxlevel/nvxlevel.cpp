@@ -1,0 +1,153 @@
+// A second-format level's queries and the changes other players must see.
+
+#include "nvxlevel/nvxlevel.h"
+
+#include "game/game.h"
+#include "io/gfx/anim.h"
+#include "io/gfx/sprite.h"
+#include "player/nvxlevelplayer.h"
+#include "player/player.h"
+#include "util.h"
+
+#ifndef MSG_LEVEL_GRID
+#define MSG_LEVEL_GRID 0x11
+#endif
+
+int NVXLevel::getPlayerCount() {
+	return game ? game->getPlayerCount() : 0;
+}
+
+Player* NVXLevel::getPlayer(int index) {
+	return game ? game->getPlayer(index) : NULL;
+}
+
+NVXLevelPlayer* NVXLevel::getAvatar(int index) {
+	Player* player = getPlayer(index);
+	return player ? player->getNVXLevelPlayer() : NULL;
+}
+
+NVXLevelPlayer* NVXLevel::getLocalAvatar() {
+	Player* local = game ? game->getLocalPlayer() : NULL;
+	return local ? local->getNVXLevelPlayer() : NULL;
+}
+
+NVXModifier* NVXLevel::getModifier(int gridX, int gridY) {
+	if (!layer || gridX < 0 || gridY < 0 || gridX >= layer->getWidth() || gridY >= layer->getHeight()) return NULL;
+	return mods + (size_t)gridY * layer->getWidth() + gridX;
+}
+
+Sprite* NVXLevel::getSprite(int sprite) {
+	return sprite >= 0 && sprite < sprites ? spriteSet + sprite : NULL;
+}
+
+Anim* NVXLevel::getAnim(int set, int anim, bool flipped) const {
+	if (set < 0 || set >= nAnimSets || anim < 0 || anim >= animCounts[set]) return NULL;
+	return (flipped ? flippedAnimSets : animSets)[set] + anim;
+}
+
+// Outside the main layer (negative positions included) everything is solid.
+bool NVXLevel::checkMaskUp(fixed x, fixed y) const {
+	if (x < 0 || y < 0 || !layer) return true;
+	int gridX = x >> 15;
+	int gridY = y >> 15;
+	const NVXTile* cell = layer->getCell(gridX, gridY);
+	if (!cell) return true;
+	unsigned char type = mods[(size_t)gridY * layer->getWidth() + gridX].type;
+	if (type == 1 || type == 3 || type == 4) return false;
+	return maskAt(cell, x, y);
+}
+
+bool NVXLevel::checkMaskDown(fixed x, fixed y, bool drop) const {
+	if (x < 0 || y < 0 || !layer) return true;
+	int gridX = x >> 15;
+	int gridY = y >> 15;
+	const NVXTile* cell = layer->getCell(gridX, gridY);
+	if (!cell) return true;
+	if (drop) {
+		unsigned char type = mods[(size_t)gridY * layer->getWidth() + gridX].type;
+		if (type == 3 || type == 4) return false;
+	}
+	return maskAt(cell, x, y);
+}
+
+void NVXLevel::sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value) {
+	if (!multiplayer || !game || gridX > 255 || gridY > 255) return;
+	unsigned char buffer[6] = {6, MSG_LEVEL_GRID, (unsigned char)gridX, (unsigned char)gridY, field, value};
+	game->send(buffer, sizeof(buffer));
+}
+
+void NVXLevel::setFrame(int gridX, int gridY, unsigned char frame) {
+	if (layer) layer->setFrame(gridX, gridY, frame);
+	sendGridChange(gridX, gridY, 0, frame);
+}
+
+void NVXLevel::setWaterLevel(unsigned char gridY, bool instant) {
+	waterLevelTarget = ITOF(gridY * 32);
+	if (instant) waterLevel = waterLevelTarget - ITOF(8);
+	if (multiplayer && game) {
+		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 1, gridY, 0};
+		game->send(buffer, sizeof(buffer));
+	}
+}
+
+void NVXLevel::setNext(const char* fileName) {
+	delete[] nextLevel;
+	nextLevel = fileName ? createString(fileName) : NULL;
+	if (multiplayer && game) {
+		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 0, 0, 0};
+		game->send(buffer, sizeof(buffer));
+	}
+}
+
+bool NVXLevel::hasWarpTarget(int id) const {
+	return id >= 0 && id < 256 && warpTargets[id];
+}
+
+void NVXLevel::warp(NVXLevelPlayer* player, int id) {
+	if (!player || !layer) return;
+	int width = layer->getWidth();
+	int height = layer->getHeight();
+	for (int y = 0; y < height; y++) {
+		for (int x = 0; x < width; x++) {
+			const NVXModifier& mod = mods[(size_t)y * width + x];
+			if (mod.type == NVXM_WARP_TARGET && (mod.properties & 0xFF) == id) {
+				player->setPosition(ITOF(x * 32), ITOF(y * 32));
+				return;
+			}
+		}
+	}
+}
+
+void NVXLevel::receive(const unsigned char* data, int length) {
+	if (!data || length < 2) return;
+	// Byte 0 is the message's own length: never read past either.
+	if (data[0] < length) length = data[0];
+	switch (data[1]) {
+		case MSG_LEVEL_GRID:
+			if (length < 6) return;
+			if (data[4] == 0 && layer) layer->setFrame(data[2], data[3], data[5]);
+			break;
+		case MSG_LEVEL_STAGE:
+			if (length < 3 || data[2] > LS_END) return;
+			stage = (LevelStage)data[2];
+			break;
+		case MSG_LEVEL_PROPERTY:
+			if (length < 4) return;
+			if (data[2] == 1) waterLevelTarget = ITOF(data[3] * 32);
+			else if (data[2] == 2 && stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
+			break;
+		default:
+			break;
+	}
+}
+
+FrameView NVXLevel::getFrameView() const {
+	FrameView view = BaseLevel::getFrameView();
+	Player* local = game ? game->getLocalPlayer() : NULL;
+	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
+	if (avatar) {
+		view.hasWaterDepth = true;
+		view.waterDepth = avatar->getY() - waterLevel;
+	}
+	return view;
+}

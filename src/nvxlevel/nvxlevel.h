@@ -1,0 +1,160 @@
+#ifndef QUILLBOX_NVXLEVEL_NVXLEVEL_H
+#define QUILLBOX_NVXLEVEL_NVXLEVEL_H
+
+// A level of the second format (".nxl"): eight tile layers around the main
+// one (layer 3), where the players, the collisions, the things and the cell
+// modifiers live; its tile set and masks, the animation library, the water
+// surface, the gem tally and the next level.
+
+#include "level/baselevel.h"
+#include "nvxlevel/nvxlayer.h"
+#include "nvxlevel/nvxlevelfile.h"
+
+#include <SDL.h>
+
+class Anim;
+class Font;
+class NVXEvent;
+class NVXLevelPlayer;
+class Player;
+class Sprite;
+struct NvxFrame;
+struct NvxTileSetFile;
+
+// A main-layer cell's modifier (type 0: none).
+struct NVXModifier {
+	unsigned char type;
+	int properties;
+};
+
+// Modifier types the level itself reads.
+#define NVXM_START 29
+#define NVXM_WARP_TARGET 240
+
+// The animation set of the players.
+#define NVXA_PLAYER_SET 54
+#define NVX_ANIMS_FILE "ANIMS.NXA"
+#define NVX_TALLY_MS 3000
+// Things a level may hold (each is an object of its own).
+#define NVX_MAX_THINGS (1 << 18)
+// As many as a game has players.
+#define NVX_MAX_AVATARS 32
+
+class NVXLevel : public BaseLevel {
+	protected:
+		SDL_Surface* tileSet;        // 32 tiles a row, colour key 0
+		SDL_Surface* flippedTileSet; // each tile mirrored in place
+		NVXEvent* events;            // oldest first
+		Font* font;
+		unsigned char* mask;         // 1024 bytes a tile: 1 where solid
+		unsigned char* flippedMask;
+		int tiles;
+		char* musicFile;
+		char* nextLevel;
+		Sprite* spriteSet;
+		Sprite* flippedSpriteSet;
+		Anim** animSets;             // per set, its animations (NULL: none)
+		Anim** flippedAnimSets;
+		int* animCounts;             // animations per set
+		int nAnimSets;
+		NVXLayer* layers[NVX_LAYERS];
+		NVXLayer* layer;             // layers[3]
+		NVXModifier* mods;           // per main-layer cell, rows of width
+		bool TSF;                    // the tile set has 4096 slots
+		unsigned char difficulty;
+		int startX, startY;
+		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
+		Anim* playerAnims[2];        // unmirrored and mirrored player animations
+		bool warpTargets[256];       // identifiers that some warp target cell carries
+
+		// The avatars of the step being run (filled as it begins), for the
+		// things' touch tests.
+		NVXLevelPlayer* stepAvatars[NVX_MAX_AVATARS];
+		int stepAvatarCount;
+
+		void release();
+		int loadTiles(const char* fileName);
+		int loadSprites();
+		void loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite);
+		void makeTileSurfaces(const NvxTileSetFile& tileSet);
+
+		int getPlayerCount();
+		Player* getPlayer(int index);
+		NVXLevelPlayer* getAvatar(int index);
+		NVXLevelPlayer* getLocalAvatar();
+
+		void stepWater(int msps);
+		void updateView(int mspf);
+		void drawWater();
+		void drawCounters();
+		void drawTally();
+		void drawPauseMenu();
+		void sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value);
+
+		bool maskAt(const NVXTile* cell, fixed x, fixed y) const {
+			const unsigned char* tileMask = cell->flipped ? flippedMask : mask;
+			return tileMask[(size_t)cell->tile * 1024 + (((y >> 10) & 31) << 5) + ((x >> 10) & 31)] != 0;
+		}
+
+	public:
+		// An empty level of the session (NULL: a level loaded on its own).
+		explicit NVXLevel(Game* session);
+		virtual ~NVXLevel();
+
+		// Reads the level, its tile set and the animation library; 0 or the
+		// error code. The game shows the loading screen and places the
+		// players (Game::loadNvxLevel).
+		int load(char* fileName, unsigned char diff, bool checkpoint);
+
+		void receive(const unsigned char* data, int length) override;
+		FrameView getFrameView() const override;
+		// play() gives 1: on to the next level (already named to the game);
+		// 2: the single player was killed; 0: back to the menu; or an error
+		// code.
+		void beginPlay() override;
+		bool playFrame(int& result) override;
+		int step();
+		void draw();
+
+		NVXModifier* getModifier(int gridX, int gridY);
+		Sprite* getSprite(int sprite);
+		// NULL for a set or animation the library does not have.
+		Anim* getAnim(int set, int anim, bool flipped) const;
+		fixed getWaterLevel() const { return waterLevel; }
+		fixed getWaterLevelTarget() const { return waterLevelTarget; }
+		void setWaterLevel(unsigned char gridY, bool instant);
+		void setFrame(int gridX, int gridY, unsigned char frame);
+		void setNext(const char* fileName);
+		// Puts the player on the first warp target cell with this identifier.
+		void warp(NVXLevelPlayer* player, int id);
+		bool hasWarpTarget(int id) const;
+
+		// Collision with the main layer's masks (fixed level coordinates);
+		// outside the layer everything is solid. Up lets the head through
+		// cells of modifier 1, 3 and 4; down, when dropping, 3 and 4.
+		bool checkMaskUp(fixed x, fixed y) const;
+		bool checkMaskDown(fixed x, fixed y, bool drop) const;
+
+		fixed getViewX() const { return viewX; }
+		fixed getViewY() const { return viewY; }
+		NVXLayer* getLayer(int index) { return index >= 0 && index < NVX_LAYERS ? layers[index] : NULL; }
+		NVXEvent* getEvents() { return events; }
+		// The avatars that things may touch in the current step.
+		int getStepAvatars(NVXLevelPlayer** & avatars) {
+			avatars = stepAvatars;
+			return stepAvatarCount;
+		}
+		int getTiles() const { return tiles; }
+		bool hasLargeTileSet() const { return TSF; }
+		int getAnimSetCount() const { return nAnimSets; }
+		int getStartX() const { return startX; }
+		int getStartY() const { return startY; }
+		const char* getNextLevel() const { return nextLevel; }
+		const char* getMusicFile() const { return musicFile; }
+		unsigned char getDifficulty() const { return difficulty; }
+		// The two player animation tables (unmirrored, mirrored) for
+		// Player::reset; entries are NULL when the library lacks set 54.
+		Anim** getPlayerAnims() { return playerAnims; }
+};
+
+#endif

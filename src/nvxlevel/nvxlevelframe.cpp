@@ -1,0 +1,210 @@
+// The per-frame code of a second-format level: the play loop, the logic
+// step, the drawing and the tally at its end.
+
+#include "nvxlevel/nvxlevel.h"
+
+#include "game/game.h"
+#include "game/gamemode.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "nvxlevel/nvxevent/nvxevent.h"
+#include "player/nvxlevelplayer.h"
+#include "player/player.h"
+
+#define WATER_ACCELERATION 100
+#define WATER_MAX_SPEED 40000
+#define WATER_COLOUR 72
+#define ENERGY_COLOUR 48
+#define TALLY_SOUND 6
+
+static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
+
+void NVXLevel::beginPlay() {
+	BaseLevel::beginPlay();
+	viewH = canvasH;
+	video.setPalette(palette);
+	if (musicFile) playMusic(musicFile);
+}
+
+bool NVXLevel::playFrame(int& result) {
+	int ret = loop(menu, option, message);
+	if (ret <= 0) {
+		result = ret;
+		return true;
+	}
+
+	if (returnTime && returnTime < ticks) {
+		// Without a game there is no next level to name: the level just ends.
+		ret = game ? game->setLevel(nextLevel) : 0;
+		result = ret < 0 ? ret : 1;
+		return true;
+	}
+
+	if (!paused && ticks >= prevStepTicks + LEVEL_STEP_MS) {
+		Player* local = game ? game->getLocalPlayer() : NULL;
+		if (local) {
+			for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, controls.getState(c));
+		}
+		ret = step();
+		if (ret) {
+			result = ret;
+			return true;
+		}
+	}
+
+	draw();
+	if (message && !menu && font) font->showString("pause", canvasW / 2 - 44, 32);
+	drawStats(0);
+	if (stage == LS_END) drawTally();
+	if (menu) drawPauseMenu();
+	return false;
+}
+
+int NVXLevel::step() {
+	int msps = ticks - prevStepTicks;
+	prevStepTicks = ticks;
+
+	int count = getPlayerCount();
+	stepAvatarCount = 0;
+	for (int i = 0; i < count; i++) {
+		NVXLevelPlayer* avatar = getAvatar(i);
+		if (!avatar) continue;
+		avatar->control(ticks, msps);
+		if (stepAvatarCount < NVX_MAX_AVATARS) stepAvatars[stepAvatarCount++] = avatar;
+	}
+
+	// Walked in a loop, not by recursion: a level may hold very many.
+	NVXEvent** link = &events;
+	while (*link) {
+		NVXEvent* event = *link;
+		if (event->step(*this, ticks, msps)) {
+			*link = event->next;
+			delete event;
+		} else {
+			link = &event->next;
+		}
+	}
+
+	for (int i = 0; i < count; i++) {
+		NVXLevelPlayer* avatar = getAvatar(i);
+		if (avatar) avatar->move(ticks, msps);
+	}
+
+	stepWater(msps);
+
+	for (int i = 0; i < count; i++) {
+		NVXLevelPlayer* avatar = getAvatar(i);
+		if (!avatar || avatar->reacted(ticks) != NVXPR_KILLED) continue;
+		if (!multiplayer || !game) return 2;
+		game->resetPlayer(getPlayer(i));
+	}
+	return 0;
+}
+
+void NVXLevel::stepWater(int msps) {
+	// The surface swings around its target.
+	if (waterLevel < waterLevelTarget) waterLevelSpeed += WATER_ACCELERATION * msps;
+	else waterLevelSpeed -= WATER_ACCELERATION * msps;
+	if (waterLevelSpeed > WATER_MAX_SPEED) waterLevelSpeed = WATER_MAX_SPEED;
+	else if (waterLevelSpeed < -WATER_MAX_SPEED) waterLevelSpeed = -WATER_MAX_SPEED;
+	waterLevel += (fixed)(((int64_t)waterLevelSpeed * msps) >> 10);
+}
+
+void NVXLevel::updateView(int mspf) {
+	if (game && stage == LS_END) {
+		// The camera glides toward the checkpoint while the level shows its end.
+		game->view((fixed)mspf * 160, viewX, viewY);
+	} else {
+		NVXLevelPlayer* avatar = getLocalAvatar();
+		if (avatar) avatar->view(ticks, mspf, viewX, viewY);
+	}
+	// Kept on the main layer; one smaller than the canvas shows from 0.
+	int64_t maxX = ITOF(32 * layer->getWidth()) - (int64_t)ITOF(canvasW);
+	int64_t maxY = ITOF(32 * layer->getHeight()) - (int64_t)ITOF(canvasH);
+	if (viewX > maxX) viewX = (fixed)maxX;
+	if (viewY > maxY) viewY = (fixed)maxY;
+	if (viewX < 0) viewX = 0;
+	if (viewY < 0) viewY = 0;
+}
+
+void NVXLevel::draw() {
+	if (!canvas || !layer) return;
+	int change = paused ? 0 : (int)(ticks - prevStepTicks);
+	updateView(paused ? 0 : (int)(ticks - prevTicks));
+
+	// Nothing else covers every pixel: no old frame may show through.
+	SDL_FillRect(canvas, NULL, 0);
+	for (int i = NVX_LAYERS - 1; i >= NVX_MAIN_LAYER; i--) {
+		layers[i]->draw(tileSet, flippedTileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
+	}
+	for (NVXEvent* event = events; event; event = event->next) event->draw(*this, ticks, change);
+	int count = getPlayerCount();
+	for (int i = 0; i < count; i++) {
+		NVXLevelPlayer* avatar = getAvatar(i);
+		if (avatar) avatar->draw(ticks, change);
+	}
+	for (int i = NVX_MAIN_LAYER - 1; i >= 0; i--) {
+		layers[i]->draw(tileSet, flippedTileSet, viewX, viewY, layers[i]->scrollsWithView());
+	}
+	drawWater();
+	drawCounters();
+}
+
+void NVXLevel::drawWater() {
+	int64_t surface = ((int64_t)waterLevel - viewY) / 1024;
+	static const int lines[5] = {0, 1, 3, 6, 10};
+	for (int i = 0; i < 5; i++) {
+		int64_t y = surface + lines[i];
+		if (y >= 0 && y < canvasH) drawRect(0, (int)y, canvasW, 1, WATER_COLOUR);
+	}
+}
+
+void NVXLevel::drawCounters() {
+	Player* local = game ? game->getLocalPlayer() : NULL;
+	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
+	if (multiplayer) {
+		if (game && game->getMode() && font) game->getMode()->drawScore(font);
+	} else if (local && panelSmallFont) {
+		panelSmallFont->showNumber(local->getScore(), 64, 8);
+	}
+	if (avatar) {
+		for (int i = 1; i <= avatar->getEnergy(); i++) drawRect(canvasW - 12 * i, 4, 8, 8, ENERGY_COLOUR);
+	}
+	if (!local || !panelSmallFont) return;
+	panelSmallFont->showNumber(local->getLives(), 16, canvasH - 16);
+	if (local->getAmmo(false) == -1) {
+		panelSmallFont->showString(":", canvasW - 24, canvasH - 16);
+		panelSmallFont->showString(";", canvasW - 16, canvasH - 16);
+	} else {
+		panelSmallFont->showNumber(local->getAmmo(true), canvasW - 8, canvasH - 16);
+	}
+}
+
+void NVXLevel::drawTally() {
+	if (!returnTime) {
+		returnTime = ticks + NVX_TALLY_MS;
+		::playSound(TALLY_SOUND);
+	}
+	if (!font) return;
+	NVXLevelPlayer* avatar = getLocalAvatar();
+	static const char* const names[3] = {"red gems", "green gems", "blue gems"};
+	for (int i = 0; i < 3; i++) {
+		int y = canvasH / 2 - 60 + 20 * i;
+		font->showString(names[i], canvasW / 2 - 152, y);
+		font->showNumber(avatar ? avatar->getGems(i) : 0, canvasW / 2 + 124, y);
+	}
+}
+
+void NVXLevel::drawPauseMenu() {
+	if (!fontmn2) return;
+	static const char* const entries[PAUSE_MENU_OPTIONS] = {"continue game", "save game", "load game", "setup options", "quit game"};
+	drawRect(canvasW / 4 - 8, canvasH / 2 - 46, 144, 92, 0);
+	for (int i = 0; i < PAUSE_MENU_OPTIONS; i++) {
+		fontmn2->mapPalette(240, 8, i == option ? 31 : 71, -8);
+		fontmn2->showString(entries[i], canvasW / 4, canvasH / 2 - 38 + 16 * i);
+	}
+	fontmn2->restorePalette();
+}

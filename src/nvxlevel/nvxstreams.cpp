@@ -1,0 +1,100 @@
+#include "nvxlevel/nvxstreams.h"
+
+#include "io/bytewriter.h"
+#include "io/bytereader.h"
+
+#include <string.h>
+
+bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask) {
+	long compressed[NVX_STREAMS], inflated[NVX_STREAMS];
+	file.seek(tableAt, true);
+	for (int i = 0; i < NVX_STREAMS; i++) {
+		compressed[i] = (long)(unsigned long)(unsigned int)file.loadInt();
+		inflated[i] = (long)(unsigned long)(unsigned int)file.loadInt();
+		streams[i].clear();
+	}
+	if (file.isDamaged()) return false;
+	file.seek(dataAt, true);
+	for (int i = 0; i < NVX_STREAMS; i++) {
+		if (compressed[i] > file.remaining()) {
+			file.markDamaged();
+			return false;
+		}
+		if (skipMask & (1u << i)) {
+			file.seek((int)compressed[i], false);
+			continue;
+		}
+		if (inflated[i] > NVX_STREAM_MAX) {
+			file.markDamaged();
+			return false;
+		}
+		streams[i] = file.loadLZ((int)compressed[i], (int)inflated[i]);
+		if (file.isDamaged()) {
+			streams[i].clear();
+			return false;
+		}
+	}
+	return true;
+}
+
+void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS]) {
+	std::vector<unsigned char> compressed[NVX_STREAMS];
+	for (int i = 0; i < NVX_STREAMS; i++) {
+		ByteWriter part;
+		part.putLZ(streams[i].data(), streams[i].size());
+		compressed[i] = part.bytes;
+	}
+	for (int i = 0; i < NVX_STREAMS; i++) {
+		out.putInt((long)compressed[i].size());
+		out.putInt((long)streams[i].size());
+	}
+	for (int i = 0; i < NVX_STREAMS; i++) out.putBlock(compressed[i]);
+}
+
+int StreamView::u8(size_t offset) {
+	if (!holds(offset, 1)) {
+		bad = true;
+		return 0;
+	}
+	return data[offset];
+}
+
+int StreamView::u16(size_t offset) {
+	if (!holds(offset, 2)) {
+		bad = true;
+		return 0;
+	}
+	return data[offset] | (data[offset + 1] << 8);
+}
+
+int StreamView::s16(size_t offset) {
+	int value = u16(offset);
+	return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+unsigned int StreamView::u32(size_t offset) {
+	if (!holds(offset, 4)) {
+		bad = true;
+		return 0;
+	}
+	return (unsigned int)data[offset] | ((unsigned int)data[offset + 1] << 8) | ((unsigned int)data[offset + 2] << 16) |
+		((unsigned int)data[offset + 3] << 24);
+}
+
+void putNvxShort(NvxStream& stream, size_t at, unsigned int value) {
+	if (stream.size() < at + 2) stream.resize(at + 2, 0);
+	stream[at] = (unsigned char)value;
+	stream[at + 1] = (unsigned char)(value >> 8);
+}
+
+void putNvxInt(NvxStream& stream, size_t at, unsigned int value) {
+	putNvxShort(stream, at, value & 0xFFFF);
+	putNvxShort(stream, at + 2, value >> 16);
+}
+
+void copyNvxText(const unsigned char* field, size_t size, char* out) {
+	size_t length = 0;
+	while (length + 1 < size && field[length]) length++;
+	memcpy(out, field, length);
+	out[length] = 0;
+}

@@ -1,0 +1,58 @@
+#include "replay/nvxleveldump.h"
+
+#include "game/game.h"
+#include "level/frameview.h"
+#include "nvxlevel/nvxevent/nvxevent.h"
+#include "nvxlevel/nvxlevel.h"
+#include "player/nvxlevelplayer.h"
+#include "player/player.h"
+#include "replay/jsonline.h"
+#include "replay/leveldump.h"
+
+void dumpNvxPlayer(JsonLine& line, Player* player) {
+	line.beginObject();
+	NVXLevelPlayer* avatar = player->getNVXLevelPlayer();
+	if (avatar) {
+		line.field("x", avatar->getX());
+		line.field("y", avatar->getY());
+		line.field("dx", avatar->getXSpeed());
+		line.field("dy", avatar->getYSpeed());
+		line.field("energy", avatar->getEnergy());
+		line.field("coins", avatar->getCoins());
+		line.beginArray("gems");
+		for (int i = 0; i < 4; i++) line.field(NULL, avatar->getGems(i));
+		line.endArray();
+		line.field("facing", avatar->getFacing() ? "right" : "left");
+		line.field("anim", (int)avatar->getAnimType());
+		line.field("reaction", (int)avatar->getReaction());
+	}
+	line.field("lives", player->getLives());
+	line.field("score", player->getScore());
+	line.field("ammoType", player->getAmmo(false));
+	line.beginArray("ammo");
+	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
+	line.endArray();
+	line.endObject();
+}
+
+void NvxLevelDump::dump(JsonLine& line) const {
+	line.field("levelFile", levelFile);
+	line.field("ticks", level->getTicks());
+	line.field("stage", (int)level->getStage());
+	FrameView view = level->getFrameView();
+	line.beginArray("view");
+	line.field(NULL, view.viewX);
+	line.field(NULL, view.viewY);
+	line.endArray();
+	line.field("waterLevel", level->getWaterLevel());
+	int things = 0;
+	for (NVXEvent* event = level->getEvents(); event; event = event->next) things++;
+	line.field("events", things);
+	const char* next = level->getNextLevel();
+	line.field("nextLevel", next ? next : "");
+	line.beginArray("players");
+	int count = game ? game->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i));
+	line.endArray();
+	dumpGame(line, game);
+}

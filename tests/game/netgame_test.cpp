@@ -1,0 +1,293 @@
+// Network games in one process: a real server and real clients over
+// loopback on the test clock.
+
+#include "game/clientgame.h"
+#include "game/protocol.h"
+#include "game/servergame.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "level/level.h"
+#include "player/levelplayer.h"
+#include "player/player.h"
+
+#include "harness/harness.h"
+#include "harness/networld.h"
+#include "harness/scoped.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+Bytes levelBytes(const ServerGame& server) {
+	return Bytes(server.getLevelData(), server.getLevelData() + server.getLevelSize());
+}
+
+Bytes downloaded(const ClientGame& client) {
+	return Bytes(client.getDownload(), client.getDownload() + client.getDownloadedBytes());
+}
+
+// The messages of one type.
+std::vector<Bytes> ofType(const std::vector<Bytes>& messages, unsigned char type) {
+	std::vector<Bytes> out;
+	for (const Bytes& m : messages)
+		if (m.size() >= 2 && m[1] == type) out.push_back(m);
+	return out;
+}
+
+typedef NetTest NetGameTest;
+
+TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
+	// A level of 1000 bytes; the last byte 3 at least six before the end is
+	// followed by the patched name, the one after it is not.
+	Bytes file(1000, 7);
+	file[990] = 3;
+	file[996] = 3;
+	writeBytes(dir + "/custom.lev", file);
+	ScopedGlobal<char*> name(characterName, (char*)"Host");
+	server.reset(new ServerGame(M_BATTLE, (char*)"custom.lev", 2));
+	network.setPort(network.boundPort(server->getListeningSocket()));
+	Bytes patched = file;
+	memcpy(patched.data() + 991, "lev", 3);
+	EXPECT_EQ(levelBytes(*server), patched);
+
+	RawPeer peer(network.getPort());
+	peers.push_back(&peer);
+	frames(120);
+	std::vector<Bytes> messages = peer.messages();
+	// Player states come every 20 ms; everything else in this order.
+	std::vector<Bytes> rest;
+	for (const Bytes& m : messages)
+		if (m[1] != MSG_PLAYER_STATE) rest.push_back(m);
+	ASSERT_EQ(rest.size(), 8u);
+	EXPECT_EQ(rest[0], (Bytes{8, MSG_GAME_INFO, 1, M_BATTLE, 2, 32, 1, 0}));
+	EXPECT_EQ(rest[1][1], MSG_CHECKPOINT);
+	EXPECT_EQ(rest[2], (Bytes{14, MSG_PLAYER_JOIN, 0, 0, 0, 4, 3, 2, 8, 'H', 'o', 's', 't', 0}));
+	int sizes[] = {251, 251, 251, 247, 0};
+	Bytes assembled;
+	for (int i = 0; i < 5; i++) {
+		const Bytes& chunk = rest[3 + i];
+		ASSERT_EQ(chunk[1], MSG_LEVEL_DATA);
+		ASSERT_EQ((int)chunk.size(), 4 + sizes[i]);
+		EXPECT_EQ((chunk[2] << 8) | chunk[3], i < 4 ? 251 * i : 1000);
+		assembled.insert(assembled.end(), chunk.begin() + 4, chunk.end());
+	}
+	EXPECT_EQ(assembled, patched);
+	EXPECT_EQ(server->getClientStatus(0), SLOT_PLAYING);
+	EXPECT_FALSE(ofType(messages, MSG_PLAYER_STATE).empty());
+	peers.clear();
+}
+
+TEST_F(NetGameTest, ALevelTooLargeForTheChunkOffsetsIsNotHosted) {
+	writeBytes(dir + "/huge.lev", Bytes(LEVEL_SEND_MAX + 1, 1));
+	writeBytes(dir + "/large.lev", Bytes(LEVEL_SEND_MAX, 1));
+	int code = 0;
+	try {
+		ServerGame game(M_COOP, (char*)"huge.lev", 0);
+	} catch (int error) {
+		code = error;
+	}
+	EXPECT_EQ(code, ERR_FILE);
+	ServerGame game(M_COOP, (char*)"large.lev", 0);
+	EXPECT_EQ(game.getLevelSize(), LEVEL_SEND_MAX);
+}
+
+TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
+	host(M_COOP);
+	ClientGame* first;
+	ClientGame* second;
+	{
+		ScopedGlobal<char*> name(characterName, (char*)"First");
+		first = join();
+	}
+	{
+		ScopedGlobal<char*> name(characterName, (char*)"Second");
+		second = join();
+	}
+	ASSERT_TRUE(first && second);
+	EXPECT_EQ(downloaded(*first), levelBytes(*server));
+	EXPECT_EQ(readBytes(dir + "/" DOWNLOADED_LEVEL), levelBytes(*server));
+	EXPECT_EQ(first->getClientID(), 0);
+	EXPECT_EQ(second->getClientID(), 1);
+	frames(10);
+
+	ServerGame* host = server.get();
+	for (Game* game : {(Game*)host, (Game*)first, (Game*)second}) {
+		ASSERT_EQ(game->getPlayerCount(), 3);
+		EXPECT_STREQ(game->getPlayer(1)->getName(), "First");
+		EXPECT_STREQ(game->getPlayer(2)->getName(), "Second");
+		for (int i = 0; i < 3; i++) EXPECT_TRUE(game->getPlayer(i)->getLevelPlayer()) << i;
+	}
+	EXPECT_EQ(first->getLocalPlayer(), first->getPlayer(1));
+	EXPECT_EQ(second->getLocalPlayer(), second->getPlayer(2));
+
+	// Each machine moves its own player; the others follow.
+	Game* games[3] = {host, first, second};
+	for (int mover = 0; mover < 3; mover++) {
+		fixed x = ITOF(100 + 40 * mover), y = ITOF(200 + mover);
+		games[mover]->getLocalPlayer()->getLevelPlayer()->setPosition(x, y);
+		games[mover]->getLocalPlayer()->setControl(CTRL_RIGHT, true);
+		frames(3);
+		for (Game* game : games) {
+			LevelPlayer* avatar = game->getPlayer(mover)->getLevelPlayer();
+			EXPECT_EQ(avatar->getX(), x) << mover;
+			EXPECT_EQ(avatar->getY(), y) << mover;
+			EXPECT_TRUE(game->getPlayer(mover)->getControl(CTRL_RIGHT)) << mover;
+		}
+	}
+}
+
+TEST_F(NetGameTest, TeamsFollowTheMode) {
+	struct Case {
+		GameModeType mode;
+		int teams[4];
+	} cases[] = {
+		{M_COOP, {0, 0, 0, 0}}, {M_BATTLE, {0, 1, 2, 3}}, {M_RACE, {0, 1, 2, 3}}, {M_TEAMBATTLE, {0, 1, 0, 1}},
+	};
+	for (const Case& c : cases) {
+		host(c.mode);
+		for (int i = 0; i < 3; i++) ASSERT_TRUE(join(false));
+		frames(5);
+		for (int i = 0; i < 4; i++) {
+			EXPECT_EQ(server->getPlayer(i)->getTeam(), c.teams[i]) << c.mode << " " << i;
+			EXPECT_EQ(clients[2]->getPlayer(i)->getTeam(), c.teams[i]) << c.mode << " " << i;
+		}
+		EXPECT_EQ(clients[0]->getModeType(), c.mode);
+		clients.clear();
+		clientLevels.clear();
+		server->setCurrentLevel(NULL);
+		serverLevel.reset();
+		server.reset();
+	}
+}
+
+TEST_F(NetGameTest, ALeaveRenumbersThePlayersOnEveryMachine) {
+	host(M_BATTLE);
+	const char* names[] = {"One", "Two", "Three"};
+	for (const char* n : names) {
+		ScopedGlobal<char*> name(characterName, (char*)n);
+		ASSERT_TRUE(join());
+	}
+	frames(5);
+	Player* three = clients[2]->getLocalPlayer();
+	leave(0);
+	// Noticed at the next check, within a second.
+	frames(110);
+	Game* games[] = {server.get(), clients[1].get(), clients[2].get()};
+	for (Game* game : games) {
+		ASSERT_EQ(game->getPlayerCount(), 3);
+		EXPECT_STREQ(game->getPlayer(1)->getName(), "Two");
+		EXPECT_STREQ(game->getPlayer(2)->getName(), "Three");
+		EXPECT_EQ(game->getPlayer(2)->getTeam(), 3);
+	}
+	EXPECT_EQ(server->getConnectedCount(), 2);
+	// The record itself did not move, and its owner still drives it.
+	EXPECT_EQ(clients[2]->getLocalPlayer(), three);
+	EXPECT_EQ(clients[2]->getPlayer(2), three);
+	three->getLevelPlayer()->setPosition(ITOF(321), ITOF(123));
+	frames(3);
+	EXPECT_EQ(server->getPlayer(2)->getLevelPlayer()->getX(), ITOF(321));
+	EXPECT_EQ(clients[1]->getPlayer(2)->getLevelPlayer()->getX(), ITOF(321));
+}
+
+TEST_F(NetGameTest, ScoresAndCheckpointsReachEverybodyOnce) {
+	host(M_TEAMBATTLE);
+	for (int i = 0; i < 3; i++) ASSERT_TRUE(join());
+	frames(5);
+	Game* games[] = {server.get(), clients[0].get(), clients[1].get(), clients[2].get()};
+
+	// Player 1 (team 1) scores on its own machine: counted when the server's
+	// relay comes back, like everywhere else.
+	clients[0]->score(1);
+	EXPECT_EQ(clients[0]->getPlayer(1)->getTeamScore(), 0);
+	frames(5);
+	server->score(0);
+	frames(5);
+	for (Game* game : games) {
+		for (int i = 0; i < 4; i++) EXPECT_EQ(game->getPlayer(i)->getTeamScore(), 1) << i;
+	}
+
+	clients[1]->setCheckpoint(40, 20);
+	EXPECT_NE(clients[1]->getCheckX(), 40);
+	frames(5);
+	for (Game* game : games) {
+		EXPECT_EQ(game->getCheckX(), 40);
+		EXPECT_EQ(game->getCheckY(), 20);
+	}
+	server->setCheckpoint(41, 21);
+	frames(5);
+	for (Game* game : games) EXPECT_EQ(game->getCheckX(), 41);
+}
+
+TEST_F(NetGameTest, LevelChangesReachTheOthersOnce) {
+	host(M_COOP);
+	ASSERT_TRUE(join());
+	ASSERT_TRUE(join());
+	frames(5);
+	Level* levels[] = {serverLevel.get(), clientLevels[0].get(), clientLevels[1].get()};
+	unsigned int ends[3];
+	for (int i = 0; i < 3; i++) ends[i] = levels[i]->getEndTime();
+	// Two more minutes from one client: once on every machine, the sender
+	// included.
+	clientLevels[0]->addTimer();
+	frames(5);
+	clientLevels[1]->setTile(10, 20, 2);
+	serverLevel->setStage(LS_END);
+	frames(5);
+	for (int i = 0; i < 3; i++) {
+		EXPECT_EQ(levels[i]->getEndTime(), ends[i] + LEVEL_EXTRA_TIME) << i;
+		EXPECT_EQ(levels[i]->getCell(10, 20)->tile, 2) << i;
+		EXPECT_EQ(levels[i]->getStage(), LS_END) << i;
+	}
+}
+
+TEST_F(NetGameTest, TheNextLevelReachesEveryClientAndTheEndEndsTheirGames) {
+	host(M_COOP);
+	ASSERT_TRUE(join());
+	ASSERT_TRUE(join());
+	frames(5);
+	world->level->startColumn = 9;
+	std::string next = world->write(1);
+	ASSERT_EQ(server->setLevel((char*)next.c_str()), 0);
+	Bytes nextBytes = levelBytes(*server);
+	ASSERT_NE(nextBytes, downloaded(*clients[0]));
+	frames(200);
+	for (auto& client : clients) {
+		EXPECT_EQ(client->setLevel(NULL), 0);
+		EXPECT_EQ(downloaded(*client), nextBytes);
+		EXPECT_STREQ(client->getLevelFile(), DOWNLOADED_LEVEL);
+	}
+	// No further level: the clients' games end normally.
+	ASSERT_EQ(server->setLevel(NULL), 0);
+	frames(3);
+	for (auto& client : clients) {
+		EXPECT_EQ(client->setLevel(NULL), 0);
+		EXPECT_EQ(client->getLevelFile(), (const char*)NULL);
+	}
+}
+
+TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
+	host(M_COOP);
+	ASSERT_TRUE(join());
+	frames(5);
+	server->setCurrentLevel(NULL);
+	serverLevel.reset();
+	server.reset();
+	int result = 0, frameCount = 0;
+	while (!result && frameCount < 300) {
+		result = frame(10);
+		frameCount++;
+	}
+	EXPECT_EQ(result, ERR_DISCONNECTED);
+	EXPECT_LE(frameCount, 200);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "game/protocol.h"
+
+#include "player/levelplayer.h"
+#include "player/player.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <vector>
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+TEST(Protocol, TheTableGivesEveryTypeItsLength) {
+	struct Case {
+		unsigned char type;
+		int length;
+	} cases[] = {
+		{MSG_GAME_INFO, 8}, {MSG_PLAYER_JOIN, 10}, {MSG_PLAYER_LEAVE, 3}, {MSG_LEVEL_DATA, 4}, {MSG_CHECKPOINT, 4},
+		{MSG_SCORE, 3}, {MSG_LEVEL_PROPERTY, 5}, {MSG_LEVEL_GRID, 6}, {MSG_LEVEL_STAGE, 3}, {MSG_PLAYER_ANIMS, 4},
+		{MSG_PLAYER_STATE, 46}, {0x06, 0}, {0x13, 0}, {0x22, 0}, {0x30, 0}, {0xFF, 0},
+	};
+	for (const Case& c : cases) EXPECT_EQ(messageLength(c.type), c.length) << (int)c.type;
+	EXPECT_EQ(messageClass(0x05), MC_GAME);
+	EXPECT_EQ(messageClass(0x1F), MC_LEVEL);
+	EXPECT_EQ(messageClass(0x21), MC_PLAYER);
+	EXPECT_EQ(messageClass(0x35), MC_UNKNOWN);
+}
+
+TEST(Protocol, EncodersAndDecodersAgree) {
+	unsigned char buffer[MESSAGE_MAX];
+
+	GameInfo info = {1, M_TEAMBATTLE, 2, 32, 5, 30}, info2;
+	ASSERT_EQ(encodeGameInfo(buffer, info), 8);
+	EXPECT_EQ(Bytes(buffer, buffer + 8), (Bytes{8, 0, 1, 3, 2, 32, 5, 30}));
+	ASSERT_TRUE(decodeGameInfo(buffer, 8, info2));
+	EXPECT_EQ(0, memcmp(&info, &info2, sizeof(info)));
+
+	PlayerJoin join = {4, 7, 1, {1, 2, 3, 4}, "Quill"}, join2;
+	ASSERT_EQ(encodePlayerJoin(buffer, join), 15);
+	EXPECT_EQ(Bytes(buffer, buffer + 15), (Bytes{15, 1, 4, 7, 1, 1, 2, 3, 4, 'Q', 'u', 'i', 'l', 'l', 0}));
+	ASSERT_TRUE(decodePlayerJoin(buffer, 15, join2));
+	EXPECT_EQ(join2.slot, 4);
+	EXPECT_EQ(join2.player, 7);
+	EXPECT_EQ(join2.team, 1);
+	EXPECT_EQ(0, memcmp(join2.cols, join.cols, 4));
+	EXPECT_STREQ(join2.name, "Quill");
+
+	// Colours outside the tables go out as the defaults.
+	PlayerJoin odd = {0, 0, 0, {14, 2, 255, 13}, ""};
+	ASSERT_EQ(encodePlayerJoin(buffer, odd), 10);
+	EXPECT_EQ(Bytes(buffer + 5, buffer + 9), (Bytes{4, 2, 2, 13}));
+
+	unsigned char player = 0;
+	ASSERT_EQ(encodePlayerLeave(buffer, 9), 3);
+	ASSERT_TRUE(decodePlayerLeave(buffer, 3, player));
+	EXPECT_EQ(player, 9);
+
+	unsigned char data[LEVEL_CHUNK_MAX + 10];
+	for (int i = 0; i < (int)sizeof(data); i++) data[i] = (unsigned char)i;
+	ASSERT_EQ(encodeLevelChunk(buffer, 0x1234, data, 300), 255); // at most one chunk's worth
+	LevelChunk chunk;
+	ASSERT_TRUE(decodeLevelChunk(buffer, 255, chunk));
+	EXPECT_EQ(chunk.offset, 0x1234);
+	EXPECT_EQ(chunk.size, LEVEL_CHUNK_MAX);
+	EXPECT_EQ(0, memcmp(chunk.data, data, LEVEL_CHUNK_MAX));
+	ASSERT_EQ(encodeLevelChunk(buffer, 1000, NULL, 0), 4);
+	ASSERT_TRUE(decodeLevelChunk(buffer, 4, chunk));
+	EXPECT_EQ(chunk.size, 0);
+
+	unsigned char x = 0, y = 0, team = 0;
+	ASSERT_EQ(encodeCheckpoint(buffer, 200, 60), 4);
+	ASSERT_TRUE(decodeCheckpoint(buffer, 4, x, y));
+	EXPECT_EQ(x, 200);
+	EXPECT_EQ(y, 60);
+	ASSERT_EQ(encodeScore(buffer, 3), 3);
+	ASSERT_TRUE(decodeScore(buffer, 3, team));
+	EXPECT_EQ(team, 3);
+
+	EXPECT_EQ(encodeLevelProperty(buffer, 1, 20, 0), 5);
+	EXPECT_EQ(Bytes(buffer, buffer + 5), (Bytes{5, 0x10, 1, 20, 0}));
+	EXPECT_EQ(encodeLevelGrid(buffer, 1, 2, 3, 4), 6);
+	EXPECT_EQ(Bytes(buffer, buffer + 6), (Bytes{6, 0x11, 1, 2, 3, 4}));
+	EXPECT_EQ(encodeLevelStage(buffer, LS_END), 3);
+	EXPECT_EQ(Bytes(buffer, buffer + 3), (Bytes{3, 0x12, 2}));
+
+	PlayerAnims anims, anims2;
+	anims.player = 2;
+	anims.set = false;
+	for (int i = 0; i < PLAYER_ANIMS; i++) anims.anims[i] = (unsigned char)(i + 50);
+	ASSERT_EQ(encodePlayerAnims(buffer, anims), 41);
+	ASSERT_TRUE(decodePlayerAnims(buffer, 41, anims2));
+	EXPECT_FALSE(anims2.set);
+	EXPECT_EQ(0, memcmp(anims2.anims, anims.anims, PLAYER_ANIMS));
+	anims.set = true;
+	anims.anims[0] = 54;
+	ASSERT_EQ(encodePlayerAnims(buffer, anims), 4);
+	ASSERT_TRUE(decodePlayerAnims(buffer, 4, anims2));
+	EXPECT_TRUE(anims2.set);
+	EXPECT_EQ(anims2.anims[0], 54);
+
+	Player record;
+	record.init("P", NULL, 0);
+	record.addScore(70000);
+	ASSERT_EQ(encodePlayerState(buffer, 5, &record), 46);
+	EXPECT_EQ(buffer[0], 46);
+	EXPECT_EQ(buffer[1], MSG_PLAYER_STATE);
+	EXPECT_EQ(buffer[2], 5);
+	EXPECT_EQ(Bytes(buffer + 19, buffer + 23), (Bytes{0, 1, 0x11, 0x70}));
+}
+
+TEST(Protocol, DecodersReadOnlyWhatTheMessageHolds) {
+	// A join whose name runs to the end of the message without its zero, with
+	// bytes after it that are not the message's.
+	unsigned char buffer[32] = {12, MSG_PLAYER_JOIN, 0, 0, 0, 1, 1, 1, 1, 'A', 'B', 'C', 'D', 'E', 0};
+	PlayerJoin join;
+	ASSERT_TRUE(decodePlayerJoin(buffer, 14, join));
+	EXPECT_STREQ(join.name, "ABC");
+	// Fewer bytes arrived than byte 0 says: only those.
+	ASSERT_TRUE(decodePlayerJoin(buffer, 11, join));
+	EXPECT_STREQ(join.name, "AB");
+	EXPECT_FALSE(decodePlayerJoin(buffer, 9, join));
+	unsigned char x, y;
+	unsigned char shortCheckpoint[4] = {3, MSG_CHECKPOINT, 1, 1};
+	EXPECT_FALSE(decodeCheckpoint(shortCheckpoint, 4, x, y));
+	LevelChunk chunk;
+	unsigned char chunkBytes[8] = {6, MSG_LEVEL_DATA, 0, 4, 'a', 'b', 'c', 'd'};
+	ASSERT_TRUE(decodeLevelChunk(chunkBytes, 8, chunk));
+	EXPECT_EQ(chunk.size, 2);
+	GameInfo info;
+	unsigned char notInfo[8] = {8, MSG_SCORE, 1, 1, 1, 1, 1, 1};
+	EXPECT_FALSE(decodeGameInfo(notInfo, 8, info));
+}
+
+// A message of the given bytes, padded with zeros to `length`.
+Bytes message(std::initializer_list<unsigned char> head, int length) {
+	Bytes bytes(head);
+	bytes.resize(length > (int)bytes.size() ? length : bytes.size(), 0);
+	bytes[0] = (unsigned char)length;
+	return bytes;
+}
+
+TEST(Protocol, EveryFieldIsRangeCheckedBeforeUse) {
+	MessageLimits limits;
+	limits.players = 4;
+	limits.gridWidth = 256;
+	limits.gridHeight = 64;
+	limits.tiles = 10;
+	limits.events = 127;
+	limits.anims = 128;
+	Bytes state = message({46, MSG_PLAYER_STATE, 3}, 46);
+	Bytes anims = message({41, MSG_PLAYER_ANIMS, 1}, 41);
+	Bytes badAnims = anims;
+	badAnims[40] = 128;
+	auto with = [](Bytes bytes, int index, unsigned char value) {
+		bytes[index] = value;
+		return bytes;
+	};
+	struct Case {
+		const char* what;
+		Bytes bytes;
+		bool accepted;
+	} cases[] = {
+		{"grid tile", message({6, MSG_LEVEL_GRID, 255, 63, 0, 9}, 6), true},
+		{"grid column outside", message({6, MSG_LEVEL_GRID, 0, 64, 0, 1}, 6), false},
+		{"tile outside the set", message({6, MSG_LEVEL_GRID, 1, 1, 0, 10}, 6), false},
+		{"event", message({6, MSG_LEVEL_GRID, 1, 1, 2, 126}, 6), true},
+		{"event outside the table", message({6, MSG_LEVEL_GRID, 1, 1, 2, 127}, 6), false},
+		{"hits", message({6, MSG_LEVEL_GRID, 1, 1, 3, 255}, 6), true},
+		{"unknown grid field", message({6, MSG_LEVEL_GRID, 1, 1, 1, 0}, 6), false},
+		{"grid too short", message({5, MSG_LEVEL_GRID, 1, 1, 0}, 5), false},
+		{"stage", message({3, MSG_LEVEL_STAGE, 2}, 3), true},
+		{"unknown stage", message({3, MSG_LEVEL_STAGE, 3}, 3), false},
+		{"next level", message({5, MSG_LEVEL_PROPERTY, 0, 9, 200}, 5), true},
+		{"water", message({5, MSG_LEVEL_PROPERTY, 1, 63, 0}, 5), true},
+		{"water below the level", message({5, MSG_LEVEL_PROPERTY, 1, 64, 0}, 5), false},
+		{"extra time", message({5, MSG_LEVEL_PROPERTY, 2, 0, 0}, 5), true},
+		{"unknown property", message({5, MSG_LEVEL_PROPERTY, 3, 0, 0}, 5), false},
+		{"checkpoint", message({4, MSG_CHECKPOINT, 255, 63}, 4), true},
+		{"checkpoint outside", message({4, MSG_CHECKPOINT, 0, 64}, 4), false},
+		{"score", message({3, MSG_SCORE, 31}, 3), true},
+		{"score of any team", message({3, MSG_SCORE, 255}, 3), true},
+		{"join", message({10, MSG_PLAYER_JOIN, 30, 3, 31, 13, 13, 0, 0}, 10), true},
+		{"join of a player beyond the game", message({10, MSG_PLAYER_JOIN, 0, 4}, 10), false},
+		{"join from no slot", message({10, MSG_PLAYER_JOIN, 31, 0}, 10), false},
+		{"join colour outside the table", message({10, MSG_PLAYER_JOIN, 0, 0, 0, 0, 0, 14, 0}, 10), false},
+		{"leave", message({3, MSG_PLAYER_LEAVE, 3}, 3), true},
+		{"leave of no player", message({3, MSG_PLAYER_LEAVE, 4}, 3), false},
+		{"chunk", message({255, MSG_LEVEL_DATA, 255, 255}, 255), true},
+		{"state", state, true},
+		{"state of a player beyond the game", with(state, 2, 4), false},
+		{"state too short", message({45, MSG_PLAYER_STATE, 0}, 45), false},
+		{"energy", with(state, 23, ENERGY_MAX), true},
+		{"too much energy", with(state, 23, ENERGY_MAX + 1), false},
+		{"shield outside", with(state, 25, SHIELD_MAX + 1), false},
+		{"weapon outside", with(state, 18, PLAYER_WEAPONS + 1), false},
+		{"bird byte", with(state, 9, 2), false},
+		{"animations", anims, true},
+		{"animation outside the level's", badAnims, false},
+		{"animation set without such a level", message({4, MSG_PLAYER_ANIMS, 0, 54}, 4), false},
+		{"game information", message({8, MSG_GAME_INFO}, 8), true},
+		{"unknown type", message({5, 0x06}, 5), false},
+		{"unknown level type", message({5, 0x15}, 5), false},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(checkMessage(c.bytes.data(), (int)c.bytes.size(), limits), c.accepted) << c.what;
+
+	// Without a level no level message applies.
+	MessageLimits none;
+	Bytes stage = message({3, MSG_LEVEL_STAGE, 0}, 3);
+	EXPECT_FALSE(checkMessage(stage.data(), 3, none));
+	// A message that arrived shorter than its length byte says is checked by
+	// what arrived.
+	EXPECT_FALSE(checkMessage(state.data(), 40, limits));
+}
+
+TEST(Protocol, OverlongMessagesAreUsedWithTheirDefinedFieldsOnly) {
+	Bytes grid = message({20, MSG_LEVEL_GRID, 1, 1, 0, 1}, 20);
+	EXPECT_EQ(usedLength(grid.data(), 20), 6);
+	Bytes join = message({40, MSG_PLAYER_JOIN, 0, 0, 0, 0, 0, 0, 0, 'N', 'a', 'm', 'e'}, 40);
+	EXPECT_EQ(usedLength(join.data(), 40), 14);
+	Bytes anims = message({60, MSG_PLAYER_ANIMS, 0}, 60);
+	EXPECT_EQ(usedLength(anims.data(), 60), 41);
+	Bytes chunk = message({100, MSG_LEVEL_DATA, 0, 0}, 100);
+	EXPECT_EQ(usedLength(chunk.data(), 100), 100);
+}
+
+}  // namespace

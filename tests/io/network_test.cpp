@@ -1,0 +1,174 @@
+#include "io/network.h"
+
+#include "clock.h"
+#include "globals.h"
+#include "replay/framefeed.h"
+
+#include "harness/descriptors.h"
+#include "harness/harness.h"
+#include "harness/inputscript.h"
+#include "harness/scoped.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class NetworkTest : public ScreenTest {
+	protected:
+		Network network;
+		int listener;
+		int port;
+
+		void SetUp() override {
+			ScreenTest::SetUp();
+			network.setPort(0);
+			listener = network.host();
+			ASSERT_GE(listener, 0);
+			port = network.boundPort(listener);
+			ASSERT_GT(port, 0);
+			network.setPort(port);
+			// Frames wait for the cap, so the manual clock moves while join
+			// polls its connection.
+			setFrameCap(10);
+		}
+		void TearDown() override {
+			setFrameCap(0);
+			network.close(listener);
+			ScreenTest::TearDown();
+		}
+
+		// A connected pair: (client, server side).
+		void connectPair(int& client, int& server) {
+			client = network.join("127.0.0.1");
+			ASSERT_GE(client, 0);
+			server = -1;
+			for (int i = 0; i < 1000 && server < 0; i++) server = network.accept(listener);
+			ASSERT_GE(server, 0);
+		}
+};
+
+TEST_F(NetworkTest, BadAddressesFailWithoutLeavingASocketOpen) {
+	int before = openDescriptors();
+	for (const char* address : {"300.1.1.1", "1.2.3", "localhost", "", "127.0.0.1 "}) {
+		EXPECT_EQ(network.join(address), ERR_ADDRESS) << address;
+	}
+	EXPECT_EQ(network.join(NULL), ERR_ADDRESS);
+	EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(NetworkTest, AcceptWithNobodyWaitingReturnsAtOnce) {
+	EXPECT_EQ(network.accept(listener), -1);
+}
+
+TEST_F(NetworkTest, SendsExactlyTheLengthAndReceivesWithoutWaiting) {
+	int client, server;
+	connectPair(client, server);
+	unsigned char message[12] = {8, 4, 1, 2, 3, 4, 5, 6, 99, 99, 99, 99};
+	EXPECT_EQ(network.send(client, message, message[0]), 8);
+	unsigned char received[32];
+	int count = 0;
+	for (int i = 0; i < 1000 && count < 8; i++) {
+		int n = network.recv(server, received + count, sizeof(received) - count);
+		if (n > 0) count += n;
+	}
+	EXPECT_EQ(count, 8);
+	EXPECT_EQ(0, memcmp(received, message, 8));
+	// Nothing more has come: -1, at once.
+	EXPECT_EQ(network.recv(server, received, sizeof(received)), -1);
+	EXPECT_TRUE(network.isConnected(server));
+	network.close(client);
+	network.close(server);
+}
+
+TEST_F(NetworkTest, APeerThatClosedIsNoLongerConnectedAndSendsRaiseNoSignal) {
+	int client, server;
+	connectPair(client, server);
+	network.close(client);
+	// End of the stream, for good: also a peek of nothing is an end.
+	EXPECT_FALSE(network.isConnected(server));
+	EXPECT_EQ(network.recv(server, (unsigned char*)&client, 1), 0);
+	// Writing into a closed connection fails instead of ending the program
+	// (SIGPIPE is not ignored here).
+	signal(SIGPIPE, SIG_DFL);
+	unsigned char message[64] = {64};
+	int result = 0;
+	for (int i = 0; i < 100 && result >= 0; i++) result = network.send(server, message, 64);
+	EXPECT_EQ(result, -1);
+	network.close(server);
+}
+
+TEST_F(NetworkTest, ARefusedConnectionIsReportedAsSuch) {
+	// A port nobody listens on: the one just given up.
+	Network other;
+	other.setPort(0);
+	int sock = other.host();
+	ASSERT_GE(sock, 0);
+	int freePort = other.boundPort(sock);
+	other.close(sock);
+	other.setPort(freePort);
+	int before = openDescriptors();
+	EXPECT_EQ(other.join("127.0.0.1"), ERR_CONNECT);
+	EXPECT_EQ(openDescriptors(), before);
+}
+
+// A listener whose queue is full leaves further connections pending.
+class PendingNetworkTest : public NetworkTest {
+	protected:
+		int full;
+		std::vector<int> waiting;
+
+		void SetUp() override {
+			NetworkTest::SetUp();
+			full = socket(AF_INET, SOCK_STREAM, 0);
+			sockaddr_in address = sockaddr_in();
+			address.sin_family = AF_INET;
+			address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+			ASSERT_EQ(bind(full, (sockaddr*)&address, sizeof(address)), 0);
+			ASSERT_EQ(listen(full, 0), 0);
+			socklen_t size = sizeof(address);
+			getsockname(full, (sockaddr*)&address, &size);
+			network.setPort(ntohs(address.sin_port));
+			for (int i = 0; i < 4; i++) {
+				int sock = socket(AF_INET, SOCK_STREAM, 0);
+				fcntl(sock, F_SETFL, O_NONBLOCK);
+				connect(sock, (sockaddr*)&address, sizeof(address));
+				waiting.push_back(sock);
+			}
+		}
+		void TearDown() override {
+			for (int sock : waiting) close(sock);
+			close(full);
+			NetworkTest::TearDown();
+		}
+};
+
+TEST_F(PendingNetworkTest, EscapeWhileConnectingGoesBack) {
+	int before = openDescriptors();
+	InputScript script;
+	script.frames(3).key(SDLK_ESCAPE);
+	EXPECT_EQ(network.join("127.0.0.1"), ERR_BACK);
+	EXPECT_GE(script.frameCount(), 3);
+	EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(PendingNetworkTest, AServerThatNeverAnswersTimesOutAfterThirtySeconds) {
+	// Long frames keep the test short.
+	setFrameCap(250);
+	int before = openDescriptors();
+	unsigned int start = globalTicks;
+	EXPECT_EQ(network.join("127.0.0.1"), ERR_TIMEOUT);
+	EXPECT_GE(globalTicks - start, (unsigned int)NET_CONNECT_TIMEOUT);
+	EXPECT_LT(globalTicks - start, (unsigned int)NET_CONNECT_TIMEOUT + 500);
+	EXPECT_EQ(openDescriptors(), before);
+}
+
+}  // namespace

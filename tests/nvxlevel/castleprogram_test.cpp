@@ -1,0 +1,124 @@
+// The whole program on the demo data: the specific-level prompt of the game
+// menu suggests castle1.nxl; played holding right, it reaches its end sign,
+// shows the tally and goes on to its next level.
+
+#include "startup.h"
+
+#include "clock.h"
+#include "replay/framefeed.h"
+
+#include "harness/harness.h"
+#include "harness/inputscript.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The levels' ends as the game reports them.
+class LevelEnds : public FrameWatcher {
+	public:
+		std::vector<std::pair<int, std::string> > ends; // result, next ("-": none)
+		void frameShown(int) override {}
+		void levelEnded(int, int result, const char* next) override {
+			ends.push_back(std::make_pair(result, std::string(next ? next : "-")));
+		}
+};
+
+std::string demoDir() {
+#ifdef QUILLBOX_DEMO_DIR
+	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
+#endif
+	std::string binary = QUILLBOX_GAME_BINARY;
+	return binary.substr(0, binary.rfind('/')) + "/demo-data";
+}
+
+class CastleProgram : public ::testing::Test {
+	protected:
+		std::string dir;
+		char previous[4096];
+		void SetUp() override {
+			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			setenv("SDL_AUDIODRIVER", "dummy", 0);
+			if (access((demoDir() + "/castle1.nxl").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			dir = makeTempDir();
+			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+			ASSERT_EQ(chdir(dir.c_str()), 0);
+			useManualClock(1000);
+		}
+		void TearDown() override {
+			useSystemClock();
+			if (!dir.empty() && chdir(previous)) {
+			}
+		}
+};
+
+TEST_F(CastleProgram, PlaysFromTheSpecificLevelPromptToItsNextLevel) {
+	LevelEnds watcher;
+	setFrameWatcher(&watcher);
+	{
+		InputScript script;
+		script.frames(5).key(SDLK_ESCAPE).frames(5);          // start-up scene
+		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_UP});     // new game, single player, specific level
+		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN}); // the prompt as suggested, easy
+		script.then([] { pushKey(SDLK_RIGHT, true); }).frames(1500);
+		std::vector<std::string> args = {"quillbox", demoDir()};
+		std::vector<char*> argv;
+		for (std::string& arg : args) argv.push_back(&arg[0]);
+		testing::internal::CaptureStdout();
+		testing::internal::CaptureStderr();
+		int status = runMain((int)argv.size(), argv.data());
+		std::string out = testing::internal::GetCapturedStdout();
+		std::string err = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(0, status) << err;
+		EXPECT_EQ(out.find("Damaged"), std::string::npos) << out;
+		EXPECT_EQ(err.find("Damaged"), std::string::npos) << err;
+	}
+	resetFrameFeed();
+	ASSERT_FALSE(watcher.ends.empty());
+	// Completed, on to the demo's first level (then left by closing the window).
+	EXPECT_EQ(1, watcher.ends[0].first);
+	EXPECT_EQ("LEVEL0.000", watcher.ends[0].second);
+}
+
+std::string fileText(const std::string& path) {
+	std::vector<unsigned char> bytes = readBytes(path);
+	return std::string(bytes.begin(), bytes.end());
+}
+
+int runProgram(std::vector<std::string> options) {
+	std::vector<std::string> args = {"quillbox", demoDir()};
+	args.insert(args.end(), options.begin(), options.end());
+	std::vector<char*> argv;
+	for (std::string& arg : args) argv.push_back(&arg[0]);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	int status = runMain((int)argv.size(), argv.data());
+	testing::internal::GetCapturedStdout();
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(err.find("Damaged"), std::string::npos) << err;
+	return status;
+}
+
+TEST_F(CastleProgram, ARecordedRunDumpsTheLevelAndReplaysIdentically) {
+	{
+		InputScript script;
+		script.then([] { pushKey(SDLK_RIGHT, true); }).frames(1200);
+		ASSERT_EQ(0, runProgram({"--level=castle1.nxl", "--record=run.txt", "--dump=live.jsonl"}));
+	}
+	std::string live = fileText("live.jsonl");
+	size_t playing = live.find("\"screen\":\"nvxlevel\",\"levelFile\":\"castle1.nxl\",\"ticks\":");
+	ASSERT_NE(playing, std::string::npos) << live.substr(0, 1000);
+	size_t end = live.find("\"stage\":2", playing);
+	ASSERT_NE(end, std::string::npos);
+	EXPECT_NE(live.find("\"gems\":[2,1,1,0]", end), std::string::npos);
+	EXPECT_NE(live.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL0.000\"", end), std::string::npos);
+	ASSERT_EQ(0, runProgram({"--replay=run.txt", "--dump=replay.jsonl"}));
+	EXPECT_EQ(fileText("replay.jsonl"), live);
+}
+
+}  // namespace
