@@ -2,9 +2,10 @@
 # Runs the Tiled map fuzzer for a bounded time, seeded with the checked-in
 # corpus:
 #   run-tiled-fuzzer.sh FUZZER DEMO_DIR CORPUS_DIR [SECONDS [CHECKED_IN_CORPUS]]
-# Bit 0 of the first input byte chooses the reader (0 JSON, 1 XML), bit 1 the
-# format (0 a level, 1 a bonus map); the rest is the map. DEMO_DIR is not
-# used: the seeds are small hand-made maps, checked in.
+# Bit 0 of the first input byte chooses the reader (0 JSON, 1 XML), the
+# bits above it the format (0 a level, 1 a bonus map, 2 a second-format
+# level); the rest is the map. DEMO_DIR is not used: the seeds are small
+# hand-made maps, checked in.
 set -e
 fuzzer=$1
 corpus=$3

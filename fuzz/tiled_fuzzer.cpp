@@ -1,7 +1,7 @@
-// libFuzzer target for the data tool's Tiled map readers and the level or
-// bonus map built from a map: bit 0 of the first input byte picks the reader
-// (0: Tiled JSON, 1: Tiled XML), bit 1 the format (0: a primary level, 1: a
-// bonus map); the rest is the map. External tilesets come from a small set of
+// libFuzzer target for the data tool's Tiled map readers and the level built
+// from a map: bit 0 of the first input byte picks the reader (0: Tiled JSON,
+// 1: Tiled XML), bits 1 and 2 the format (0: a primary level, 1: a bonus map,
+// 2: a second-format level); the rest is the map. External tilesets come from a small set of
 // files in memory (tiles.tsj, tiles.tsx, events.tsj, black-squares.tsj,
 // bonus-tiles.tsj, bonus-events.tsj), so nothing touches the disk. A map must be refused with a ToolError or give a
 // level that writes and reads back; never a crash, a read outside a buffer,
@@ -10,12 +10,14 @@
 #include "quillbox-data/error.h"
 #include "quillbox-data/tiled.h"
 #include "quillbox-data/tiledbonus.h"
+#include "quillbox-data/tilednxl.h"
 #include "quillbox-data/tiledlevel.h"
 
 #include "bonus/bonusmapfile.h"
 #include "io/bytereader.h"
 #include "io/bytewriter.h"
 #include "level/levelfile.h"
+#include "nvxlevel/nvxlevelfile.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -78,7 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	std::string text((const char*)data + 1, size - 1);
 	try {
 		TiledMap map = data[0] & 1 ? parseTiledXml(text, "map.tmx", files) : parseTiledJson(text, "map.tmj", files);
-		if (data[0] & 2) {
+		if ((data[0] >> 1) % 3 == 2) {
+			std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
+			bool large = false;
+			nxlFromTiled(map, *level, large);
+			ByteWriter out;
+			std::string error;
+			if (writeNvxLevelFile(*level, out, error)) {
+				ByteReader back(std::move(out.bytes), "level.nxl");
+				std::unique_ptr<NvxLevelFile> loaded(new NvxLevelFile);
+				if (!readNvxLevelFile(back, *loaded, error)) abort();
+			}
+			return 0;
+		}
+		if ((data[0] >> 1) % 3 == 1) {
 			std::unique_ptr<BonusMapFile> bonus(new BonusMapFile);
 			bonusFromTiled(map, *bonus);
 			ByteWriter out;

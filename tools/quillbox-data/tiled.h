@@ -137,6 +137,8 @@ std::string resolvePath(const std::string& dir, const std::string& name);
 json::Value tiledProperty(const std::string& name, bool value);
 json::Value tiledProperty(const std::string& name, long value);
 json::Value tiledProperty(const std::string& name, const std::string& value);
+// (A text, not a bool.)
+inline json::Value tiledProperty(const std::string& name, const char* value) { return tiledProperty(name, std::string(value)); }
 json::Value tiledProperty(const std::string& name, double value);
 // A .tmj map of width x height cells of tileSize pixels; the caller adds
 // layers, properties and tileset references.

@@ -29,7 +29,7 @@ bool allZero(const unsigned char* data, size_t length) {
 }
 
 std::vector<unsigned char> unhex(TiledPropertyReader& reader, const std::string& name, size_t minLength, size_t maxLength) {
-	std::string text = reader.string(name, 2 * 0x10000, "");
+	std::string text = reader.string(name, 2 * maxLength + 2, "");
 	std::vector<unsigned char> bytes;
 	if (text.size() % 2) reader.error(name, "needs two hex digits per byte");
 	for (size_t i = 0; i < text.size(); i += 2) {
@@ -256,7 +256,7 @@ void forEachTile(const TiledMap& map, const TiledLayer& layer, const TiledTilese
 			if (!gid) continue;
 			char cell[64];
 			snprintf(cell, sizeof(cell), "cell (%d, %d)", column, row);
-			if (flips && (!flipsAllowed || (flips & TILED_ROTATE_HEX))) {
+			if (flips && (!flipsAllowed || (flips & ~TILED_FLIP_H))) {
 				fail("%s, %s: a flipped or rotated tile (%s)", at.c_str(), cell,
 					flipsAllowed ? "only horizontal flips are kept" : "this layer cannot flip tiles");
 			}

@@ -55,8 +55,8 @@ json::Value tiledPointObject(int id, const std::string& name, long column, long 
 
 // Every cell of a tile layer of width x height that holds a tile, as the
 // tile's id in `wanted`. Refuses (naming the layer and cell) a layer of
-// another size, tiles of another tileset or of none, and flipped tiles
-// unless flipsAllowed (then the flip bits are passed on).
+// another size, tiles of another tileset or of none, and flipped or rotated
+// tiles, except horizontal flips when flipsAllowed (passed on in `flips`).
 void forEachTile(const TiledMap& map, const TiledLayer& layer, const TiledTileset* wanted, int width, int height,
 	bool flipsAllowed, const std::function<void(int column, int row, int id, uint32_t flips)>& put);
 

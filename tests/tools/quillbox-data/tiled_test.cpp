@@ -42,6 +42,7 @@ std::vector<std::string> demoLevels() {
 	for (const std::string& name : filesIn(demoSet())) {
 		if (name.size() == 10 && name.compare(0, 5, "level") == 0) levels.push_back(name);
 		if (name.compare(0, 8, "bonusmap") == 0) levels.push_back(name);
+		if (name.size() > 4 && name.compare(name.size() - 4, 4, ".nxl") == 0) levels.push_back(name);
 	}
 	return levels;
 }
@@ -52,7 +53,9 @@ void copyFile(const std::string& from, const std::string& to) { writeFileBytes(t
 std::string worldWithoutLevels() {
 	std::string dir = makeTempDir();
 	for (const std::string& name : filesIn(demoSet())) {
-		if (name.compare(0, 5, "level") != 0 && name.compare(0, 8, "bonusmap") != 0) copyFile(demoSet() + "/" + name, dir + "/" + name);
+		bool map = name.compare(0, 5, "level") == 0 || name.compare(0, 8, "bonusmap") == 0 ||
+			(name.size() > 4 && name.compare(name.size() - 4, 4, ".nxl") == 0);
+		if (!map) copyFile(demoSet() + "/" + name, dir + "/" + name);
 	}
 	return dir;
 }
@@ -78,6 +81,7 @@ TEST(TiledLevels, EveryDemoLevelExportsToAMapThatBuildsTheSameBytes) {
 	std::vector<std::string> levels = demoLevels();
 	ASSERT_TRUE(std::find(levels.begin(), levels.end(), "level0.000") != levels.end());
 	ASSERT_TRUE(std::find(levels.begin(), levels.end(), "bonusmap.000") != levels.end());
+	ASSERT_TRUE(std::find(levels.begin(), levels.end(), "castle1.nxl") != levels.end());
 	for (const std::string& name : demoLevels()) {
 		SCOPED_TRACE(name);
 		std::string out = makeTempDir(), rebuilt = worldWithoutLevels();
@@ -97,7 +101,7 @@ TEST(TiledLevels, EveryDemoLevelExportsToAMapThatBuildsTheSameBytes) {
 // Exported without its tile set, a level's tiles are numbered boxes that
 // only stand in for the tile set: building never writes them over it.
 TEST(TiledLevels, StandInTilesNeverReplaceTheTileSet) {
-	for (const char* name : {"level0.000", "bonusmap.000"}) {
+	for (const char* name : {"level0.000", "bonusmap.000", "castle1.nxl"}) {
 		SCOPED_TRACE(name);
 		std::string lone = makeTempDir(), out = makeTempDir(), world = worldWithoutLevels();
 		copyFile(demoSet() + "/" + name, lone + "/" + name);
@@ -360,6 +364,46 @@ TEST(TiledLevels, BadBonusMapsAreRefusedNamingWhatIsWrong) {
 		EXPECT_EQ(built.status, 1);
 		EXPECT_NE(built.err.find(bad.message), std::string::npos) << built.err;
 		EXPECT_TRUE(filesIn(target).empty());
+	}
+}
+
+TEST(TiledLevels, BadSecondFormatMapsAreRefusedNamingWhatIsWrong) {
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", demoSet() + "/castle1.nxl", out}).status, 0);
+	TiledMap map = readTiledMap(out + "/level.tmj", TiledDiskFiles());
+	std::string modifier = std::to_string(map.tilesets[1].firstGid + 29), thing = std::to_string(map.tilesets[1].firstGid + 44);
+	std::string vertical = std::to_string(0x40000000u + map.tilesets[0].firstGid + 1);
+	const BadMap cases[] = {
+		{"level.tmj", "\"name\":\"tile set\",\"type\":\"string\"", "\"name\":\"tileset\",\"type\":\"string\"", "\"tile set\": missing"},
+		{"level.tmj", "\"name\":\"tile slots\",\"type\":\"int\",\"value\":1024", "\"name\":\"tile slots\",\"type\":\"int\",\"value\":4096", "\"tile slots\": castle.nxt has 1024 slots"},
+		{"level.tmj", "\"name\":\"tile slots\",\"type\":\"int\",\"value\":1024", "\"name\":\"tile slots\",\"type\":\"int\",\"value\":2000", "must be 1024 or 4096"},
+		{"level.tmj", "\"name\":\"modifiers\"", "\"name\":\"mods\"", "layer \"mods\": unknown layer"},
+		{"level.tmj", "\"name\":\"layer 6\"", "\"name\":\"layer 8\"", "layer \"layer 8\": unknown layer"},
+		{"level.tmj", "\"name\":\"tile x\",\"type\":\"bool\",\"value\":true", "\"name\":\"tile x\",\"type\":\"int\",\"value\":1", "\"tile x\": must be of type bool, is int"},
+		{"level.tmj", "\"name\":\"events\",\"opacity\":1,\"type\":\"tilelayer\",\"visible\":true,\"x\":0,\"y\":0,\"data\":[0,", "\"name\":\"events\",\"opacity\":1,\"type\":\"tilelayer\",\"visible\":true,\"x\":0,\"y\":0,\"data\":[" + modifier + ",", "layer \"events\", cell (0, 0): type 29 is a modifier (it belongs on the \"modifiers\" layer)"},
+		{"level.tmj", "\"name\":\"modifiers\",\"opacity\":1,\"type\":\"tilelayer\",\"visible\":true,\"x\":0,\"y\":0,\"data\":[0,", "\"name\":\"modifiers\",\"opacity\":1,\"type\":\"tilelayer\",\"visible\":true,\"x\":0,\"y\":0,\"data\":[" + thing + ",", "layer \"modifiers\", cell (0, 0): type 44 is no modifier"},
+		{"level.tmj", "\"name\":\"layer 6\",\"opacity\":1,\"type\":\"tilelayer\",\"visible\":true,\"x\":0,\"y\":0,\"data\":[0,", "\"name\":\"layer 6\",\"opacity\":1,\"type\":\"tilelayer\",\"visible\":true,\"x\":0,\"y\":0,\"data\":[" + vertical + ",", "layer \"layer 6\", cell (0, 0): a flipped or rotated tile"},
+		{"level.tmj", "\"name\":\"value\",\"type\":\"int\",\"value\":", "\"name\":\"value\",\"type\":\"int\",\"value\":1048576,\"x\":", "\"value\": 1048576 is out of range 0..1048575"},
+		{"tiles.tsj", "\"name\":\"tiles\"", "\"name\":\"blocks\"", "unknown tileset \"blocks\""},
+	};
+	json::Value value;
+	std::string error, pristine[2];
+	const char* const FILES[] = {"level.tmj", "tiles.tsj"};
+	for (int i = 0; i < 2; i++) {
+		ASSERT_TRUE(json::parse(readText(out + "/" + FILES[i]), value, error)) << error;
+		pristine[i] = json::writeCompact(value);
+	}
+	for (const BadMap& bad : cases) {
+		SCOPED_TRACE(bad.file + ": " + bad.to);
+		for (int i = 0; i < 2; i++) {
+			writeText(out + "/" + FILES[i], FILES[i] == bad.file ? replaceOnce(pristine[i], bad.from, bad.to) : pristine[i]);
+		}
+		std::string target = worldWithoutLevels();
+		std::vector<std::string> before = filesIn(target);
+		ToolOutcome built = runDataTool({"build", out + "/level.tmj", target + "/castle1.nxl"});
+		EXPECT_EQ(built.status, 1);
+		EXPECT_NE(built.err.find(bad.message), std::string::npos) << built.err;
+		EXPECT_EQ(filesIn(target), before);
 	}
 }
 

@@ -5,6 +5,8 @@
 #include "../format.h"
 #include "../output.h"
 #include "../png.h"
+#include "../tiled.h"
+#include "../tilednxl.h"
 
 #include "io/bytewriter.h"
 #include "io/file.h"
@@ -16,6 +18,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -137,6 +140,53 @@ class NxlHandler : public FormatHandler {
 			manifest.set("head", json::Value::bytes(level->head));
 			manifest.set("info", json::Value::bytes(level->info));
 			writeJson(joinPath(outDir, "info.json"), manifest);
+			exportNxlTiled(*level, tiles.get(), outDir);
+		}
+
+		void buildTiled(const TiledMap& map, const std::string& outFile) const override {
+			std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
+			bool large = false;
+			nxlFromTiled(map, *level, large);
+			// The tile set the level names, beside the output: its form and
+			// tile count must suit the tile values.
+			std::string name = level->tileSetName();
+			if (!isPlainFileName(name.c_str())) fail("%s: map property \"tile set\": not a plain file name", map.where.c_str());
+			std::string path = joinPath(directoryOf(outFile), name);
+			std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
+			std::string reason;
+			bool found = false;
+			try {
+				ByteReader reader(readFileBytes(path), path);
+				found = readNvxTileSet(reader, *tiles, reason);
+			} catch (const ToolError&) {
+			}
+			if (found) {
+				if (tiles->isLarge() != large) {
+					fail("%s: map property \"tile slots\": %s has %d slots", map.where.c_str(), name.c_str(), tiles->slots());
+				}
+				for (int i = 0; i < NVX_LAYERS; i++) {
+					const NvxLayerFile& layer = level->layers[i];
+					if (!layer.present) continue;
+					for (int y = 0; y < layer.height; y++) {
+						for (int x = 0; x < layer.width; x++) {
+							int tile = layer.tile(x, y) & (large ? 0xFFF : 0x3FF);
+							if (tile >= tiles->tiles()) {
+								fail("%s: layer \"layer %d\", cell (%d, %d): tile %d, but %s has %d tiles", map.where.c_str(), i, x, y,
+									tile, name.c_str(), tiles->tiles());
+							}
+						}
+					}
+				}
+			} else {
+				std::cerr << "quillbox-data: " << path << " is not there (or damaged); the level needs it to play\n";
+			}
+			ByteWriter writer;
+			std::string error;
+			if (!writeNvxLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
+			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
+			std::unique_ptr<NvxLevelFile> loaded(new NvxLevelFile);
+			if (!readNvxLevelFile(check, *loaded, reason)) fail("%s: the level would not load (%s)", map.where.c_str(), reason.c_str());
+			saveFile(writer, outFile);
 		}
 
 		void build(const Manifest& manifest, const std::string& outFile) const override {
@@ -173,7 +223,7 @@ class NxlHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
+			static const std::string text = std::string(
 				"layer-N.png: layer N drawn with the level's tile set (when it lies beside\n"
 				"  the file), 32 pixels a tile, for viewing; build reads the tile values\n"
 				"info.json:\n"
@@ -185,7 +235,9 @@ class NxlHandler : public FormatHandler {
 				"  events: 4 bytes per main-layer (layer 3) cell: type, then the\n"
 				"    properties in the top 20 bits of the little-endian word\n"
 				"  head, info: the bytes before the streams and the information stream\n"
-				"    as stored (names and layer table are taken from the fields above)\n";
+				"    as stored (names and layer table are taken from the fields above)\n"
+				"\n") + NXL_TILED_HELP;
+			return text.c_str();
 		}
 };
 
