@@ -13,7 +13,13 @@
 
 #include "clock.h"
 #include "harness/inputscript.h"
+#include "game/game.h"
+#include "globals.h"
+#include "io/gfx/font.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlayer.h"
+#include "nvxlevel/nvxlevel.h"
+#include "nvxlevel/nvxlevelfile.h"
 #include "startup.h"
 #include "level/tilesetfile.h"
 
@@ -271,6 +277,47 @@ TEST_F(TiledScratchMap, PlaysFromTheCommandLine) {
 	// Standing on row 40: the feet just above its top.
 	std::string line = live.substr(frame, live.find('\n', frame) - frame);
 	EXPECT_NE(line.find("\"y\":" + std::to_string(40 * 32 * 1024 - 1) + ","), std::string::npos) << line;
+}
+
+// A hand-made second-format map (as Tiled writes XML, with CSV layers)
+// builds into a level that the engine's loader takes: its layers, flipped
+// tile, start modifier, placed thing and property bits.
+TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
+	std::string source = std::string(QUILLBOX_SOURCE_DIR) + "/tests/tools/quillbox-data/tiled/";
+	for (const char* file : {"second.tmx", "second-tiles.tsj", "second-events.tsj"}) copyFile(source + file, fixtures + "/" + file);
+	for (const std::string& name : filesIn(demoSet())) copyFile(demoSet() + "/" + name, dir + "/" + name);
+	ToolOutcome built = runDataTool({"build", fixtures + "/second.tmx", dir + "/small.nxl"});
+	ASSERT_EQ(built.status, 0) << built.err;
+	EXPECT_EQ(built.err, "");
+	std::unique_ptr<Font> menuFont(new Font("FONTMN2.0FN"));
+	fontmn2 = menuFont.get();
+	{
+		Game session((char*)"small.nxl", 1);
+		std::unique_ptr<NVXLevel> level;
+		ASSERT_EQ(0, session.loadNvxLevel((char*)"small.nxl", false, level));
+		NVXLayer* main = level->getLayer(3);
+		ASSERT_EQ(main->getWidth(), 6);
+		EXPECT_EQ(main->getTile(0, 3), 1);
+		EXPECT_EQ(main->getTile(4, 3), 2);
+		EXPECT_TRUE(main->getFlipped(2, 3));
+		EXPECT_FALSE(main->getFlipped(1, 3));
+		EXPECT_EQ(level->getLayer(4)->getWidth(), 3);
+		EXPECT_TRUE(level->getLayer(4)->repeatsX());
+		EXPECT_EQ(level->getStartX(), 1);
+		EXPECT_EQ(level->getStartY(), 2);
+		EXPECT_EQ(level->getModifier(1, 2)->type, 29);
+	}
+	fontmn2 = NULL;
+	// The thing and the property bits as stored.
+	std::vector<unsigned char> bytes = readFileBytes(dir + "/small.nxl");
+	ByteReader reader(std::move(bytes), "small.nxl");
+	NvxLevelFile file;
+	std::string reason;
+	ASSERT_TRUE(readNvxLevelFile(reader, file, reason)) << reason;
+	EXPECT_EQ(file.eventType(3, 1), 45);
+	EXPECT_EQ(file.eventProperties(3, 1), 4660);
+	EXPECT_EQ(file.events[(1 * 6 + 3) * 4 + 1] & 0x0F, 3);
+	EXPECT_EQ(file.title(), "A SMALL HALL");
 }
 
 struct BadMap {
