@@ -376,9 +376,9 @@ const char* const NXL_TILED_HELP =
 	"  quillbox-data build level.tmj NAME.nxl   (or a .tmx saved by Tiled)\n"
 	"The map: as wide and high as the largest layer, 32 x 32-pixel tiles.\n"
 	"Tilesets: tiles.tsj \"tiles\": tiles.png, the level's tile set (tile t at\n"
-	"  rows 32t..32t+31; numbered boxes, and the bool property \"stand-in\",\n"
-	"  where the tile set is not beside the level; build never writes the\n"
-	"  tile set); events.tsj \"events\": events.png, 256 numbered tiles, tile e\n"
+	"  rows 32t..32t+31, colour 0 see-through; numbered boxes, and the bool\n"
+	"  property \"stand-in\", where the tile set is not beside the level);\n"
+	"  events.tsj \"events\": events.png, 256 numbered tiles, tile e\n"
 	"  = event type e, each with a string \"kind\" (modifier or event) and for\n"
 	"  29 and 240 a \"meaning\", for people (build does not read them).\n"
 	"Layers, back to front: \"layer 7\" .. \"layer 3\", \"modifiers\", \"events\",\n"
@@ -406,4 +406,8 @@ const char* const NXL_TILED_HELP =
 	"  1024 or 4096: the tile set's form, which places the flip bit; 1024);\n"
 	"  unread head (hex, the 230 bytes before the streams, title inside),\n"
 	"  unread info (hex, the information stream as stored; names and layer\n"
-	"  table are taken from the fields above).\n";
+	"  table are taken from the fields above).\n"
+	"The tile set: when tiles.png (not a stand-in) differs from the tile set\n"
+	"  beside the output (or there is none), build writes it there too, with\n"
+	"  the picture's palette; tiles keep their masks, tiles it did not have are\n"
+	"  not solid. Tile values are checked against it.\n";

@@ -20,6 +20,7 @@
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxtilesetfile.h"
 #include "startup.h"
 #include "level/tilesetfile.h"
 
@@ -120,6 +121,30 @@ TEST(TiledLevels, StandInTilesNeverReplaceTheTileSet) {
 		EXPECT_EQ(readFileBytes(world + "/" + name), readFileBytes(demoSet() + "/" + name));
 		for (const std::string& file : before) EXPECT_EQ(readFileBytes(world + "/" + file), readFileBytes(demoSet() + "/" + file)) << file;
 	}
+}
+
+// An edited tile picture becomes the tile set: for a second-format level
+// with the masks of the tiles the set had.
+TEST(TiledLevels, AnEditedTilePictureRewritesTheTileSet) {
+	std::string out = makeTempDir(), world = worldWithoutLevels();
+	ASSERT_EQ(runDataTool({"export", demoSet() + "/castle1.nxl", out}).status, 0);
+	Image picture = readPng(out + "/tiles.png");
+	picture.at(5, 32 + 7) = picture.at(5, 32 + 7) == 9 ? 10 : 9;
+	writePng(out + "/tiles.png", picture);
+	ToolOutcome built = runDataTool({"build", out + "/level.tmj", world + "/castle1.nxl"});
+	ASSERT_EQ(built.status, 0) << built.err;
+	EXPECT_NE(built.err.find("wrote"), std::string::npos) << built.err;
+	EXPECT_EQ(readFileBytes(world + "/castle1.nxl"), readFileBytes(demoSet() + "/castle1.nxl"));
+	NvxTileSetFile before, after;
+	std::string reason;
+	ByteReader oldReader(readFileBytes(demoSet() + "/castle.nxt"), "castle.nxt");
+	ByteReader newReader(readFileBytes(world + "/castle.nxt"), "castle.nxt");
+	ASSERT_TRUE(readNvxTileSet(oldReader, before, reason)) << reason;
+	ASSERT_TRUE(readNvxTileSet(newReader, after, reason)) << reason;
+	EXPECT_EQ(after.masks, before.masks);
+	EXPECT_EQ(after.flippedMasks, before.flippedMasks);
+	EXPECT_EQ(after.images[NVX_TILE_BYTES + 7 * 32 + 5], picture.at(5, 32 + 7));
+	EXPECT_NE(after.images, before.images);
 }
 
 TEST(TiledLevels, EventPropertiesAreNamedAndTheTilePictureIsTheTileSet) {

@@ -6,7 +6,9 @@
 #include "../output.h"
 #include "../png.h"
 #include "../tiled.h"
+#include "../tiledlevel.h"
 #include "../tilednxl.h"
+#include "../tiledparts.h"
 
 #include "io/bytewriter.h"
 #include "io/file.h"
@@ -147,8 +149,9 @@ class NxlHandler : public FormatHandler {
 			std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 			bool large = false;
 			nxlFromTiled(map, *level, large);
-			// The tile set the level names, beside the output: its form and
-			// tile count must suit the tile values.
+			// The tile set the level names, beside the output: rewritten when
+			// the map's tile picture differs from it (keeping the masks of the
+			// tiles it had); its form and tile count must suit the tile values.
 			std::string name = level->tileSetName();
 			if (!isPlainFileName(name.c_str())) fail("%s: map property \"tile set\": not a plain file name", map.where.c_str());
 			std::string path = joinPath(directoryOf(outFile), name);
@@ -160,10 +163,34 @@ class NxlHandler : public FormatHandler {
 				found = readNvxTileSet(reader, *tiles, reason);
 			} catch (const ToolError&) {
 			}
-			if (found) {
-				if (tiles->isLarge() != large) {
-					fail("%s: map property \"tile slots\": %s has %d slots", map.where.c_str(), name.c_str(), tiles->slots());
+			if (found && tiles->isLarge() != large) {
+				fail("%s: map property \"tile slots\": %s has %d slots", map.where.c_str(), name.c_str(), tiles->slots());
+			}
+			const TiledTileset& tileset = *tiledTilesOf(map);
+			ByteWriter tilesOut;
+			bool changed = false;
+			if (!isStandIn(tileset)) {
+				Image picture;
+				std::vector<unsigned char> pixels = tilesetPixels(tileset, NVX_TILE_SIZE, picture);
+				bool samePalette = true;
+				for (int i = 0; i < 256; i++) {
+					const SDL_Color &a = picture.palette[i], &b = tiles->palette[i];
+					if (a.r != b.r || a.g != b.g || a.b != b.b) samePalette = false;
 				}
+				changed = !found || pixels != tiles->images || !samePalette;
+				if (changed) {
+					if (!found) tiles->setLarge(large);
+					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
+					tiles->images = pixels;
+					// Tiles the set did not have are not solid.
+					tiles->masks.resize((size_t)tileset.tileCount * NVX_MASK_BYTES, 0);
+					tiles->flippedMasks.resize((size_t)tileset.tileCount * NVX_MASK_BYTES, 0);
+					std::string error;
+					if (!writeNvxTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
+					found = true;
+				}
+			}
+			if (found) {
 				for (int i = 0; i < NVX_LAYERS; i++) {
 					const NvxLayerFile& layer = level->layers[i];
 					if (!layer.present) continue;
@@ -186,6 +213,10 @@ class NxlHandler : public FormatHandler {
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
 			std::unique_ptr<NvxLevelFile> loaded(new NvxLevelFile);
 			if (!readNvxLevelFile(check, *loaded, reason)) fail("%s: the level would not load (%s)", map.where.c_str(), reason.c_str());
+			if (changed) {
+				saveFile(tilesOut, path);
+				std::cerr << "quillbox-data: the tile picture changed; wrote " << path << "\n";
+			}
 			saveFile(writer, outFile);
 		}
 
