@@ -1,9 +1,40 @@
 #include "level/tilelayer.h"
 
+#include <stdint.h>
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <vector>
 
 #define TILE 32
 #define TILE_PIXELS (TILE * TILE)
+
+static int popCount(uint32_t bits) {
+	int n = 0;
+	for (; bits; bits &= bits - 1) n++;
+	return n;
+}
+
+// Bit x set where pixel x of a 32-pixel row is not the key.
+static uint32_t opaqueBits(const unsigned char* row, unsigned char key) {
+#ifdef __SSE2__
+	__m128i keys = _mm_set1_epi8((char)key);
+	uint32_t low = (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)row), keys));
+	uint32_t high = (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(row + 16)), keys));
+	return ~(low | high << 16);
+#else
+	uint32_t bits = 0;
+	for (int x = 0; x < TILE; x++) bits |= (uint32_t)(row[x] != key) << x;
+	return bits;
+#endif
+}
+
+// The index of the lowest set bit; bits must not be 0.
+static int lowestBit(uint32_t bits) {
+	return __builtin_ctz(bits);
+}
 
 TileLayer::TileLayer()
 	: count(0), pixels(NULL), rows(NULL), spans(NULL), empty(NULL), opaque(NULL), target(NULL), locked(false) {
@@ -42,12 +73,14 @@ bool TileLayer::build(SDL_Surface* tileSet, int tiles, unsigned char key) {
 		memcpy(pixels + y * TILE, (unsigned char*)tileSet->pixels + y * tileSet->pitch, TILE);
 	if (SDL_MUSTLOCK(tileSet)) SDL_UnlockSurface(tileSet);
 
-	// Two passes: count the spans, then record them.
+	// Each row as a bit mask of its opaque pixels (bit x for column x):
+	// spans are the runs of set bits.
+	std::vector<uint32_t> masks((size_t)tiles * TILE);
 	unsigned int total = 0;
-	for (int i = 0; i < tiles * TILE_PIXELS; i += TILE) {
-		const unsigned char* row = pixels + i;
-		for (int x = 0; x < TILE; x++)
-			if (row[x] != key && (x == 0 || row[x - 1] == key)) total++;
+	for (size_t r = 0; r < masks.size(); r++) {
+		uint32_t bits = opaqueBits(pixels + r * TILE, key);
+		masks[r] = bits;
+		total += popCount(bits & ~(bits << 1));
 	}
 
 	count = tiles;
@@ -59,22 +92,21 @@ bool TileLayer::build(SDL_Surface* tileSet, int tiles, unsigned char key) {
 	for (int t = 0; t < tiles; t++) {
 		bool allEmpty = true, allOpaque = true;
 		for (int r = 0; r < TILE; r++) {
-			const unsigned char* row = pixels + t * TILE_PIXELS + r * TILE;
+			uint32_t bits = masks[t * TILE + r];
 			Row& info = rows[t * TILE + r];
 			info.firstSpan = next;
 			info.spanCount = 0;
-			int x = 0;
-			while (x < TILE) {
-				while (x < TILE && row[x] == key) x++;
-				if (x == TILE) break;
-				int start = x;
-				while (x < TILE && row[x] != key) x++;
+			info.opaque = bits == 0xFFFFFFFFu;
+			while (bits) {
+				int start = lowestBit(bits);
+				uint32_t rest = bits >> start;
+				int length = rest == 0xFFFFFFFFu ? TILE : lowestBit(~rest);
 				spans[next].start = (unsigned char)start;
-				spans[next].length = (unsigned char)(x - start);
+				spans[next].length = (unsigned char)length;
 				next++;
 				info.spanCount++;
+				bits = length + start >= TILE ? 0 : bits & (~0u << (start + length));
 			}
-			info.opaque = info.spanCount == 1 && spans[info.firstSpan].length == TILE;
 			if (info.spanCount) allEmpty = false;
 			if (!info.opaque) allOpaque = false;
 		}
