@@ -2,6 +2,7 @@
 // readBonusMap/writeBonusMap.
 
 #include "../format.h"
+#include "animtable.h"
 #include "../output.h"
 #include "../png.h"
 #include "../tiled.h"
@@ -21,12 +22,6 @@
 #include <memory>
 
 namespace {
-
-json::Value signedBytes(const signed char* data, size_t length) {
-	json::Value list = json::Value::array();
-	for (size_t i = 0; i < length; i++) list.push((int)data[i]);
-	return list;
-}
 
 std::unique_ptr<BonusMapFile> readMap(const Input& input) {
 	ByteReader file = input.open();
@@ -102,23 +97,7 @@ class BonusMapHandler : public FormatHandler {
 			manifest.set("items", map->items);
 			manifest.set("startColumn", map->startColumn);
 			manifest.set("startRow", map->startRow);
-			json::Value anims = json::Value::array();
-			for (int i = 0; i < BONUS_ANIMS; i++) {
-				const LevelFileAnim& anim = map->anims[i];
-				json::Value entry = json::Value::object();
-				entry.set("frames", anim.frames);
-				entry.set("shootX", anim.shootX);
-				entry.set("shootY", anim.shootY);
-				entry.set("accessory", anim.accessory);
-				entry.set("accessoryX", anim.accessoryX);
-				entry.set("accessoryY", anim.accessoryY);
-				entry.set("yOffset", anim.yOffset);
-				entry.set("sprites", json::Value::bytes(anim.sprite, ANIM_RECORD_FRAMES));
-				entry.set("x", signedBytes(anim.frameX, ANIM_RECORD_FRAMES));
-				entry.set("y", signedBytes(anim.frameY, ANIM_RECORD_FRAMES));
-				anims.push(entry);
-			}
-			manifest.set("anims", anims);
+			manifest.set("anims", animTableJson(map->anims, BONUS_ANIMS));
 			json::Value unread = json::Value::object();
 			unread.set("head", json::Value::bytes(map->head, BONUS_MAP_HEAD_BYTES));
 			unread.set("gap", json::Value::bytes(map->gap, BONUS_MAP_GAP_BYTES));
@@ -198,26 +177,7 @@ class BonusMapHandler : public FormatHandler {
 			map->items = fields.integer("items", 0, 0xFFFF);
 			map->startColumn = fields.integer("startColumn", 0, 0xFFFF);
 			map->startRow = fields.integer("startRow", 0, 0xFFFF);
-			std::vector<Fields> anims = fields.objects("anims", BONUS_ANIMS, BONUS_ANIMS);
-			for (int i = 0; i < BONUS_ANIMS; i++) {
-				LevelFileAnim& anim = map->anims[i];
-				const Fields& entry = anims[i];
-				anim.frames = entry.integer("frames", 0, 255);
-				anim.shootX = entry.integer("shootX", -128, 127);
-				anim.shootY = entry.integer("shootY", -128, 127);
-				anim.accessory = entry.integer("accessory", 0, 255);
-				anim.accessoryX = entry.integer("accessoryX", -128, 127);
-				anim.accessoryY = entry.integer("accessoryY", -128, 127);
-				anim.yOffset = entry.integer("yOffset", -128, 127);
-				std::vector<unsigned char> sprites = entry.bytes("sprites", ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
-				std::vector<long> x = entry.integers("x", -128, 127, ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
-				std::vector<long> y = entry.integers("y", -128, 127, ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
-				for (int j = 0; j < ANIM_RECORD_FRAMES; j++) {
-					anim.sprite[j] = sprites[j];
-					anim.frameX[j] = (signed char)x[j];
-					anim.frameY[j] = (signed char)y[j];
-				}
-			}
+			readAnimTable(fields, map->anims, BONUS_ANIMS);
 			if (fields.has("unread")) {
 				Fields unread = fields.object("unread");
 				std::vector<unsigned char> head = unread.bytes("head", BONUS_MAP_HEAD_BYTES, BONUS_MAP_HEAD_BYTES);

@@ -3,6 +3,7 @@
 // with the level's tile set when that lies beside the level file.
 
 #include "../format.h"
+#include "animtable.h"
 #include "../output.h"
 #include "../png.h"
 #include "../tiled.h"
@@ -23,12 +24,6 @@
 #include <memory>
 
 namespace {
-
-json::Value signedBytes(const signed char* data, size_t length) {
-	json::Value list = json::Value::array();
-	for (size_t i = 0; i < length; i++) list.push((int)data[i]);
-	return list;
-}
 
 // A grey ramp for the pictures that hold numbers rather than colours.
 void greyPalette(SDL_Color* palette) {
@@ -213,23 +208,7 @@ class LevelHandler : public FormatHandler {
 			for (int e = 0; e < EVENT_SETS; e++) events.push(signedBytes(level->eventSet[e], EVENT_PROPERTIES));
 			manifest.set("eventSets", events);
 
-			json::Value anims = json::Value::array();
-			for (int i = 0; i < LEVEL_ANIMS; i++) {
-				const LevelFileAnim& anim = level->anims[i];
-				json::Value entry = json::Value::object();
-				entry.set("frames", anim.frames);
-				entry.set("shootX", anim.shootX);
-				entry.set("shootY", anim.shootY);
-				entry.set("accessory", anim.accessory);
-				entry.set("accessoryX", anim.accessoryX);
-				entry.set("accessoryY", anim.accessoryY);
-				entry.set("yOffset", anim.yOffset);
-				entry.set("sprites", json::Value::bytes(anim.sprite, ANIM_RECORD_FRAMES));
-				entry.set("x", signedBytes(anim.frameX, ANIM_RECORD_FRAMES));
-				entry.set("y", signedBytes(anim.frameY, ANIM_RECORD_FRAMES));
-				anims.push(entry);
-			}
-			manifest.set("anims", anims);
+			manifest.set("anims", animTableJson(level->anims, LEVEL_ANIMS));
 
 			json::Value sounds = json::Value::array();
 			for (int i = 0; i < LEVEL_SOUNDS; i++) sounds.push(level->soundNames[i]);
@@ -384,26 +363,7 @@ class LevelHandler : public FormatHandler {
 			if (!events.isArray() || events.size() != EVENT_SETS) fields.error("eventSets", "127 sets expected");
 			for (int e = 0; e < EVENT_SETS; e++) readSignedRow(fields, "eventSets", events[e], level->eventSet[e], EVENT_PROPERTIES);
 
-			std::vector<Fields> anims = fields.objects("anims", LEVEL_ANIMS, LEVEL_ANIMS);
-			for (int i = 0; i < LEVEL_ANIMS; i++) {
-				LevelFileAnim& anim = level->anims[i];
-				const Fields& entry = anims[i];
-				anim.frames = entry.integer("frames", 0, 255);
-				anim.shootX = entry.integer("shootX", -128, 127);
-				anim.shootY = entry.integer("shootY", -128, 127);
-				anim.accessory = entry.integer("accessory", 0, 255);
-				anim.accessoryX = entry.integer("accessoryX", -128, 127);
-				anim.accessoryY = entry.integer("accessoryY", -128, 127);
-				anim.yOffset = entry.integer("yOffset", -128, 127);
-				std::vector<unsigned char> sprites = entry.bytes("sprites", ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
-				std::vector<long> x = entry.integers("x", -128, 127, ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
-				std::vector<long> y = entry.integers("y", -128, 127, ANIM_RECORD_FRAMES, ANIM_RECORD_FRAMES);
-				for (int j = 0; j < ANIM_RECORD_FRAMES; j++) {
-					anim.sprite[j] = sprites[j];
-					anim.frameX[j] = (signed char)x[j];
-					anim.frameY[j] = (signed char)y[j];
-				}
-			}
+			readAnimTable(fields, level->anims, LEVEL_ANIMS);
 
 			const json::Value& sounds = fields.value("sounds");
 			if (!sounds.isArray() || sounds.size() != LEVEL_SOUNDS) fields.error("sounds", "32 names expected");
