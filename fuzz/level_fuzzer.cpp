@@ -8,6 +8,8 @@
 // from the input's bytes: events, bullets and the player meet whatever the
 // damaged file holds.
 
+#include "fuzzworld.h"
+
 #include "clock.h"
 #include "game/game.h"
 #include "globals.h"
@@ -40,8 +42,7 @@ const char* const FILE_NAMES[] = {"level0.000", "blocks.000", "sprites.000", "ma
 const int FILES = 6;
 
 Path* world;
-std::vector<unsigned char> originals[FILES];
-int replaced = -1;
+FuzzFiles files(FILE_NAMES, FILES);
 
 void makeWorld() {
 	std::string error;
@@ -61,13 +62,13 @@ void makeWorld() {
 	ByteWriter levelOut;
 	writeLevelFile(*level, levelOut, error);
 	delete level;
-	originals[0] = levelOut.bytes;
+	files.setOriginal(world, 0, levelOut.bytes);
 
 	TileSetFile tiles;
 	tiles.pixels.assign(3 * TILE_BYTES, 5);
 	ByteWriter tilesOut;
 	writeTileSet(tiles, tilesOut, error);
-	originals[1] = tilesOut.bytes;
+	files.setOriginal(world, 1, tilesOut.bytes);
 
 	SpriteSetFile sprites;
 	sprites.xOffsets.assign(4, 1);
@@ -85,23 +86,21 @@ void makeWorld() {
 	sprites.stored = 4;
 	ByteWriter spritesOut, maincharOut;
 	writeSpriteSet(sprites, spritesOut, maincharOut, error);
-	originals[2] = spritesOut.bytes;
-	originals[3] = maincharOut.bytes;
+	files.setOriginal(world, 2, spritesOut.bytes);
+	files.setOriginal(world, 3, maincharOut.bytes);
 
 	PanelFile* panel = new PanelFile;
 	ByteWriter panelOut;
 	writePanel(*panel, panelOut);
 	delete panel;
-	originals[4] = panelOut.bytes;
+	files.setOriginal(world, 4, panelOut.bytes);
 
 	PlanetFile planet;
 	planet.name = "FUZZ";
 	planet.pixels.assign(PLANET_PIXELS, 1);
 	ByteWriter planetOut;
 	writePlanetFile(planet, planetOut, error);
-	originals[5] = planetOut.bytes;
-
-	for (int i = 0; i < FILES; i++) world->putFile(FILE_NAMES[i], originals[i]);
+	files.setOriginal(world, 5, planetOut.bytes);
 
 	SpriteFontData font;
 	SpriteFontCharacter character;
@@ -150,27 +149,14 @@ class PlayedLevel : public Level {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-	setenv("SDL_VIDEODRIVER", "dummy", 1);
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	// No display mode: showing the loading screen would cost far more than the
-	// load itself, and surfaces need none.
-	if (SDL_Init(SDL_INIT_VIDEO)) abort();
-	useManualClock(1000);
-	// The loader logs every missing or damaged file: keep the fuzzer's output readable.
-	if (!freopen("/dev/null", "w", stdout)) abort();
-
-	world = new Path(NULL);
-	firstPath = world;
+	world = startFuzzWorld();
 	makeWorld();
 	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;
-	int which = data[0] % FILES;
-	if (replaced >= 0 && replaced != which) world->putFile(FILE_NAMES[replaced], originals[replaced]);
-	world->putFile(FILE_NAMES[which], std::vector<unsigned char>(data + 1, data + size));
-	replaced = which;
+	files.replace(world, data, size);
 
 	int difficulty = data[0] / FILES % 4;
 	Game session((char*)"LEVEL0.000", difficulty);

@@ -5,6 +5,8 @@
 // is loaded and stepped. Loading must fail cleanly or succeed, never crash,
 // read outside a buffer, allocate without bound or leak.
 
+#include "fuzzworld.h"
+
 #include "clock.h"
 #include "globals.h"
 #include "io/bytewriter.h"
@@ -31,8 +33,7 @@ const char* const FILE_NAMES[] = {"castle1.nxl", "castle.nxt", "anims.nxa"};
 const int FILES = 3;
 
 Path* world;
-std::vector<unsigned char> originals[FILES];
-int replaced = -1;
+FuzzFiles files(FILE_NAMES, FILES);
 
 void makeWorld() {
 	std::string error;
@@ -60,7 +61,7 @@ void makeWorld() {
 	ByteWriter levelOut;
 	writeNvxLevelFile(*level, levelOut, error);
 	delete level;
-	originals[0] = levelOut.bytes;
+	files.setOriginal(world, 0, levelOut.bytes);
 
 	NvxTileSetFile tiles;
 	tiles.images.assign(3 * NVX_TILE_BYTES, 5);
@@ -68,7 +69,7 @@ void makeWorld() {
 	tiles.flippedMasks.assign(3 * NVX_MASK_BYTES, 0x0F);
 	ByteWriter tilesOut;
 	writeNvxTileSet(tiles, tilesOut, error);
-	originals[1] = tilesOut.bytes;
+	files.setOriginal(world, 1, tilesOut.bytes);
 
 	NvxAnimFile anims;
 	anims.sets.resize(3);
@@ -81,9 +82,7 @@ void makeWorld() {
 	anims.sets[2].anims.resize(1);
 	ByteWriter animsOut;
 	writeNvxAnimFile(anims, animsOut, error);
-	originals[2] = animsOut.bytes;
-
-	for (int i = 0; i < FILES; i++) world->putFile(FILE_NAMES[i], originals[i]);
+	files.setOriginal(world, 2, animsOut.bytes);
 
 	SpriteFontData font;
 	SpriteFontCharacter character;
@@ -99,25 +98,14 @@ void makeWorld() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-	setenv("SDL_VIDEODRIVER", "dummy", 1);
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	if (SDL_Init(SDL_INIT_VIDEO)) abort();
-	useManualClock(1000);
-	// The loader logs every missing or damaged file: keep the fuzzer's output readable.
-	if (!freopen("/dev/null", "w", stdout)) abort();
-
-	world = new Path(NULL);
-	firstPath = world;
+	world = startFuzzWorld();
 	makeWorld();
 	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;
-	int which = data[0] % FILES;
-	if (replaced >= 0 && replaced != which) world->putFile(FILE_NAMES[replaced], originals[replaced]);
-	world->putFile(FILE_NAMES[which], std::vector<unsigned char>(data + 1, data + size));
-	replaced = which;
+	files.replace(world, data, size);
 
 	NVXLevel loaded(NULL);
 	if (loaded.load((char*)"castle1.nxl", data[0] / FILES % 4, false) == 0) {
