@@ -122,7 +122,7 @@ class PlayedLevel : public Level {
 	public:
 		explicit PlayedLevel(Game* session) : Level(session) {}
 
-		void play(Game& session, const uint8_t* data, size_t size) {
+		void playSteps(Game& session, const uint8_t* data, size_t size) {
 			Player* local = session.getLocalPlayer();
 			if (!local) return;
 			session.setCheckpoint(getStartX(), getStartY());
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 				loaded.getBullet(i);
 				loaded.getSoundEffect(i);
 			}
-			loaded.play(session, data, size);
+			loaded.playSteps(session, data, size);
 		}
 		session.setCurrentLevel(NULL);
 	}
