@@ -6,13 +6,16 @@
 
 #include "clock.h"
 #include "globals.h"
+#include "io/bytewriter.h"
 #include "io/file.h"
+#include "io/gfx/fontfile.h"
 
 #include <SDL.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <string>
 #include <vector>
 
 // For LLVMFuzzerInitialize: SDL without a display mode (showing the loading
@@ -28,6 +31,20 @@ inline Path* startFuzzWorld() {
 	Path* world = new Path(NULL);
 	firstPath = world;
 	return world;
+}
+
+// The in-level font every level loads, one tiny character.
+inline void putFuzzFont(Path* world) {
+	SpriteFontData font;
+	SpriteFontCharacter character;
+	character.widthField = 1;
+	character.height = 4;
+	character.pixels.assign(16, 3);
+	font.characters.push_back(character);
+	ByteWriter out;
+	std::string error;
+	writeSpriteFont(font, out, error);
+	world->putFile("fonts.000", out.bytes);
 }
 
 // The world's files that inputs replace: the first input byte picks one, the

@@ -101,16 +101,7 @@ void makeWorld() {
 	ByteWriter planetOut;
 	writePlanetFile(planet, planetOut, error);
 	files.setOriginal(world, 5, planetOut.bytes);
-
-	SpriteFontData font;
-	SpriteFontCharacter character;
-	character.widthField = 1;
-	character.height = 4;
-	character.pixels.assign(16, 3);
-	font.characters.push_back(character);
-	ByteWriter fontOut;
-	writeSpriteFont(font, fontOut, error);
-	world->putFile("fonts.000", fontOut.bytes);
+	putFuzzFont(world);
 }
 
 // Steps of play after a load, and how long each control byte is held.

@@ -83,16 +83,7 @@ void makeWorld() {
 	ByteWriter animsOut;
 	writeNvxAnimFile(anims, animsOut, error);
 	files.setOriginal(world, 2, animsOut.bytes);
-
-	SpriteFontData font;
-	SpriteFontCharacter character;
-	character.widthField = 1;
-	character.height = 4;
-	character.pixels.assign(16, 3);
-	font.characters.push_back(character);
-	ByteWriter fontOut;
-	writeSpriteFont(font, fontOut, error);
-	world->putFile("fonts.000", fontOut.bytes);
+	putFuzzFont(world);
 }
 
 }

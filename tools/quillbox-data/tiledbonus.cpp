@@ -72,11 +72,7 @@ void exportBonusTiled(const BonusMapFile& map, const BonusTileSetFile* tiles,
 	}
 	json::Value tileset = tiledTilesetJson(TILED_TILES, "tiles.png", BONUS_TILE_SIZE, BONUS_TILES, 1, BONUS_TILE_SIZE,
 		BONUS_TILE_SIZE * BONUS_TILES);
-	if (!tiles) {
-		json::Value standIn = json::Value::array();
-		standIn.push(tiledProperty(TILED_STAND_IN, true));
-		tileset.set("properties", standIn);
-	}
+	if (!tiles) markStandIn(tileset);
 	writeTileset(outDir, "tiles", tileset, tilePicture);
 
 	Image eventPicture(BONUS_TILE_SIZE * BONUS_EVENT_COLUMNS, BONUS_TILE_SIZE * (BONUS_EVENT_TILES / BONUS_EVENT_COLUMNS), 0);

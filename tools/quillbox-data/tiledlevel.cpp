@@ -130,11 +130,7 @@ void exportLevelTiled(const LevelFile& level, const TileSetFile* tiles, const Sp
 		tileEntries.push(entry);
 	}
 	tileset.set("tiles", tileEntries);
-	if (!tiles) {
-		json::Value standIn = json::Value::array();
-		standIn.push(tiledProperty(TILED_STAND_IN, true));
-		tileset.set("properties", standIn);
-	}
+	if (!tiles) markStandIn(tileset);
 	writeTileset(outDir, "tiles", tileset, tilePicture);
 
 	// The events: each drawn from its animation, or a numbered box.

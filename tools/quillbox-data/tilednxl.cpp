@@ -93,11 +93,7 @@ void exportNxlTiled(const NvxLevelFile& level, const NvxTileSetFile* tiles, cons
 		else drawNumberBox(tilePicture, 0, t * NVX_TILE_SIZE, t, ink, fill);
 	}
 	json::Value tileset = tiledTilesetJson(TILED_TILES, "tiles.png", NVX_TILE_SIZE, count, 1, NVX_TILE_SIZE, NVX_TILE_SIZE * count);
-	if (!tiles) {
-		json::Value standIn = json::Value::array();
-		standIn.push(tiledProperty(TILED_STAND_IN, true));
-		tileset.set("properties", standIn);
-	}
+	if (!tiles) markStandIn(tileset);
 	writeTileset(outDir, "tiles", tileset, tilePicture);
 
 	Image eventPicture(NVX_TILE_SIZE * NXL_EVENT_COLUMNS, NVX_TILE_SIZE * (NXL_EVENT_TILES / NXL_EVENT_COLUMNS), 0);

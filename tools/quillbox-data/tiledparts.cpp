@@ -214,6 +214,12 @@ void drawNumberBox(Image& image, int left, int top, int number, int ink, int fil
 	}
 }
 
+void markStandIn(json::Value& tileset) {
+	json::Value standIn = json::Value::array();
+	standIn.push(tiledProperty(TILED_STAND_IN, true));
+	tileset.set("properties", standIn);
+}
+
 void writeTileset(const std::string& outDir, const std::string& stem, const json::Value& tileset, const Image& picture) {
 	writePng(joinPath(outDir, stem + ".png"), picture);
 	writeJson(joinPath(outDir, stem + ".tsj"), tileset);

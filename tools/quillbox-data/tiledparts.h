@@ -43,6 +43,9 @@ void drawNumberBox(Image& image, int left, int top, int number, int ink, int fil
 
 // Writes stem.png and stem.tsj into outDir.
 void writeTileset(const std::string& outDir, const std::string& stem, const json::Value& tileset, const Image& picture);
+// Marks a tileset whose picture shows numbered boxes, not the file's tiles:
+// build never writes a tile set from it.
+void markStandIn(json::Value& tileset);
 
 // Tilesets whose picture only stands in for a tile set that was not there
 // at export (numbered boxes) say so in the bool property "stand-in"; build
