@@ -146,6 +146,16 @@ TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
 	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
 }
 
+// A recording whose canvas is not the configured one: the display is made
+// again at its end, after the level and its palette are gone.
+TEST_F(ReplayProgram, AReplayOnAnotherCanvasEndsCleanly) {
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 640 480\n";
+	for (int frame = 0; frame < 300; frame++) text += frame % 50 < 25 ? "16 0008\n" : "16 0018\n";
+	writeBytes(dir + "/wide.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	EXPECT_EQ(run({"--timedemo=wide.txt"}), 0) << err;
+	EXPECT_EQ(run({"--replay=wide.txt"}), 0) << err;
+}
+
 TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
 	EXPECT_EQ(run({"--difficulty=9", "--level=LEVEL0.000"}), 2);
 	EXPECT_NE(err.find("--difficulty=9"), std::string::npos) << err;
