@@ -231,7 +231,7 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 		logError("The game could not be played", firstLevel);
 		status = 1;
 	}
-	if (getReplayError()) status = 1;
+	if (getReplayError() || recordingFailed()) status = 1;
 	if (options.timedemo) {
 		int frames = getFrameCount();
 		double fps = frames * 1000.0 / (elapsed ? elapsed : 1);
@@ -390,7 +390,9 @@ int runMain(int argc, char** argv) {
 	}
 	if (options.network()) {
 		int status = runNetworkGame(options);
+		if (recordingFailed()) status = 1;
 		resetFrameFeed();
+		if (!dump.close()) status = 1;
 		freeMain();
 		return status;
 	}
@@ -437,7 +439,10 @@ int runMain(int argc, char** argv) {
 	}
 
 	delete mainMenu;
+	// A recording or dump that could not be written whole fails the run.
+	int status = recordingFailed() ? 1 : 0;
 	resetFrameFeed();
+	if (!dump.close()) status = 1;
 	freeMain();
-	return 0;
+	return status;
 }

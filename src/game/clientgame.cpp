@@ -2,7 +2,6 @@
 
 #include "globals.h"
 #include "io/controls.h"
-#include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
@@ -19,7 +18,7 @@
 ClientGame::ClientGame(char* address)
 	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
-	  downloading(false), downloaded(false), finished(false) {
+	  downloading(false), downloaded(false), folder(NULL), finished(false) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
 	int result = connect(address);
@@ -33,7 +32,7 @@ ClientGame::ClientGame(const GameInfo& info)
 	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
 	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
 	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
-	  finished(false) {
+	  folder(NULL), finished(false) {
 	multiplayer = true;
 	difficulty = info.difficulty;
 	mode = createMode(modeType);
@@ -43,6 +42,19 @@ ClientGame::ClientGame(const GameInfo& info)
 ClientGame::~ClientGame() {
 	server.flush();
 	server.close();
+	if (!folder) return;
+	// Out of the search list, wherever it is in it by now.
+	for (Path** link = &firstPath; *link; link = &(*link)->next) {
+		if (*link != folder) continue;
+		*link = folder->next;
+		break;
+	}
+	folder->next = NULL;
+	delete folder;
+}
+
+const std::vector<unsigned char>* ClientGame::getLevelBytes() const {
+	return folder ? folder->findFile(DOWNLOADED_LEVEL) : NULL;
 }
 
 int ClientGame::waitFrame(const char* text) {
@@ -158,15 +170,14 @@ MessageLimits ClientGame::limits() {
 	return MessageLimits::forLevel(maxPlayers, getCurrentLevel());
 }
 
-int ClientGame::storeDownload() {
-	ByteWriter bytes;
-	bytes.putBlock(download.get(), downloadSize);
-	std::string path;
-	if (!saveFile(DOWNLOADED_LEVEL, bytes, path)) {
-		log("Could not write the downloaded level", path.empty() ? DOWNLOADED_LEVEL : path.c_str());
-		return ERR_FILE;
+void ClientGame::storeDownload() {
+	// Kept in memory: a download never touches a file, so no link or file
+	// of that name can make it write anywhere. Found before any directory.
+	if (!folder) {
+		folder = new Path(firstPath);
+		firstPath = folder;
 	}
-	return 0;
+	folder->putFile(DOWNLOADED_LEVEL, std::vector<unsigned char>(download.get(), download.get() + downloadSize));
 }
 
 int ClientGame::receiveChunk(const LevelChunk& chunk) {
@@ -185,8 +196,7 @@ int ClientGame::receiveChunk(const LevelChunk& chunk) {
 				return ERR_DATA;
 			}
 		}
-		int result = storeDownload();
-		if (result < 0) return result;
+		storeDownload();
 		char name[] = DOWNLOADED_LEVEL;
 		Game::setLevel(name);
 		downloaded = true;

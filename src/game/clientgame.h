@@ -2,8 +2,9 @@
 #define QUILLBOX_GAME_CLIENTGAME_H
 
 // The joining side of a network game: connects to a server, takes its game
-// information, downloads each level it sends (stored as "quillbox.tmp" and
-// played as a primary-format level), joins with the configured name and
+// information, downloads each level it sends (kept in memory as the file
+// "quillbox.tmp" of a folder in memory at the front of the search list, and
+// played as a primary-format level; nothing is written to disk), joins with the configured name and
 // colours, applies what the server relays and sends its own player's state
 // every 10 ms. A lost server ends the game with ERR_DISCONNECTED.
 
@@ -13,11 +14,13 @@
 
 #include <memory>
 
+class Path;
+
 #define CLIENT_QUEUE 16384
 #define CLIENT_STATE_MS 10
 // How long a client waits for the server's greeting (ms).
 #define GREETING_TIMEOUT 31000
-// The name a downloaded level is stored and played under.
+// The name a downloaded level is found and played under.
 #define DOWNLOADED_LEVEL "quillbox.tmp"
 
 class ClientGame : public Game {
@@ -35,6 +38,7 @@ class ClientGame : public Game {
 		int downloadSize;
 		bool downloading;
 		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
+		Path* folder;    // owned; holds DOWNLOADED_LEVEL, at the front of the search list
 		bool finished;   // the server has no further level
 		unsigned char message[MESSAGE_MAX];
 
@@ -46,7 +50,7 @@ class ClientGame : public Game {
 		void handleJoin(const unsigned char* data, int length);
 		void handleLeave(unsigned char number);
 		int receiveChunk(const LevelChunk& chunk);
-		int storeDownload();
+		void storeDownload();
 
 	protected:
 		// A client of a server that greeted with `info`, not connected (for
@@ -77,6 +81,9 @@ class ClientGame : public Game {
 		// The level received last (or being received): its bytes so far.
 		int getDownloadedBytes() const { return downloadSize; }
 		const unsigned char* getDownload() const { return download.get(); }
+		// The whole level received last, as it is played (NULL before the
+		// first): whatever the level's kind, its bytes.
+		const std::vector<unsigned char>* getLevelBytes() const;
 };
 
 #endif

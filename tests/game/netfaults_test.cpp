@@ -10,6 +10,7 @@
 
 #include "clock.h"
 #include "globals.h"
+#include "io/file.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -241,6 +242,11 @@ TEST_F(NetFaultTest, ChunksGoWhereTheirOffsetsSayAndOnlyWholeLevelsAreStored) {
 	GameInfo info = {1, M_COOP, 1, 32, 1, 0};
 	Bytes file(600);
 	for (size_t i = 0; i < file.size(); i++) file[i] = (unsigned char)(i * 7);
+	// A link of the download's name beside the data: a download never
+	// writes through it (nor anywhere on disk).
+	std::string victim = makeTempDir() + "/precious.txt";
+	writeBytes(victim, {'m', 'i', 'n', 'e'});
+	ASSERT_EQ(symlink(victim.c_str(), (dir + "/" DOWNLOADED_LEVEL).c_str()), 0);
 	DirectClient client(info);
 	// Reordered and duplicated.
 	EXPECT_EQ(client.take(chunk(251, file, 251)), 0);
@@ -248,16 +254,23 @@ TEST_F(NetFaultTest, ChunksGoWhereTheirOffsetsSayAndOnlyWholeLevelsAreStored) {
 	EXPECT_EQ(client.take(chunk(0, file, 251)), 0);
 	EXPECT_EQ(client.take(chunk(251, file, 251)), 0);
 	EXPECT_EQ(client.take({4, MSG_LEVEL_DATA, 2, 88}), 0);
-	EXPECT_EQ(readBytes(dir + "/" DOWNLOADED_LEVEL), file);
 	EXPECT_STREQ(client.getLevelFile(), DOWNLOADED_LEVEL);
+	ASSERT_TRUE(client.getLevelBytes());
+	EXPECT_EQ(*client.getLevelBytes(), file);
+	// The level is found under its name ahead of every directory.
+	std::optional<ByteReader> found = openFile(DOWNLOADED_LEVEL);
+	ASSERT_TRUE(found);
+	EXPECT_EQ(found->getSize(), 600);
+	EXPECT_EQ(found->loadChar(), file[0]);
+	EXPECT_EQ(readBytes(victim), (Bytes{'m', 'i', 'n', 'e'}));
 
 	// A gap: nothing is stored, the game ends with ERR_DATA.
-	unlink((dir + "/" DOWNLOADED_LEVEL).c_str());
 	DirectClient gaps(info);
 	EXPECT_EQ(gaps.take(chunk(0, file, 251)), 0);
 	EXPECT_EQ(gaps.take(chunk(502, file, 98)), 0);
 	EXPECT_EQ(gaps.take({4, MSG_LEVEL_DATA, 2, 88}), ERR_DATA);
-	EXPECT_TRUE(readBytes(dir + "/" DOWNLOADED_LEVEL).empty());
+	EXPECT_EQ(gaps.getLevelBytes(), (const std::vector<unsigned char>*)NULL);
+	EXPECT_EQ(readBytes(victim), (Bytes{'m', 'i', 'n', 'e'}));
 
 	// An empty download with none begun: the server has no level.
 	DirectClient over(info);

@@ -6,6 +6,7 @@
 #include "demo.h"
 
 #include "../error.h"
+#include "../output.h"
 
 #include "io/bytewriter.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
@@ -16,8 +17,6 @@
 
 #include <string.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -330,10 +329,8 @@ void make(DemoContext& context) {
 
 	// The castle's music is the title tune, as a second-format music file:
 	// the music player takes any module it can read.
-	std::ifstream tune(context.path("menusng.psm"), std::ios::binary);
-	if (!tune) fail("demo castle.nxb: the title tune is missing");
 	ByteWriter music;
-	music.bytes.assign(std::istreambuf_iterator<char>(tune), std::istreambuf_iterator<char>());
+	music.bytes = readFileBytes(context.path("menusng.psm"));
 	context.save("castle.nxb", music);
 }
 
