@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <vector>
@@ -50,4 +51,10 @@ void SmallDisk::fillUp(const std::string& name) {
 	while (fputc(0, file) != EOF) {
 	}
 	fclose(file);
+}
+
+long SmallDisk::room() const {
+	struct statvfs info;
+	if (!mounted || statvfs(where.c_str(), &info)) return 0;
+	return (long)(info.f_bavail * info.f_frsize);
 }

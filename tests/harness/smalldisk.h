@@ -25,6 +25,10 @@ class SmallDisk {
 		bool fill(const std::string& name, long bytes);
 		// Fills whatever room is left.
 		void fillUp(const std::string& name);
+		// The bytes still free.
+		long room() const;
+		// Fills all but `bytes` of the room.
+		bool leave(const std::string& name, long bytes) { return fill(name, room() - bytes); }
 };
 
 // In a test: a SmallDisk named `disk`, or the test skipped.
