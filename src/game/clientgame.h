@@ -70,6 +70,7 @@ class ClientGame : public Game {
 		// the level stored (or the game over when the server has none), or
 		// an error code.
 		int setLevel(char* fileName) override;
+		bool hasLevel(const char*) override { return true; }
 		void send(const unsigned char* data, int length) override;
 		int step(unsigned int ticks) override;
 		void score(unsigned char team) override;
