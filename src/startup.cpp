@@ -280,8 +280,9 @@ static int runNetworkGame(const RunOptions& options) {
 	}
 	result = playGame(game);
 	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
-		logError(result == ERR_DISCONNECTED ? "The connection to the server was lost" : "The game ended with an error",
-			options.host ? options.host : options.join);
+		const char* text = result == ERR_DISCONNECTED ? "The connection to the server was lost"
+			: result == ERR_TIMEOUT ? joinFailureText(ERR_TIMEOUT) : "The game ended with an error";
+		logError(text, options.host ? options.host : options.join);
 		return 1;
 	}
 	return 0;

@@ -18,10 +18,11 @@
 ClientGame::ClientGame(char* address)
 	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
-	  downloading(false), downloaded(false), folder(NULL), finished(false) {
+	  downloading(false), downloaded(false), folder(NULL), finished(false), joining(true), waitStart(0) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
 	int result = connect(address);
+	joining = false;
 	if (result < 0) {
 		server.close();
 		throw result;
@@ -32,7 +33,7 @@ ClientGame::ClientGame(const GameInfo& info)
 	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
 	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
 	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
-	  folder(NULL), finished(false) {
+	  folder(NULL), finished(false), joining(false), waitStart(0) {
 	multiplayer = true;
 	difficulty = info.difficulty;
 	mode = createMode(modeType);
@@ -60,6 +61,11 @@ const std::vector<unsigned char>* ClientGame::getLevelBytes() const {
 int ClientGame::waitFrame(const char* text) {
 	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 	if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+	// Silence, garbage or a server that never answers: the wait has an end.
+	if (globalTicks - waitStart > CLIENT_WAIT_TIMEOUT) {
+		log("No answer from the server within seconds", CLIENT_WAIT_TIMEOUT / 1000);
+		return ERR_TIMEOUT;
+	}
 	delayTicks(20);
 	video.clearScreen(0);
 	if (fontmn2) fontmn2->showString(text, canvasW >> 2, (canvasH >> 1) - 16);
@@ -67,7 +73,6 @@ int ClientGame::waitFrame(const char* text) {
 }
 
 int ClientGame::waitGreeting() {
-	unsigned int start = globalTicks;
 	while (true) {
 		int result = waitFrame("WAITING FOR REPLY");
 		if (result < 0) return result;
@@ -96,7 +101,6 @@ int ClientGame::waitGreeting() {
 			return 0;
 		}
 		if (server.isLost()) return ERR_DISCONNECTED;
-		if (globalTicks - start > GREETING_TIMEOUT) return ERR_TIMEOUT;
 	}
 }
 
@@ -105,6 +109,7 @@ int ClientGame::connect(const char* address) {
 	if (sock < 0) return sock;
 	server.open(sock);
 
+	waitStart = globalTicks;
 	int result = waitGreeting();
 	if (result < 0) return result;
 
@@ -135,6 +140,7 @@ int ClientGame::connect(const char* address) {
 
 int ClientGame::setLevel(char*) {
 	video.setPalette(menuPalette);
+	if (!joining) waitStart = globalTicks;
 	while (!downloaded) {
 		if (finished) return 0;
 		int result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");

@@ -18,8 +18,11 @@ class Path;
 
 #define CLIENT_QUEUE 16384
 #define CLIENT_STATE_MS 10
-// How long a client waits for the server's greeting (ms).
+// How long a client waits for the server (ms): for the whole of joining
+// (the greeting, the level and its own join), and each time for the next
+// level; then it gives up with ERR_TIMEOUT.
 #define GREETING_TIMEOUT 31000
+#define CLIENT_WAIT_TIMEOUT GREETING_TIMEOUT
 // The name a downloaded level is found and played under.
 #define DOWNLOADED_LEVEL "quillbox.tmp"
 
@@ -40,11 +43,14 @@ class ClientGame : public Game {
 		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
 		Path* folder;    // owned; holds DOWNLOADED_LEVEL, at the front of the search list
 		bool finished;   // the server has no further level
+		bool joining;    // in the constructor: one deadline for all of it
+		unsigned int waitStart; // globalTicks when the current wait began
 		unsigned char message[MESSAGE_MAX];
 
 		int connect(const char* address);
 		int waitGreeting();
-		// One frame of a waiting screen showing text: 0, ERR_QUIT or ERR_BACK.
+		// One frame of a waiting screen showing text: 0, ERR_QUIT, ERR_BACK or
+		// ERR_TIMEOUT once the wait has lasted CLIENT_WAIT_TIMEOUT.
 		int waitFrame(const char* text);
 		MessageLimits limits();
 		void handleJoin(const unsigned char* data, int length);

@@ -90,6 +90,7 @@ int ServerGame::startLevel(char* fileName) {
 		if (clientStatus[i] == SLOT_FREE) continue;
 		clientStatus[i] = 0;
 		records[i].levelStart = now;
+		records[i].levelTaken = false;
 	}
 
 	if (!fileName) {
@@ -184,6 +185,7 @@ void ServerGame::sendChunk(int slot) {
 	int length = encodeLevelChunk(message, offset, levelData ? levelData + offset : NULL, size);
 	if (!client.queue(message, length)) return;
 	clientStatus[slot] = size ? offset + size : SLOT_PLAYING;
+	if (!size) records[slot].levelEnd = client.getSent() + (unsigned long)client.queued();
 }
 
 void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
@@ -440,9 +442,10 @@ void ServerGame::checkDeadlines(int slot, unsigned int now) {
 		record.moved = now;
 		record.sent = client.getSent();
 	}
+	if (clientStatus[slot] == SLOT_PLAYING && client.getSent() >= record.levelEnd) record.levelTaken = true;
 	if (!clientPlayer[slot] && now - record.connected > SERVER_JOIN_MS) {
 		dropClient(slot, "no join in time");
-	} else if (clientStatus[slot] >= 0 && now - record.levelStart > SERVER_LEVEL_MS) {
+	} else if (!record.levelTaken && now - record.levelStart > SERVER_LEVEL_MS) {
 		dropClient(slot, "the level not taken in time");
 	} else if (now - record.moved > SERVER_STALL_MS) {
 		dropClient(slot, "not reading");

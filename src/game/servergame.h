@@ -58,6 +58,8 @@ struct ClientRecord {
 	unsigned int levelStart; // of the current level's download,
 	unsigned int moved;      // when its queue last moved or was empty
 	unsigned long sent;      // the connection's bytes sent by then
+	unsigned long levelEnd;  // its bytes sent once the level's last chunk is out
+	bool levelTaken;         // the level's last chunk has gone out
 	int refused;             // messages against the rules
 	int dropped;             // messages beyond the rates
 	int stateBudget;         // thousandths of a message
