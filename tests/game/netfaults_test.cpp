@@ -156,6 +156,21 @@ TEST_F(NetFaultTest, ServerMessagesFromAClientAreDropped) {
 	EXPECT_EQ(client->setLevel(NULL), ERR_QUIT);
 }
 
+TEST_F(NetFaultTest, WaitingForTheNextLevelEndsInTime) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	// The server sends no next level (nor anything else: it is not stepped).
+	InputScript script;
+	script.frames(3000);
+	unsigned int start = getTicks();
+	testing::internal::CaptureStdout();
+	EXPECT_EQ(client->setLevel(NULL), ERR_TIMEOUT);
+	testing::internal::GetCapturedStdout();
+	EXPECT_GE(getTicks() - start, (unsigned int)CLIENT_WAIT_TIMEOUT);
+	EXPECT_LE(getTicks() - start, (unsigned int)CLIENT_WAIT_TIMEOUT + 100);
+}
+
 TEST_F(NetFaultTest, ShortLongAndOutOfRangeMessages) {
 	host(M_COOP);
 	RawPeer* sender = connectPeer("Sender");
@@ -364,6 +379,47 @@ TEST_F(GreetingTest, NoReplyTimesOutAfterThirtyOneSeconds) {
 	EXPECT_EQ(joinCode(), ERR_TIMEOUT);
 	EXPECT_GE(getTicks() - start, (unsigned int)GREETING_TIMEOUT);
 	EXPECT_LT(getTicks() - start, (unsigned int)GREETING_TIMEOUT + 100);
+}
+
+// Whatever the server does after its greeting, the client gives up in time.
+TEST_F(GreetingTest, EveryWaitEndsInTime) {
+	Bytes greeting = {8, MSG_GAME_INFO, 1, 1, 1, 32, 1, 0};
+	Bytes level = {8, MSG_LEVEL_DATA, 0, 0, 'a', 'b', 'c', 'd'};
+	Bytes end = {4, MSG_LEVEL_DATA, 0, 4};
+	Bytes garbage = greeting;
+	for (int i = 0; i < 200; i++) {
+		Bytes junk(200, 0x77);
+		junk[0] = 200;
+		garbage.insert(garbage.end(), junk.begin(), junk.end());
+	}
+	Bytes unanswered = greeting;
+	unanswered.insert(unanswered.end(), level.begin(), level.end());
+	unanswered.insert(unanswered.end(), end.begin(), end.end());
+	struct Case {
+		const char* what;
+		Bytes answer;
+	} cases[] = {
+		{"silence after the greeting", greeting},
+		{"garbage after the greeting", garbage},
+		{"half a level", [&] {
+			Bytes b = greeting;
+			b.insert(b.end(), level.begin(), level.end());
+			return b;
+		}()},
+		{"no answer to the join", unanswered},
+	};
+	for (const Case& c : cases) {
+		InputScript script;
+		script.frames(2).then([&] { answer(c.answer); }).frames(2000);
+		unsigned int start = getTicks();
+		testing::internal::CaptureStdout();
+		EXPECT_EQ(joinCode(), ERR_TIMEOUT) << c.what;
+		std::string out = testing::internal::GetCapturedStdout();
+		EXPECT_NE(out.find("No answer from the server within seconds: 31"), std::string::npos) << out;
+		EXPECT_LE(getTicks() - start, (unsigned int)CLIENT_WAIT_TIMEOUT + 100) << c.what;
+		if (accepted >= 0) close(accepted);
+		accepted = -1;
+	}
 }
 
 TEST_F(GreetingTest, EscapeLeavesEveryWaitingScreen) {
