@@ -21,6 +21,8 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 		clientPlayer[i] = NULL;
 		flushTicks[i] = 0;
 		records[i] = ClientRecord();
+		records[i].stateBudget = SERVER_STATE_BURST * 1000;
+		records[i].relayBudget = SERVER_RELAY_BURST * 1000;
 		clients[i].reset(new Connection(SERVER_QUEUE));
 	}
 	sock = net ? net->host() : ERR_SOCKET;
