@@ -63,7 +63,7 @@ class ClientGame : public Game {
 		// tests and the fuzz target, which hand it messages through handle).
 		explicit ClientGame(const GameInfo& info);
 		// One complete message from the server: 0, or the code that ends the
-		// game (a level that cannot be stored, an incomplete download).
+		// game (an incomplete download).
 		int handle(unsigned char* data, int length);
 
 	public:

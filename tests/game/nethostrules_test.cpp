@@ -151,6 +151,24 @@ TEST_F(HostRulesTest, TheNextLevelAndTheLevelsEndAreTheHostsLevelsToAllow) {
 	EXPECT_EQ(refused(0), refusals);
 }
 
+// A next level the host cannot open or send ends the game as the episode's
+// last level does: the clients' games end normally, nobody's with an error.
+TEST_F(HostRulesTest, ANextLevelTheHostCannotOpenEndsTheGameNormally) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	frames(5);
+	testing::internal::CaptureStdout();
+	EXPECT_EQ(server->setLevel((char*)"LEVEL4.111"), 0);
+	std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_NE(out.find("Could not open file: LEVEL4.111"), std::string::npos) << out;
+	EXPECT_NE(out.find("the game ends as after the episode's last level: LEVEL4.111"), std::string::npos) << out;
+	EXPECT_EQ(server->getLevelFile(), (const char*)NULL);
+	frames(3);
+	EXPECT_EQ(client->setLevel(NULL), 0);
+	EXPECT_EQ(client->getLevelFile(), (const char*)NULL);
+}
+
 TEST_F(HostRulesTest, AClientThatKeepsBreakingTheRulesIsDisconnectedAndTheOthersPlayOn) {
 	host(M_COOP);
 	RawPeer* peer = joinedPeer("Raw");
