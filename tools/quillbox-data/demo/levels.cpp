@@ -691,8 +691,9 @@ void lake(Builder& b) {
 	b.event(64, G - 6, EV_BAT);
 	b.event(86, G - 8, EV_CANNON);
 	b.event(91, G - 5, EV_GHOST);
-	b.event(83, G - 1, EV_SLIME);
 	b.event(97, G - 1, EV_SPIKY);
+	// Out of the hall's far door, well away from the checkpoint (76).
+	b.event(103, G - 1, EV_SLIME);
 	b.event(112, G - 1, EV_SLIME);
 	b.event(116, G - 3, EV_BEE);
 
