@@ -171,7 +171,7 @@ void saveFontFile(DemoContext& context, const char* name, const FontLook& look, 
 const int BONUS_DIGIT_CELL = 17;
 const int BONUS_TOP_ROWS = 3;
 
-// A gem in the font's colours, for "*".
+// A red gem for "*", the sign before the gem count.
 FontImage bonusGem() {
 	const int w = 20, h = 18;
 	Image image(w, h, C_KEY_SPRITE);
