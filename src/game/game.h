@@ -8,6 +8,7 @@
 // derive from it.
 
 #include "level/baselevel.h"
+#include "globals.h"
 #include "menu/gamemodetype.h"
 
 #include <memory>
@@ -63,8 +64,9 @@ class Game {
 		virtual int playNvxLevel(char* fileName, bool checkpoint);
 
 	public:
-		// A single-player game: one player record, the local player.
-		Game(char* firstLevel, int gameDifficulty);
+		// A single-player game: one player record, the local player, in the
+		// character's colours (NULL: the default colours).
+		Game(char* firstLevel, int gameDifficulty, const unsigned char* colours = characterCols);
 		virtual ~Game();
 
 		// The level sequence: each level in turn, again from the checkpoint

@@ -5,12 +5,20 @@
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
+#include "io/file.h"
 #include "io/sound.h"
+#include "level/levelfile.h"
+#include "level/tilesetfile.h"
 #include "loop.h"
+#include "player/levelplayer.h"
 #include "util.h"
 
 #include <SDL.h>
 #include <stdio.h>
+#include <string.h>
+
+#include <optional>
+#include <string>
 
 int SetupMenu::setup() {
 	static const char* options[6] = {"character", "keyboard", "joystick", "resolution", "scaling", "sound"};
@@ -45,12 +53,15 @@ int SetupMenu::setup() {
 	}
 }
 
+// The colour entries and the colours they choose: PC_GREY, PC_RED,
+// PC_ORANGE, PC_YELLOW, PC_LGREEN, PC_BLUE, PC_SANIM, PC_LANIM.
+#define COLOUR_CHOICES 8
+static const char* colourNames[COLOUR_CHOICES] = {
+	"white", "red", "orange", "yellow", "green", "blue", "animation 1", "animation 2"};
+static const unsigned char colourChoices[COLOUR_CHOICES] = {0, 3, 8, 6, 4, 2, 11, 12};
+
 int SetupMenu::setupCharacter() {
 	static const char* parts[5] = {"name", "fur", "bandana", "gun", "wristband"};
-	static const char* colourNames[8] = {
-		"white", "red", "orange", "yellow", "green", "blue", "animation 1", "animation 2"};
-	// PC_GREY, PC_RED, PC_ORANGE, PC_YELLOW, PC_LGREEN, PC_BLUE, PC_SANIM, PC_LANIM
-	static const unsigned char colours[8] = {0, 3, 8, 6, 4, 2, 11, 12};
 	int part = 0;
 
 	while (true) {
@@ -62,21 +73,115 @@ int SetupMenu::setupCharacter() {
 			result = textInput("character name:", characterName);
 		} else {
 			int colour = 0;
-			result = generic(colourNames, 8, colour);
-			if (result == 0) characterCols[part - 1] = colours[colour];
+			result = chooseColour(part - 1, colour);
+			if (result == 0) characterCols[part - 1] = colourChoices[colour];
 		}
 		if (result == ERR_QUIT) return ERR_QUIT;
 	}
+}
+
+// The colours of the character's sprites in the levels: the palette of the
+// first level's tile set. False when there is none to read.
+static bool readCharacterPalette(SDL_Color* palette) {
+	std::optional<ByteReader> level = openFile("LEVEL0.000");
+	if (!level) return false;
+	unsigned char levelNum, worldNum;
+	std::string extension;
+	if (!readLevelHeader(*level, levelNum, worldNum, extension) || !isPlainFileName(extension.c_str())) return false;
+	std::string name = "BLOCKS." + extension;
+	std::optional<ByteReader> blocks = openFile(name.c_str());
+	if (!blocks) return false;
+	TileSetFile tiles;
+	if (!readTileSet(*blocks, tiles)) return false;
+	memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	return true;
+}
+
+// The menu's colours with, from COLOUR_PREVIEW_FIRST on, the run of sprite
+// colours of every colour entry in turn (the menu itself uses 0, the font's
+// 240-247 and the highlight's 114-128). `firsts` gets where each run starts.
+#define COLOUR_PREVIEW_FIRST 136
+// The preview's cells, right of the entry's name.
+#define COLOUR_PREVIEW_X 104
+#define COLOUR_PREVIEW_CELL 3
+static void buildPreviewPalette(SDL_Color* palette, int* firsts) {
+	memcpy(palette, menuPalette, 256 * sizeof(SDL_Color));
+	SDL_Color levelColours[256];
+	if (!readCharacterPalette(levelColours)) memcpy(levelColours, menuPalette, sizeof(levelColours));
+	int next = COLOUR_PREVIEW_FIRST;
+	for (int k = 0; k < COLOUR_CHOICES; k++) {
+		int first = characterPartIndex(0, colourChoices[k], 0);
+		int width = 1;
+		for (int part = 0; part < 4; part++) {
+			int n = characterPartSize(part);
+			int last = characterPartIndex(part, colourChoices[k], n - 1);
+			if (last - first + 1 > width) width = last - first + 1;
+		}
+		firsts[k] = next;
+		for (int j = 0; j < width && next < 256; j++) palette[next++] = levelColours[first + j];
+	}
+}
+
+int SetupMenu::chooseColour(int part, int& chosen) {
+	// Shown while the list is up, so it must outlast this call's frames.
+	static SDL_Color palette[256];
+	int firsts[COLOUR_CHOICES];
+	buildPreviewPalette(palette, firsts);
+	video.setPalette(palette);
+	if (chosen < 0 || chosen >= COLOUR_CHOICES) chosen = 0;
+	int n = characterPartSize(part);
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		for (int k = 0; k < COLOUR_CHOICES; k++) {
+			int x = canvasW >> 2, y = (canvasH >> 1) + (k << 4) - (COLOUR_CHOICES << 3);
+			if (k == chosen) highlightMenuFont();
+			fontmn2->showString(colourNames[k], x, y);
+			if (k == chosen) fontmn2->restorePalette();
+			// The part as it would look: its run of colours, one cell each.
+			int start = characterPartIndex(part, colourChoices[k], 0);
+			for (int i = 0; i < n; i++) {
+				int index = firsts[k] + characterPartIndex(part, colourChoices[k], i) - start;
+				drawRect(x + COLOUR_PREVIEW_X + i * COLOUR_PREVIEW_CELL, y + 1, COLOUR_PREVIEW_CELL, 9, index);
+			}
+		}
+
+		if (controls.release(CTRL_UP)) chosen = (chosen + COLOUR_CHOICES - 1) % COLOUR_CHOICES;
+		if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % COLOUR_CHOICES;
+		if (controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			return 0;
+		}
+	}
+}
+
+// Jump and swim up may share a key, as they do by default.
+static int keyPartner(int control) {
+	if (control == CTRL_JUMP) return CTRL_SWIM;
+	if (control == CTRL_SWIM) return CTRL_JUMP;
+	return -1;
 }
 
 void assignKey(int control, int key) {
 	if (control < 0 || control >= CTRL_COUNT) return;
 	int old = controls.getKey(control);
 	if (old == key) return;
+	int partner = keyPartner(control);
+	bool shared = partner >= 0 && controls.getKey(partner) == old;
+	bool displaced = false;
 	for (int other = 0; other < CTRL_COUNT; other++) {
-		if (other != control && controls.getKey(other) == key) controls.setKey(other, old);
+		if (other == control || other == partner || controls.getKey(other) != key) continue;
+		controls.setKey(other, old);
+		displaced = true;
 	}
 	controls.setKey(control, key);
+	// The old key went to another control: a partner still on it follows,
+	// so that the pair keeps sharing and nobody else shares with it.
+	if (shared && displaced) controls.setKey(partner, key);
 }
 
 static const char* controlNames[CTRL_COUNT] = {"up", "down", "left", "right", "jump", "swim up", "fire",
@@ -92,6 +197,8 @@ static void keyName(int key, char* name, size_t size) {
 }
 
 int SetupMenu::setupKeyboard() {
+	// Every control, then "reset to defaults".
+	const int rows = CTRL_COUNT + 1;
 	int chosen = 0;
 	bool waiting = false;
 	video.setPalette(menuPalette);
@@ -108,25 +215,36 @@ int SetupMenu::setupKeyboard() {
 			waiting = false;
 		} else if (!waiting) {
 			if (controls.release(CTRL_ESCAPE)) return 0;
-			if (controls.release(CTRL_UP)) chosen = (chosen + CTRL_COUNT - 1) % CTRL_COUNT;
-			if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % CTRL_COUNT;
-			if (controls.release(CTRL_ENTER)) waiting = true;
+			if (controls.release(CTRL_UP)) chosen = (chosen + rows - 1) % rows;
+			if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % rows;
+			if (controls.release(CTRL_ENTER)) {
+				if (chosen < CTRL_COUNT) {
+					waiting = true;
+				} else {
+					controls.resetKeys();
+					playSound(MENU_CONFIRM_SOUND);
+				}
+			}
 		}
 
 		delayTicks(20);
 		video.clearScreen(0);
 		int x = canvasW >> 3;
-		int rowHeight = (canvasH - 8) / CTRL_COUNT;
+		int rowHeight = (canvasH - 8) / rows;
 		if (rowHeight > 16) rowHeight = 16;
-		int top = (canvasH - rowHeight * CTRL_COUNT) >> 1;
-		for (int k = 0; k < CTRL_COUNT; k++) {
+		int top = (canvasH - rowHeight * rows) >> 1;
+		for (int k = 0; k < rows; k++) {
 			int y = top + k * rowHeight;
 			if (k == chosen) highlightMenuFont();
-			fontmn2->showString(controlNames[k], x, y);
-			char name[40];
-			if (k == chosen && waiting) copyString(name, "press key", sizeof(name));
-			else keyName(controls.getKey(k), name, sizeof(name));
-			fontmn2->showString(name, canvasW >> 1, y);
+			if (k == CTRL_COUNT) {
+				fontmn2->showString("reset to defaults", x, y);
+			} else {
+				fontmn2->showString(controlNames[k], x, y);
+				char name[40];
+				if (k == chosen && waiting) copyString(name, "press key", sizeof(name));
+				else keyName(controls.getKey(k), name, sizeof(name));
+				fontmn2->showString(name, canvasW >> 1, y);
+			}
 			if (k == chosen) fontmn2->restorePalette();
 		}
 	}

@@ -25,6 +25,12 @@ class Player;
 #define LEVEL_PLAYER_ANIMS 38
 // Entries of the colour tables a character's colours index.
 #define PLAYER_COLOURS 14
+
+// A character part (0 fur, 1 bandana, 2 gun, 3 wristband) is drawn in a run
+// of palette indices of the sprites; in a colour, entry i of the part's run
+// is drawn with the returned index (i from 0 to the part's size - 1).
+int characterPartSize(int part);
+int characterPartIndex(int part, int colour, int i);
 #define ENERGY_MAX 4
 #define SHIELD_MAX 6
 
@@ -117,6 +123,9 @@ class LevelPlayer : public Movable {
 		void chooseAnim(unsigned int ticks, bool platform);
 		void fire(unsigned int ticks, bool platform);
 		void changeWeapon();
+		// Whether the owner holds a control; once the level has ended nothing
+		// is held, so the avatar comes to rest for the tally.
+		bool holds(int control);
 		void moveVertical(fixed py);
 		void moveHorizontal(fixed px);
 
