@@ -87,8 +87,9 @@ static bool readCharacterPalette(SDL_Color* palette) {
 	if (!level) return false;
 	unsigned char levelNum, worldNum;
 	std::string extension;
-	if (!readLevelHeader(*level, levelNum, worldNum, extension) || !isPlainFileName(extension.c_str())) return false;
-	std::string name = "BLOCKS." + extension;
+	if (!readLevelHeader(*level, levelNum, worldNum, extension)) return false;
+	std::string name = tileSetFileName(extension, worldNum);
+	if (name.empty()) return false;
 	std::optional<ByteReader> blocks = openFile(name.c_str());
 	if (!blocks) return false;
 	TileSetFile tiles;

@@ -4,10 +4,12 @@
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "player/levelplayer.h"
 #include "types.h"
 #include "util.h"
 
 #include "harness/inputscript.h"
+#include "harness/levelworld.h"
 #include "harness/menufixture.h"
 
 #include <SDL.h>
@@ -194,6 +196,46 @@ TEST_F(SetupMenuTest, CharacterNameAndColours) {
 	EXPECT_EQ(characterCols[2], 12);
 	EXPECT_EQ(characterCols[3], 8);
 	EXPECT_STREQ(characterName, "bridy");
+}
+
+TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
+	// The first level's tile set holds the colours of the levels' sprites.
+	LevelWorld world(dir);
+	world.world = 0;
+	world.level->worldNum = 0;
+	ASSERT_EQ("LEVEL0.000", world.write(0));
+	static const unsigned char choices[8] = {0, 3, 8, 6, 4, 2, 11, 12};
+	int checked = 0;
+	auto preview = [&](int part) {
+		const SDL_Color* shown = video.getPalette();
+		for (int k = 0; k < 8; k++) {
+			int y = canvasH / 2 + 16 * k - 64 + 4;
+			for (int i = 0; i < characterPartSize(part); i++) {
+				int index = pixelAt(canvasW / 4 + 104 + 3 * i + 1, y);
+				const SDL_Color& stored = world.tiles.palette[characterPartIndex(part, choices[k], i)];
+				// Stored in 6 bits a component.
+				auto read = [](int c) { return (c >> 2) * 4 + (c >> 2) / 16; };
+				EXPECT_TRUE(shown[index].r == read(stored.r) && shown[index].g == read(stored.g) &&
+					shown[index].b == read(stored.b))
+					<< "part " << part << " colour " << k << " cell " << i << ": index " << index;
+				checked++;
+			}
+			// Nothing beyond the part's cells.
+			EXPECT_EQ(0, pixelAt(canvasW / 4 + 104 + 3 * characterPartSize(part) + 1, y));
+		}
+	};
+	InputScript script;
+	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur
+		.then([&] { preview(0); })
+		.key(SDLK_ESCAPE).keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // gun
+		.then([&] { preview(2); })
+		.keys({SDLK_DOWN, SDLK_RETURN}) // blue
+		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+	EXPECT_EQ(8 * (16 + 9), checked);
+	EXPECT_EQ(characterCols[0], 4);
+	EXPECT_EQ(characterCols[2], 3);
 }
 
 TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {

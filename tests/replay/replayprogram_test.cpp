@@ -4,6 +4,10 @@
 #include "startup.h"
 
 #include "clock.h"
+#include "io/bytereader.h"
+#include "io/bytewriter.h"
+#include "level/level.h"
+#include "level/levelfile.h"
 
 #include "harness/harness.h"
 #include "harness/inputscript.h"
@@ -12,6 +16,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,6 +149,55 @@ TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
 	EXPECT_GT(atoi(played.c_str() + score + 8), 1000);
 	// The lake is loaded next.
 	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
+}
+
+// The meadow as the last level of an episode, its exit two cells from the
+// start: run into it with the right key held throughout, and the episode's
+// closing scene plays to its end (the held key turns no page), then the
+// program ends. Replayed and timed, the recording shows the same ending.
+TEST_F(ReplayProgram, AnEpisodeEndPlaysItsSceneToTheEnd) {
+	std::vector<unsigned char> bytes = readBytes(demoDir() + "/level0.000");
+	ByteReader file(bytes.data(), bytes.size(), "level0.000");
+	std::unique_ptr<LevelFile> level(new LevelFile);
+	ASSERT_TRUE(readLevelFile(file, *level, -1));
+	for (int column = 0; column < LEVEL_COLUMNS; column++) {
+		for (int row = 0; row < LEVEL_ROWS; row++) {
+			int event = level->event(column, row);
+			if (event && level->eventSet[event][E_MODIFIER] == 27) {
+				level->setEvent(level->startColumn + 2, level->startRow() - 1, (unsigned char)event);
+				level->setEvent(column, row, 0);
+			}
+		}
+	}
+	level->nextLevel = LEVEL_EPISODE_END;
+	level->sceneFile = "EPISODE.0SC";
+	ByteWriter out;
+	std::string error;
+	ASSERT_TRUE(writeLevelFile(*level, out, error)) << error;
+	writeBytes(dir + "/level0.000", out.bytes);
+
+	{
+		InputScript script;
+		script.frames(5).key(SDLK_ESCAPE).then([] { pushKey(SDLK_RIGHT, true); }).frames(20000);
+		ASSERT_EQ(run({"--level=LEVEL0.000", "--record=end.txt", "--dump=live.jsonl"}), 0) << err;
+	}
+	std::string live = fileText("live.jsonl");
+	size_t first = live.find("\"screen\":\"scene\"");
+	ASSERT_NE(first, std::string::npos) << live.substr(live.size() > 2000 ? live.size() - 2000 : 0);
+	size_t end = live.find("\"result\":1,\"next\":null", first);
+	ASSERT_NE(end, std::string::npos);
+	int sceneFrames = 0;
+	for (size_t at = first; (at = live.find("\"screen\":\"scene\"", at)) < end; at++) sceneFrames++;
+	// Its one page of 4 seconds, in frames of at most 40 ms.
+	EXPECT_GT(sceneFrames, 100);
+	// The right key was held to the end.
+	std::string recording = fileText("end.txt");
+	EXPECT_EQ(recording.rfind("0008\n"), recording.size() - 5);
+
+	ASSERT_EQ(run({"--replay=end.txt", "--dump=replay.jsonl"}), 0) << err;
+	EXPECT_EQ(fileText("replay.jsonl"), live);
+	ASSERT_EQ(run({"--timedemo=end.txt", "--dump=timedemo.jsonl"}), 0) << err;
+	EXPECT_EQ(fileText("timedemo.jsonl"), live);
 }
 
 TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
