@@ -106,6 +106,9 @@ class NVXLevelPlayer : public Movable {
 		void moveRight(fixed px);
 		void fire(unsigned int ticks);
 		void changeWeapon();
+		// Whether the owner holds a control; once the level has ended nothing
+		// is held, so the avatar comes to rest for the tally.
+		bool holds(int control);
 		void chooseAnim(unsigned int ticks, bool platform, bool drop);
 
 	public:
