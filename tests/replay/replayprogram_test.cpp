@@ -254,6 +254,23 @@ TEST_F(ReplayProgram, EveryLevelKindStepsFirstWithItsFirstFrameAndAsLong) {
 	}
 }
 
+// A replay shows the hero in the recorded colours; a recording without them
+// (as older ones are) in the default colours.
+TEST_F(ReplayProgram, AReplayWearsTheRecordedColours) {
+	std::vector<std::string> snaps;
+	for (const char* colours : {"colours 4 3 2 8\n", "", "colours 3 6 12 4\n"}) {
+		std::string text = std::string("quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n") + colours;
+		text += "16 0000\n16 0000\n16 0200\n";
+		for (int frame = 0; frame < 30; frame++) text += "16 0000\n";
+		writeBytes(dir + "/run.txt", std::vector<unsigned char>(text.begin(), text.end()));
+		ASSERT_EQ(run({"--timedemo=run.txt", "--snap=30"}), 0) << err;
+		snaps.push_back(fileText("snap-30.png"));
+		ASSERT_FALSE(snaps.back().empty());
+	}
+	EXPECT_EQ(snaps[0], snaps[1]);
+	EXPECT_NE(snaps[0], snaps[2]);
+}
+
 TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
 	EXPECT_EQ(run({"--difficulty=9", "--level=LEVEL0.000"}), 2);
 	EXPECT_NE(err.find("--difficulty=9"), std::string::npos) << err;
