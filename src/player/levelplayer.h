@@ -105,7 +105,6 @@ class LevelPlayer : public Movable {
 		LevelPlayer(const LevelPlayer&);
 		LevelPlayer& operator=(const LevelPlayer&);
 
-		void buildPalette();
 		Game* getGame();
 		GameMode* getRules();
 		bool isLocal();
@@ -134,6 +133,9 @@ class LevelPlayer : public Movable {
 		~LevelPlayer();
 
 		void reset(unsigned char startX, unsigned char startY);
+		// The sprites' colour map from the owner's colours (again when they
+		// change).
+		void buildPalette();
 
 		// Items and events (called by the events, bullets and the level).
 		bool takeEvent(unsigned char gridX, unsigned char gridY, unsigned int ticks);

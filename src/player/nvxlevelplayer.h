@@ -115,6 +115,9 @@ class NVXLevelPlayer : public Movable {
 		NVXLevelPlayer(Player* parent, NVXLevel* newLevel, int startX, int startY, bool hasBird);
 
 		void reset(int startX, int startY);
+		// The sprites' colour map from the owner's colours (again when they
+		// change).
+		void buildPalette();
 		void control(unsigned int ticks, int msps);
 		void move(unsigned int ticks, int msps);
 		// The camera for this avatar: reads the previous view, sets the new one.

@@ -5,6 +5,8 @@
 
 #include "level/levelplayfixture.h"
 
+#include "harness/inputscript.h"
+
 #include "io/bytereader.h"
 #include "io/controls.h"
 #include "level/panelfile.h"
@@ -179,6 +181,46 @@ TEST_F(DemoScreen, TheHeroWearsTheCharacterColours) {
 		for (int k = 0; k < 4; k++) EXPECT_GT(changed[k], 3) << "part " << k << " colour " << (int)cols[k];
 		EXPECT_GT(changed[0], 150) << "the fur";
 	}
+}
+
+TEST_F(DemoScreen, ColoursChosenInThePauseMenuAreWornAtOnce) {
+	const unsigned char defaults[4] = {4, 3, 2, 8};
+	memcpy(characterCols, defaults, 4);
+	load();
+	ASSERT_FALSE(frame());
+	play->draw();
+	std::vector<int> plain = viewPixels();
+
+	// Escape, up twice to "setup options", enter; there: the character's fur
+	// in red, and out again.
+	auto press = [&](int key) {
+		advanceTicks(250);
+		pushKey(key, true);
+		ASSERT_FALSE(frame());
+		pushKey(key, false);
+	};
+	press(SDLK_ESCAPE);
+	press(SDLK_UP);
+	press(SDLK_UP);
+	{
+		InputScript script;
+		script.then([] { pushKey(SDLK_RETURN, false); }).frames(10)
+			.keys({SDLK_RETURN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE});
+		advanceTicks(250);
+		pushKey(SDLK_RETURN, true);
+		ASSERT_FALSE(frame());
+	}
+	ASSERT_EQ(3, characterCols[0]);
+	play->draw();
+	std::vector<int> worn = viewPixels();
+	int changed = 0;
+	for (size_t p = 0; p < plain.size(); p++) {
+		if (plain[p] == worn[p]) continue;
+		ASSERT_TRUE(plain[p] >= 48 && plain[p] < 64) << "pixel " << p << " changed from " << plain[p];
+		EXPECT_EQ(characterPartIndex(0, 3, plain[p] - 48), worn[p]) << p;
+		changed++;
+	}
+	EXPECT_GT(changed, 150);
 }
 
 TEST_F(DemoScreen, OneHeroStaysOnScreenFromTheExitToTheHandOver) {
