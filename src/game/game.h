@@ -7,8 +7,8 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
-#include "level/baselevel.h"
 #include "globals.h"
+#include "level/baselevel.h"
 #include "menu/gamemodetype.h"
 
 #include <memory>
