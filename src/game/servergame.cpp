@@ -2,7 +2,6 @@
 
 #include "clock.h"
 #include "game/gamemode.h"
-#include "game/levelname.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/network.h"

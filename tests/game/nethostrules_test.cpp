@@ -15,7 +15,6 @@
 
 #include "harness/harness.h"
 #include "harness/networld.h"
-#include "harness/scoped.h"
 
 #include <gtest/gtest.h>
 
