@@ -33,6 +33,14 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 }
 
 ServerGame::~ServerGame() {
+	// The host's game is over: the clients in the game are told so, not left
+	// to find the connection gone (one still downloading cannot be told).
+	if (levelData) {
+		unsigned char chunk[4];
+		int length = encodeLevelChunk(chunk, 0, NULL, 0);
+		for (int i = 0; i < NET_SLOTS; i++)
+			if (clientStatus[i] == SLOT_PLAYING) clients[i]->queue(chunk, length);
+	}
 	closeAll();
 }
 
