@@ -317,7 +317,9 @@ int ClientGame::step(unsigned int ticks) {
 		checkTime = ticks + NET_CHECK_MS;
 	}
 
-	if (self && ticks >= sendTime) {
+	// Only a player in the level has a place to tell: before it, the host
+	// would take an empty state for its own (a player at the map's corner).
+	if (self && getCurrentLevel() && ticks >= sendTime) {
 		int length = encodePlayerState(message, 0, self);
 		server.queue(message, length);
 		sendTime = ticks + CLIENT_STATE_MS;

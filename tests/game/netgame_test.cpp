@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/socket.h>
 
 #include <string>
 #include <vector>
@@ -274,10 +275,38 @@ TEST_F(NetGameTest, TheNextLevelReachesEveryClientAndTheEndEndsTheirGames) {
 	}
 }
 
+TEST_F(NetGameTest, AServerWhoseGameEndsEndsTheClientsGameAndSaysSo) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	frames(5);
+	EXPECT_FALSE(client->hasEnded());
+	server->setCurrentLevel(NULL);
+	serverLevel.reset();
+	server.reset();
+	// The level being played ends (as the menu's "quit game" would end it).
+	int result = 0, frameCount = 0;
+	while (!result && frameCount < 300) {
+		result = frame(10);
+		frameCount++;
+	}
+	EXPECT_EQ(result, ERR_BACK);
+	EXPECT_LE(frameCount, 5);
+	EXPECT_TRUE(client->hasEnded());
+	// Between levels the wait for the next one ends at once, with no level.
+	client->setCurrentLevel(NULL);
+	EXPECT_EQ(client->step(getTicks() + 5000), 0);
+	EXPECT_EQ(client->setLevel(NULL), 0);
+	EXPECT_EQ(client->getLevelFile(), (const char*)NULL);
+}
+
 TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 	host(M_COOP);
-	ASSERT_TRUE(join());
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
 	frames(5);
+	// The connection breaks before the server could say anything.
+	ASSERT_EQ(shutdown(server->getClientSocket(0), SHUT_RDWR), 0);
 	server->setCurrentLevel(NULL);
 	serverLevel.reset();
 	server.reset();
@@ -288,6 +317,7 @@ TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 	}
 	EXPECT_EQ(result, ERR_DISCONNECTED);
 	EXPECT_LE(frameCount, 200);
+	EXPECT_FALSE(client->hasEnded());
 }
 
 }  // namespace

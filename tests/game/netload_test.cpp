@@ -81,7 +81,8 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	}
 	baseline /= baselineFrames;
 
-	for (int i = 0; i < NET_SLOTS; i++) ASSERT_TRUE(join(false)) << i;
+	// In the level, as a client sends its player's state only from there.
+	for (int i = 0; i < NET_SLOTS; i++) ASSERT_TRUE(join()) << i;
 	frames(20);
 	ASSERT_EQ(server->getPlayerCount(), NET_MAX_PLAYERS);
 	for (auto& client : clients) ASSERT_EQ(client->getPlayerCount(), NET_MAX_PLAYERS);

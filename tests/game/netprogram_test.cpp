@@ -1,0 +1,263 @@
+// Network games as players meet them: the built game as a headless host and
+// as clients, separate processes over TCP on this machine, the clients driven
+// by scripted controls, each side's dump showing what that side saw.
+
+#include "harness/gameprocess.h"
+#include "harness/harness.h"
+
+#include "quillbox-data/json.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A pixel in the dump's fixed point.
+const int PX = 1024;
+
+// A recording of controls: `idle` ms of nothing, then `mask` held for `ms`.
+void writeControls(const std::string& path, int idle, int ms, const char* mask) {
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n";
+	for (int t = 0; t < idle; t += 100) text += "100 0000\n";
+	for (int t = 0; t < ms; t += 100) text += std::string("100 ") + mask + "\n";
+	text += "100 0000\n";
+	writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+struct Position {
+	long long x, y;
+};
+
+// What one side's dump showed, read line by line as it grows.
+class SideView {
+	private:
+		std::string path;
+		size_t offset;
+
+		void frame(const json::Value& line) {
+			const json::Value* screen = line.find("screen");
+			if (!screen || screen->asString() != "level") return;
+			const json::Value* game = line.find("game");
+			const json::Value* players = line.find("players");
+			const json::Value* view = line.find("view");
+			if (!game || !players || !view) return;
+			levelFrames++;
+			if (!hasStart) {
+				const json::Value& cell = *game->find("checkpoint");
+				start = {cell[0].asInteger() * 32 * PX, cell[1].asInteger() * 32 * PX};
+				hasStart = true;
+			}
+			if (const json::Value* number = game->find("localPlayer")) local = (int)number->asInteger();
+			bool allAtStart = players->size() == 3;
+			for (size_t i = 0; i < players->size(); i++) {
+				const json::Value& player = (*players)[i];
+				const json::Value* number = player.find("number");
+				const json::Value* x = player.find("x");
+				const json::Value* y = player.find("y");
+				if (!number || !x || !y) {
+					// Every player has an avatar in the level.
+					fault = "a player without a position";
+					return;
+				}
+				Position now = {x->asInteger(), y->asInteger()};
+				last[number->asInteger()] = now;
+				const json::Value* dx = player.find("dx");
+				moving[number->asInteger()] = dx && dx->asInteger();
+				if (now.x != start.x || now.y != start.y) allAtStart = false;
+				if (!seenAllAtStart) continue;
+				Position& low = lowest[number->asInteger()];
+				Position& high = highest[number->asInteger()];
+				if (!seen[number->asInteger()]) low = high = now;
+				seen[number->asInteger()] = true;
+				if (now.x < low.x) low.x = now.x;
+				if (now.y < low.y) low.y = now.y;
+				if (now.x > high.x) high.x = now.x;
+				if (now.y > high.y) high.y = now.y;
+			}
+			long long viewX = (*view)[0].asInteger(), viewY = (*view)[1].asInteger();
+			if (allAtStart) {
+				seenAllAtStart = true;
+				restViewX = viewX;
+				restViewY = viewY;
+			}
+			if (!seenAllAtStart) return;
+			if (viewX > viewRight) viewRight = viewX;
+			if (viewY < viewTop) viewTop = viewY;
+			// Once its own player has left the start, the camera keeps it in
+			// the picture (the player's y is its bottom edge).
+			auto own = last.find(local);
+			if (local > 0 && own != last.end() && (own->second.x != start.x || own->second.y != start.y)) {
+				movedFrames++;
+				Position at = own->second;
+				if (at.x < viewX || at.x >= viewX + 320 * PX || at.y <= viewY || at.y > viewY + 200 * PX) outOfView++;
+			}
+		}
+
+	public:
+		int levelFrames = 0;
+		bool hasStart = false;
+		Position start = {0, 0};
+		int local = -1; // the local player's number
+		bool seenAllAtStart = false;
+		// From the frame on which all three stood at the start: each player's
+		// extremes and last place.
+		std::map<int, bool> seen;
+		std::map<int, Position> lowest, highest, last;
+		std::map<int, bool> moving; // on the last frame
+		// The camera on the last frame on which all stood at the start, and
+		// how far right and up it went from then on.
+		long long restViewX = 0, restViewY = 0, viewRight = 0, viewTop = 1LL << 40;
+		int movedFrames = 0, outOfView = 0;
+		std::string fault;
+
+		explicit SideView(const std::string& file) : path(file), offset(0) {}
+
+		// Reads the complete lines added since the last call.
+		void update() {
+			FILE* file = fopen(path.c_str(), "rb");
+			if (!file) return;
+			std::string text;
+			if (!fseek(file, (long)offset, SEEK_SET)) {
+				char buffer[65536];
+				size_t got;
+				while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
+			}
+			fclose(file);
+			size_t at = 0;
+			while (true) {
+				size_t end = text.find('\n', at);
+				if (end == std::string::npos) break;
+				json::Value line;
+				std::string error;
+				if (!json::parse(text.substr(at, end - at), line, error)) fault = error;
+				else if (line.isObject()) frame(line);
+				at = end + 1;
+			}
+			offset += at;
+		}
+		long long rise(int number) { return start.y - lowest[number].y; }
+		long long run(int number) { return highest[number].x - start.x; }
+};
+
+class NetProgram : public ::testing::Test {
+	protected:
+		std::string dir;
+		int port;
+
+		void SetUp() override {
+			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data";
+			dir = makeTempDir();
+			port = freeLoopbackPort();
+			ASSERT_GT(port, 0);
+		}
+		std::string portOption() { return "--port=" + std::to_string(port); }
+		// Starts the host and waits until it listens.
+		void startHost(GameProcess& host) {
+			ASSERT_TRUE(host.start(dir + "/host", {"--host=LEVEL0.000", "--mode=coop", portOption(),
+				"--dump=" + dir + "/host/dump.jsonl"}));
+			ASSERT_TRUE(waitUntil([&] { return host.out().find("Hosting LEVEL0.000 on port") != std::string::npos; }, 60))
+				<< host.out() << host.err();
+		}
+};
+
+TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheirControlsSay) {
+	// Both clients stand still long enough for the other to join, then one
+	// walks right and the other jumps; the host's player stands still.
+	writeControls(dir + "/walk.txt", 4000, 1000, "0008");
+	writeControls(dir + "/jump.txt", 4000, 500, "0010");
+	GameProcess host, walker, jumper;
+	startHost(host);
+	ASSERT_TRUE(walker.start(dir + "/walker", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/walk.txt",
+		"--dump=" + dir + "/walker/dump.jsonl"}));
+	ASSERT_TRUE(jumper.start(dir + "/jumper", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/jump.txt",
+		"--dump=" + dir + "/jumper/dump.jsonl"}));
+
+	SideView hostView(dir + "/host/dump.jsonl"), walkerView(dir + "/walker/dump.jsonl"),
+		jumperView(dir + "/jumper/dump.jsonl");
+	SideView* sides[3] = {&hostView, &walkerView, &jumperView};
+	// Until every side has seen the whole walk and the whole jump.
+	bool done = waitUntil([&] {
+		for (SideView* side : sides) side->update();
+		int walking = walkerView.local, jumping = jumperView.local;
+		if (walking < 1 || jumping < 1 || walkerView.moving[walking]) return false;
+		for (SideView* side : sides) {
+			if (!side->seenAllAtStart || side->run(walking) < 100 * PX || side->rise(jumping) < 24 * PX) return false;
+			if (llabs(side->last[walking].x - walkerView.last[walking].x) > 2 * PX) return false;
+			if (llabs(side->last[jumping].y - side->start.y) > 2 * PX) return false;
+		}
+		return true;
+	}, 120);
+	EXPECT_TRUE(done) << "host:\n" << host.out() << host.err() << "walker:\n" << walker.out() << walker.err()
+					  << "jumper:\n" << jumper.out() << jumper.err();
+
+	// The host ends its game: the clients are told and end normally.
+	host.signal(SIGTERM);
+	EXPECT_EQ(host.wait(60), 0) << host.err();
+	EXPECT_EQ(walker.wait(60), 0) << walker.err();
+	EXPECT_EQ(jumper.wait(60), 0) << jumper.err();
+	EXPECT_NE(walker.out().find("The host ended the game."), std::string::npos) << walker.out();
+	EXPECT_NE(jumper.out().find("The host ended the game."), std::string::npos) << jumper.out();
+	EXPECT_EQ(host.out().find("disconnected"), std::string::npos) << host.out();
+
+	// The whole dumps, now complete.
+	for (SideView* side : sides) side->update();
+	int walking = walkerView.local, jumping = jumperView.local;
+	ASSERT_TRUE((walking == 1 && jumping == 2) || (walking == 2 && jumping == 1)) << walking << " " << jumping;
+	EXPECT_EQ(hostView.local, 0);
+	// The level's start, the same on every side.
+	EXPECT_EQ(hostView.start.x, 3 * 32 * PX);
+	EXPECT_EQ(hostView.start.y, 56 * 32 * PX);
+	const char* names[3] = {"host", "walker", "jumper"};
+	for (int s = 0; s < 3; s++) {
+		SideView& side = *sides[s];
+		SCOPED_TRACE(names[s]);
+		EXPECT_EQ(side.fault, "");
+		EXPECT_TRUE(side.seenAllAtStart);
+		EXPECT_EQ(side.start.x, hostView.start.x);
+		EXPECT_EQ(side.start.y, hostView.start.y);
+		// The host's player stood still; the walker walked along the ground;
+		// the jumper went up and came down where it stood.
+		EXPECT_EQ(side.lowest[0].x, side.start.x);
+		EXPECT_EQ(side.highest[0].x, side.start.x);
+		EXPECT_EQ(side.lowest[0].y, side.start.y);
+		EXPECT_GE(side.run(walking), 100 * PX);
+		EXPECT_LE(side.rise(walking), 8 * PX);
+		EXPECT_GE(side.rise(jumping), 24 * PX);
+		EXPECT_LE(side.highest[jumping].x - side.start.x, 2 * PX);
+		EXPECT_GE(side.lowest[jumping].x - side.start.x, -2 * PX);
+		// Every side ends with the walker where the walker's own side has it.
+		EXPECT_NEAR((double)side.last[walking].x, (double)walkerView.last[walking].x, 2.0 * PX);
+	}
+	// Each client's camera follows its own player: the walker's scrolls right,
+	// the jumper's up and never right.
+	for (SideView* client : {&walkerView, &jumperView}) {
+		EXPECT_GT(client->movedFrames, 10);
+		EXPECT_EQ(client->outOfView, 0);
+	}
+	EXPECT_GE(walkerView.viewRight, walkerView.restViewX + 32 * PX);
+	EXPECT_EQ(jumperView.viewRight, jumperView.restViewX);
+	EXPECT_LT(jumperView.viewTop, jumperView.restViewY);
+	EXPECT_EQ(hostView.viewTop, hostView.restViewY);
+}
+
+TEST_F(NetProgram, AClientWhoseHostVanishesSaysTheConnectionWasLost) {
+	GameProcess host, client;
+	startHost(host);
+	ASSERT_TRUE(client.start(dir + "/client", {"--join=127.0.0.1", portOption()}));
+	ASSERT_TRUE(waitUntil([&] { return client.out().find("Player 1 joined the game.") != std::string::npos; }, 60))
+		<< client.out() << client.err();
+	host.signal(SIGKILL);
+	EXPECT_EQ(client.wait(60), 1);
+	EXPECT_NE(client.err().find("The connection to the server was lost"), std::string::npos) << client.err();
+	EXPECT_EQ(client.out().find("The host ended the game."), std::string::npos) << client.out();
+}
+
+}  // namespace
