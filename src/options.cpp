@@ -40,7 +40,7 @@ const char* usageText() {
 		"  --timedemo=FILE      play a recording as fast as possible, print the speed\n"
 		"  --dump=FILE          a JSON line a frame: with --level, --replay, --timedemo,\n"
 		"                       and in network games (--host, --join) on either side\n"
-		"  --snap=N[,N...]      the same options: the screen of those frames as snap-N.png\n"
+		"  --snap=N[,N...]      the same: the screen of those frames as snap-N.png\n"
 		"\n"
 		"Network games (TCP port 10052):\n"
 		"  --host=LEVEL         host a game from that level file; the host's own player\n"
