@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #define DEFAULT_NET_ADDRESS "192.168.0.1"
 
@@ -225,11 +226,13 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	unsigned int start = getTicks();
 	int result = game->play();
 	unsigned int elapsed = getTicks() - start;
+	// The level the game stopped at: the one that failed, not the first.
+	std::string stopped = game->getLevelFile() ? game->getLevelFile() : firstLevel;
 	game.reset();
 
 	int status = 0;
 	if (result < 0 && result != ERR_QUIT) {
-		logError("The game could not be played", firstLevel);
+		logError("The game could not be played", stopped.c_str());
 		status = 1;
 	}
 	if (getReplayError()) status = 1;

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Data files of the game are at most a few megabytes; anything far larger is
 // not one of them and is refused rather than read into memory.
@@ -111,6 +112,19 @@ std::optional<ByteReader> openFile(const char* name) {
 	}
 	log("Could not open file", name);
 	return std::nullopt;
+}
+
+bool findDataFile(const char* name) {
+	std::string lower = lowerCaseName(name);
+	for (Path* node = firstPath; node; node = node->next) {
+		if (!node->path) {
+			if (node->findFile(lower.c_str())) return true;
+			continue;
+		}
+		std::string found;
+		if (locateFile(node->path, name, found) && access(found.c_str(), R_OK) == 0) return true;
+	}
+	return false;
 }
 
 bool saveFile(const char* name, const ByteWriter& bytes, std::string& path) {

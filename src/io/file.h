@@ -52,6 +52,11 @@ bool locateFile(const char* directory, const char* name, std::string& found);
 // logging "Could not open file: <name>", when none is found or readable.
 std::optional<ByteReader> openFile(const char* name);
 
+// A readable file of that name is found along the search list, looked up as
+// openFile looks (nothing is read, nothing logged: looking for a file that
+// may be missing is no failure).
+bool findDataFile(const char* name);
+
 // Writes the bytes as a file of that name in the first search directory where
 // it can be created; path then says where. False on failure, with path empty
 // when the file could not be created anywhere.

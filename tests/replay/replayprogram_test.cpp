@@ -9,7 +9,9 @@
 #include "harness/inputscript.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -144,6 +146,35 @@ TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
 	EXPECT_GT(atoi(played.c_str() + score + 8), 1000);
 	// The lake is loaded next.
 	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
+}
+
+// A run that reaches the end of the meadow in a data folder without the lake:
+// the failure names the missing level, not the first one.
+TEST_F(ReplayProgram, AMissingNextLevelIsNamed) {
+	std::string data = dir + "/data";
+	ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+	DIR* demo = opendir(demoDir().c_str());
+	ASSERT_TRUE(demo);
+	while (dirent* entry = readdir(demo)) {
+		std::string name = entry->d_name;
+		if (name[0] == '.' || name == "level1.000") continue;
+		writeBytes(data + "/" + name, readBytes(demoDir() + "/" + name));
+	}
+	closedir(demo);
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 0\ncanvas 320 200\n";
+	for (int frame = 0; frame < 41; frame++) text += frame == 20 ? "16 0100\n" : "16 0000\n";
+	for (int frame = 0; frame < 2400; frame++) text += frame % 40 < 20 ? "16 0018\n" : "16 0008\n";
+	writeBytes(dir + "/run.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	std::vector<std::string> args = {"quillbox", data, "--timedemo=run.txt"};
+	std::vector<char*> argv;
+	for (std::string& arg : args) argv.push_back(&arg[0]);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	int status = runMain((int)argv.size(), argv.data());
+	std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+	EXPECT_EQ(status, 1);
+	EXPECT_NE(said.find("The game could not be played: LEVEL1.000"), std::string::npos) << said;
+	EXPECT_EQ(said.find("The game could not be played: LEVEL0.000"), std::string::npos) << said;
 }
 
 // The number after "name": in a dump line, from `from` on (-1: none).
