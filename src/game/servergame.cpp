@@ -120,18 +120,8 @@ int ServerGame::setLevel(char* fileName) {
 	if (size) memcpy(levelData, bytes, size);
 	levelSize = size;
 	Game::setLevel(fileName);
-
-	// The three characters after the last byte 3 that lies at least six
-	// bytes before the end become the file name's last three.
-	int nameLength = (int)strlen(fileName);
-	if (nameLength >= 3) {
-		for (int i = levelSize - 6; i >= 0; i--) {
-			if (levelData[i] == 3) {
-				memcpy(levelData + i + 1, fileName + nameLength - 3, 3);
-				break;
-			}
-		}
-	}
+	// Sent as it is: the clients play exactly the host's level (its header
+	// names its tile set whatever the file is called).
 	return 0;
 }
 

@@ -47,8 +47,8 @@ std::vector<Bytes> ofType(const std::vector<Bytes>& messages, unsigned char type
 typedef NetTest NetGameTest;
 
 TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
-	// A level of 1000 bytes; the last byte 3 at least six before the end is
-	// followed by the patched name, the one after it is not.
+	// A level of 1000 bytes goes out exactly as the file holds it (also the
+	// bytes after a 3 near its end, which once got the file name's end).
 	Bytes file(1000, 7);
 	file[990] = 3;
 	file[996] = 3;
@@ -56,9 +56,7 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 	ScopedGlobal<char*> name(characterName, (char*)"Host");
 	server.reset(new ServerGame(M_BATTLE, (char*)"custom.lev", 2));
 	network.setPort(network.boundPort(server->getListeningSocket()));
-	Bytes patched = file;
-	memcpy(patched.data() + 991, "lev", 3);
-	EXPECT_EQ(levelBytes(*server), patched);
+	EXPECT_EQ(levelBytes(*server), file);
 
 	RawPeer peer(network.getPort());
 	peers.push_back(&peer);
@@ -81,7 +79,7 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 		EXPECT_EQ((chunk[2] << 8) | chunk[3], i < 4 ? 251 * i : 1000);
 		assembled.insert(assembled.end(), chunk.begin() + 4, chunk.end());
 	}
-	EXPECT_EQ(assembled, patched);
+	EXPECT_EQ(assembled, file);
 	EXPECT_EQ(server->getClientStatus(0), SLOT_PLAYING);
 	EXPECT_FALSE(ofType(messages, MSG_PLAYER_STATE).empty());
 	peers.clear();

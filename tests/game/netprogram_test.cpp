@@ -206,6 +206,10 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 	EXPECT_NE(walker.out().find("The host ended the game."), std::string::npos) << walker.out();
 	EXPECT_NE(jumper.out().find("The host ended the game."), std::string::npos) << jumper.out();
 	EXPECT_EQ(host.out().find("disconnected"), std::string::npos) << host.out();
+	// Each client played the host's very level.
+	std::vector<unsigned char> level = readBytes(demoDataDir() + "/level0.000");
+	EXPECT_TRUE(readBytes(dir + "/walker/quillbox.tmp") == level);
+	EXPECT_TRUE(readBytes(dir + "/jumper/quillbox.tmp") == level);
 
 	// The whole dumps, now complete.
 	for (SideView* side : sides) side->update();
