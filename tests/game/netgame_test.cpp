@@ -226,6 +226,42 @@ TEST_F(NetGameTest, ScoresAndCheckpointsReachEverybodyOnce) {
 	for (Game* game : games) EXPECT_EQ(game->getCheckX(), 41);
 }
 
+// A joining client's players stand where the host's checkpoint is, which it
+// learns before its level has come: at the level's start, or further on
+// once the host has moved it; loading the level moves nobody's checkpoint.
+TEST_F(NetGameTest, AJoiningClientStartsItsPlayersAtTheHostsCheckpoint) {
+	host(M_COOP);
+	unsigned char startX = server->getCheckX(), startY = server->getCheckY();
+	ASSERT_TRUE(startX || startY);
+	ClientGame* first = join();
+	ASSERT_TRUE(first);
+	frames(5);
+	server->setCheckpoint(startX + 7, startY);
+	frames(5);
+	ClientGame* second = join();
+	ASSERT_TRUE(second);
+	frames(5);
+	struct Case {
+		Game* game;
+		int x; // the column its players were placed at
+	} cases[] = {{first, startX}, {second, startX + 7}};
+	for (const Case& c : cases) {
+		EXPECT_EQ(c.game->getCheckX(), startX + 7);
+		EXPECT_EQ(c.game->getCheckY(), startY);
+		LevelPlayer* own = c.game->getLocalPlayer()->getLevelPlayer();
+		ASSERT_TRUE(own);
+		EXPECT_EQ(own->getX(), ITOF(c.x * 32)) << c.x;
+		EXPECT_EQ(own->getY(), ITOF(startY * 32)) << c.x;
+	}
+	// Nobody's level start moved the host's checkpoint back.
+	EXPECT_EQ(server->getCheckX(), startX + 7);
+	// And the host sees each client's player where that client has it.
+	for (int i = 1; i < 3; i++) {
+		EXPECT_EQ(server->getPlayer(i)->getLevelPlayer()->getX(), ITOF(cases[i - 1].x * 32)) << i;
+		EXPECT_EQ(server->getPlayer(i)->getLevelPlayer()->getY(), ITOF(startY * 32)) << i;
+	}
+}
+
 TEST_F(NetGameTest, LevelChangesReachTheOthersOnce) {
 	host(M_COOP);
 	ASSERT_TRUE(join());
