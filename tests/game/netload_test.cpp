@@ -138,8 +138,9 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	EXPECT_LE(maxDelay, 60);
 
 	// Everybody leaves: no slot, player or descriptor stays.
-	clients.clear();
+	for (auto& client : clients) client->setCurrentLevel(NULL);
 	clientLevels.clear();
+	clients.clear();
 	frames(110);
 	EXPECT_EQ(server->getConnectedCount(), 0);
 	EXPECT_EQ(server->getPlayerCount(), 1);
