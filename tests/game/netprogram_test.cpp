@@ -94,7 +94,7 @@ class SideView {
 			// Once its own player has left the start, the camera keeps it in
 			// the picture (the player's y is its bottom edge).
 			auto own = last.find(local);
-			if (local > 0 && own != last.end() && (own->second.x != start.x || own->second.y != start.y)) {
+			if (local >= 0 && own != last.end() && (own->second.x != start.x || own->second.y != start.y)) {
 				movedFrames++;
 				Position at = own->second;
 				if (at.x < viewX || at.x >= viewX + 320 * PX || at.y <= viewY || at.y > viewY + 200 * PX) outOfView++;
@@ -160,9 +160,10 @@ class NetProgram : public ::testing::Test {
 		}
 		std::string portOption() { return "--port=" + std::to_string(port); }
 		// Starts the host and waits until it listens.
-		void startHost(GameProcess& host) {
-			ASSERT_TRUE(host.start(dir + "/host", {"--host=LEVEL0.000", "--mode=coop", portOption(),
-				"--dump=" + dir + "/host/dump.jsonl"}));
+		void startHost(GameProcess& host, std::vector<std::string> options = {}) {
+			options.insert(options.begin(), {"--host=LEVEL0.000", "--mode=coop", portOption(),
+				"--dump=" + dir + "/host/dump.jsonl"});
+			ASSERT_TRUE(host.start(dir + "/host", options));
 			ASSERT_TRUE(waitUntil([&] { return host.out().find("Hosting LEVEL0.000 on port") != std::string::npos; }, 60))
 				<< host.out() << host.err();
 		}
@@ -170,11 +171,13 @@ class NetProgram : public ::testing::Test {
 
 TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheirControlsSay) {
 	// Both clients stand still long enough for the other to join, then one
-	// walks right and the other jumps; the host's player stands still.
+	// walks right and the other jumps; the host's player, whose game began
+	// before theirs, waits for both and then steps left.
 	writeControls(dir + "/walk.txt", 4000, 1000, "0008");
 	writeControls(dir + "/jump.txt", 4000, 500, "0010");
+	writeControls(dir + "/host.txt", 9000, 300, "0004");
 	GameProcess host, walker, jumper;
-	startHost(host);
+	startHost(host, {"--controls=" + dir + "/host.txt"});
 	ASSERT_TRUE(walker.start(dir + "/walker", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/walk.txt",
 		"--dump=" + dir + "/walker/dump.jsonl"}));
 	ASSERT_TRUE(jumper.start(dir + "/jumper", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/jump.txt",
@@ -187,10 +190,12 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 	bool done = waitUntil([&] {
 		for (SideView* side : sides) side->update();
 		int walking = walkerView.local, jumping = jumperView.local;
-		if (walking < 1 || jumping < 1 || walkerView.moving[walking]) return false;
+		if (walking < 1 || jumping < 1 || walkerView.moving[walking] || hostView.moving[0]) return false;
 		for (SideView* side : sides) {
 			if (!side->seenAllAtStart || side->run(walking) < 100 * PX || side->rise(jumping) < 24 * PX) return false;
+			if (side->start.x - side->lowest[0].x < 16 * PX) return false;
 			if (llabs(side->last[walking].x - walkerView.last[walking].x) > 2 * PX) return false;
+			if (llabs(side->last[0].x - hostView.last[0].x) > 2 * PX) return false;
 			if (llabs(side->last[jumping].y - side->start.y) > 2 * PX) return false;
 		}
 		return true;
@@ -227,29 +232,31 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 		EXPECT_TRUE(side.seenAllAtStart);
 		EXPECT_EQ(side.start.x, hostView.start.x);
 		EXPECT_EQ(side.start.y, hostView.start.y);
-		// The host's player stood still; the walker walked along the ground;
-		// the jumper went up and came down where it stood.
-		EXPECT_EQ(side.lowest[0].x, side.start.x);
+		// The host's player stepped left along the ground; the walker walked
+		// right; the jumper went up and came down where it stood.
+		EXPECT_LE(side.lowest[0].x, side.start.x - 16 * PX);
 		EXPECT_EQ(side.highest[0].x, side.start.x);
-		EXPECT_EQ(side.lowest[0].y, side.start.y);
+		EXPECT_GE(side.lowest[0].y, side.start.y - 2 * PX);
 		EXPECT_GE(side.run(walking), 100 * PX);
 		EXPECT_LE(side.rise(walking), 8 * PX);
 		EXPECT_GE(side.rise(jumping), 24 * PX);
 		EXPECT_LE(side.highest[jumping].x - side.start.x, 2 * PX);
 		EXPECT_GE(side.lowest[jumping].x - side.start.x, -2 * PX);
-		// Every side ends with the walker where the walker's own side has it.
+		// Every side ends with each mover where the mover's own side has it.
 		EXPECT_NEAR((double)side.last[walking].x, (double)walkerView.last[walking].x, 2.0 * PX);
+		EXPECT_NEAR((double)side.last[0].x, (double)hostView.last[0].x, 2.0 * PX);
 	}
-	// Each client's camera follows its own player: the walker's scrolls right,
-	// the jumper's up and never right.
-	for (SideView* client : {&walkerView, &jumperView}) {
-		EXPECT_GT(client->movedFrames, 10);
-		EXPECT_EQ(client->outOfView, 0);
+	// Each side's camera follows its own player: the walker's scrolls right,
+	// the jumper's up and never right, the host's neither.
+	for (SideView* side : sides) {
+		EXPECT_GT(side->movedFrames, 10);
+		EXPECT_EQ(side->outOfView, 0);
 	}
 	EXPECT_GE(walkerView.viewRight, walkerView.restViewX + 32 * PX);
 	EXPECT_EQ(jumperView.viewRight, jumperView.restViewX);
-	EXPECT_LT(jumperView.viewTop, jumperView.restViewY);
-	EXPECT_EQ(hostView.viewTop, hostView.restViewY);
+	EXPECT_GE(jumperView.restViewY - jumperView.viewTop, 16 * PX);
+	EXPECT_EQ(hostView.viewRight, hostView.restViewX);
+	EXPECT_LT(hostView.restViewY - hostView.viewTop, 4 * PX);
 }
 
 TEST_F(NetProgram, AClientWhoseHostVanishesSaysTheConnectionWasLost) {
