@@ -159,13 +159,21 @@ class NetProgram : public ::testing::Test {
 			ASSERT_GT(port, 0);
 		}
 		std::string portOption() { return "--port=" + std::to_string(port); }
-		// Starts the host and waits until it listens.
-		void startHost(GameProcess& host, std::vector<std::string> options = {}) {
-			options.insert(options.begin(), {"--host=LEVEL0.000", "--mode=coop", portOption(),
-				"--dump=" + dir + "/host/dump.jsonl"});
-			ASSERT_TRUE(host.start(dir + "/host", options));
-			ASSERT_TRUE(waitUntil([&] { return host.out().find("Hosting LEVEL0.000 on port") != std::string::npos; }, 60))
-				<< host.out() << host.err();
+		// Starts the host and waits until it listens (on another free port
+		// when something took the first one meanwhile).
+		void startHost(GameProcess& host, const std::vector<std::string>& extra = {}) {
+			for (int attempt = 0; attempt < 3; attempt++) {
+				std::vector<std::string> options = {"--host=LEVEL0.000", "--mode=coop", portOption(),
+					"--dump=" + dir + "/host/dump.jsonl"};
+				options.insert(options.end(), extra.begin(), extra.end());
+				ASSERT_TRUE(host.start(dir + "/host", options));
+				bool listening = waitUntil([&] {
+					return host.out().find("Hosting LEVEL0.000 on port") != std::string::npos || host.ended();
+				}, 60) && !host.ended();
+				if (listening) return;
+				port = freeLoopbackPort();
+			}
+			FAIL() << "the host did not start: " << host.out() << host.err();
 		}
 };
 
