@@ -201,7 +201,7 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 		if (walking < 1 || jumping < 1 || walkerView.moving[walking] || hostView.moving[0]) return false;
 		for (SideView* side : sides) {
 			if (!side->seenAllAtStart || side->run(walking) < 100 * PX || side->rise(jumping) < 24 * PX) return false;
-			if (side->start.x - side->lowest[0].x < 16 * PX) return false;
+			if (!side->seen[0] || side->start.x - side->lowest[0].x < 16 * PX) return false;
 			if (llabs(side->last[walking].x - walkerView.last[walking].x) > 2 * PX) return false;
 			if (llabs(side->last[0].x - hostView.last[0].x) > 2 * PX) return false;
 			if (llabs(side->last[jumping].y - side->start.y) > 2 * PX) return false;
@@ -238,6 +238,7 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 		SCOPED_TRACE(names[s]);
 		EXPECT_EQ(side.fault, "");
 		EXPECT_TRUE(side.seenAllAtStart);
+		EXPECT_TRUE(side.seen[0] && side.seen[walking] && side.seen[jumping]);
 		EXPECT_EQ(side.start.x, hostView.start.x);
 		EXPECT_EQ(side.start.y, hostView.start.y);
 		// The host's player stepped left along the ground; the walker walked
