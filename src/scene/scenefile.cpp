@@ -4,6 +4,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 #include "types.h"
 
 #include <algorithm>
@@ -144,7 +145,8 @@ void readImage(ByteReader& file, int type, SceneItem& item, Budget& budget) {
 	}
 	long length = (long)item.width * item.height;
 	if (!budget.take(file, length)) return;
-	readRunLength(file, length, item.pixels);
+	int start = file.tell();
+	if (readRunLength(file, length, item.pixels)) file.noteBlock(SB_CODES, start, file.tell(), item.pixels.data(), length);
 }
 
 // The blocks of an animation's frame list, up to its ending block or the
@@ -387,6 +389,11 @@ void putPalette(ByteWriter& out, const SDL_Color* colours) {
 		components[i * 3 + 1] = colours[i].g >> 2;
 		components[i * 3 + 2] = colours[i].b >> 2;
 	}
+	// A stored palette item began with no image type either.
+	if (const std::vector<unsigned char>* stored = reusedEncoding(SB_RLE, components, sizeof(components))) {
+		out.putBlock(*stored);
+		return;
+	}
 	// The first code must not look like an image type (3 to 6): a one-byte
 	// copy (code 0) comes first.
 	std::vector<unsigned char> codes = encodeRLE(components + 1, 767);
@@ -477,7 +484,7 @@ bool writeItem(const SceneItem& item, ByteWriter& out, std::string& error, const
 			out.putShort((unsigned short)item.width);
 			if (item.imageType == 3) out.putChar((unsigned char)item.height);
 			else out.putShort((unsigned short)item.height);
-			out.putBlock(encodeRLE(item.pixels.data(), item.pixels.size()));
+			out.putBlock(runLengthCodes(SB_CODES, item.pixels.data(), item.pixels.size()));
 			return true;
 		}
 		case SI_ANIMATION:

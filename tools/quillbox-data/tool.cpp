@@ -2,6 +2,7 @@
 
 #include "demo/demo.h"
 #include "demo/icon.h"
+#include "encoding.h"
 #include "format.h"
 #include "output.h"
 #include "png.h"
@@ -80,6 +81,13 @@ class SearchScope {
 		}
 	private:
 		Path* saved;
+};
+
+// The input's readers note its blocks while this exists.
+class RecordScope {
+	public:
+		explicit RecordScope(StoredBlocks* blocks) { recordInputBlocks(blocks); }
+		~RecordScope() { recordInputBlocks(NULL); }
 };
 
 static void requireFile(const std::string& path) {
@@ -168,7 +176,14 @@ int runTool(int argc, char** argv) {
 			Input input(subject);
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			SearchScope scope(input);
+			StoredBlocks seen;
+			RecordScope record(&seen);
 			handler->info(input, std::cout);
+			std::string differences = seen.describeDifferences();
+			if (!differences.empty()) {
+				std::cout << "Encoding (another encoder's; export keeps it, so build gives these bytes back):\n";
+				std::cout << differences;
+			}
 			return 0;
 		}
 		if (command == "export" && args.size() == 3) {
@@ -177,7 +192,12 @@ int runTool(int argc, char** argv) {
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			makeDirectories(args[2]);
 			SearchScope scope(input);
-			handler->exportFile(input, args[2]);
+			StoredBlocks seen;
+			{
+				RecordScope record(&seen);
+				handler->exportFile(input, args[2]);
+			}
+			keepEncoding(args[2], seen);
 			return 0;
 		}
 		if (command == "build" && args.size() == 3 && isTiledMapName(subject)) {
@@ -191,6 +211,7 @@ int runTool(int argc, char** argv) {
 				}
 			}
 			const FormatHandler* handler = chooseFormat(format, args[2]);
+			ReuseScope reuse(tiledEncodingFile(map));
 			handler->buildTiled(map, args[2]);
 			return 0;
 		}
@@ -199,6 +220,7 @@ int runTool(int argc, char** argv) {
 			std::string format = forced.empty() ? manifest.format() : forced;
 			if (format.empty()) fail("%s: no \"format\" member (or use --format)", subject.c_str());
 			const FormatHandler* handler = chooseFormat(format, "");
+			ReuseScope reuse(manifest.root().find(STORED_BLOCKS_KEY) ? manifest.fields().path(STORED_BLOCKS_KEY) : "");
 			handler->build(manifest, args[2]);
 			return 0;
 		}
