@@ -87,6 +87,7 @@ class ByteReader {
 		// noted in `blocks` (not owned; NULL: none), for a rebuild that
 		// keeps their encoding.
 		void recordBlocks(StoredBlocks* blocks) { recorder = blocks; }
+		StoredBlocks* recordingBlocks() const { return recorder; }
 		// A block of another kind (a StoredKind) that a format decodes itself:
 		// its bytes from `start` to `end` decoded to `length` bytes.
 		void noteBlock(int kind, int start, int end, const unsigned char* decoded, size_t length);

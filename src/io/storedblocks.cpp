@@ -71,7 +71,8 @@ static bool decodesAsLZ(const unsigned char* encoded, size_t n, const unsigned c
 
 static StoredDecoder kindDecoder(StoredKind kind) {
 	switch (kind) {
-		case SB_RLE: return decodesAsRLE;
+		case SB_RLE:
+		case SB_PALETTE_ITEM: return decodesAsRLE;
 		case SB_CODES: return decodesAsCodes;
 		case SB_LZ: return decodesAsLZ;
 		default: return NULL;
@@ -84,6 +85,15 @@ static std::vector<unsigned char> ourEncoding(StoredKind kind, const unsigned ch
 	if (kind == SB_RLE) {
 		std::vector<unsigned char> codes = encodeRLE(data, length);
 		out.putShort((unsigned short)codes.size());
+		out.putBlock(codes);
+	} else if (kind == SB_PALETTE_ITEM) {
+		// A copy of one byte first, so that the item does not read as a picture.
+		std::vector<unsigned char> codes = length ? encodeRLE(data + 1, length - 1) : std::vector<unsigned char>();
+		out.putShort((unsigned short)(codes.size() + (length ? 2 : 0)));
+		if (length) {
+			out.putChar(0);
+			out.putChar(data[0]);
+		}
 		out.putBlock(codes);
 	} else if (kind == SB_LZ) {
 		uLongf size = compressBound(length);
@@ -148,7 +158,7 @@ struct CodeHabits {
 	void scan(const StoredBlock& block) {
 		const unsigned char* codes = block.encoded.data();
 		size_t n = block.encoded.size(), in = 0, out = 0;
-		if (block.kind == SB_RLE) in = 2;
+		if (block.kind == SB_RLE || block.kind == SB_PALETTE_ITEM) in = 2;
 		int lastRun = -1;  // the value of the run just before, or -1
 		bool lastCopy = false;
 		while (out < block.length && in < n) {
@@ -180,7 +190,7 @@ struct CodeHabits {
 				if (!code && block.kind == SB_TILES) in += 2;
 			}
 		}
-		if (block.kind == SB_RLE && in < n) trailing++;
+		if ((block.kind == SB_RLE || block.kind == SB_PALETTE_ITEM) && in < n) trailing++;
 	}
 };
 
@@ -194,7 +204,8 @@ void addCount(std::string& text, long count, const char* what) {
 
 std::string StoredBlocks::describeDifferences() const {
 	std::string result;
-	static const char* names[SB_KINDS] = {"", "run-length blocks", "run-length pictures", "zlib streams", "tile pixel streams"};
+	static const char* names[SB_KINDS] = {"", "run-length blocks", "run-length pictures", "zlib streams", "tile pixel streams",
+		"palette items"};
 	for (int kind = SB_RLE; kind < SB_KINDS; kind++) {
 		long total = 0, other = 0;
 		CodeHabits habits;

@@ -28,6 +28,7 @@ enum StoredKind {
 	SB_CODES = 2, // run-length codes without a size, up to the decoded length
 	SB_LZ = 3,    // a zlib stream
 	SB_TILES = 4, // a tile set's pixel stream (its own single-byte code)
+	SB_PALETTE_ITEM = 5, // a cutscene's palette item: a run-length block whose first code is never 3 to 6
 	SB_KINDS
 };
 

@@ -67,10 +67,10 @@ ReuseScope::~ReuseScope() {
 	if (loaded) setReusedBlocks(NULL);
 }
 
-std::string tiledEncodingFile(const TiledMap& map) {
+std::string tiledEncodingFile(const TiledMap& map, const std::string& mapPath) {
 	for (const TiledProperty& property : map.properties) {
 		if (property.name == STORED_BLOCKS_KEY && !property.text.empty())
-			return resolvePath(directoryOf(map.where), utf8FromLatin1(property.text));
+			return resolvePath(directoryOf(mapPath), utf8FromLatin1(property.text));
 	}
 	return "";
 }

@@ -34,7 +34,8 @@ class ReuseScope {
 		ReuseScope& operator=(const ReuseScope&);
 };
 
-// The encoding file a Tiled map names ("" for none), resolved against the map.
-std::string tiledEncodingFile(const TiledMap& map);
+// The encoding file a Tiled map names ("" for none), resolved against the
+// map's own path.
+std::string tiledEncodingFile(const TiledMap& map, const std::string& mapPath);
 
 #endif

@@ -211,7 +211,7 @@ int runTool(int argc, char** argv) {
 				}
 			}
 			const FormatHandler* handler = chooseFormat(format, args[2]);
-			ReuseScope reuse(tiledEncodingFile(map));
+			ReuseScope reuse(tiledEncodingFile(map, subject));
 			handler->buildTiled(map, args[2]);
 			return 0;
 		}
