@@ -75,6 +75,18 @@ class StoredBlocks {
 void setReusedBlocks(StoredBlocks* blocks);
 StoredBlocks* reusedBlocks();
 
+// Reuses `blocks` while it exists; the ones reused before come back after.
+class ReusedBlocksScope {
+	public:
+		explicit ReusedBlocksScope(StoredBlocks* blocks) : previous(reusedBlocks()) { setReusedBlocks(blocks); }
+		~ReusedBlocksScope() { setReusedBlocks(previous); }
+
+	private:
+		StoredBlocks* previous;
+		ReusedBlocksScope(const ReusedBlocksScope&);
+		ReusedBlocksScope& operator=(const ReusedBlocksScope&);
+};
+
 // The stored encoding of these bytes from the reused blocks, or NULL.
 const std::vector<unsigned char>* reusedEncoding(StoredKind kind, const unsigned char* data, size_t length,
 	StoredDecoder decoder = NULL);

@@ -48,7 +48,7 @@ void keepEncoding(const std::string& outDir, const StoredBlocks& blocks) {
 	}
 }
 
-ReuseScope::ReuseScope(const std::string& path) : loaded(false) {
+ReuseScope::ReuseScope(const std::string& path) : loaded(false), previous(reusedBlocks()) {
 	if (path.empty()) return;
 	if (!isFile(path)) {
 		std::cerr << "quillbox-data: " << path << ": not found; every block is encoded anew\n";
@@ -64,7 +64,7 @@ ReuseScope::ReuseScope(const std::string& path) : loaded(false) {
 }
 
 ReuseScope::~ReuseScope() {
-	if (loaded) setReusedBlocks(NULL);
+	if (loaded) setReusedBlocks(previous);
 }
 
 std::string tiledEncodingFile(const TiledMap& map, const std::string& mapPath) {

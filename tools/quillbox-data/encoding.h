@@ -30,6 +30,7 @@ class ReuseScope {
 	private:
 		StoredBlocks blocks;
 		bool loaded;
+		StoredBlocks* previous;
 		ReuseScope(const ReuseScope&);
 		ReuseScope& operator=(const ReuseScope&);
 };

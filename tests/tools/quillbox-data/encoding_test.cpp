@@ -508,4 +508,32 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 	}
 }
 
+// A level's tile set of another encoder, written again because the map's
+// tile picture changed: its palettes keep their bytes, only its pixel stream
+// is encoded anew.
+TEST(OtherEncoders, ATileSetWrittenAgainKeepsTheEncodingOfWhatItHad) {
+	const OtherStyle& style = otherStyles()[0];
+	std::string world = copyOfSet();
+	writeOtherwise(demoSet() + "/blocks.000", style, world + "/blocks.000");
+	StoredBlocks before = blocksOf(world + "/blocks.000");
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", world + "/level0.000", out}).status, 0);
+	Image picture = readPng(out + "/tiles.png");
+	picture.at(5, 32 + 7) = picture.at(5, 32 + 7) == 9 ? 10 : 9;
+	writePng(out + "/tiles.png", picture);
+	ToolOutcome built = runDataTool({"build", out + "/level.tmj", world + "/level0.000"});
+	ASSERT_EQ(built.status, 0) << built.err;
+	EXPECT_NE(built.err.find("wrote"), std::string::npos) << built.err;
+	StoredBlocks after = blocksOf(world + "/blocks.000");
+	ASSERT_EQ(before.size(), after.size());
+	for (size_t i = 0; i < before.size(); i++) {
+		const StoredBlock &was = before.all()[i], &now = after.all()[i];
+		EXPECT_EQ(was.kind == SB_TILES, was.encoded != now.encoded) << "block " << i;
+	}
+	ByteReader reader(readFileBytes(world + "/blocks.000"), "blocks.000");
+	TileSetFile tiles;
+	ASSERT_TRUE(readTileSet(reader, tiles));
+	EXPECT_EQ(tiles.pixels[TILE_BYTES + 7 * 32 + 5], picture.at(5, 32 + 7));
+}
+
 }  // namespace
