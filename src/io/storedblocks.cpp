@@ -95,7 +95,7 @@ static std::vector<unsigned char> ourEncoding(StoredKind kind, const unsigned ch
 			out.putChar(data[0]);
 		}
 		out.putBlock(codes);
-	} else if (kind == SB_LZ) {
+	} else if (kind == SB_LZ || kind == SB_UNREAD_LZ) {
 		uLongf size = compressBound(length);
 		out.bytes.resize(size);
 		if (compress2(out.bytes.data(), &size, data, length, 9) != Z_OK) size = 0;
@@ -116,6 +116,29 @@ void StoredBlocks::add(StoredKind kind, const unsigned char* encoded, size_t n, 
 	block.ours = ourEncoding(kind, decoded, length) == block.encoded;
 	block.used = false;
 	blocks.push_back(std::move(block));
+}
+
+void StoredBlocks::addUnread(const unsigned char* encoded, size_t n, uint32_t statedLength) {
+	if (blocks.size() >= MAX_STORED_BLOCKS) return;
+	StoredBlock block;
+	block.kind = SB_UNREAD_LZ;
+	block.length = statedLength;
+	block.digest = 0;
+	block.encoded.assign(encoded, encoded + n);
+	// Ours: an empty stream.
+	block.ours = statedLength == 0 && ourEncoding(SB_UNREAD_LZ, NULL, 0) == block.encoded;
+	block.used = false;
+	blocks.push_back(std::move(block));
+}
+
+const StoredBlock* StoredBlocks::nextUnread() {
+	for (StoredBlock& block : blocks) {
+		if (block.kind == SB_UNREAD_LZ && !block.used) {
+			block.used = true;
+			return &block;
+		}
+	}
+	return NULL;
 }
 
 const std::vector<unsigned char>* StoredBlocks::find(StoredKind kind, const unsigned char* data, size_t length,
@@ -205,7 +228,7 @@ void addCount(std::string& text, long count, const char* what) {
 std::string StoredBlocks::describeDifferences() const {
 	std::string result;
 	static const char* names[SB_KINDS] = {"", "run-length blocks", "run-length pictures", "zlib streams", "tile pixel streams",
-		"palette items"};
+		"palette items", "zlib streams the game skips"};
 	for (int kind = SB_RLE; kind < SB_KINDS; kind++) {
 		long total = 0, other = 0;
 		CodeHabits habits;
@@ -215,7 +238,7 @@ std::string StoredBlocks::describeDifferences() const {
 			total++;
 			if (block.ours) continue;
 			other++;
-			if (kind == SB_LZ) {
+			if (kind == SB_LZ || kind == SB_UNREAD_LZ) {
 				if (block.encoded.size() >= 3 && ((block.encoded[2] >> 1) & 3) == 0) stored++;
 				else if (block.encoded.size() >= 2) levels[block.encoded[1] >> 6]++;
 			} else {
@@ -224,7 +247,7 @@ std::string StoredBlocks::describeDifferences() const {
 		}
 		if (!other) continue;
 		std::string detail;
-		if (kind == SB_LZ) {
+		if (kind == SB_LZ || kind == SB_UNREAD_LZ) {
 			addCount(detail, stored, "as stored (uncompressed) blocks");
 			addCount(detail, levels[0], "at the fastest level");
 			addCount(detail, levels[1], "at a fast level");

@@ -29,6 +29,7 @@ enum StoredKind {
 	SB_LZ = 3,    // a zlib stream
 	SB_TILES = 4, // a tile set's pixel stream (its own single-byte code)
 	SB_PALETTE_ITEM = 5, // a cutscene's palette item: a run-length block whose first code is never 3 to 6
+	SB_UNREAD_LZ = 6, // a zlib stream the game skips, kept by its place among them (length: as the file states)
 	SB_KINDS
 };
 
@@ -53,6 +54,11 @@ class StoredBlocks {
 		// kind's own); NULL when none.
 		const std::vector<unsigned char>* find(StoredKind kind, const unsigned char* data, size_t length,
 			StoredDecoder decoder = NULL);
+
+		// A stream the game skips: kept as it is, its content unknown.
+		void addUnread(const unsigned char* encoded, size_t n, uint32_t statedLength);
+		// The next unread stream not written yet, or NULL.
+		const StoredBlock* nextUnread();
 
 		size_t size() const { return blocks.size(); }
 		const std::vector<StoredBlock>& all() const { return blocks; }

@@ -138,7 +138,8 @@ std::vector<unsigned char> decodedContent(const StoredBlock& block) {
 			if (reader.isDamaged()) out.clear();
 			break;
 		}
-		case SB_LZ: {
+		case SB_LZ:
+		case SB_UNREAD_LZ: {
 			out.resize(block.length ? block.length : 1);
 			uLongf size = block.length;
 			if (uncompress(out.data(), &size, block.encoded.data(), block.encoded.size()) != Z_OK) out.clear();
@@ -173,6 +174,13 @@ std::vector<unsigned char> decodedContent(const StoredBlock& block) {
 StoredBlocks encodedOtherwise(const StoredBlocks& blocks, const OtherStyle& style) {
 	StoredBlocks other;
 	for (const StoredBlock& block : blocks.all()) {
+		if (block.kind == SB_UNREAD_LZ) {
+			// Bytes the game never reads: they must stay all the same.
+			static const char text[] = "not read by the game, kept by the tool";
+			std::vector<unsigned char> encoded = otherZlib((const unsigned char*)text, sizeof(text), style);
+			other.addUnread(encoded.data(), encoded.size(), sizeof(text));
+			continue;
+		}
 		std::vector<unsigned char> content = decodedContent(block);
 		EXPECT_EQ(content.size(), block.length) << "a block that does not decode";
 		if (content.size() != block.length) continue;
@@ -277,8 +285,8 @@ const std::vector<Subject>& subjects() {
 		{"blocks.000", {SB_RLE, SB_TILES}},
 		{"bonusmap.000", {SB_RLE}},
 		{"castle1.nxl", {SB_LZ}},
-		{"castle.nxt", {SB_LZ}},
-		{"anims.nxa", {SB_LZ}},
+		{"castle.nxt", {SB_LZ, SB_UNREAD_LZ}},
+		{"anims.nxa", {SB_LZ, SB_UNREAD_LZ}},
 		{"startup.0sc", {SB_PALETTE_ITEM, SB_CODES}},
 		{"menu.000", {SB_RLE}},
 		{"fontbig.0fn", {SB_RLE}},
