@@ -82,7 +82,7 @@ bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t le
 	if (nameLength < 0 || (size_t)nameLength >= sizeof(temporary)) return false;
 	// The process id keeps two programs apart; a file of that name can only
 	// be left over from a program that has ended.
-	int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
 	if (fd < 0) return false;
 	bool written = true;
 	size_t done = 0;

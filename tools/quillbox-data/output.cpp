@@ -3,6 +3,7 @@
 #include "error.h"
 
 #include "io/bytewriter.h"
+#include "settings.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -61,11 +62,14 @@ std::vector<unsigned char> readFileBytes(const std::string& path) {
 }
 
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-	FILE* stream = fopen(path.c_str(), "wb");
-	if (!stream) fail("%s: cannot be written (%s)", path.c_str(), strerror(errno));
-	size_t written = bytes.empty() ? 0 : fwrite(bytes.data(), 1, bytes.size(), stream);
-	bool closed = fclose(stream) == 0;
-	if (written != bytes.size() || !closed) fail("%s: cannot be written", path.c_str());
+	// Through a temporary file renamed over the old one: a failed write
+	// leaves the old file, and a link at the path is replaced, never
+	// written through.
+	errno = 0;
+	if (!writeFileAtomically(path.c_str(), bytes.data(), bytes.size())) {
+		if (errno) fail("%s: cannot be written (%s)", path.c_str(), strerror(errno));
+		fail("%s: cannot be written", path.c_str());
+	}
 }
 
 void writeText(const std::string& path, const std::string& text) {
