@@ -18,6 +18,7 @@
 
 #include "bonus/bonusmapfile.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/storedblocks.h"
 #include "level/levelfile.h"
 #include "level/tilesetfile.h"
@@ -27,6 +28,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -542,6 +544,57 @@ TEST(OtherEncoders, ATileSetWrittenAgainKeepsTheEncodingOfWhatItHad) {
 	TileSetFile tiles;
 	ASSERT_TRUE(readTileSet(reader, tiles));
 	EXPECT_EQ(tiles.pixels[TILE_BYTES + 7 * 32 + 5], picture.at(5, 32 + 7));
+}
+
+// A kept encoding that does not hold the content (edited, damaged, cut
+// short, or of another file) never puts other bytes into a file: a block
+// that does not decode to exactly what is written is encoded anew.
+TEST(OtherEncoders, AKeptEncodingThatDoesNotMatchIsNeverUsed) {
+	const OtherStyle& style = otherStyles()[0];
+	std::string world = copyOfSet(), file = world + "/level0.000";
+	writeOtherwise(demoSet() + "/level0.000", style, file);
+	std::string out = makeTempDir();
+	ASSERT_EQ(runDataTool({"export", file, out}).status, 0);
+	std::vector<unsigned char> kept = readFileBytes(out + "/" STORED_BLOCKS_FILE);
+
+	// Every byte of every stored block's codes changed: no block holds the
+	// content any more.
+	StoredBlocks blocks;
+	ByteReader reader(kept.data(), kept.size(), "kept");
+	ASSERT_TRUE(blocks.read(reader));
+	StoredBlocks damaged;
+	for (const StoredBlock& block : blocks.all()) {
+		std::vector<unsigned char> bytes = block.encoded;
+		for (size_t i = 2; i < bytes.size(); i++) bytes[i] ^= 0x01;
+		std::vector<unsigned char> content = decodedContent(block);
+		damaged.add((StoredKind)block.kind, bytes.data(), bytes.size(), content.data(), content.size());
+	}
+	ByteWriter damagedFile;
+	damaged.write(damagedFile);
+
+	struct Case {
+		const char* what;
+		std::vector<unsigned char> bytes;
+	} cases[] = {
+		{"blocks that decode to other bytes", damagedFile.bytes},
+		{"cut short", std::vector<unsigned char>(kept.begin(), kept.begin() + kept.size() / 2)},
+		{"not such a file", std::vector<unsigned char>(100, 0x51)},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		writeFileBytes(out + "/" STORED_BLOCKS_FILE, c.bytes);
+		std::string rebuilt = makeTempDir() + "/level0.000";
+		ToolOutcome built = runDataTool({"build", out + "/info.json", rebuilt});
+		ASSERT_EQ(built.status, 0) << built.err;
+		// The content, in this tool's encoding.
+		EXPECT_EQ(readFileBytes(rebuilt), readFileBytes(demoSet() + "/level0.000"));
+	}
+	ASSERT_EQ(unlink((out + "/" STORED_BLOCKS_FILE).c_str()), 0);
+	std::string rebuilt = makeTempDir() + "/level0.000";
+	ToolOutcome built = runDataTool({"build", out + "/info.json", rebuilt});
+	ASSERT_EQ(built.status, 0) << built.err;
+	EXPECT_NE(built.err.find("not found; every block is encoded anew"), std::string::npos) << built.err;
+	EXPECT_EQ(readFileBytes(rebuilt), readFileBytes(demoSet() + "/level0.000"));
 }
 
 }  // namespace
