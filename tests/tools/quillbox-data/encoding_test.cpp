@@ -294,6 +294,11 @@ const std::vector<Subject>& subjects() {
 		{"fontbig.0fn", {SB_RLE}},
 		{"panel.000", {SB_RLE}},
 		{"quillbox.000", {SB_RLE}},
+		{"fonts.000", {}},
+		{"bonus.000", {}},
+		{"sprites.000", {}},
+		{"planet.000", {}},
+		{"sounds.000", {}},
 	};
 	return list;
 }
@@ -303,6 +308,11 @@ TEST(OtherEncoders, EveryFormatsBlocksComeBackByteForByteFromInfoJson) {
 		SCOPED_TRACE(subject.file);
 		std::string source = demoSet() + "/" + subject.file;
 		StoredBlocks ours = blocksOf(source);
+		if (subject.kinds.empty()) {
+			// Nothing in it has another encoding: its bytes are the content.
+			EXPECT_EQ(ours.size(), 0u);
+			continue;
+		}
 		for (StoredKind kind : subject.kinds) {
 			EXPECT_TRUE(std::any_of(ours.all().begin(), ours.all().end(), [&](const StoredBlock& b) { return b.kind == kind; }))
 				<< "no block of kind " << kind;
