@@ -15,8 +15,8 @@ static bool isFile(const std::string& path) {
 	return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A Tiled property of type "file": Tiled keeps it pointing at the same file
-// when it saves the map elsewhere.
+// A Tiled property of type "file" (Tiled offers to open it), named relative
+// to the map.
 static json::Value fileProperty(const std::string& name, const std::string& file) {
 	json::Value property = json::Value::object();
 	property.set("name", name);
