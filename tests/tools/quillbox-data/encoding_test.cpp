@@ -345,6 +345,17 @@ TEST(OtherEncoders, EveryFormatsBlocksComeBackByteForByteFromInfoJson) {
 			json::Value plain = readJson(plainExport + "/info.json");
 			plain.set(STORED_BLOCKS_KEY, STORED_BLOCKS_FILE);
 			EXPECT_EQ(json::write(manifest), json::write(plain));
+			if (exists(plainExport + "/level.tmj")) {
+				json::Value map = readJson(plainExport + "/level.tmj");
+				json::Value properties = *map.find("properties");
+				json::Value property = json::Value::object();
+				property.set("name", STORED_BLOCKS_KEY);
+				property.set("type", "file");
+				property.set("value", STORED_BLOCKS_FILE);
+				properties.push(property);
+				map.set("properties", properties);
+				EXPECT_EQ(readText(out + "/level.tmj"), json::write(map));
+			}
 
 			std::string rebuilt = makeTempDir() + "/" + subject.file;
 			ToolOutcome built = runDataTool({"build", out + "/info.json", rebuilt});
