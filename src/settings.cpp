@@ -76,7 +76,7 @@ bool makeDirectories(const char* path) {
 	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length) {
+bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length, bool sync) {
 	char temporary[SETTINGS_MAX_PATH + 32];
 	int nameLength = snprintf(temporary, sizeof(temporary), "%s.%ld.new", path, (long)getpid());
 	if (nameLength < 0 || (size_t)nameLength >= sizeof(temporary)) return false;
@@ -92,7 +92,7 @@ bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t le
 		if (step <= 0) written = false;
 		else done += (size_t)step;
 	}
-	if (written && fsync(fd)) written = false;
+	if (written && sync && fsync(fd)) written = false;
 	if (close(fd)) written = false;
 	if (written && rename(temporary, path)) written = false;
 	if (!written) unlink(temporary);

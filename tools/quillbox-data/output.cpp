@@ -64,9 +64,12 @@ std::vector<unsigned char> readFileBytes(const std::string& path) {
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
 	// Through a temporary file renamed over the old one: a failed write
 	// leaves the old file, and a link at the path is replaced, never
-	// written through.
+	// written through. Only an old file needs the new one on the disk
+	// before it goes (a fresh export writes many files).
+	struct stat old;
+	bool replacing = lstat(path.c_str(), &old) == 0;
 	errno = 0;
-	if (!writeFileAtomically(path.c_str(), bytes.data(), bytes.size())) {
+	if (!writeFileAtomically(path.c_str(), bytes.data(), bytes.size(), replacing)) {
 		if (errno) fail("%s: cannot be written (%s)", path.c_str(), strerror(errno));
 		fail("%s: cannot be written", path.c_str());
 	}
