@@ -5,6 +5,7 @@
 
 #include <png.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 // Pictures larger than this are not anything a data file can hold (the
@@ -74,7 +75,10 @@ void writePng(const std::string& path, const Image& image) {
 	if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * image.height) {
 		fail("%s: picture has no pixels", path.c_str());
 	}
-	FILE* stream = fopen(path.c_str(), "wb");
+	// Encoded in memory, then written like every other file of the tool.
+	char* encoded = NULL;
+	size_t encodedSize = 0;
+	FILE* stream = open_memstream(&encoded, &encodedSize);
 	if (!stream) fail("%s: cannot be written", path.c_str());
 
 	PngErrorState state;
@@ -84,6 +88,7 @@ void writePng(const std::string& path, const Image& image) {
 	if (!png || !info || setjmp(png_jmpbuf(png))) {
 		png_destroy_write_struct(&png, &info);
 		fclose(stream);
+		free(encoded);
 		fail("%s: cannot be written (%s)", path.c_str(), state.message);
 	}
 	png_init_io(png, stream);
@@ -111,7 +116,12 @@ void writePng(const std::string& path, const Image& image) {
 	}
 	png_write_end(png, NULL);
 	png_destroy_write_struct(&png, &info);
-	if (fclose(stream) != 0) fail("%s: cannot be written", path.c_str());
+	bool closed = fclose(stream) == 0;
+	std::vector<unsigned char> bytes;
+	if (closed && encoded) bytes.assign(encoded, encoded + encodedSize);
+	free(encoded);
+	if (!closed) fail("%s: cannot be written", path.c_str());
+	writeFileBytes(path, bytes);
 }
 
 // The libpng part of reading, with every resource in the struct so that the
