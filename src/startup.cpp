@@ -214,12 +214,15 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 				return 1;
 			}
 		}
-		if (header.hasColours) memcpy(characterCols, header.colours, sizeof(characterCols));
 		feedFromRecording(&reader, options.timedemo);
 	}
+	// A replay shows the recorded colours (older recordings had the default
+	// ones) and leaves the configured ones alone.
+	const unsigned char* colours = characterCols;
+	if (options.replay) colours = header.hasColours ? header.colours : NULL;
 
 	char* levelName = createString(firstLevel);
-	std::unique_ptr<Game> game(new Game(levelName, difficulty));
+	std::unique_ptr<Game> game(new Game(levelName, difficulty, colours));
 	delete[] levelName;
 	unsigned int start = getTicks();
 	int result = game->play();

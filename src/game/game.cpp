@@ -12,11 +12,11 @@ Game::Game()
 	players.reserve(MAX_PLAYERS);
 }
 
-Game::Game(char* firstLevel, int gameDifficulty) : Game() {
+Game::Game(char* firstLevel, int gameDifficulty, const unsigned char* colours) : Game() {
 	difficulty = gameDifficulty;
 	if (firstLevel) levelFile = createString(firstLevel);
 	mode = createMode(M_SINGLE);
-	addPlayer()->init(characterName, NULL, 0);
+	addPlayer()->init(characterName, colours, 0);
 }
 
 Game::~Game() {
