@@ -1,9 +1,8 @@
-// libFuzzer target for the other data-file loaders (and the data tool's kept
-// encodings, encoding.bin): the first input byte
-// picks a format, the rest is the file. Each is loaded the way the game loads
-// it (through the engine class where there is one), from a folder in memory,
-// which must fail cleanly or succeed, never crash, read outside a buffer or
-// leak.
+// libFuzzer target for the other data-file loaders and the data tool's kept
+// encodings (encoding.bin): the first input byte picks a format, the rest is
+// the file. Each is loaded the way the game loads it (through the engine
+// class where there is one), from a folder in memory, which must fail
+// cleanly or succeed, never crash, read outside a buffer or leak.
 
 #include "globals.h"
 #include "io/file.h"
