@@ -6,14 +6,7 @@
 #include "io/bytereader.h"
 #include "io/bytewriter.h"
 
-#include <sys/stat.h>
-
 #include <iostream>
-
-static bool isFile(const std::string& path) {
-	struct stat info;
-	return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // A Tiled property of type "file" (Tiled offers to open it), named relative
 // to the map.
@@ -32,13 +25,13 @@ void keepEncoding(const std::string& outDir, const StoredBlocks& blocks) {
 	saveFile(out, joinPath(outDir, STORED_BLOCKS_FILE));
 
 	std::string manifestPath = joinPath(outDir, "info.json");
-	if (isFile(manifestPath)) {
+	if (fileExists(manifestPath)) {
 		json::Value manifest = readJson(manifestPath);
 		manifest.set(STORED_BLOCKS_KEY, STORED_BLOCKS_FILE);
 		writeJson(manifestPath, manifest);
 	}
 	std::string mapPath = joinPath(outDir, "level.tmj");
-	if (isFile(mapPath)) {
+	if (fileExists(mapPath)) {
 		json::Value map = readJson(mapPath);
 		const json::Value* old = map.find("properties");
 		json::Value properties = old && old->isArray() ? *old : json::Value::array();
@@ -50,7 +43,7 @@ void keepEncoding(const std::string& outDir, const StoredBlocks& blocks) {
 
 ReuseScope::ReuseScope(const std::string& path) : loaded(false), previous(reusedBlocks()) {
 	if (path.empty()) return;
-	if (!isFile(path)) {
+	if (!fileExists(path)) {
 		std::cerr << "quillbox-data: " << path << ": not found; every block is encoded anew\n";
 		return;
 	}

@@ -2,8 +2,9 @@
 
 #include "error.h"
 
+#include "io/atomicfile.h"
 #include "io/bytewriter.h"
-#include "settings.h"
+#include "io/file.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -11,6 +12,11 @@
 #include <sys/stat.h>
 
 static const long MAX_READ = 256L * 1024 * 1024;
+
+// While a command runs, what it has written so far: in temporary files until
+// it has succeeded, so that a failed command leaves every old file as it was.
+// NULL outside a command: each file is replaced on its own.
+static FileBatch* batch = NULL;
 
 std::string joinPath(const std::string& dir, const std::string& name) {
 	if (dir.empty()) return name;
@@ -43,12 +49,17 @@ std::string numberedName(const char* stem, int number, int digits, const char* e
 }
 
 std::vector<unsigned char> readFileBytes(const std::string& path) {
-	FILE* stream = fopen(path.c_str(), "rb");
-	if (!stream) fail("%s: cannot be opened (%s)", path.c_str(), strerror(errno));
+	// A file this command has written reads back as written.
+	const char* pending = batch ? batch->pendingFile(path) : NULL;
+	const char* name = pending ? pending : path.c_str();
 	struct stat info;
-	if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
+	if (stat(name, &info) != 0) fail("%s: cannot be opened (%s)", path.c_str(), strerror(errno));
+	if (!S_ISREG(info.st_mode)) fail("%s: not a file", path.c_str());
+	FILE* stream = openRegularFile(name);
+	if (!stream) fail("%s: cannot be opened as a file (%s)", path.c_str(), strerror(errno));
+	if (fstat(fileno(stream), &info) != 0) {
 		fclose(stream);
-		fail("%s: not a file", path.c_str());
+		fail("%s: cannot be read", path.c_str());
 	}
 	if (info.st_size > MAX_READ) {
 		fclose(stream);
@@ -61,18 +72,25 @@ std::vector<unsigned char> readFileBytes(const std::string& path) {
 	return bytes;
 }
 
+bool fileExists(const std::string& path) {
+	const char* pending = batch ? batch->pendingFile(path) : NULL;
+	struct stat info;
+	return stat(pending ? pending : path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-	// Through a temporary file renamed over the old one: a failed write
-	// leaves the old file, and a link at the path is replaced, never
-	// written through. Only an old file needs the new one on the disk
-	// before it goes (a fresh export writes many files).
-	struct stat old;
-	bool replacing = lstat(path.c_str(), &old) == 0;
 	errno = 0;
-	if (!writeFileAtomically(path.c_str(), bytes.data(), bytes.size(), replacing)) {
-		if (errno) fail("%s: cannot be written (%s)", path.c_str(), strerror(errno));
-		fail("%s: cannot be written", path.c_str());
-	}
+	bool written = batch ? batch->add(path, bytes.data(), bytes.size())
+		: writeFileAtomically(path.c_str(), bytes.data(), bytes.size());
+	if (!written) fail("%s: cannot be written (%s)", path.c_str(), errno ? strerror(errno) : "incomplete");
+}
+
+OutputBatch::OutputBatch() : previous(batch) {
+	batch = &files;
+}
+
+OutputBatch::~OutputBatch() {
+	batch = previous;
 }
 
 void writeText(const std::string& path, const std::string& text) {

@@ -5,7 +5,6 @@
 
 #include <png.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 // Pictures larger than this are not anything a data file can hold (the
@@ -71,27 +70,23 @@ static void pngError(png_structp png, png_const_charp message) {
 
 static void pngWarning(png_structp, png_const_charp) {}
 
-void writePng(const std::string& path, const Image& image) {
-	if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * image.height) {
-		fail("%s: picture has no pixels", path.c_str());
-	}
-	// Encoded in memory, then written like every other file of the tool.
-	char* encoded = NULL;
-	size_t encodedSize = 0;
-	FILE* stream = open_memstream(&encoded, &encodedSize);
-	if (!stream) fail("%s: cannot be written", path.c_str());
+static void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+	std::vector<unsigned char>* out = (std::vector<unsigned char>*)png_get_io_ptr(png);
+	out->insert(out->end(), data, data + length);
+}
 
-	PngErrorState state;
-	state.message[0] = 0;
-	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
+static void flushNothing(png_structp) {}
+
+// The picture as PNG bytes into `out` (owned by the caller, as libpng leaves
+// this function by longjmp); false with the message in `state`.
+static bool encodePng(const Image& image, std::vector<unsigned char>* out, PngErrorState* state) {
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, pngError, pngWarning);
 	png_infop info = png ? png_create_info_struct(png) : NULL;
 	if (!png || !info || setjmp(png_jmpbuf(png))) {
 		png_destroy_write_struct(&png, &info);
-		fclose(stream);
-		free(encoded);
-		fail("%s: cannot be written (%s)", path.c_str(), state.message);
+		return false;
 	}
-	png_init_io(png, stream);
+	png_set_write_fn(png, out, appendBytes, flushNothing);
 	// Level layers are large and mostly flat; the fastest level still packs
 	// them well and keeps export quick.
 	png_set_compression_level(png, 3);
@@ -116,11 +111,17 @@ void writePng(const std::string& path, const Image& image) {
 	}
 	png_write_end(png, NULL);
 	png_destroy_write_struct(&png, &info);
-	bool closed = fclose(stream) == 0;
+	return true;
+}
+
+void writePng(const std::string& path, const Image& image) {
+	if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * image.height) {
+		fail("%s: picture has no pixels", path.c_str());
+	}
+	PngErrorState state;
+	state.message[0] = 0;
 	std::vector<unsigned char> bytes;
-	if (closed && encoded) bytes.assign(encoded, encoded + encodedSize);
-	free(encoded);
-	if (!closed) fail("%s: cannot be written", path.c_str());
+	if (!encodePng(image, &bytes, &state)) fail("%s: cannot be written (%s)", path.c_str(), state.message);
 	writeFileBytes(path, bytes);
 }
 
