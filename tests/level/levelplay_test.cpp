@@ -178,7 +178,9 @@ TEST_F(LevelPlayTest, PauseMenuEntriesAndChoices) {
 	EXPECT_EQ(31, pixelAt(320 / 4 - 8, 200 / 2 - 46));
 	EXPECT_EQ(31, pixelAt(320 / 4 - 8 + 143, 200 / 2 - 46 + 91));
 
-	// Down to "save game", which does nothing.
+	// Down to "save game": the slot list it opens (tested with the save
+	// menu) saves into the first slot with the Enter still held, and the pause
+	// menu is back.
 	pushKey(SDLK_DOWN, true);
 	ASSERT_FALSE(frame(16));
 	pushKey(SDLK_DOWN, false);
