@@ -9,6 +9,7 @@
 #include "game/savegame.h"
 #include "game/saveslots.h"
 #include "io/controls.h"
+#include "util.h"
 
 #include "harness/harness.h"
 #include "harness/inputscript.h"
@@ -196,6 +197,40 @@ TEST_F(SavedGameProgram, SavedAfterTheCheckpointLoadedAndPlayedToTheExitReplaysW
 	EXPECT_EQ(fileText("timedemo.jsonl"), loaded);
 	// A replay writes no saves of its own.
 	EXPECT_NE(access(slot(1).c_str(), F_OK), 0);
+}
+
+TEST_F(SavedGameProgram, LoadTakesASlotOrAFileAndSaysWhatIsWrong) {
+	EXPECT_EQ(run({"--load=3"}), 1);
+	EXPECT_NE(err.find("No saved game: " + slot(3)), std::string::npos) << err;
+
+	writeBytes(dir + "/cut.sav", {'Q', 'B', 'O', 'X'});
+	EXPECT_EQ(run({"--load=cut.sav"}), 1);
+	EXPECT_NE(err.find("Damaged saved game: cut.sav: cut short"), std::string::npos) << err;
+
+	// A save file anywhere, here the automatic save of the meadow's start
+	// with more lives than a new game has.
+	SavedGame save;
+	copyString(save.levelFile, "LEVEL0.000", sizeof(save.levelFile));
+	save.flags = SAVE_FLAG_FROM_START;
+	save.lives = 8;
+	save.score = 77;
+	std::vector<unsigned char> bytes;
+	ASSERT_TRUE(encodeSave(save, bytes));
+	writeBytes(dir + "/mine.sav", bytes);
+	{
+		InputScript script;
+		script.frames(240).quit();
+		ASSERT_EQ(run({"--load=mine.sav", "--dump=mine.jsonl"}), 0) << err;
+	}
+	std::string dump = fileText("mine.jsonl");
+	std::string first = lineWith(dump, "\"screen\":\"level\"", false);
+	ASSERT_FALSE(first.empty()) << dump.substr(0, 1000);
+	// From the level's start: no checkpoint was saved.
+	EXPECT_EQ(fieldAfter(first, "x") / 1024 / 32, 3) << first;
+	EXPECT_EQ(fieldAfter(first, "lives"), 8);
+	EXPECT_EQ(fieldAfter(first, "score"), 77);
+	// Its planet screen came first, as for a new game at this level.
+	EXPECT_NE(dump.find("\"screen\":\"planet\""), std::string::npos);
 }
 
 } // namespace
