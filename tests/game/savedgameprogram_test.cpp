@@ -199,6 +199,39 @@ TEST_F(SavedGameProgram, SavedAfterTheCheckpointLoadedAndPlayedToTheExitReplaysW
 	EXPECT_NE(access(slot(1).c_str(), F_OK), 0);
 }
 
+// The pause menu's "load game" leaves the running game, once asked, for the
+// saved one.
+TEST_F(SavedGameProgram, ASaveChosenInThePauseMenuIsPlayedNext) {
+	SavedGame save;
+	copyString(save.levelFile, "LEVEL0.000", sizeof(save.levelFile));
+	save.checkX = 60;
+	save.checkY = 55;
+	save.lives = 8;
+	save.score = 4444;
+	save.planetId = 1;
+	save.savedAt = 100;
+	std::vector<unsigned char> bytes;
+	ASSERT_TRUE(encodeSave(save, bytes));
+	ASSERT_EQ(system(("mkdir -p " + dir + "/data/quillbox/saves").c_str()), 0);
+	writeBytes(slot(6), bytes);
+	{
+		InputScript script;
+		script.frames(20).key(SDLK_RETURN).frames(220).key(SDLK_ESCAPE).key(SDLK_DOWN).frames(14).key(SDLK_DOWN)
+			.frames(14).key(SDLK_RETURN).frames(14);
+		// The automatic save of the level's start is the newest: slot 6
+		// comes second.
+		script.key(SDLK_DOWN).key(SDLK_RETURN).frames(4).key(SDLK_y).frames(60).quit();
+		ASSERT_EQ(run({"--level=LEVEL0.000", "--dump=pause.jsonl"}), 0) << err;
+	}
+	std::string dump = fileText("pause.jsonl");
+	size_t second = dump.find("\"screen\":\"loading\"", dump.find("\"screen\":\"level\""));
+	ASSERT_NE(second, std::string::npos) << dump.substr(dump.size() > 2000 ? dump.size() - 2000 : 0);
+	std::string loaded = lineWith(dump.substr(second), "\"screen\":\"level\"", false);
+	EXPECT_EQ(fieldAfter(loaded, "lives"), 8) << loaded;
+	EXPECT_EQ(fieldAfter(loaded, "score"), 4444);
+	EXPECT_EQ(fieldAfter(loaded, "x") / 1024 / 32, 60);
+}
+
 TEST_F(SavedGameProgram, LoadTakesASlotOrAFileAndSaysWhatIsWrong) {
 	EXPECT_EQ(run({"--load=3"}), 1);
 	EXPECT_NE(err.find("No saved game: " + slot(3)), std::string::npos) << err;
