@@ -247,6 +247,26 @@ TEST_F(GameMenuTest, LevelChooserDrawsNumbersRightAlignedAndBonusAsAWord) {
 	EXPECT_EQ(looked, 2);
 }
 
+TEST_F(GameMenuTest, LoadGameListsTheSavesThenLeadsToTheLevelChooser) {
+	ScopedEnv data("XDG_DATA_HOME", (dir + "/data").c_str());
+	int looked = 0;
+	InputScript script;
+	script.frames(2).then([&] {
+		looked++;
+		// No saves: "choose a level" alone, selected.
+		EXPECT_EQ(countPixels(canvasW / 8, 28, 160, 8, HIGHLIGHTED), 12 * 48);
+	}).key(SDLK_RETURN).then([&] {
+		looked++;
+		// The level chooser, "choose world:" highlighted.
+		EXPECT_EQ(countPixels(32, canvasH / 3, 6, 8, HIGHLIGHTED), 48);
+	}).key(SDLK_ESCAPE).then([&] {
+		looked++;
+		EXPECT_EQ(countPixels(canvasW / 8, 28, 6, 8, HIGHLIGHTED), 48);
+	}).key(SDLK_ESCAPE);
+	EXPECT_EQ(menu->loadGame(), 0);
+	EXPECT_EQ(looked, 3);
+}
+
 TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
 	netAddress = createString("192.168.0.1");
 	{
