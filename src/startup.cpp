@@ -250,20 +250,23 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 				return 1;
 			}
 		}
-		if (header.hasColours) memcpy(characterCols, header.colours, sizeof(characterCols));
 		// The menus see the slots as the recorded game did, and the player's
 		// own files are neither read nor written.
 		replaySlots(header.hasSlots ? header.slots : "----------");
 		feedFromRecording(&reader, options.timedemo);
 	}
 	if (fromSave) firstLevel = loaded.levelFile;
+	// A replay shows the recorded colours (older recordings had the default
+	// ones) and leaves the configured ones alone.
+	const unsigned char* colours = characterCols;
+	if (options.replay) colours = header.hasColours ? header.colours : NULL;
 
 	std::unique_ptr<Game> game;
 	if (fromSave) {
-		game.reset(new Game(loaded));
+		game.reset(new Game(loaded, colours));
 	} else {
 		char* levelName = createString(firstLevel);
-		game.reset(new Game(levelName, difficulty));
+		game.reset(new Game(levelName, difficulty, colours));
 		delete[] levelName;
 	}
 	unsigned int start = getTicks();

@@ -19,14 +19,14 @@ Game::Game()
 	players.reserve(MAX_PLAYERS);
 }
 
-Game::Game(char* firstLevel, int gameDifficulty) : Game() {
+Game::Game(char* firstLevel, int gameDifficulty, const unsigned char* colours) : Game() {
 	difficulty = gameDifficulty;
 	if (firstLevel) levelFile = createString(firstLevel);
 	mode = createMode(M_SINGLE);
-	addPlayer()->init(characterName, NULL, 0);
+	addPlayer()->init(characterName, colours, 0);
 }
 
-Game::Game(const SavedGame& save) : Game((char*)save.levelFile, save.difficulty) {
+Game::Game(const SavedGame& save, const unsigned char* colours) : Game((char*)save.levelFile, save.difficulty, colours) {
 	checkX = (unsigned char)save.checkX;
 	checkY = (unsigned char)save.checkY;
 	origin.reset(new SavedGame(save));

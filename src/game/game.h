@@ -8,6 +8,7 @@
 // derive from it.
 
 #include "game/savegame.h"
+#include "globals.h"
 #include "level/baselevel.h"
 #include "menu/gamemodetype.h"
 
@@ -68,11 +69,12 @@ class Game {
 		virtual int playNvxLevel(char* fileName, bool checkpoint);
 
 	public:
-		// A single-player game: one player record, the local player.
-		Game(char* firstLevel, int gameDifficulty);
+		// A single-player game: one player record, the local player, in the
+		// character's colours (NULL: the default colours).
+		Game(char* firstLevel, int gameDifficulty, const unsigned char* colours = characterCols);
 		// A single-player game going on from a saved game: its level from the
 		// checkpoint (or its start), with the record as saved.
-		explicit Game(const SavedGame& save);
+		explicit Game(const SavedGame& save, const unsigned char* colours = characterCols);
 		virtual ~Game();
 
 		// The level sequence: each level in turn, again from the checkpoint

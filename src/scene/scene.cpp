@@ -157,6 +157,9 @@ int Scene::play() {
 	textRect.h = 0;
 	video.clearScreen(0);
 	bool entry = true;
+	// Keys still held from the level before (running into the exit) must not
+	// turn the pages: only new presses do.
+	controls.waitForRelease();
 
 	while (true) {
 		if (loop(NORMAL_LOOP, paletteEffect) == ERR_QUIT) return finish(ERR_QUIT);
