@@ -127,6 +127,8 @@ bool Game::canSave() {
 	// A bonus stage reached through a level's gem is not the game's level.
 	BaseLevel* playing = getCurrentLevel();
 	if (playing && dynamic_cast<Bonus*>(playing) && !isBonusMapName(levelFile)) return false;
+	// A level showing its end would be ended, and its tally counted, again.
+	if (playing && playing->getStage() == LS_END) return false;
 	return isPlainFileName(levelFile) && strlen(levelFile) <= SAVE_NAME_MAX;
 }
 

@@ -121,7 +121,8 @@ class Game {
 		int getPlanetId() const { return planetId; }
 
 		// Saving: only a single-player game, in a level of its own sequence
-		// (not a bonus stage a level's gem leads to) and never in the demo.
+		// (not a bonus stage a level's gem leads to), not while a level shows
+		// its end, and never in the demo.
 		bool canSave();
 		// The save of this moment (false when canSave() is false).
 		bool makeSave(SavedGame& save);
