@@ -289,7 +289,7 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 		logError("The game could not be played", firstLevel);
 		status = 1;
 	}
-	if (getReplayError()) status = 1;
+	if (getReplayError() || recordingFailed()) status = 1;
 	if (options.timedemo) {
 		int frames = getFrameCount();
 		double fps = frames * 1000.0 / (elapsed ? elapsed : 1);
@@ -338,8 +338,9 @@ static int runNetworkGame(const RunOptions& options) {
 	}
 	result = playGame(game);
 	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
-		logError(result == ERR_DISCONNECTED ? "The connection to the server was lost" : "The game ended with an error",
-			options.host ? options.host : options.join);
+		const char* text = result == ERR_DISCONNECTED ? "The connection to the server was lost"
+			: result == ERR_TIMEOUT ? joinFailureText(ERR_TIMEOUT) : "The game ended with an error";
+		logError(text, options.host ? options.host : options.join);
 		return 1;
 	}
 	return 0;
@@ -448,7 +449,9 @@ int runMain(int argc, char** argv) {
 	}
 	if (options.network()) {
 		int status = runNetworkGame(options);
+		if (recordingFailed()) status = 1;
 		resetFrameFeed();
+		if (!dump.close()) status = 1;
 		freeMain();
 		return status;
 	}
@@ -495,7 +498,10 @@ int runMain(int argc, char** argv) {
 	}
 
 	delete mainMenu;
+	// A recording or dump that could not be written whole fails the run.
+	int status = recordingFailed() ? 1 : 0;
 	resetFrameFeed();
+	if (!dump.close()) status = 1;
 	freeMain();
-	return 0;
+	return status;
 }

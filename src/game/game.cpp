@@ -80,6 +80,10 @@ int Game::setLevel(char* fileName) {
 	return 0;
 }
 
+bool Game::hasLevel(const char* fileName) {
+	return fileExists(fileName);
+}
+
 void Game::send(const unsigned char*, int) {}
 
 int Game::step(unsigned int) {

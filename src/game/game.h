@@ -83,6 +83,9 @@ class Game {
 		int play();
 
 		virtual int setLevel(char* fileName);
+		// Whether a level that a level names next can be played here (a
+		// client plays whatever its host sends).
+		virtual bool hasLevel(const char* fileName);
 		// Sends a message of `length` bytes to the other machines (nothing in
 		// single player).
 		virtual void send(const unsigned char* message, int length);

@@ -1,6 +1,7 @@
 #include "game/highscores.h"
 
 #include "game/saveslots.h"
+#include "io/atomicfile.h"
 #include "settings.h"
 #include "util.h"
 

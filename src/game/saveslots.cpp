@@ -1,5 +1,6 @@
 #include "game/saveslots.h"
 
+#include "io/atomicfile.h"
 #include "settings.h"
 #include "util.h"
 

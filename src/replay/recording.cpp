@@ -1,5 +1,6 @@
 #include "replay/recording.h"
 
+#include "io/file.h"
 #include "util.h"
 
 #include <string.h>
@@ -136,7 +137,7 @@ bool RecordingReader::open(const char* fileName, RecordingHeader& header) {
 	ended = false;
 	error[0] = 0;
 	path = createString(fileName ? fileName : "");
-	file = fopen(path, "rb");
+	file = openRegularFile(path);
 	if (!file) return fail("cannot be opened");
 
 	int value;
@@ -237,7 +238,7 @@ int RecordingReader::next(RecordedFrame& frame) {
 	return 1;
 }
 
-RecordingWriter::RecordingWriter() : file(NULL), path(NULL), failed(false) {}
+RecordingWriter::RecordingWriter() : failed(false) {}
 
 RecordingWriter::~RecordingWriter() {
 	close();
@@ -255,45 +256,41 @@ bool RecordingWriter::open(const char* fileName, const RecordingHeader& header) 
 		logError("Cannot record these settings", fileName);
 		return false;
 	}
-	file = fopen(fileName, "wb");
-	if (!file) {
+	if (!file.open(fileName)) {
 		logError("Could not create the recording", fileName);
 		return false;
 	}
-	path = createString(fileName);
 	bool extended = header.hasSlots || header.saveSize > 0;
-	fprintf(file, "%s %d\nlevel %s\ndifficulty %d\ncanvas %d %d\n", SIGNATURE,
+	fprintf(file.stream(), "%s %d\nlevel %s\ndifficulty %d\ncanvas %d %d\n", SIGNATURE,
 		extended ? RECORDING_VERSION : RECORDING_PLAIN_VERSION, header.level, header.difficulty, header.canvasW,
 		header.canvasH);
 	if (header.hasColours) {
-		fprintf(file, "colours %d %d %d %d\n", header.colours[0], header.colours[1], header.colours[2],
+		fprintf(file.stream(), "colours %d %d %d %d\n", header.colours[0], header.colours[1], header.colours[2],
 			header.colours[3]);
 	}
-	if (header.hasSlots) fprintf(file, "slots %s\n", header.slots);
+	if (header.hasSlots) fprintf(file.stream(), "slots %s\n", header.slots);
 	if (header.saveSize > 0) {
-		fputs("save ", file);
-		for (int i = 0; i < header.saveSize; i++) fprintf(file, "%02x", header.save[i]);
-		fputc('\n', file);
+		fputs("save ", file.stream());
+		for (int i = 0; i < header.saveSize; i++) fprintf(file.stream(), "%02x", header.save[i]);
+		fputc('\n', file.stream());
 	}
 	return true;
 }
 
 void RecordingWriter::write(unsigned int ms, unsigned int held) {
-	if (!file) return;
+	if (!file.isOpen()) return;
 	if (ms < RECORDING_MIN_MS) ms = RECORDING_MIN_MS;
 	if (ms > RECORDING_MAX_MS) ms = RECORDING_MAX_MS;
-	if (fprintf(file, "%u %04X\n", ms, held & RECORDING_MASK_LIMIT) < 0) failed = true;
+	if (fprintf(file.stream(), "%u %04X\n", ms, held & RECORDING_MASK_LIMIT) < 0) failed = true;
 }
 
 bool RecordingWriter::close() {
-	if (!file) return true;
-	if (ferror(file)) failed = true;
-	if (fclose(file)) failed = true;
-	file = NULL;
-	if (failed) logError("Could not write the recording", path);
-	delete[] path;
-	path = NULL;
+	if (!file.isOpen()) return true;
 	bool ok = !failed;
 	failed = false;
+	std::string path = file.getPath();
+	if (ok) ok = file.commit();
+	else file.discard();
+	if (!ok) logError("Could not write the recording", path.c_str());
 	return ok;
 }

@@ -106,9 +106,7 @@ Scene::~Scene() {
 }
 
 void Scene::installPalette(const SDL_Color* colours) {
-	static SDL_Color shown[256];
-	memcpy(shown, colours, sizeof(shown));
-	video.setPalette(shown);
+	video.setPalette(colours);
 }
 
 static void sceneWait(int milliseconds) {

@@ -7,6 +7,7 @@
 
 #include "harness/harness.h"
 #include "harness/scoped.h"
+#include "harness/toolrun.h"
 #include "util.h"
 
 #include <gtest/gtest.h>
@@ -269,7 +270,7 @@ TEST_F(SaveSlots, AnInterruptedOrFailedSaveLeavesThePreviousOneWhole) {
 	newer.score = 999;
 	std::vector<unsigned char> partial = encoded(newer);
 	partial.resize(partial.size() / 3);
-	writeBytes(slotFile(2) + "." + std::to_string((long)getpid() + 1) + ".new", partial);
+	writeBytes(slotFile(2) + ".x1Y2z3", partial);
 	refreshSlots();
 	ASSERT_EQ(slotState(2), SLOT_SAVED);
 	EXPECT_EQ(slotSave(2).score, 123456);
@@ -282,7 +283,7 @@ TEST_F(SaveSlots, AnInterruptedOrFailedSaveLeavesThePreviousOneWhole) {
 	EXPECT_FALSE(storeSlot(3, newer));
 	std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_NE(err.find("Could not save the game: " + slotFile(3)), std::string::npos) << err;
-	EXPECT_NE(access((slotFile(3) + "." + std::to_string((long)getpid()) + ".new").c_str(), F_OK), 0);
+	EXPECT_EQ(filesIn(saves), std::vector<std::string>({"slot2.sav", "slot2.sav.x1Y2z3", "slot3.sav"}));
 
 	// A save that works replaces the old one whole.
 	ASSERT_TRUE(storeSlot(2, newer));

@@ -11,6 +11,8 @@
 
 #include "harness/harness.h"
 #include "harness/inputscript.h"
+#include "harness/smalldisk.h"
+#include "harness/toolrun.h"
 
 #include <SDL.h>
 #include <stdlib.h>
@@ -149,6 +151,40 @@ TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
 	EXPECT_GT(atoi(played.c_str() + score + 8), 1000);
 	// The lake is loaded next.
 	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
+}
+
+// A recording whose canvas is not the configured one: the display is made
+// again at its end, after the level and its palette are gone.
+TEST_F(ReplayProgram, AReplayOnAnotherCanvasEndsCleanly) {
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 640 480\n";
+	for (int frame = 0; frame < 300; frame++) text += frame % 50 < 25 ? "16 0008\n" : "16 0018\n";
+	writeBytes(dir + "/wide.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	EXPECT_EQ(run({"--timedemo=wide.txt"}), 0) << err;
+	EXPECT_EQ(run({"--replay=wide.txt"}), 0) << err;
+}
+
+// Outputs that cannot be written whole fail the run and leave no file.
+TEST_F(ReplayProgram, OutputsThatCannotBeWrittenFailTheRunAndLeaveNothing) {
+	SMALL_DISK(disk, 65536);
+	ASSERT_EQ(chdir(disk.path().c_str()), 0);
+	ASSERT_TRUE(disk.leave("filler", 0));
+	struct {
+		const char* option;
+		const char* file;
+	} cases[] = {
+		{"--record=run.txt", "run.txt"},
+		{"--snap=2", "snap-2.png"},
+		{"--dump=run.jsonl", "run.jsonl"},
+	};
+	for (const auto& c : cases) {
+		InputScript script;
+		script.frames(5).key(SDLK_ESCAPE).frames(30);
+		EXPECT_EQ(run({"--level=LEVEL0.000", c.option}), 1) << c.option << ": " << err;
+		EXPECT_NE(err.find(c.file), std::string::npos) << err;
+		EXPECT_EQ(access(c.file, F_OK), -1) << c.file << " was left behind";
+	}
+	EXPECT_EQ(filesIn(disk.path()), std::vector<std::string>({"filler"}));
+	ASSERT_EQ(chdir(dir.c_str()), 0);
 }
 
 // The meadow as the last level of an episode, its exit two cells from the
