@@ -24,9 +24,9 @@ cmake --build build-sanitize -j "$JOBS"
 ctest --test-dir build-sanitize --output-on-failure --timeout "$TEST_TIMEOUT" -j "$JOBS"
 
 # The level loader, the other data-file loaders, the data tool's manifest
-# readers, the second-format files, the network message handling and the
-# Tiled map readers under libFuzzer (clang), half a minute each, seeded with
-# the checked-in corpus and the demo data.
+# readers, the second-format files, the network message handling, the
+# Tiled map readers and the saved-game files under libFuzzer (clang), half a
+# minute each, seeded with the checked-in corpus and the demo data.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_FUZZ=ON \
 	-DQUILLBOX_TESTS=OFF -DQUILLBOX_BENCH=OFF
 LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-level-fuzz
@@ -35,3 +35,4 @@ LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "
 LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-nvx-fuzz
 LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-netmessage-fuzz
 LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-tiled-fuzz
+LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-save-fuzz
