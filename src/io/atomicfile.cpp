@@ -6,10 +6,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Only a file or a link under the name is replaced: a FIFO, a device (such
+// as /dev/null given as an output, which root could rename over) or a folder
+// stays as it is and the write fails.
+static bool replaceable(const std::string& path) {
+	struct stat info;
+	if (lstat(path.c_str(), &info)) return errno == ENOENT;
+	return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode);
+}
+
+// Renames the finished temporary file over path.
+static bool replace(const std::string& temporary, const std::string& path) {
+	return replaceable(path) && rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 // A new file beside path, made exclusively (an existing name or a link there
 // is never opened) with the permissions an ordinary new file gets. Its
 // descriptor, or -1.
 static int createTemporary(const std::string& path, std::string& temporary) {
+	if (!replaceable(path)) return -1;
 	std::vector<char> name(path.begin(), path.end());
 	const char suffix[] = ".XXXXXX";
 	name.insert(name.end(), suffix, suffix + sizeof(suffix));
@@ -49,7 +64,7 @@ static bool writeTemporary(const std::string& path, const unsigned char* bytes, 
 bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length) {
 	std::string temporary;
 	if (!writeTemporary(path, bytes, length, temporary)) return false;
-	if (rename(temporary.c_str(), path) == 0) return true;
+	if (replace(temporary, path)) return true;
 	unlink(temporary.c_str());
 	return false;
 }
@@ -79,7 +94,7 @@ bool AtomicFile::commit() {
 	bool ok = fflush(file) == 0 && !ferror(file) && fsync(fileno(file)) == 0;
 	if (fclose(file)) ok = false;
 	file = NULL;
-	if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
+	if (ok && replace(temporary, path)) return true;
 	unlink(temporary.c_str());
 	return false;
 }
@@ -113,7 +128,7 @@ const char* FileBatch::pendingFile(const std::string& path) const {
 bool FileBatch::commit() {
 	bool ok = true;
 	for (const auto& entry : pending) {
-		if (ok && rename(entry.second.c_str(), entry.first.c_str()) == 0) continue;
+		if (ok && replace(entry.second, entry.first)) continue;
 		ok = false;
 		unlink(entry.second.c_str());
 	}

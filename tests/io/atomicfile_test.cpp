@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,36 @@ TEST(AtomicWrite, ALinkIsReplacedNeverWrittenThrough) {
 	ASSERT_TRUE(file.commit());
 	EXPECT_EQ(readBytes(victim), (Bytes{'k', 'e', 'e', 'p'}));
 	EXPECT_EQ(readBytes(dir + "/stream.txt"), (Bytes{'n', 'e', 'w'}));
+}
+
+// A name that holds something other than a file or a link (a FIFO, a folder;
+// as root also /dev/null given as --dump) is never replaced: every kind of
+// write fails and leaves it as it was, with no temporary file.
+TEST(AtomicWrite, WhatIsNotAFileIsNeverReplaced) {
+	std::string dir = makeTempDir();
+	std::string fifo = dir + "/fifo", folder = dir + "/folder";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+	Bytes bytes = {1, 2, 3};
+	for (const std::string& path : {fifo, folder}) {
+		SCOPED_TRACE(path);
+		EXPECT_FALSE(writeFileAtomically(path.c_str(), bytes.data(), bytes.size()));
+		AtomicFile file;
+		if (file.open(path.c_str())) {
+			fputs("new", file.stream());
+			EXPECT_FALSE(file.commit());
+		}
+		FileBatch batch;
+		if (batch.add(path, bytes.data(), bytes.size())) {
+			EXPECT_FALSE(batch.commit());
+		}
+	}
+	struct stat info;
+	ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISFIFO(info.st_mode));
+	ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISDIR(info.st_mode));
+	EXPECT_EQ(namesIn(dir).size(), 2u) << "a temporary file was left behind";
 }
 
 // On a full disk every kind of write fails, says so, keeps the old file and
