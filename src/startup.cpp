@@ -289,7 +289,9 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	replaySlots(NULL);
 
 	int status = 0;
-	if (result < 0 && result != ERR_QUIT) {
+	// A recording that could not be created has said so; the game was not
+	// at fault.
+	if (result < 0 && result != ERR_QUIT && !recordingFailed()) {
 		logError("The game could not be played", stopped.c_str());
 		status = 1;
 	}

@@ -189,6 +189,14 @@ TEST_F(ReplayProgram, OutputsThatCannotBeWrittenFailTheRunAndLeaveNothing) {
 	ASSERT_EQ(chdir(dir.c_str()), 0);
 }
 
+// A recording that cannot even be created is the one fault said: the level
+// itself was fine.
+TEST_F(ReplayProgram, ARecordingThatCannotBeCreatedIsTheOnlyFaultSaid) {
+	EXPECT_EQ(run({"--level=LEVEL0.000", "--record=no/such/folder/run.txt"}), 1) << err;
+	EXPECT_NE(err.find("Could not create the recording: no/such/folder/run.txt"), std::string::npos) << err;
+	EXPECT_EQ(err.find("could not be played"), std::string::npos) << err;
+}
+
 // A run that reaches the end of the meadow in a data folder without the lake:
 // the game ends there as after an episode's last level, and the log names the
 // missing level, not the first one.
