@@ -141,6 +141,7 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
+	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
 	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
 	if (options && options->scale) {
 		video.setScale(options->scale);

@@ -84,6 +84,9 @@ TEST(RunOptions, GoodCommandLines) {
 	EXPECT_EQ(parse({"--window"}).options.display, OPTIONS_WINDOW);
 	EXPECT_EQ(parse({}).options.display, -1);
 	EXPECT_EQ(parse({"--scale=16"}).options.scale, 16);
+	EXPECT_EQ(parse({"--aspect=on"}).options.aspect, 1);
+	EXPECT_EQ(parse({"--aspect=off"}).options.aspect, 0);
+	EXPECT_EQ(parse({}).options.aspect, -1);
 }
 
 TEST(RunOptions, BadCommandLinesNameTheOption) {
@@ -140,6 +143,9 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--scale=99999999999999"}, "--scale=9"},
 		{{"--scale=2", "--scale=3"}, "--scale=3"},
 		{{"--scale"}, "--scale: unknown option"},
+		{{"--aspect=yes"}, "--aspect=yes"},
+		{{"--aspect="}, "--aspect="},
+		{{"--aspect=on", "--aspect=off"}, "--aspect=off"},
 		{{"--help=1"}, "--help=1: unknown option"},
 	};
 	for (const Case& c : cases) {

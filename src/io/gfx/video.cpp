@@ -14,23 +14,25 @@ static bool detectPaletteUploadPresents() {
 	return version && version->major == 1 && version->minor == 2 && version->patch >= 50;
 }
 
-int fittingScale(int desktopW, int desktopH) {
-	int scale = desktopW / SW;
-	int tall = (desktopH - VIDEO_DESKTOP_MARGIN) / SH;
+int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH) {
+	if (pictureW < 1 || pictureH < 1) return 1;
+	int scale = desktopW / pictureW;
+	int tall = (desktopH - VIDEO_DESKTOP_MARGIN) / pictureH;
 	if (tall < scale) scale = tall;
 	if (scale > VIDEO_MAX_SCALE) scale = VIDEO_MAX_SCALE;
 	return scale < 1 ? 1 : scale;
 }
 
-SDL_Rect fullscreenArea(int displayW, int displayH) {
+SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH) {
 	SDL_Rect rect;
-	// Widths and heights in the canvas's 4:3, whichever side limits.
-	if ((long)displayW * SH > (long)displayH * SW) {
+	if (pictureW < 1 || pictureH < 1) pictureW = pictureH = 1;
+	// The picture's shape, whichever side limits.
+	if ((long)displayW * pictureH > (long)displayH * pictureW) {
 		rect.h = displayH;
-		rect.w = (int)((long)displayH * SW / SH);
+		rect.w = (int)((long)displayH * pictureW / pictureH);
 	} else {
 		rect.w = displayW;
-		rect.h = (int)((long)displayW * SH / SW);
+		rect.h = (int)((long)displayW * pictureH / pictureW);
 	}
 	rect.x = (displayW - rect.w) / 2;
 	rect.y = (displayH - rect.h) / 2;
@@ -39,10 +41,10 @@ SDL_Rect fullscreenArea(int displayW, int displayH) {
 
 Video::Video()
 	: screen(NULL), drawing(NULL), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
-	  desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
+	  aspect(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
 	area.x = area.y = 0;
-	area.w = SW;
-	area.h = SH;
+	area.w = 320;
+	area.h = 240;
 	for (int i = 0; i < 256; i++) {
 		logicalPalette[i].r = logicalPalette[i].g = logicalPalette[i].b = i;
 		logicalPalette[i].unused = 0;
@@ -72,7 +74,24 @@ int Video::maxScale() {
 			desktopH = info->current_h;
 		}
 	}
-	return desktopW ? fittingScale(desktopW, desktopH) : 1;
+	return desktopW ? fittingScale(desktopW, desktopH, windowWidth(), windowHeight()) : 1;
+}
+
+int Video::pictureWidth() const {
+	return screenW < 1 ? 1 : screenW > SW ? SW : screenW;
+}
+
+int Video::pictureHeight() const {
+	return screenH < 1 ? 1 : screenH > SH ? SH : screenH;
+}
+
+int Video::windowWidth() const {
+	return pictureWidth();
+}
+
+int Video::windowHeight() const {
+	int height = pictureHeight();
+	return aspect && height == VIDEO_ASPECT_LINES ? height * 6 / 5 : height;
 }
 
 int Video::windowScale() {
@@ -82,7 +101,8 @@ int Video::windowScale() {
 bool Video::setMode() {
 	int largest = maxScale();
 	int factor = scale ? scale : largest;
-	int width = SW * factor, height = SH * factor;
+	int unscaledW = windowWidth(), unscaledH = windowHeight();
+	int width = unscaledW * factor, height = unscaledH * factor;
 	Uint32 flags = SDL_HWPALETTE;
 	if (fullscreen) {
 		flags |= SDL_FULLSCREEN;
@@ -97,14 +117,14 @@ bool Video::setMode() {
 	paletteUploadPresents = detectPaletteUploadPresents();
 
 	if (fullscreen) {
-		area = fullscreenArea(screen->w, screen->h);
+		area = fullscreenArea(screen->w, screen->h, unscaledW, unscaledH);
 	} else {
 		// A window manager may give another size; the largest whole factor
 		// that fits what was given, centred.
-		int fit = screen->w / SW < screen->h / SH ? screen->w / SW : screen->h / SH;
+		int fit = screen->w / unscaledW < screen->h / unscaledH ? screen->w / unscaledW : screen->h / unscaledH;
 		if (fit < 1) fit = 1;
-		area.w = SW * fit;
-		area.h = SH * fit;
+		area.w = unscaledW * fit;
+		area.h = unscaledH * fit;
 		area.x = (screen->w - area.w) / 2;
 		area.y = (screen->h - area.h) / 2;
 	}
@@ -116,8 +136,11 @@ bool Video::setMode() {
 	delete[] rowMap;
 	columnMap = new int[area.w ? area.w : 1];
 	rowMap = new int[area.h ? area.h : 1];
-	for (int x = 0; x < area.w; x++) columnMap[x] = (int)((long)x * SW / area.w);
-	for (int y = 0; y < area.h; y++) rowMap[y] = (int)((long)y * SH / area.h);
+	// Nearest neighbour, sampled at the middle of each display pixel: whole
+	// factors repeat every pixel alike, 5 rows to 6 repeat every fifth row.
+	int pictureW = pictureWidth(), pictureH = pictureHeight();
+	for (int x = 0; x < area.w; x++) columnMap[x] = (int)((2L * x + 1) * pictureW / (2L * area.w));
+	for (int y = 0; y < area.h; y++) rowMap[y] = (int)((2L * y + 1) * pictureH / (2L * area.h));
 
 	// The borders stay black (index 0 shows black in every palette the game has).
 	SDL_FillRect(screen, NULL, 0);
@@ -149,6 +172,15 @@ bool Video::setFullscreen(bool full) {
 	return false;
 }
 
+bool Video::setAspect(bool corrected) {
+	if (corrected == aspect) return true;
+	aspect = corrected;
+	if (!screen || setMode()) return true;
+	aspect = !corrected;
+	setMode();
+	return false;
+}
+
 bool Video::setScale(int factor) {
 	if (factor < 0 || factor > VIDEO_MAX_SCALE) return false;
 	int old = scale;
@@ -175,7 +207,7 @@ void Video::present() {
 			memcpy(row, previousRow, area.w);
 		} else {
 			const unsigned char* from = source + sourceRow * drawing->pitch;
-			if (area.w == SW) memcpy(row, from, SW);
+			if (area.w == pictureWidth()) memcpy(row, from, area.w);
 			else for (int x = 0; x < area.w; x++) row[x] = from[columnMap[x]];
 		}
 		previous = sourceRow;
