@@ -8,7 +8,7 @@
 
 RunOptions::RunOptions()
 	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), host(NULL), mode(M_COOP), join(NULL),
+	  uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1), host(NULL), mode(M_COOP), join(NULL),
 	  port(0) {}
 
 #ifndef QUILLBOX_VERSION
@@ -33,6 +33,9 @@ const char* usageText() {
 		"  --aspect=on|off      on (default): the 320 x 200 picture shown 4:3, its pixels\n"
 		"                       6/5 as tall as wide as on the monitors it was drawn for;\n"
 		"                       off: square pixels (remembered)\n"
+		"  --acceleration=on|off  on: draw the display through the graphics hardware;\n"
+		"                       off (default): by the processor, cheapest without a GPU\n"
+		"                       (remembered)\n"
 		"  --uncapped           live frames as fast as the machine makes them\n"
 		"\n"
 		"Playing, recording, replaying:\n"
@@ -205,13 +208,14 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 			}
 			options.display = display;
 			continue;
-		} else if ((value = optionValue(argument, "--aspect"))) {
-			int aspect = !strcmp(value, "on") ? 1 : !strcmp(value, "off") ? 0 : -1;
-			if (options.aspect >= 0 || aspect < 0) {
+		} else if ((value = optionValue(argument, "--aspect")) || (value = optionValue(argument, "--acceleration"))) {
+			int& target = argument[3] == 's' ? options.aspect : options.acceleration;
+			int choice = !strcmp(value, "on") ? 1 : !strcmp(value, "off") ? 0 : -1;
+			if (target >= 0 || choice < 0) {
 				snprintf(error, size, "%s: on or off expected (once)", argument);
 				return false;
 			}
-			options.aspect = aspect;
+			target = choice;
 			continue;
 		} else if ((value = optionValue(argument, "--scale"))) {
 			int scale = 0;

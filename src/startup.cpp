@@ -142,6 +142,7 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	loadConfig(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
+	if (options && options->acceleration >= 0) video.setAccelerated(options->acceleration == 1);
 	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
 	if (options && options->scale) {
 		video.setScale(options->scale);
@@ -150,6 +151,13 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	}
 
 	canvas = NULL;
+	// How the display is drawn is decided before the video subsystem starts.
+	video.applyDrawingHints();
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+		logError("Could not start SDL", SDL_GetError());
+		freeStartupState();
+		return ERR_VIDEO;
+	}
 	SDL_ShowCursor(SDL_DISABLE);
 
 	if (!video.create(screenW, screenH)) {
@@ -157,6 +165,9 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 		freeStartupState();
 		return ERR_VIDEO;
 	}
+	// Without a display nothing is shown: frames are not presented at all.
+	char driver[32];
+	video.setPresenting(!SDL_VideoDriverName(driver, sizeof(driver)) || strcmp(driver, "dummy"));
 
 	SDL_WM_SetCaption("Quillbox", NULL);
 
@@ -191,6 +202,14 @@ void freeMain() {
 	freeStartupState();
 	video.release();
 	SDL_Quit();
+}
+
+void paceLiveFrames(bool uncapped) {
+	// No frame is made that the display cannot show; without a display the
+	// frames keep the network and the clock moving.
+	if (uncapped) setFrameCap(0);
+	else if (!video.isPresenting()) setFrameCap(FRAME_CAP_MS);
+	else setFrameRate(video.refreshRate() ? video.refreshRate() : FRAME_DEFAULT_RATE);
 }
 
 // A game straight from the command line (--level, --replay, --timedemo): the
@@ -360,7 +379,8 @@ int runMain(int argc, char** argv) {
 	int missing = checkDataFiles(argc, argv, options);
 	if (missing) return missing;
 
-	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+	// The video subsystem starts once the settings say how to draw.
+	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
 		logError("Could not start SDL", SDL_GetError());
 		return -1;
 	}
@@ -373,7 +393,7 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
-	setFrameCap(options.uncapped ? 0 : FRAME_CAP_MS);
+	paceLiveFrames(options.uncapped);
 	if (options.record) recordNextGame(options.record);
 	FrameDump dump;
 	if (options.dump && !dump.open(options.dump)) {

@@ -135,9 +135,9 @@ int SetupMenu::setupKeyboard() {
 int SetupMenu::setupScaling() {
 	// Full screen, every window the desktop has room for, then the switches
 	// of how the picture is shown (chosen, they switch and the list stays).
-	static char names[VIDEO_MAX_SCALE + 2][40];
-	const char* options[VIDEO_MAX_SCALE + 2];
-	bool onSwitch = false;
+	static char names[VIDEO_MAX_SCALE + 3][40];
+	const char* options[VIDEO_MAX_SCALE + 3];
+	int onSwitch = 0;
 	while (true) {
 		int largest = video.maxScale();
 		if (video.getScale() > largest) largest = video.getScale();
@@ -151,18 +151,20 @@ int SetupMenu::setupScaling() {
 		int aspectEntry = largest + 1;
 		snprintf(names[aspectEntry], sizeof(names[aspectEntry]), "aspect 4:3 %s", video.getAspect() ? "on" : "off");
 		options[aspectEntry] = names[aspectEntry];
-		int chosen = onSwitch ? aspectEntry : video.isFullscreen() ? 0 : video.windowScale();
-		int result = generic(options, aspectEntry + 1, chosen);
+		int hardwareEntry = aspectEntry + 1;
+		snprintf(names[hardwareEntry], sizeof(names[hardwareEntry]), "acceleration %s",
+			video.isAccelerated() ? "on" : "off");
+		options[hardwareEntry] = names[hardwareEntry];
+		int chosen = onSwitch ? aspectEntry + onSwitch - 1 : video.isFullscreen() ? 0 : video.windowScale();
+		int result = generic(options, hardwareEntry + 1, chosen);
 		if (result) return result == ERR_QUIT ? ERR_QUIT : 0;
 		bool applied;
-		if (chosen == aspectEntry) {
-			applied = video.setAspect(!video.getAspect());
-		} else {
-			applied = chosen == 0 ? video.setFullscreen(true) : video.setScale(chosen) && video.setFullscreen(false);
-		}
+		if (chosen == aspectEntry) applied = video.setAspect(!video.getAspect());
+		else if (chosen == hardwareEntry) applied = video.setAccelerated(!video.isAccelerated());
+		else applied = chosen == 0 ? video.setFullscreen(true) : video.setScale(chosen) && video.setFullscreen(false);
 		if (!applied) logError("Could not set video mode", SDL_GetError());
-		if (chosen != aspectEntry) return 0;
-		onSwitch = true;
+		if (chosen < aspectEntry) return 0;
+		onSwitch = chosen - aspectEntry + 1;
 	}
 }
 

@@ -2,6 +2,8 @@
 
 #include "io/gfx/paletteeffects.h"
 
+#include <dlfcn.h>
+#include <stdlib.h>
 #include <string.h>
 
 // The compatibility library behind the SDL 1.2 API redraws the whole screen
@@ -41,7 +43,7 @@ SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH) 
 
 Video::Video()
 	: screen(NULL), drawing(NULL), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
-	  aspect(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
+	  aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
 	area.x = area.y = 0;
 	area.w = 320;
 	area.h = 240;
@@ -57,7 +59,7 @@ void Video::setPhysicalPalette(SDL_Color* palette, int first, int amount) {
 	if (first < 0 || amount <= 0 || first + amount > 256) return;
 	memcpy(shownColours + first, palette, amount * sizeof(SDL_Color));
 	// The result differs between SDL versions, so it is not looked at.
-	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, palette, first, amount);
+	if (screen && presenting) SDL_SetPalette(screen, SDL_PHYSPAL, palette, first, amount);
 }
 
 Video::~Video() {
@@ -145,7 +147,7 @@ bool Video::setMode() {
 	// The borders stay black (index 0 shows black in every palette the game has).
 	SDL_FillRect(screen, NULL, 0);
 	SDL_SetPalette(screen, SDL_LOGPAL, logicalPalette, 0, 256);
-	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, shownColours, 0, 256);
+	SDL_SetPalette(screen, SDL_PHYSPAL, shownColours, 0, 256);
 	return true;
 }
 
@@ -181,6 +183,84 @@ bool Video::setAspect(bool corrected) {
 	return false;
 }
 
+bool Video::setAccelerated(bool hardware) {
+	if (hardware == accelerated) return true;
+	accelerated = hardware;
+	if (!screen) return true;
+	// The hints count when the video subsystem starts: start it again. The
+	// canvas and every other surface are the program's own and stay.
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	applyDrawingHints();
+	screen = NULL;
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && setMode()) {
+		SDL_WM_SetCaption("Quillbox", NULL);
+		SDL_ShowCursor(SDL_DISABLE);
+		return true;
+	}
+	accelerated = !hardware;
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	applyDrawingHints();
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) setMode();
+	return false;
+}
+
+// Without hardware, SDL's own choice draws through OpenGL in software: a
+// conversion, a texture upload and a rasteriser pass for every frame, 20 to
+// 100 times what the game spends on it. Its software renderer writing
+// straight into the window shows the same pixels for a fraction of that.
+void Video::applyDrawingHints() const {
+	static const char* names[] = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "SDL12COMPAT_SYNC_TO_VBLANK"};
+	static const char* software[] = {"software", "0", "0"};
+	// Hints that were not the user's are what this program set before.
+	static bool usersOwn[3] = {false, false, false};
+	static bool looked = false;
+	if (!looked) {
+		for (int i = 0; i < 3; i++) usersOwn[i] = getenv(names[i]) != NULL;
+		looked = true;
+	}
+	for (int i = 0; i < 3; i++) {
+		if (usersOwn[i]) continue;
+		if (!accelerated) setenv(names[i], software[i], 1);
+		// Hardware presents in step with the display's refresh.
+		else if (i == 2) setenv(names[i], "1", 1);
+		else unsetenv(names[i]);
+	}
+}
+
+// SDL 1.2 cannot tell the refresh rate. The compatibility library that
+// provides the 1.2 API on current systems runs on SDL 2, which can: ask it
+// when it is there.
+int Video::refreshRate() const {
+	if (!screen) return 0;
+	typedef void* (*GetWindow)(void);
+	typedef int (*GetDisplayIndex)(void*);
+	struct DisplayMode {
+		Uint32 format;
+		int w, h;
+		int refreshRate;
+		void* driverData;
+	};
+	typedef int (*GetDisplayMode)(int, DisplayMode*);
+	GetWindow getWindow = (GetWindow)dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
+	if (!getWindow) return 0;
+	void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+	if (!sdl2) return 0;
+	GetDisplayIndex displayIndex = (GetDisplayIndex)dlsym(sdl2, "SDL_GetWindowDisplayIndex");
+	GetDisplayMode currentMode = (GetDisplayMode)dlsym(sdl2, "SDL_GetCurrentDisplayMode");
+	int rate = 0;
+	void* window = getWindow();
+	if (window && displayIndex && currentMode) {
+		int index = displayIndex(window);
+		DisplayMode mode;
+		memset(&mode, 0, sizeof(mode));
+		if (index >= 0 && currentMode(index, &mode) == 0 && mode.refreshRate > 0 && mode.refreshRate < 1000) {
+			rate = mode.refreshRate;
+		}
+	}
+	dlclose(sdl2);
+	return rate;
+}
+
 bool Video::setScale(int factor) {
 	if (factor < 0 || factor > VIDEO_MAX_SCALE) return false;
 	int old = scale;
@@ -192,7 +272,7 @@ bool Video::setScale(int factor) {
 }
 
 void Video::present() {
-	if (!screen || !drawing) return;
+	if (!screen || !drawing || !presenting) return;
 	if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
 	if (SDL_MUSTLOCK(drawing)) SDL_LockSurface(drawing);
 	const unsigned char* source = (const unsigned char*)drawing->pixels;
@@ -229,8 +309,10 @@ void Video::setPalette(SDL_Color* palette) {
 		// Blank the screen first so the old picture never shows in the new colours.
 		Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
 		if (drawing) SDL_FillRect(drawing, NULL, black);
-		SDL_FillRect(screen, NULL, black);
-		SDL_Flip(screen);
+		if (presenting) {
+			SDL_FillRect(screen, NULL, black);
+			SDL_Flip(screen);
+		}
 	}
 	currentPalette = palette;
 	setPhysicalPalette(palette, 0, 256);
@@ -279,10 +361,10 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view)
 		// screen, that redraw is the frame; an unchanged palette is not sent.
 		if (memcmp(shownPalette, shownColours, sizeof(shownPalette))) {
 			setPhysicalPalette(shownPalette, 0, 256);
-			if (paletteUploadPresents) return;
+			if (paletteUploadPresents && presenting) return;
 		}
 	}
-	SDL_Flip(screen);
+	if (presenting) SDL_Flip(screen);
 }
 
 void Video::release() {

@@ -43,6 +43,8 @@ class Video {
 		bool fullscreen;
 		int scale;               // in a window; 0: the largest that fits
 		bool aspect;             // aspect correction of 200-line pictures
+		bool accelerated;        // drawn through the graphics hardware
+		bool presenting;         // false: frames are drawn but never shown
 		int desktopW, desktopH;  // 0 until known
 		SDL_Rect area;           // where the canvas shows on the display
 		int* columnMap;          // canvas column of every display column of area
@@ -82,6 +84,20 @@ class Video {
 		int getScale() const { return scale; }
 		bool setAspect(bool corrected);
 		bool getAspect() const { return aspect; }
+		// How the display is drawn: through the graphics hardware (where it
+		// has a GPU, cheaper at large sizes) or by the processor into the
+		// window (cheapest without one, the default). Set before the video
+		// subsystem starts; while it runs, the display is made again.
+		bool setAccelerated(bool hardware);
+		bool isAccelerated() const { return accelerated; }
+		// Sets SDL's hints for the chosen way; a hint the user set wins.
+		void applyDrawingHints() const;
+		// Without a display to show them (a headless host), frames are drawn
+		// but not presented: no scaling, palette uploads or flips.
+		void setPresenting(bool present) { presenting = present; }
+		bool isPresenting() const { return presenting; }
+		// The display's refresh rate in Hz, 0 when it cannot be told.
+		int refreshRate() const;
 		// The part of the canvas the display shows.
 		int pictureWidth() const;
 		int pictureHeight() const;
