@@ -2,9 +2,11 @@
 #define QUILLBOX_LEVEL_TILELAYER_H
 
 // Draws 32 x 32 tiles of a colour-keyed tile set onto an 8-bit surface with
-// the same pixels as SDL's colour-keyed blits, but faster: each tile row is
-// classified once (empty, opaque, or a few opaque spans), so opaque rows are
-// copied whole and empty tiles and rows cost nothing. Drawing clips to a
+// the same pixels as SDL's colour-keyed blits, but faster: empty and opaque
+// tiles are known from the start, and every other tile row is one masked
+// 32-byte store (the row of the target read, the tile's opaque pixels put
+// in, written back), also for tiles cut by a side of the clip rectangle
+// when a 32-pixel window of the row holds what shows. Drawing clips to a
 // rectangle that is itself kept inside the surface.
 //
 // Drawing writes straight into the surface's pixels: call begin() before and
@@ -25,7 +27,9 @@ class TileLayer {
 		};
 
 		int count;
-		unsigned char* pixels; // count tiles, 1024 bytes each
+		unsigned char key;
+		unsigned char* storage; // pixels with a row of padding either side
+		unsigned char* pixels;  // count tiles, 1024 bytes each
 		Row* rows;             // 32 per tile
 		Span* spans;
 		bool* empty;           // per tile
@@ -60,6 +64,8 @@ class TileLayer {
 		void drawTile(int tile, int x, int y);
 		// A 32 x 32 square of one colour with its top-left corner at (x, y).
 		void fillSquare(int x, int y, unsigned char colour);
+		// The same as fillSquare, then drawTile at the same place.
+		void drawTileOnColour(int tile, int x, int y, unsigned char colour);
 };
 
 #endif
