@@ -37,7 +37,7 @@ static int lowestBit(uint32_t bits) {
 }
 
 TileLayer::TileLayer()
-	: count(0), key(0), storage(NULL), pixels(NULL), rows(NULL), spans(NULL), empty(NULL), opaque(NULL), target(NULL), locked(false) {
+	: count(0), reserved(0), key(0), storage(NULL), pixels(NULL), rows(NULL), spans(NULL), empty(NULL), opaque(NULL), target(NULL), locked(false) {
 	clip.x = clip.y = 0;
 	clip.w = clip.h = 0;
 }
@@ -54,6 +54,7 @@ void TileLayer::clear() {
 	delete[] empty;
 	delete[] opaque;
 	storage = pixels = NULL;
+	reserved = 0;
 	rows = NULL;
 	spans = NULL;
 	empty = NULL;
@@ -61,24 +62,49 @@ void TileLayer::clear() {
 	count = 0;
 }
 
+unsigned char* TileLayer::reserve(int tiles, unsigned char key) {
+	clear();
+	if (tiles <= 0) return NULL;
+	this->key = key;
+	// A row's worth of padding before and after: a clipped tile reads its
+	// rows through a window that may reach into the row next to it.
+	storage = new unsigned char[(size_t)tiles * TILE_PIXELS + 2 * TILE];
+	memset(storage, key, TILE);
+	memset(storage + TILE + (size_t)tiles * TILE_PIXELS, key, TILE);
+	pixels = storage + TILE;
+	reserved = tiles;
+	return pixels;
+}
+
 bool TileLayer::build(SDL_Surface* tileSet, int tiles, unsigned char key) {
 	clear();
 	if (!tileSet || tiles <= 0 || tileSet->format->BitsPerPixel != 8 || tileSet->w < TILE) return false;
 	if (tiles > tileSet->h / TILE) tiles = tileSet->h / TILE;
 	if (tiles <= 0) return false;
-	this->key = key;
-
-	// A row's worth of padding before and after: a clipped tile reads its
-	// rows through a window that may reach into the row next to it.
-	storage = new unsigned char[tiles * TILE_PIXELS + 2 * TILE];
-	memset(storage, key, TILE);
-	memset(storage + TILE + tiles * TILE_PIXELS, key, TILE);
-	pixels = storage + TILE;
+	reserve(tiles, key);
 	if (SDL_MUSTLOCK(tileSet)) SDL_LockSurface(tileSet);
 	for (int y = 0; y < tiles * TILE; y++)
 		memcpy(pixels + y * TILE, (unsigned char*)tileSet->pixels + y * tileSet->pitch, TILE);
 	if (SDL_MUSTLOCK(tileSet)) SDL_UnlockSurface(tileSet);
+	return classify(tiles);
+}
 
+bool TileLayer::build(const unsigned char* tilePixels, int tiles, unsigned char key) {
+	clear();
+	if (!tilePixels || tiles <= 0) return false;
+	reserve(tiles, key);
+	memcpy(pixels, tilePixels, (size_t)tiles * TILE_PIXELS);
+	return classify(tiles);
+}
+
+bool TileLayer::classify(int tiles) {
+	if (!pixels || tiles <= 0 || tiles > reserved) {
+		clear();
+		return false;
+	}
+	unsigned char key = this->key;
+	// Padding after the last tile that is used.
+	memset(pixels + (size_t)tiles * TILE_PIXELS, key, TILE);
 	// Each row as a bit mask of its opaque pixels (bit x for column x):
 	// spans are the runs of set bits.
 	std::vector<uint32_t> masks((size_t)tiles * TILE);

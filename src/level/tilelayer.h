@@ -27,6 +27,7 @@ class TileLayer {
 		};
 
 		int count;
+		int reserved;          // tiles the pixels have room for
 		unsigned char key;
 		unsigned char* storage; // pixels with a row of padding either side
 		unsigned char* pixels;  // count tiles, 1024 bytes each
@@ -49,7 +50,19 @@ class TileLayer {
 		// tiles one below the other, with `key` transparent. False (and no
 		// tiles) when the surface is missing or too small.
 		bool build(SDL_Surface* tileSet, int tiles, unsigned char key);
+		// The same from `tiles` tiles of 1024 bytes one after the other.
+		bool build(const unsigned char* tilePixels, int tiles, unsigned char key);
+		// Room for `tiles` tiles of 1024 bytes, to be filled by the caller
+		// (a decoder writing straight into it); then classify says how many
+		// are filled (at most the tiles reserved; false and no tiles
+		// otherwise).
+		unsigned char* reserve(int tiles, unsigned char key);
+		bool classify(int tiles);
 		void clear();
+		// The 1024 pixels of a tile, NULL beyond the set.
+		const unsigned char* tilePixels(int tile) const {
+			return tile >= 0 && tile < count ? pixels + (size_t)tile * 1024 : NULL;
+		}
 		int getCount() const { return count; }
 		// Whether a tile draws nothing / covers its whole square; tiles beyond
 		// the set are empty.

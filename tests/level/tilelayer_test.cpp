@@ -174,7 +174,8 @@ TEST_F(TileLayerTest, TilesBeyondTheSetAndSquares) {
 	EXPECT_EQ(20 * 10, countPixels(300, 230, 20, 10, 31));
 	// Without a tile set, nothing is drawn and nothing breaks.
 	TileLayer none;
-	EXPECT_FALSE(none.build(NULL, 4, KEY));
+	EXPECT_FALSE(none.build((SDL_Surface*)NULL, 4, KEY));
+	EXPECT_FALSE(none.build((const unsigned char*)NULL, 4, KEY));
 	ASSERT_TRUE(none.begin(canvas, NULL));
 	none.drawTile(0, 0, 0);
 	none.end();
