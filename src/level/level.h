@@ -98,13 +98,13 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 
 class Level : public BaseLevel {
 	protected:
-		SDL_Surface* tileSet;
 		SDL_Surface* panel;
 		SDL_Surface* panelAmmo[5];
 		Event* events;
 		char* musicFile;  // NULL when the level names none usable
 		char* sceneFile;  // NULL when the level names none usable
 		Sprite* spriteSet; // sprites + 1, the last one empty
+		SDL_Surface* spriteSheet; // the images of spriteSet
 		Anim animSet[LEVEL_ANIMS];
 		char miscAnims[4];
 		signed char bulletSet[BULLET_TYPES][BULLET_BYTES];
@@ -131,7 +131,7 @@ class Level : public BaseLevel {
 		unsigned char startX, startY;
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
-		TileLayer tileLayer; // tileSet, for drawing
+		TileLayer tileLayer; // the tile set's pixels, for drawing
 		// Live event objects per cell, so that spawning needs no list walk.
 		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
@@ -295,7 +295,7 @@ class Level : public BaseLevel {
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
 		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }
-		SDL_Surface* getTileSet() { return tileSet; }
+		const TileLayer& getTileLayer() const { return tileLayer; }
 		SDL_Surface* getPanel() { return panel; }
 		SDL_Surface* getPanelAmmo(int n) { return n >= 0 && n < 5 ? panelAmmo[n] : NULL; }
 		PaletteEffect* getPaletteEffects() { return paletteEffects; }

@@ -6,16 +6,14 @@
 #include <emmintrin.h>
 #endif
 
-#include <vector>
 
 #define TILE 32
 #define TILE_PIXELS (TILE * TILE)
 
-static int popCount(uint32_t bits) {
-	int n = 0;
-	for (; bits; bits &= bits - 1) n++;
-	return n;
-}
+// The pixels of the last tile set given up, kept for the next one: a level
+// follows a level, and fresh memory costs more to write than the decoding.
+static unsigned char* spareStorage = NULL;
+static int spareTiles = 0;
 
 // Bit x set where pixel x of a 32-pixel row is not the key.
 static uint32_t opaqueBits(const unsigned char* row, unsigned char key) {
@@ -31,13 +29,8 @@ static uint32_t opaqueBits(const unsigned char* row, unsigned char key) {
 #endif
 }
 
-// The index of the lowest set bit; bits must not be 0.
-static int lowestBit(uint32_t bits) {
-	return __builtin_ctz(bits);
-}
-
 TileLayer::TileLayer()
-	: count(0), reserved(0), key(0), storage(NULL), pixels(NULL), rows(NULL), spans(NULL), empty(NULL), opaque(NULL), target(NULL), locked(false) {
+	: count(0), reserved(0), key(0), storage(NULL), pixels(NULL), empty(NULL), opaque(NULL), target(NULL), locked(false) {
 	clip.x = clip.y = 0;
 	clip.w = clip.h = 0;
 }
@@ -48,15 +41,16 @@ TileLayer::~TileLayer() {
 }
 
 void TileLayer::clear() {
-	delete[] storage;
-	delete[] rows;
-	delete[] spans;
+	if (storage && !spareStorage) {
+		spareStorage = storage;
+		spareTiles = reserved;
+	} else {
+		delete[] storage;
+	}
 	delete[] empty;
 	delete[] opaque;
 	storage = pixels = NULL;
 	reserved = 0;
-	rows = NULL;
-	spans = NULL;
 	empty = NULL;
 	opaque = NULL;
 	count = 0;
@@ -68,7 +62,13 @@ unsigned char* TileLayer::reserve(int tiles, unsigned char key) {
 	this->key = key;
 	// A row's worth of padding before and after: a clipped tile reads its
 	// rows through a window that may reach into the row next to it.
-	storage = new unsigned char[(size_t)tiles * TILE_PIXELS + 2 * TILE];
+	if (spareStorage && spareTiles >= tiles) {
+		storage = spareStorage;
+		tiles = spareTiles;
+		spareStorage = NULL;
+	} else {
+		storage = new unsigned char[(size_t)tiles * TILE_PIXELS + 2 * TILE];
+	}
 	memset(storage, key, TILE);
 	memset(storage + TILE + (size_t)tiles * TILE_PIXELS, key, TILE);
 	pixels = storage + TILE;
@@ -105,45 +105,18 @@ bool TileLayer::classify(int tiles) {
 	unsigned char key = this->key;
 	// Padding after the last tile that is used.
 	memset(pixels + (size_t)tiles * TILE_PIXELS, key, TILE);
-	// Each row as a bit mask of its opaque pixels (bit x for column x):
-	// spans are the runs of set bits.
-	std::vector<uint32_t> masks((size_t)tiles * TILE);
-	unsigned int total = 0;
-	for (size_t r = 0; r < masks.size(); r++) {
-		uint32_t bits = opaqueBits(pixels + r * TILE, key);
-		masks[r] = bits;
-		total += popCount(bits & ~(bits << 1));
-	}
-
 	count = tiles;
-	rows = new Row[tiles * TILE];
-	spans = new Span[total ? total : 1];
 	empty = new bool[tiles];
 	opaque = new bool[tiles];
-	unsigned int next = 0;
 	for (int t = 0; t < tiles; t++) {
-		bool allEmpty = true, allOpaque = true;
+		uint32_t any = 0, all = ~0u;
 		for (int r = 0; r < TILE; r++) {
-			uint32_t bits = masks[t * TILE + r];
-			Row& info = rows[t * TILE + r];
-			info.firstSpan = next;
-			info.spanCount = 0;
-			info.opaque = bits == 0xFFFFFFFFu;
-			while (bits) {
-				int start = lowestBit(bits);
-				uint32_t rest = bits >> start;
-				int length = rest == 0xFFFFFFFFu ? TILE : lowestBit(~rest);
-				spans[next].start = (unsigned char)start;
-				spans[next].length = (unsigned char)length;
-				next++;
-				info.spanCount++;
-				bits = length + start >= TILE ? 0 : bits & (~0u << (start + length));
-			}
-			if (info.spanCount) allEmpty = false;
-			if (!info.opaque) allOpaque = false;
+			uint32_t bits = opaqueBits(pixels + (size_t)t * TILE_PIXELS + r * TILE, key);
+			any |= bits;
+			all &= bits;
 		}
-		empty[t] = allEmpty;
-		opaque[t] = allOpaque;
+		empty[t] = !any;
+		opaque[t] = all == ~0u;
 	}
 	return true;
 }
@@ -265,7 +238,6 @@ void TileLayer::drawTile(int tile, int x, int y) {
 		return;
 	}
 
-	const Row* row = rows + tile * TILE + r0;
 #ifdef __SSE2__
 	if (whole) {
 		blendRows(dst, pitch, source + r0 * TILE, r1 - r0, key, NULL, -1);
@@ -284,24 +256,11 @@ void TileLayer::drawTile(int tile, int x, int y) {
 		return;
 	}
 #endif
-	if (opaque[tile]) {
-		for (int r = r0; r < r1; r++, dst += pitch) memcpy(dst, source + r * TILE + c0, c1 - c0);
-		return;
-	}
-	for (int r = r0; r < r1; r++, row++, dst += pitch) {
-		if (!row->spanCount) continue;
+	// A surface too narrow for the window: pixel by pixel.
+	for (int r = r0; r < r1; r++, dst += pitch) {
 		const unsigned char* line = source + r * TILE;
-		if (row->opaque && c0 == 0 && c1 == TILE) {
-			memcpy(dst, line, TILE);
-			continue;
-		}
-		const Span* span = spans + row->firstSpan;
-		for (int s = 0; s < row->spanCount; s++, span++) {
-			int a = span->start, b = span->start + span->length;
-			if (a < c0) a = c0;
-			if (b > c1) b = c1;
-			if (a < b) memcpy(dst + (a - c0), line + a, b - a);
-		}
+		for (int c = c0; c < c1; c++)
+			if (line[c] != key) dst[c - c0] = line[c];
 	}
 }
 

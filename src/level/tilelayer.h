@@ -17,22 +17,11 @@
 
 class TileLayer {
 	private:
-		struct Row {
-			unsigned int firstSpan;  // into spans
-			unsigned char spanCount;  // 0: empty row
-			bool opaque;              // one span covering the whole row
-		};
-		struct Span {
-			unsigned char start, length;
-		};
-
 		int count;
 		int reserved;          // tiles the pixels have room for
 		unsigned char key;
 		unsigned char* storage; // pixels with a row of padding either side
 		unsigned char* pixels;  // count tiles, 1024 bytes each
-		Row* rows;             // 32 per tile
-		Span* spans;
 		bool* empty;           // per tile
 		bool* opaque;          // per tile
 		SDL_Surface* target;

@@ -54,7 +54,9 @@ int decodeTileStream(const unsigned char* data, int length, unsigned char* out, 
 	return produced;
 }
 
-bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
+bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, int capacity, int& produced) {
+	produced = 0;
+	tileSet.pixels.clear();
 	file.loadPalette(tileSet.palette, true);
 	file.loadPalette(tileSet.skyPalette, true);
 	int size = file.loadShort();
@@ -66,15 +68,21 @@ bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
 	int length = file.remaining();
 	const unsigned char* stream = file.viewBlock(length);
 	if (!stream) return false;
+	int decoded = decodeTileStream(stream, length, into, capacity);
+	if (decoded < 0) {
+		file.markDamaged();
+		return false;
+	}
+	produced = decoded;
+	return true;
+}
+
+bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
 	// Decoded into a scratch buffer kept for the next tile set, then cut to
 	// what the stream produced.
 	static unsigned char* scratch = new unsigned char[TILE_STREAM_MAX];
-	int produced = decodeTileStream(stream, length, scratch, TILE_STREAM_MAX);
-	if (produced < 0) {
-		file.markDamaged();
-		tileSet.pixels.clear();
-		return false;
-	}
+	int produced;
+	if (!readTileSet(file, tileSet, scratch, TILE_STREAM_MAX, produced)) return false;
 	tileSet.pixels.assign(scratch, scratch + produced);
 	return true;
 }
