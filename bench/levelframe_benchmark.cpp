@@ -26,7 +26,7 @@ namespace {
 
 RatioPair tilesPair("BM_DrawTileLayers", "BM_MemcpyView", 4.0);
 RatioPair blitsPair("BM_DrawTileLayersWithBlits", "BM_MemcpyView", 0);
-RatioPair maskPair("BM_MaskQuery", "BM_RandomByteRead", 3.0);
+RatioPair maskPair("BM_MaskQuery", "BM_RandomByteRead", 2.8);
 RatioPair stepPair("BM_LevelStep", "BM_DrawTileLayers", 0);
 
 // A small deterministic generator, so every run draws the same level.

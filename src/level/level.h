@@ -187,7 +187,11 @@ class Level : public BaseLevel {
 			static_assert(ITOF(LEVEL_COLUMNS * 32) == (1 << 23) && ITOF(LEVEL_ROWS * 32) == (1 << 21), "grid extent");
 			return (((uint32_t)x >> 23) | ((uint32_t)y >> 21)) != 0;
 		}
-		bool maskAt(unsigned char tile, fixed x, fixed y) const { return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1; }
+		bool maskAt(unsigned char tile, fixed x, fixed y) const { return maskBit(tile, (uint32_t)x, (uint32_t)y); }
+		// The mask's bit for the 4 x 4 pixels at (x, y) within its cell.
+		bool maskBit(unsigned int tile, uint32_t x, uint32_t y) const {
+			return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1;
+		}
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -238,14 +242,18 @@ class Level : public BaseLevel {
 		// level everything is solid and nothing is spiked. Up ignores the
 		// cells that are passable from below (event 122).
 		// Inline: the movement asks several times per 4 pixels moved.
+		// Unsigned: a negative position is past the grid's far edge, and no
+		// shift needs a sign extended.
 		bool checkMaskUp(fixed x, fixed y) const {
-			if (outsideGrid(x, y)) return true;
-			const GridElement& cell = grid[y >> 15][x >> 15];
-			return cell.event != EVENT_PASSABLE && maskAt(cell.tile, x, y);
+			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
+			if ((ux >> 23) | (uy >> 21)) return true;
+			const GridElement& cell = grid[uy >> 15][ux >> 15];
+			return cell.event != EVENT_PASSABLE && maskBit(cell.tile, ux, uy);
 		}
 		bool checkMaskDown(fixed x, fixed y) const {
-			if (outsideGrid(x, y)) return true;
-			return maskAt(grid[y >> 15][x >> 15].tile, x, y);
+			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
+			if ((ux >> 23) | (uy >> 21)) return true;
+			return maskBit(grid[uy >> 15][ux >> 15].tile, ux, uy);
 		}
 		// The solid part of a cell with event 126.
 		bool checkSpikes(fixed x, fixed y) const;
