@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) return 1;
 	if (loadMain((int)arguments.size(), arguments.data(), &options)) return 1;
 	paceLiveFrames(options.uncapped);
+	int refresh = video.refreshRate();
 	Stopwatch watch;
 	watch.seconds = seconds;
 	setFrameWatcher(&watch);
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
 	double spread = intervals ? sqrt(squares / intervals - mean * mean) : 0;
 	printf("window %d x %d, acceleration %s, frame period %.2f ms\n", width, height, accelerated ? "on" : "off",
 		period / 1000.0);
+	if (refresh) printf("display refresh %d Hz (as the display tells)\n", refresh);
+	else printf("display refresh unknown (%d Hz assumed)\n", FRAME_DEFAULT_RATE);
 	printf("first picture %.1f ms\n", watch.firstPicture);
 	printf("level: %.1f %% of one core, peak resident memory %.1f MB\n", wall > 0 ? cpu * 100 / wall : 0,
 		usage.ru_maxrss / 1024.0);
