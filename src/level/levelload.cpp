@@ -292,9 +292,8 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 				else if (set[E_ADDEDSCORE]) items++;
 				if (set[E_DIFFICULTY] > difficulty) event = 0;
 			}
-			// The whole cell in one store: the grid is the bulk of a load.
 			GridElement element = {stored[0], (unsigned char)(stored[1] >> 7), event, 0, 0};
-			memcpy(cell, &element, sizeof(element));
+			*cell = element;
 		}
 	}
 

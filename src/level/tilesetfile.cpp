@@ -23,22 +23,36 @@ static inline void copyBytes(unsigned char* out, const unsigned char* in, int am
 	else for (int i = 0; i < amount; i++) out[i] = in[i];
 }
 
+// Runs and copies are at most 127 bytes: with this much room left on both
+// sides they go in whole 16-byte pieces, the last one running over into
+// bytes that later codes write (or that lie past the end of what is made).
+#define TILE_CODE_ROOM 144
+
 int decodeTileStream(const unsigned char* data, int length, unsigned char* out, int capacity) {
 	int in = 0;
 	int produced = 0;
 	while (in < length && produced < capacity) {
 		int code = data[in++];
+		bool roomy = out && capacity - produced >= TILE_CODE_ROOM && length - in >= TILE_CODE_ROOM;
 		if (code & 0x80) {
 			if (in >= length) return -1;
 			int amount = code & 0x7F;
 			if (amount > capacity - produced) amount = capacity - produced;
-			if (out) fillBytes(out + produced, data[in], amount);
+			if (roomy) {
+				for (int done = 0; done < amount; done += 16) memset(out + produced + done, data[in], 16);
+			} else if (out) {
+				fillBytes(out + produced, data[in], amount);
+			}
 			in++;
 			produced += amount;
 		} else if (code) {
 			if (code > length - in) return -1;
 			int amount = code < capacity - produced ? code : capacity - produced;
-			if (out) copyBytes(out + produced, data + in, amount);
+			if (roomy) {
+				for (int done = 0; done < amount; done += 16) memcpy(out + produced + done, data + in + done, 16);
+			} else if (out) {
+				copyBytes(out + produced, data + in, amount);
+			}
 			in += code;
 			produced += amount;
 		} else {
