@@ -30,11 +30,18 @@ int BaseLevel::play() {
 	return result;
 }
 
-void BaseLevel::beginPlay() {
+void BaseLevel::startClock() {
+	// The clock reads 16 while the first frame is built, so the first step
+	// comes with that frame and lasts as long as it did. A first frame that
+	// comes early leaves the clock at 16 (timeCalcs never runs it backwards).
 	ticks = LEVEL_PLAY_START_TICKS;
-	tickOffset = globalTicks - ticks;
+	tickOffset = globalTicks;
 	prevTicks = ticks;
 	prevStepTicks = 0;
+}
+
+void BaseLevel::beginPlay() {
+	startClock();
 	menu = message = false;
 	option = 0;
 	returnTime = 0;
@@ -110,6 +117,8 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 						if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
 						// The setup menu installed its own palette.
 						video.setPalette(palette);
+						// The hero wears colours chosen there at once.
+						if (game && game->getLocalPlayer()) game->getLocalPlayer()->setCols(characterCols);
 					}
 					break;
 				case 4: // quit game

@@ -16,6 +16,12 @@
 
 namespace {
 
+// Where the level draws the tens digit of the time's seconds, in the panel
+// (the seconds end at x 136 on the panel's row 6), and the small font's height.
+const int SECONDS_TENS_X = 120;
+const int SECONDS_TENS_Y = 6;
+const int PANEL_SMALL_FONT_ROWS = 7;
+
 // A recessed box: dark inside, a light lower-right edge.
 void well(Image& image, int x, int y, int w, int h) {
 	fillRect(image, x, y, w, h, C_BLACK);
@@ -57,16 +63,28 @@ Image panelImage() {
 	for (int k = 0; k < 4; k++) fillRect(image, 89 + k, 23 + k, 7 - 2 * k, 1, C_RED + 9);
 	fillRect(image, 151, 19, 1, 9, C_GREY + 3);
 	fillRect(image, 152, 19, 5, 4, C_GREEN + 9);
-	fillRect(image, 120, 8, 2, 2, C_YELLOW + 2);
-	fillRect(image, 120, 11, 2, 2, C_YELLOW + 2);
+	// The clock's colon and decimal point sit in the gaps between the digits
+	// (minutes end at 116, seconds at 136, tenths start at 140).
+	fillRect(image, 117, 8, 2, 2, C_YELLOW + 2);
+	fillRect(image, 117, 11, 2, 2, C_YELLOW + 2);
+	fillRect(image, 137, 11, 2, 2, C_YELLOW + 2);
 	return image;
+}
+
+// The seconds are drawn without a leading zero, so the picture holds a zero
+// of the small font where their tens digit goes: the opaque digit covers it
+// from ten seconds up, and below that the zero reads "7:09.9".
+void printSecondsZero(unsigned char* panelRows, const unsigned char* smallFontRows) {
+	const int zero = 1; // the small font's characters 1-10 are the digits
+	for (int y = 0; y < PANEL_SMALL_FONT_ROWS; y++)
+		memcpy(panelRows + (SECONDS_TENS_Y + y) * PANEL_W + SECONDS_TENS_X, smallFontRows + y * PANEL_W + zero * 8, 8);
 }
 
 // Icon 0 the blaster, 1-4 the four kinds of ammunition.
 Image icon(int n) {
 	Image image(PANEL_ICON_W, PANEL_ICON_H, C_BLACK);
 	levelPalette(image.palette);
-	const int ramps[5][2] = {{C_BLUE, 9}, {C_ORANGE, 8}, {C_GREEN, 16}, {C_RED, 16}, {C_STONE, 8}};
+	const int ramps[5][2] = {{C_BLUE, C_BLUE_COUNT}, {C_ORANGE, 8}, {C_GREEN, 16}, {C_RED, 16}, {C_STONE, 8}};
 	int first = ramps[n][0], count = ramps[n][1];
 	// The gun: barrel, body, grip.
 	fillRect(image, 14, 8, 38, 6, first + count * 2 / 3);
@@ -86,7 +104,9 @@ void makePanel(DemoContext& context) {
 	PanelFile* panel = new PanelFile();
 	Image image = panelImage();
 	memcpy(panel->data, image.pixels.data(), PANEL_W * PANEL_H);
-	drawPanelFonts(panel->data + 12800, panel->data + 15360);
+	drawPanelFonts(panel->data + PANEL_BIG_FONT_AT, panel->data + PANEL_SMALL_FONT_AT);
+	printSecondsZero(panel->data, panel->data + PANEL_SMALL_FONT_AT);
+	printSecondsZero(image.pixels.data(), panel->data + PANEL_SMALL_FONT_AT);
 	for (int n = 0; n < PANEL_ICONS; n++) {
 		Image picture = icon(n);
 		panel->setIcon(n, picture.pixels.data());
@@ -129,7 +149,7 @@ void makePlanet(DemoContext& context) {
 			int colour;
 			if (cloud) colour = C_GREY + 8 + (int)(light * 7);
 			else if (land) colour = C_GREEN + 1 + (int)(light * 13);
-			else colour = C_BLUE + (int)(light * 8);
+			else colour = C_BLUE + (int)(light * (C_BLUE_COUNT - 1));
 			image.at(x, y) = (unsigned char)(colour ? colour : 1);
 		}
 	}
