@@ -259,7 +259,7 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	EXPECT_EQ(readBytes(config()).size(), 251u);
 	std::vector<unsigned char> text = readBytes(userDir + "/quillbox/" SETTINGS_FILE);
 	std::string settings(text.begin(), text.end());
-	EXPECT_NE(settings.find("display fullscreen\nscale 3\naspect off\n"), std::string::npos) << settings;
+	EXPECT_NE(settings.find("display fullscreen\nscale 3\naspect off\nacceleration off\n"), std::string::npos) << settings;
 
 	video.setFullscreen(false);
 	video.setScale(1);

@@ -87,6 +87,12 @@ TEST(RunOptions, GoodCommandLines) {
 	EXPECT_EQ(parse({"--aspect=on"}).options.aspect, 1);
 	EXPECT_EQ(parse({"--aspect=off"}).options.aspect, 0);
 	EXPECT_EQ(parse({}).options.aspect, -1);
+	Parsed drawing = parse({"--acceleration=on", "--aspect=off"});
+	ASSERT_TRUE(drawing.ok) << drawing.error;
+	EXPECT_EQ(drawing.options.acceleration, 1);
+	EXPECT_EQ(drawing.options.aspect, 0);
+	EXPECT_EQ(parse({"--acceleration=off"}).options.acceleration, 0);
+	EXPECT_EQ(parse({}).options.acceleration, -1);
 }
 
 TEST(RunOptions, BadCommandLinesNameTheOption) {
@@ -146,6 +152,8 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--aspect=yes"}, "--aspect=yes"},
 		{{"--aspect="}, "--aspect="},
 		{{"--aspect=on", "--aspect=off"}, "--aspect=off"},
+		{{"--acceleration=1"}, "--acceleration=1"},
+		{{"--acceleration=off", "--acceleration=off"}, "--acceleration=off: on or off expected (once)"},
 		{{"--help=1"}, "--help=1: unknown option"},
 	};
 	for (const Case& c : cases) {

@@ -315,6 +315,31 @@ TEST_F(VideoTest, TheDisplayShowsThePictureScaledWithSharpPixels) {
 	EXPECT_EQ(video.getDisplay()->h, 240);
 }
 
+// Without a display to show them, frames are drawn but never presented:
+// the display surface is left alone while the colours a frame has (which
+// snapshots read) still follow the effects.
+TEST_F(VideoTest, WithoutPresentingNothingReachesTheDisplay) {
+	SDL_Color installed[256];
+	fillPalette(installed, 5);
+	video.setPalette(installed);
+	SDL_Surface* display = video.getDisplay();
+	SDL_FillRect(display, NULL, 0);
+	video.setPresenting(false);
+	fillCanvas(6);
+	RecordingEffect effect;
+	video.flip(16, &effect, NULL);
+	EXPECT_EQ(1, effect.calls);
+	EXPECT_EQ(255, video.getShownPalette()[1].r);
+	const unsigned char* pixels = (const unsigned char*)display->pixels;
+	int shown = 0;
+	for (int y = 0; y < display->h; y++)
+		for (int x = 0; x < display->w; x++) shown += pixels[y * display->pitch + x] != 0;
+	EXPECT_EQ(0, shown);
+	video.setPresenting(true);
+	video.flip(16, NULL, NULL);
+	EXPECT_EQ(6, pixels[0]);
+}
+
 // A 240-line canvas already has the monitor's shape: shown with square
 // pixels, aspect correction or not.
 class TallCanvasTest : public ScreenTest {
