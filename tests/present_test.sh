@@ -9,6 +9,10 @@ command -v xvfb-run > /dev/null || {
 	exit 77
 }
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# In a sanitizer build: the OpenGL and X libraries that SDL loads and unloads
+# keep a few allocations that no stack can be told for; this test is about
+# pixels.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 for way in software accelerated; do
 	xvfb-run -a -s "-screen 0 1920x1080x24" "$check" $way || { echo "present test: $way drawing differs" >&2; exit 1; }
 done

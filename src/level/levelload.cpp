@@ -274,6 +274,8 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	// so the order does not matter.
 	enemies = 0;
 	items = 0;
+	// Hits and timers all start at 0.
+	memset(grid, 0, sizeof(grid));
 	// In bands of columns: the stored columns of a band stay in the cache
 	// while its rows are written out.
 	const int band = 16;
@@ -292,8 +294,9 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 				else if (set[E_ADDEDSCORE]) items++;
 				if (set[E_DIFFICULTY] > difficulty) event = 0;
 			}
-			GridElement element = {stored[0], (unsigned char)(stored[1] >> 7), event, 0, 0};
-			*cell = element;
+			cell->tile = stored[0];
+			cell->bg = (unsigned char)(stored[1] >> 7);
+			cell->event = event;
 		}
 	}
 
