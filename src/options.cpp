@@ -8,8 +8,8 @@
 
 RunOptions::RunOptions()
 	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1), host(NULL), mode(M_COOP), join(NULL),
-	  port(0) {}
+	  uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1), host(NULL),
+	  mode(M_COOP), join(NULL), port(0), controls(NULL) {}
 
 #ifndef QUILLBOX_VERSION
 #define QUILLBOX_VERSION "unknown"
@@ -44,15 +44,19 @@ const char* usageText() {
 		"  --record=FILE        record the game being played\n"
 		"  --replay=FILE        play a recording at its own speed, then end\n"
 		"  --timedemo=FILE      play a recording as fast as possible, print the speed\n"
-		"  --dump=FILE          with --level, --replay, --timedemo: a JSON line a frame\n"
-		"  --snap=N[,N...]      the screen of those frames as snap-N.png\n"
+		"  --dump=FILE          a JSON line a frame: with --level, --replay, --timedemo,\n"
+		"                       and in network games (--host, --join) on either side\n"
+		"  --snap=N[,N...]      the same: the screen of those frames as snap-N.png\n"
 		"\n"
 		"Network games (TCP port 10052):\n"
 		"  --host=LEVEL         host a game from that level file; the host's own player\n"
-		"                       stands still (works headless); ends on SIGINT or SIGTERM\n"
+		"                       stands still without --controls (works headless); ends\n"
+		"                       on SIGINT or SIGTERM, telling the clients\n"
 		"  --mode=MODE          with --host: coop (default), battle, teambattle or race\n"
 		"  --join=ADDRESS       join the game of the server at that IPv4 address\n"
 		"  --port=N             with --host or --join: another TCP port\n"
+		"  --controls=FILE      with --host or --join: the player's controls from a\n"
+		"                       recording, on the recording's time (the clock stays live)\n"
 		"\n"
 		"  --help               show this text and end\n"
 		"  --version            show the version and end\n"
@@ -60,8 +64,9 @@ const char* usageText() {
 		"Keys: F12 saves a screenshot, Alt+Enter switches window and full screen.\n"
 		"Settings: quillbox.cfg in the first search directory holding one, else in\n"
 		"$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
-		"Exit status: 0 normally, 1 a game or recording that cannot be played, 2 a bad\n"
-		"option, 255 or 252 when data files the game needs are missing.\n";
+		"Exit status: 0 normally (a joined game also when the host ended it), 1 a game or\n"
+		"recording that cannot be played or a lost connection, 2 a bad option, 255 or\n"
+		"252 when data files the game needs are missing.\n";
 }
 
 // The longest address text --join takes.
@@ -181,6 +186,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 			}
 			options.timedemo = argument[2] == 't';
 			target = &options.replay;
+		} else if ((value = optionValue(argument, "--controls"))) {
+			target = &options.controls;
 		} else if ((value = optionValue(argument, "--dump"))) {
 			target = &options.dump;
 		} else if ((value = optionValue(argument, "--snap"))) {
@@ -256,6 +263,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--port needs --host or --join");
 		return false;
 	}
+	if (options.controls && !options.network()) {
+		snprintf(error, size, "--controls needs --host or --join");
+		return false;
+	}
 	if (options.record && options.network()) {
 		snprintf(error, size, "--record cannot be used with --host or --join");
 		return false;
@@ -272,8 +283,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--record cannot be used with --replay or --timedemo");
 		return false;
 	}
-	if ((options.dump || options.snapCount) && !options.direct()) {
-		snprintf(error, size, "--dump and --snap need --level, --replay or --timedemo");
+	if ((options.dump || options.snapCount) && !options.direct() && !options.network()) {
+		snprintf(error, size, "--dump and --snap need --level, --replay, --timedemo, --host or --join");
 		return false;
 	}
 	return true;

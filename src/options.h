@@ -10,7 +10,8 @@
 //   --record=FILE     record the game being played
 //   --replay=FILE     play a recording, then end
 //   --timedemo=FILE   play a recording as fast as possible and print the speed
-//   --dump=FILE       with --level, --replay or --timedemo: a JSON line a frame
+//   --dump=FILE       with --level, --replay, --timedemo, --host or --join: a
+//                     JSON line a frame
 //   --snap=N[,N...]   the canvas of those frames as snap-N.png
 //   --uncapped        live frames as fast as they are made
 //   --window          in a window (remembered)
@@ -26,6 +27,8 @@
 //                     teambattle or race; --difficulty as with --level
 //   --join=ADDRESS    join the network game of the server at that IPv4 address
 //   --port=N          with --host or --join: the TCP port instead of 10052
+//   --controls=FILE   with --host or --join: the local player's controls (not
+//                     the clock) from a recording
 
 #include "menu/gamemodetype.h"
 
@@ -56,6 +59,7 @@ struct RunOptions {
 	GameModeType mode; // of the hosted game
 	const char* join;  // the address of --join
 	int port;          // 0: the default
+	const char* controls; // the recording of --controls
 
 	RunOptions();
 	// A game is played straight from the command line.

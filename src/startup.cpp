@@ -9,6 +9,7 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "io/sound.h"
+#include "game/clientgame.h"
 #include "game/game.h"
 #include "game/gamestart.h"
 #include "level/panelfile.h"
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #define DEFAULT_NET_ADDRESS "192.168.0.1"
 
@@ -247,11 +249,13 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	unsigned int start = getTicks();
 	int result = game->play();
 	unsigned int elapsed = getTicks() - start;
+	// The level the game stopped at: the one that failed, not the first.
+	std::string stopped = game->getLevelFile() ? game->getLevelFile() : firstLevel;
 	game.reset();
 
 	int status = 0;
 	if (result < 0 && result != ERR_QUIT) {
-		logError("The game could not be played", firstLevel);
+		logError("The game could not be played", stopped.c_str());
 		status = 1;
 	}
 	if (getReplayError() || recordingFailed()) status = 1;
@@ -267,12 +271,9 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	return status;
 }
 
-// A network game straight from the command line (--host, --join): the
-// program ends with it. The exit status: 0 when it ended normally (also by
-// closing the window or a signal), 1 when it could not be hosted or joined or
-// ended with an error.
-static int runNetworkGame(const RunOptions& options) {
-	if (options.port) net->setPort(options.port);
+// Hosts or joins, plays and ends the network game of the options: the exit
+// status as runNetworkGame tells it.
+static int playNetworkGame(const RunOptions& options) {
 	std::unique_ptr<Game> game;
 	int result;
 	if (options.host) {
@@ -301,14 +302,45 @@ static int runNetworkGame(const RunOptions& options) {
 			return 1;
 		}
 	}
-	result = playGame(game);
+	ClientGame* client = dynamic_cast<ClientGame*>(game.get());
+	result = game->play();
+	bool ended = client && client->hasEnded();
+	game.reset();
 	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
 		const char* text = result == ERR_DISCONNECTED ? "The connection to the server was lost"
 			: result == ERR_TIMEOUT ? joinFailureText(ERR_TIMEOUT) : "The game ended with an error";
 		logError(text, options.host ? options.host : options.join);
 		return 1;
 	}
+	if (ended) {
+		printf("The host ended the game.\n");
+		fflush(stdout);
+	}
 	return 0;
+}
+
+// A network game straight from the command line (--host, --join): the
+// program ends with it. The exit status: 0 when it ended normally (also by
+// closing the window or a signal, or on a client by the host ending it), 1
+// when it could not be hosted or joined, ended with an error or lost its
+// connection, or the controls' recording could not be read.
+static int runNetworkGame(const RunOptions& options, FrameDump& dump) {
+	if (options.port) net->setPort(options.port);
+	RecordingReader reader;
+	RecordingHeader header;
+	int status;
+	if (options.controls && !reader.open(options.controls, header)) {
+		logError("Cannot read the controls", reader.getError());
+		status = 1;
+	} else {
+		if (options.controls) feedControlsFrom(&reader);
+		status = playNetworkGame(options);
+		if (getReplayError()) status = 1;
+	}
+	if (recordingFailed()) status = 1;
+	resetFrameFeed();
+	if (!dump.close()) status = 1;
+	return status;
 }
 
 // The files start-up and the first screens read, and what the program
@@ -414,10 +446,7 @@ int runMain(int argc, char** argv) {
 		return status;
 	}
 	if (options.network()) {
-		int status = runNetworkGame(options);
-		if (recordingFailed()) status = 1;
-		resetFrameFeed();
-		if (!dump.close()) status = 1;
+		int status = runNetworkGame(options, dump);
 		freeMain();
 		return status;
 	}

@@ -66,6 +66,15 @@ TEST(RunOptions, GoodCommandLines) {
 	EXPECT_EQ(host.options.port, 20000);
 	EXPECT_TRUE(host.options.network());
 	EXPECT_FALSE(host.options.direct());
+	// Network games dump, snap and take scripted controls on either side.
+	for (const char* game : {"--host=LEVEL0.001", "--join=127.0.0.1"}) {
+		Parsed scripted = parse({game, "--dump=d.jsonl", "--snap=5", "--controls=c.txt"});
+		ASSERT_TRUE(scripted.ok) << scripted.error;
+		// Into parse's argv, gone by now.
+		EXPECT_TRUE(scripted.options.controls);
+		EXPECT_TRUE(scripted.options.dump);
+		EXPECT_EQ(scripted.options.snapCount, 1);
+	}
 	Parsed coop = parse({"--host=LEVEL0.001"});
 	ASSERT_TRUE(coop.ok) << coop.error;
 	EXPECT_EQ(coop.options.mode, M_COOP);
@@ -140,7 +149,10 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--join=a", "--port=x1"}, "--port=x1"},
 		{{"--port=1000"}, "--port needs"},
 		{{"--join=a", "--record=r"}, "--record cannot be used with --host"},
-		{{"--join=a", "--dump=d"}, "--dump and --snap need"},
+		{{"--controls=c"}, "--controls needs --host or --join"},
+		{{"--level=A", "--controls=c"}, "--controls needs"},
+		{{"--join=a", "--controls=c", "--controls=d"}, "--controls=d: given twice"},
+		{{"--join=a", "--controls="}, "--controls="},
 		{{"--window", "--fullscreen"}, "--window and --fullscreen"},
 		{{"--scale=0"}, "--scale=0"},
 		{{"--scale=17"}, "--scale=17"},

@@ -84,6 +84,9 @@ class Game {
 		virtual int step(unsigned int ticks);
 		virtual void score(unsigned char team);
 		virtual void setCheckpoint(unsigned char gridX, unsigned char gridY);
+		// A level just loaded (not from a checkpoint) starts its players
+		// here: the checkpoint, except on a network client.
+		virtual void takeLevelStart(unsigned char gridX, unsigned char gridY) { setCheckpoint(gridX, gridY); }
 
 		// Loads a primary-format level for play: the loading screen, the load,
 		// the checkpoint, the load-time messages of a network game and every

@@ -49,7 +49,7 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
 	if (result < 0) return result;
 
-	if (!checkpoint) setCheckpoint((unsigned char)level->getStartX(), (unsigned char)level->getStartY());
+	if (!checkpoint) takeLevelStart((unsigned char)level->getStartX(), (unsigned char)level->getStartY());
 	for (int i = 0; i < getPlayerCount(); i++) resetPlayer(getPlayer(i), level.get(), LT_NVXLEVEL, level->getPlayerAnims());
 	out = std::move(level);
 	return 0;

@@ -21,9 +21,10 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 	char* name = createFileName("PLANET", playing->getWorld());
 	Planet* planet = NULL;
 	try {
-		planet = new Planet(name, planetId);
+		// No planet file (a custom level's world) is no failure to report.
+		if (fileExists(name)) planet = new Planet(name, planetId);
 	} catch (int) {
-		// No planet file, or the same planet again: no screen.
+		// A damaged planet file (logged), or the same planet again: no screen.
 	}
 	delete[] name;
 	if (!planet) return 0;

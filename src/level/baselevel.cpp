@@ -192,9 +192,11 @@ int BaseLevel::playScene(char* file) {
 	delete paletteEffects;
 	paletteEffects = NULL;
 
-	// Cutscene names come from level files: only plain file names are opened.
-	if (!file || !isPlainFileName(file)) {
-		log("Could not open file", file ? "(not a plain file name)" : "(none)");
+	// A level that names no scene has none to play; cutscene names come
+	// from level files, so only plain file names are opened.
+	if (!file) return ERR_FILE;
+	if (!isPlainFileName(file)) {
+		log("Could not open file", "(not a plain file name)");
 		return ERR_FILE;
 	}
 

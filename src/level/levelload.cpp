@@ -184,8 +184,8 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	size_t length = strlen(fileName);
 	const char* extension = fileName + (length > 3 ? length - 3 : 0);
 	char* planetFile = createFileName("PLANET", extension);
-	if (isPlainFileName(planetFile)) {
-		// No planet file: a custom level.
+	// No planet file: a custom level (looking for one is no failure).
+	if (isPlainFileName(planetFile) && fileExists(planetFile)) {
 		std::optional<ByteReader> file = openFile(planetFile);
 		std::string stored;
 		if (file && !readPlanetName(*file, stored)) file->damaged();

@@ -2,6 +2,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 
 #include <string.h>
 
@@ -80,6 +81,7 @@ bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, in
 	if (file.isDamaged()) return false;
 
 	int length = file.remaining();
+	int start = file.tell();
 	const unsigned char* stream = file.viewBlock(length);
 	if (!stream) return false;
 	int decoded = decodeTileStream(stream, length, into, capacity);
@@ -88,6 +90,7 @@ bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, in
 		return false;
 	}
 	produced = decoded;
+	file.noteBlock(SB_TILES, start, start + length, into, (size_t)produced);
 	return true;
 }
 
@@ -99,6 +102,14 @@ bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
 	if (!readTileSet(file, tileSet, scratch, TILE_STREAM_MAX, produced)) return false;
 	tileSet.pixels.assign(scratch, scratch + produced);
 	return true;
+}
+
+// Whether a stored tile stream decodes to exactly these pixels.
+static bool decodesAsTileStream(const unsigned char* encoded, size_t n, const unsigned char* data, size_t length) {
+	if (length > TILE_STREAM_MAX || n > 0x7FFFFFFF) return false;
+	std::vector<unsigned char> decoded(TILE_STREAM_MAX);
+	int produced = decodeTileStream(encoded, (int)n, decoded.data(), TILE_STREAM_MAX);
+	return produced == (int)length && memcmp(decoded.data(), data, length) == 0;
 }
 
 bool writeTileSet(const TileSetFile& tileSet, ByteWriter& out, std::string& error) {
@@ -117,6 +128,6 @@ bool writeTileSet(const TileSetFile& tileSet, ByteWriter& out, std::string& erro
 	out.putBlock(tileSet.unread, 4);
 	// Runs and plain copies only: the single-byte code carries padding that
 	// depends on the tile position.
-	out.putBlock(encodeRLE(tileSet.pixels.data(), tileSet.pixels.size()));
+	out.putBlock(runLengthCodes(SB_TILES, tileSet.pixels.data(), tileSet.pixels.size(), decodesAsTileStream));
 	return true;
 }

@@ -10,7 +10,8 @@
 enum FeedMode {
 	FEED_LIVE,
 	FEED_REPLAY,
-	FEED_TIMEDEMO
+	FEED_TIMEDEMO,
+	FEED_CONTROLS // the clock live, the controls from the recording
 };
 
 // One program runs one feed: the state lives here as the clock's does.
@@ -20,6 +21,12 @@ static unsigned long long nextFrameDue = 0; // microseconds of the clock
 static FeedMode mode = FEED_LIVE;
 static RecordingReader* reader = NULL;
 static RecordedFrame replayed = {RECORDING_MIN_MS, 0};
+// Fed controls: the real time of the game's start, and the recorded frame
+// read ahead with the time (since the start) from which it is held.
+static unsigned int controlsStart = 0;
+static RecordedFrame aheadFrame = {RECORDING_MIN_MS, 0};
+static unsigned int aheadAt = 0;
+static bool aheadValid = false;
 static unsigned int replayStart = 0; // real time of the game's start
 static char replayError[RECORDING_MAX_LINE + 128];
 static bool replayFailed = false;
@@ -54,6 +61,12 @@ void feedFromRecording(RecordingReader* recording, bool timedemo) {
 	if (recording) replayFailed = false;
 }
 
+void feedControlsFrom(RecordingReader* recording) {
+	reader = recording;
+	mode = recording ? FEED_CONTROLS : FEED_LIVE;
+	if (recording) replayFailed = false;
+}
+
 void recordNextGame(const char* fileName) {
 	delete[] recordPath;
 	recordPath = fileName ? createString(fileName) : NULL;
@@ -78,7 +91,16 @@ void resetFrameFeed() {
 bool gameStarts(const char* levelFile, int difficulty) {
 	inGame = true;
 	frames = 0;
-	bool fixedClock = mode != FEED_LIVE;
+	bool fixedClock = mode == FEED_REPLAY || mode == FEED_TIMEDEMO;
+	if (mode == FEED_CONTROLS) {
+		controlsStart = getTicks();
+		replayed.held = 0;
+		aheadAt = 0;
+		aheadValid = true;
+		aheadFrame.ms = 0;
+		aheadFrame.held = 0;
+		controls.clearStates();
+	}
 	if (mode == FEED_LIVE && recordPath) {
 		RecordingHeader header;
 		copyString(header.level, levelFile ? levelFile : "", sizeof(header.level));
@@ -170,6 +192,28 @@ static void advanceRecordedClock() {
 	recordedMs = ms;
 }
 
+// The recording's frames whose time has come, up to the one held now.
+static void advanceFedControls() {
+	unsigned int elapsed = getTicks() - controlsStart;
+	while (aheadValid && aheadAt <= elapsed) {
+		replayed.held = aheadFrame.held;
+		int result = reader ? reader->next(aheadFrame) : 0;
+		if (result <= 0) {
+			if (result < 0 && !replayFailed) {
+				replayFailed = true;
+				copyString(replayError, reader->getError(), sizeof(replayError));
+				logError("Controls stopped", replayError);
+			}
+			// Released from the next frame on, for the rest of the game.
+			aheadFrame.held = 0;
+			aheadAt = elapsed + 1;
+			if (!replayed.held) aheadValid = false;
+			break;
+		}
+		aheadAt += aheadFrame.ms;
+	}
+}
+
 // A replay shows each frame when the recorded run did.
 static void paceReplay() {
 	unsigned int due = replayStart + (globalTicks - FRAME_CLOCK_START);
@@ -180,10 +224,11 @@ static void paceReplay() {
 }
 
 bool beginFrame() {
-	if (!inGame || mode == FEED_LIVE) {
+	if (!inGame || mode == FEED_LIVE || mode == FEED_CONTROLS) {
 		waitForFrameCap();
 		if (inGame && writer.isOpen()) advanceRecordedClock();
 		else globalTicks = getTicks();
+		if (inGame && mode == FEED_CONTROLS) advanceFedControls();
 	} else {
 		if (!reader) return false;
 		int result = reader->next(replayed);

@@ -43,6 +43,12 @@ unsigned int getFramePeriod();
 // The next game is played from this recording (not owned; it must outlive
 // the game), paced to its times or, as a timedemo, as fast as possible.
 void feedFromRecording(RecordingReader* reader, bool timedemo);
+// The next game takes its held controls from this recording (not owned; it
+// must outlive the game) while its clock stays the real one: each recorded
+// frame's controls are held from its time in the recording (counted from the
+// game's start) until the next one's, and released after the last. The
+// recording's header is not used (a network game's level is the host's).
+void feedControlsFrom(RecordingReader* reader);
 // The next game is recorded into this file.
 void recordNextGame(const char* fileName);
 // NULL: no one is told.
@@ -60,6 +66,8 @@ void levelEnded(int result, const char* next);
 
 // Frames completed since the game started.
 int getFrameCount();
+// The held controls come from a recording (a replay, a timedemo or fed
+// controls): the keys and the joystick do not reach the game.
 bool isReplaying();
 // The recording asked for could not be created or written whole (logged;
 // no partial file is left). Until resetFrameFeed.

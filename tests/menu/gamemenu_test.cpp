@@ -92,8 +92,13 @@ TEST_F(GameMenuTest, EpisodeListShowsAvailabilityInColoursAndGreyPictures) {
 		EXPECT_EQ(entryInk(0), AVAILABLE);
 		EXPECT_EQ(pictureColour(), TEST_EPISODE_GREY);
 	}).key(SDLK_ESCAPE);
+	// Looking for the episodes that are not there is no failure to report.
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
 	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
+	std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 	EXPECT_TRUE(looked[0] && looked[1]);
+	EXPECT_EQ(said, "");
 }
 
 TEST_F(GameMenuTest, TheBonusStageIsForSinglePlayersAndShowsTheLastPicture) {

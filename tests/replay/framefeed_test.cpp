@@ -160,6 +160,48 @@ TEST_F(FrameFeedTest, AFaultyLineEndsTheReplayWithItsMessage) {
 	gameEnds();
 }
 
+// Fed controls (a scripted network player): the clock is the real one, and
+// each recorded line's controls are held from its time in the recording on.
+TEST_F(FrameFeedTest, FedControlsFollowTheRecordingsTimeOnTheLiveClock) {
+	std::string path = dir + "/controls.txt";
+	std::string text = "quillbox-replay 1\nlevel ANY.LEV\ndifficulty 3\ncanvas 64 64\n"
+		"200 0008\n300 0010\n100 0004\n16 zz\n";
+	writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+	RecordingReader reader;
+	RecordingHeader header;
+	ASSERT_TRUE(reader.open(path.c_str(), header));
+	feedControlsFrom(&reader);
+	ASSERT_TRUE(gameStarts("LEVEL0.000", 1));
+	unsigned int start = getTicks();
+	struct Case {
+		unsigned int at; // ms since the game's start
+		bool right, jump, left;
+	} cases[] = {
+		{100, false, false, false}, {200, true, false, false}, {499, true, false, false}, {500, false, true, false},
+		// Frames far apart skip what lay between them.
+		{650, false, false, true}, {900, false, false, false}, {2000, false, false, false},
+	};
+	testing::internal::CaptureStderr();
+	for (const Case& c : cases) {
+		advanceTicks(start + c.at - getTicks());
+		// The keyboard does not reach the scripted player.
+		pushKey(SDLK_LEFT, c.at == 100);
+		EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0) << c.at;
+		EXPECT_EQ(globalTicks, getTicks()) << c.at;
+		EXPECT_EQ(controls.getState(CTRL_RIGHT), c.right) << c.at;
+		EXPECT_EQ(controls.getState(CTRL_JUMP), c.jump) << c.at;
+		EXPECT_EQ(controls.getState(CTRL_LEFT), c.left) << c.at;
+	}
+	std::string err = testing::internal::GetCapturedStderr();
+	// The damaged last line stops the controls, not the game, and is told.
+	EXPECT_EQ(getFrameCount(), 7);
+	ASSERT_NE(getReplayError(), nullptr);
+	EXPECT_EQ(std::string(getReplayError()).find(path + ":8: "), 0u) << getReplayError();
+	EXPECT_NE(err.find("Controls stopped"), std::string::npos) << err;
+	gameEnds();
+	drainEvents();
+}
+
 TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 	setFrameCap(FRAME_CAP_MS);
 	loop(NORMAL_LOOP, NULL);
