@@ -31,9 +31,10 @@ cmake --build build-sanitize -j "$JOBS"
 ctest --test-dir build-sanitize --output-on-failure --timeout "$TEST_TIMEOUT" -j "$JOBS"
 
 # The level loader, the other data-file loaders, the data tool's manifest
-# readers, the second-format files, the network message handling and the
-# Tiled map readers under libFuzzer (clang), all at once for two and a half
-# minutes, seeded with the checked-in corpus and the demo data.
+# readers, the second-format files, the network message handling, the
+# Tiled map readers and the saved-game files under libFuzzer (clang), all at
+# once for two and a half minutes, seeded with the checked-in corpus and the
+# demo data.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_FUZZ=ON \
 	-DQUILLBOX_TESTS=OFF -DQUILLBOX_BENCH=OFF -DQUILLBOX_FUZZ_SECONDS=150
 LSAN_OPTIONS=suppressions="$(pwd)/tests/lsan.supp" cmake --build build-fuzz -j "$JOBS" --target quillbox-fuzz-all

@@ -7,9 +7,9 @@
 #include <string.h>
 
 RunOptions::RunOptions()
-	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1), host(NULL),
-	  mode(M_COOP), join(NULL), port(0), controls(NULL) {}
+	: level(NULL), difficulty(1), load(NULL), loadSlot(-1), record(NULL), replay(NULL), timedemo(false), dump(NULL),
+	  snapCount(0), uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1),
+	  host(NULL), mode(M_COOP), join(NULL), port(0), controls(NULL) {}
 
 #ifndef QUILLBOX_VERSION
 #define QUILLBOX_VERSION "unknown"
@@ -41,11 +41,13 @@ const char* usageText() {
 		"Playing, recording, replaying:\n"
 		"  --level=NAME         a single-player game from that level file, then end\n"
 		"  --difficulty=N       with --level or --host: 0 easy, 1 medium (default), 2 hard, 3 turbo\n"
+		"  --load=SLOT|FILE     go on with a saved game, then end: slot 1-9, auto (the\n"
+		"                       automatic save made as each level begins) or a save file\n"
 		"  --record=FILE        record the game being played\n"
 		"  --replay=FILE        play a recording at its own speed, then end\n"
 		"  --timedemo=FILE      play a recording as fast as possible, print the speed\n"
-		"  --dump=FILE          a JSON line a frame: with --level, --replay, --timedemo,\n"
-		"                       and in network games (--host, --join) on either side\n"
+		"  --dump=FILE          a JSON line a frame: with --level, --load, --replay,\n"
+		"                       --timedemo, and in network games (--host, --join)\n"
 		"  --snap=N[,N...]      the same: the screen of those frames as snap-N.png\n"
 		"\n"
 		"Network games (TCP port 10052):\n"
@@ -64,6 +66,8 @@ const char* usageText() {
 		"Keys: F12 saves a screenshot, Alt+Enter switches window and full screen.\n"
 		"Settings: quillbox.cfg in the first search directory holding one, else in\n"
 		"$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
+		"Saved games and high scores: $XDG_DATA_HOME/quillbox/saves/ (normally\n"
+		"~/.local/share/quillbox/saves/). A recording of a loaded game carries the save.\n"
 		"Exit status: 0 normally (a joined game also when the host ended it), 1 a game or\n"
 		"recording that cannot be played or a lost connection, 2 a bad option, 255 or\n"
 		"252 when data files the game needs are missing.\n";
@@ -179,6 +183,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 			continue;
 		} else if ((value = optionValue(argument, "--record"))) {
 			target = &options.record;
+		} else if ((value = optionValue(argument, "--load"))) {
+			target = &options.load;
+			if (!strcmp(value, "auto")) options.loadSlot = 0;
+			else if (value[0] >= '1' && value[0] <= '9' && !value[1]) options.loadSlot = value[0] - '0';
 		} else if ((value = optionValue(argument, "--replay")) || (value = optionValue(argument, "--timedemo"))) {
 			if (options.replay) {
 				snprintf(error, size, "%s: only one recording can be played", argument);
@@ -271,6 +279,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--record cannot be used with --host or --join");
 		return false;
 	}
+	if (options.load && (options.level || options.replay || options.network())) {
+		snprintf(error, size, "--load cannot be used with --level, --replay, --timedemo, --host or --join");
+		return false;
+	}
 	if (options.level && options.replay) {
 		snprintf(error, size, "--level cannot be used with --replay or --timedemo (the recording names its level)");
 		return false;
@@ -284,7 +296,7 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		return false;
 	}
 	if ((options.dump || options.snapCount) && !options.direct() && !options.network()) {
-		snprintf(error, size, "--dump and --snap need --level, --replay, --timedemo, --host or --join");
+		snprintf(error, size, "--dump and --snap need --level, --load, --replay, --timedemo, --host or --join");
 		return false;
 	}
 	return true;

@@ -7,11 +7,12 @@
 //
 //   --level=NAME      play a single-player game from that level file, at
 //   --difficulty=N    0-3 (default 1); no start-up scene or menu
+//   --load=SLOT|FILE  go on with a saved game: slot 1-9, auto, or a save file
 //   --record=FILE     record the game being played
 //   --replay=FILE     play a recording, then end
 //   --timedemo=FILE   play a recording as fast as possible and print the speed
-//   --dump=FILE       with --level, --replay, --timedemo, --host or --join: a
-//                     JSON line a frame
+//   --dump=FILE       with --level, --load, --replay, --timedemo, --host or
+//                     --join: a JSON line a frame
 //   --snap=N[,N...]   the canvas of those frames as snap-N.png
 //   --uncapped        live frames as fast as they are made
 //   --window          in a window (remembered)
@@ -43,6 +44,8 @@
 struct RunOptions {
 	const char* level; // into argv; NULL: none
 	int difficulty;
+	const char* load;  // the value of --load
+	int loadSlot;      // 0 auto, 1-9 a slot; -1: load names a file
 	const char* record;
 	const char* replay; // the recording of --replay or --timedemo
 	bool timedemo;
@@ -63,7 +66,7 @@ struct RunOptions {
 
 	RunOptions();
 	// A game is played straight from the command line.
-	bool direct() const { return level || replay; }
+	bool direct() const { return level || replay || load; }
 	// A network game is hosted or joined straight from the command line.
 	bool network() const { return host || join; }
 };

@@ -12,9 +12,12 @@
 #include "game/clientgame.h"
 #include "game/game.h"
 #include "game/gamestart.h"
+#include "game/saveslots.h"
 #include "level/panelfile.h"
 #include "menu/mainmenu.h"
+#include "menu/scoremenu.h"
 #include "options.h"
+#include "player/player.h"
 #include "replay/framedump.h"
 #include "replay/framefeed.h"
 #include "replay/recording.h"
@@ -214,15 +217,38 @@ void paceLiveFrames(bool uncapped) {
 	else setFrameRate(video.refreshRate() ? video.refreshRate() : FRAME_DEFAULT_RATE);
 }
 
-// A game straight from the command line (--level, --replay, --timedemo): the
-// program ends with it. The exit status: 0, or 1 when the game could not be
-// played or a recording could not be read or written.
+// The saved game of --load: a slot or a file. False (logged) when there is
+// none or it cannot be loaded.
+static bool readLoadOption(const RunOptions& options, SavedGame& save) {
+	char path[SAVE_MAX_PATH];
+	if (options.loadSlot >= 0) {
+		if (!slotPath(options.loadSlot, path, sizeof(path))) {
+			logError("Cannot load the game", "no folder for saved games ($XDG_DATA_HOME and $HOME are not set)");
+			return false;
+		}
+	} else {
+		copyString(path, options.load, sizeof(path));
+	}
+	SlotState state = readSaveFile(path, save);
+	if (state == SLOT_EMPTY) logError("No saved game", path);
+	return state == SLOT_SAVED;
+}
+
+// A game straight from the command line (--level, --load, --replay,
+// --timedemo): the program ends with it. The exit status: 0, or 1 when the
+// game could not be played or a recording could not be read or written.
 static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	RecordingReader reader;
 	RecordingHeader header;
+	SavedGame loaded;
+	bool fromSave = false;
 	const char* firstLevel = options.level;
 	int difficulty = options.difficulty;
 	int screenW = video.getWidth(), screenH = video.getHeight();
+	if (options.load) {
+		if (!readLoadOption(options, loaded)) return 1;
+		fromSave = true;
+	}
 	if (options.replay) {
 		if (!reader.open(options.replay, header)) {
 			logError("Cannot play the recording", reader.getError());
@@ -230,28 +256,57 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 		}
 		firstLevel = header.level;
 		difficulty = header.difficulty;
+		if (header.saveSize) {
+			SaveStatus status = decodeSave(header.save, header.saveSize, loaded);
+			if (status != SAVE_OK) {
+				char line[RECORDING_MAX_NAME + 4200];
+				snprintf(line, sizeof(line), "%s: the saved game it carries is %s", options.replay, saveStatusText(status));
+				logError("Cannot play the recording", line);
+				return 1;
+			}
+			fromSave = true;
+		}
 		if (header.canvasW != screenW || header.canvasH != screenH) {
 			if (!video.create(header.canvasW, header.canvasH)) {
 				logError("Could not set video mode", SDL_GetError());
 				return 1;
 			}
 		}
+		// The menus see the slots as the recorded game did, and the player's
+		// own files are neither read nor written.
+		replaySlots(header.hasSlots ? header.slots : "----------");
 		feedFromRecording(&reader, options.timedemo);
 	}
+	if (fromSave) firstLevel = loaded.levelFile;
 	// A replay shows the recorded colours (older recordings had the default
 	// ones) and leaves the configured ones alone.
 	const unsigned char* colours = characterCols;
 	if (options.replay) colours = header.hasColours ? header.colours : NULL;
 
-	char* levelName = createString(firstLevel);
-	std::unique_ptr<Game> game(new Game(levelName, difficulty, colours));
-	delete[] levelName;
+	std::unique_ptr<Game> game;
+	if (fromSave) {
+		game.reset(new Game(loaded, colours));
+	} else {
+		char* levelName = createString(firstLevel);
+		game.reset(new Game(levelName, difficulty, colours));
+		delete[] levelName;
+	}
 	unsigned int start = getTicks();
 	int result = game->play();
 	unsigned int elapsed = getTicks() - start;
+	// A replay ends with its recording; live, the game over is offered to
+	// the table and a save chosen in the pause menu is played on.
+	while (!options.replay && result != ERR_QUIT && game) {
+		if (game->isOver() && offerHighScore(game->getDifficulty(), game->getLocalPlayer()->getScore()) == ERR_QUIT) break;
+		SavedGame next;
+		if (!game->takeLoad(next)) break;
+		game.reset(new Game(next));
+		result = game->play();
+	}
 	// The level the game stopped at: the one that failed, not the first.
 	std::string stopped = game->getLevelFile() ? game->getLevelFile() : firstLevel;
 	game.reset();
+	replaySlots(NULL);
 
 	int status = 0;
 	if (result < 0 && result != ERR_QUIT) {

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ TEST(RunOptions, GoodCommandLines) {
 	ASSERT_TRUE(replay.ok) << replay.error;
 	EXPECT_FALSE(replay.options.timedemo);
 	EXPECT_TRUE(parse({"--record=r.txt"}).ok) << "recording a game started from the menu";
+	// A saved game: a slot, the automatic one or a file; recorded, dumped.
+	for (const char* value : {"1", "9", "auto", "my/save.sav", "12"}) {
+		Parsed load = parse({std::string("--load=") + value, "--record=r.txt", "--dump=d", "--snap=4"});
+		ASSERT_TRUE(load.ok) << value << ": " << load.error;
+		EXPECT_TRUE(load.options.direct());
+		EXPECT_TRUE(load.options.load);
+		int slot = !strcmp(value, "auto") ? 0 : (strlen(value) == 1 ? value[0] - '0' : -1);
+		EXPECT_EQ(load.options.loadSlot, slot) << value;
+	}
 	EXPECT_FALSE(none.options.network());
 
 	Parsed host = parse({"--host=LEVEL0.001", "--mode=teambattle", "--difficulty=2", "--port=20000"});
@@ -124,6 +134,12 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--replay=a", "--level=B"}, "--level cannot"},
 		{{"--replay=a", "--record=b"}, "--record cannot"},
 		{{"--dump=d"}, "--dump and --snap need"},
+		{{"--load="}, "--load="},
+		{{"--load=1", "--load=2"}, "--load=2: given twice"},
+		{{"--load=1", "--level=A"}, "--load cannot"},
+		{{"--load=1", "--replay=a"}, "--load cannot"},
+		{{"--load=1", "--host=A"}, "--load cannot"},
+		{{"--load=1", "--difficulty=2"}, "--difficulty needs"},
 		{{"--snap=3"}, "--dump and --snap need"},
 		{{"--level=A", "--snap=0"}, "--snap=0"},
 		{{"--level=A", "--snap=1,,2"}, "--snap=1,,2"},

@@ -13,7 +13,7 @@ command -v xvfb-run > /dev/null && command -v xwininfo > /dev/null || {
 }
 work=$(mktemp -d /tmp/quillbox-window-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work XDG_CONFIG_HOME=$work/config SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 cd "$work"
 # A recording long enough to look at the window while it plays.
 printf 'quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n' > run.txt

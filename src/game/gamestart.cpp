@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/servergame.h"
 #include "level/demolevel.h"
+#include "menu/scoremenu.h"
 #include "player/player.h"
 #include "types.h"
 #include "util.h"
@@ -46,9 +47,23 @@ const char* joinFailureText(int code) {
 	}
 }
 
+void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out) {
+	out.reset(new Game(save));
+}
+
 int playGame(std::unique_ptr<Game>& game) {
-	int result = game ? game->play() : 0;
-	game.reset();
+	int result = 0;
+	while (game) {
+		result = game->play();
+		SavedGame next;
+		bool load = result != ERR_QUIT && game->takeLoad(next);
+		if (result != ERR_QUIT && game->isOver()) {
+			Player* player = game->getLocalPlayer();
+			if (player && offerHighScore(game->getDifficulty(), player->getScore()) == ERR_QUIT) result = ERR_QUIT;
+		}
+		game.reset();
+		if (load) createSavedGame(next, game);
+	}
 	return result;
 }
 

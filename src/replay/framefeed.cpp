@@ -1,11 +1,16 @@
 #include "replay/framefeed.h"
 
 #include "clock.h"
+#include "game/saveslots.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
 #include "replay/recording.h"
 #include "util.h"
+
+#include <string.h>
+
+#include <vector>
 
 enum FeedMode {
 	FEED_LIVE,
@@ -88,7 +93,7 @@ void resetFrameFeed() {
 	setFrameCap(0);
 }
 
-bool gameStarts(const char* levelFile, int difficulty) {
+bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) {
 	inGame = true;
 	frames = 0;
 	bool fixedClock = mode == FEED_REPLAY || mode == FEED_TIMEDEMO;
@@ -109,6 +114,16 @@ bool gameStarts(const char* levelFile, int difficulty) {
 		header.canvasH = canvasH;
 		header.hasColours = true;
 		for (int i = 0; i < 4; i++) header.colours[i] = characterCols[i];
+		// The replay's menus see the slots as this game did; a table of
+		// nothing but empty slots needs no line.
+		refreshSlots();
+		slotStates(header.slots);
+		header.hasSlots = strspn(header.slots, "-") != strlen(header.slots);
+		std::vector<unsigned char> save;
+		if (loaded && encodeSave(*loaded, save) && save.size() <= sizeof(header.save)) {
+			memcpy(header.save, save.data(), save.size());
+			header.saveSize = (int)save.size();
+		}
 		// Only the next game is recorded.
 		bool opened = writer.open(recordPath, header);
 		recordNextGame(NULL);

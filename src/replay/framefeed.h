@@ -12,6 +12,7 @@
 // value, so the recorded run and its replay see exactly the same times.
 
 class RecordingReader;
+struct SavedGame;
 
 // Told of every frame of a game (the dump and the snapshots).
 class FrameWatcher {
@@ -58,8 +59,10 @@ void setFrameWatcher(FrameWatcher* watcher);
 void resetFrameFeed();
 
 // Called by the game as it starts and ends. gameStarts returns false when
-// the recording asked for cannot be created (logged).
-bool gameStarts(const char* levelFile, int difficulty);
+// the recording asked for cannot be created (logged). A recording holds the
+// state of the saved-game slots as the game begins, and the saved game a
+// loaded game starts from (NULL: a new game).
+bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded = nullptr);
 void gameEnds();
 // A level's play returned `result`; `next` is the level the game goes on with.
 void levelEnded(int result, const char* next);

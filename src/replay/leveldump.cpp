@@ -28,6 +28,8 @@ void dumpPlayer(JsonLine& line, Player* player, int number) {
 	line.beginArray("ammo");
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
+	line.field("fireSpeed", player->getFireSpeed());
+	line.field("bird", player->birdNow());
 	if (avatar) {
 		line.field("items", avatar->getItems());
 		line.field("enemies", avatar->getEnemies());

@@ -32,6 +32,8 @@ void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
 	line.beginArray("ammo");
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
+	line.field("fireSpeed", player->getFireSpeed());
+	line.field("bird", player->birdNow());
 	line.field("number", number);
 	line.endObject();
 }
