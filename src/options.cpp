@@ -7,9 +7,9 @@
 #include <string.h>
 
 RunOptions::RunOptions()
-	: level(NULL), difficulty(1), load(NULL), loadSlot(-1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0), host(NULL), mode(M_COOP), join(NULL),
-	  port(0), controls(NULL) {}
+	: level(NULL), difficulty(1), load(NULL), loadSlot(-1), record(NULL), replay(NULL), timedemo(false), dump(NULL),
+	  snapCount(0), uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1),
+	  host(NULL), mode(M_COOP), join(NULL), port(0), controls(NULL) {}
 
 #ifndef QUILLBOX_VERSION
 #define QUILLBOX_VERSION "unknown"
@@ -30,6 +30,12 @@ const char* usageText() {
 		"  --fullscreen         play full screen (remembered)\n"
 		"  --scale=N            play in a window N times the game's size, 1-16\n"
 		"                       (remembered; normally the largest that fits the desktop)\n"
+		"  --aspect=on|off      on (default): the 320 x 200 picture shown 4:3, its pixels\n"
+		"                       6/5 as tall as wide as on the monitors it was drawn for;\n"
+		"                       off: square pixels (remembered)\n"
+		"  --acceleration=on|off  on: draw the display through the graphics hardware;\n"
+		"                       off (default): by the processor, cheapest without a GPU\n"
+		"                       (remembered)\n"
 		"  --uncapped           live frames as fast as the machine makes them\n"
 		"\n"
 		"Playing, recording, replaying:\n"
@@ -216,6 +222,15 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 				return false;
 			}
 			options.display = display;
+			continue;
+		} else if ((value = optionValue(argument, "--aspect")) || (value = optionValue(argument, "--acceleration"))) {
+			int& target = argument[3] == 's' ? options.aspect : options.acceleration;
+			int choice = !strcmp(value, "on") ? 1 : !strcmp(value, "off") ? 0 : -1;
+			if (target >= 0 || choice < 0) {
+				snprintf(error, size, "%s: on or off expected (once)", argument);
+				return false;
+			}
+			target = choice;
 			continue;
 		} else if ((value = optionValue(argument, "--scale"))) {
 			int scale = 0;

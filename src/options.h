@@ -18,6 +18,10 @@
 //   --window          in a window (remembered)
 //   --fullscreen      full screen (remembered)
 //   --scale=N         the window N times the game's size (remembered)
+//   --aspect=on|off   a 200-line picture shown 4:3 or with square pixels
+//                     (remembered)
+//   --acceleration=on|off  the display drawn through the graphics hardware
+//                     or by the processor (remembered)
 //   --help, --version print and end, before anything is set up
 //   --host=LEVEL      host a network game from that level file (the host's
 //   --mode=MODE       own player stands still): coop (default), battle,
@@ -52,6 +56,8 @@ struct RunOptions {
 	bool help, version;
 	int display; // OPTIONS_WINDOW, OPTIONS_FULLSCREEN, or -1: as remembered
 	int scale;   // 1..OPTIONS_MAX_SCALE; 0: as remembered
+	int aspect;  // 1 on, 0 off, -1: as remembered
+	int acceleration; // 1 on, 0 off, -1: as remembered
 	const char* host;  // the level file of --host
 	GameModeType mode; // of the hosted game
 	const char* join;  // the address of --join

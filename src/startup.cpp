@@ -146,6 +146,8 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
+	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
+	if (options && options->acceleration >= 0) video.setAccelerated(options->acceleration == 1);
 	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
 	if (options && options->scale) {
 		video.setScale(options->scale);
@@ -154,6 +156,13 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	}
 
 	canvas = NULL;
+	// How the display is drawn is decided before the video subsystem starts.
+	video.applyDrawingHints();
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+		logError("Could not start SDL", SDL_GetError());
+		freeStartupState();
+		return ERR_VIDEO;
+	}
 	SDL_ShowCursor(SDL_DISABLE);
 
 	if (!video.create(screenW, screenH)) {
@@ -161,6 +170,9 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 		freeStartupState();
 		return ERR_VIDEO;
 	}
+	// Without a display nothing is shown: frames are not presented at all.
+	char driver[32];
+	video.setPresenting(!SDL_VideoDriverName(driver, sizeof(driver)) || strcmp(driver, "dummy"));
 
 	SDL_WM_SetCaption("Quillbox", NULL);
 
@@ -195,6 +207,14 @@ void freeMain() {
 	freeStartupState();
 	video.release();
 	SDL_Quit();
+}
+
+void paceLiveFrames(bool uncapped) {
+	// No frame is made that the display cannot show; without a display the
+	// frames keep the network and the clock moving.
+	if (uncapped) setFrameCap(0);
+	else if (!video.isPresenting()) setFrameCap(FRAME_CAP_MS);
+	else setFrameRate(video.refreshRate() ? video.refreshRate() : FRAME_DEFAULT_RATE);
 }
 
 // The saved game of --load: a slot or a file. False (logged) when there is
@@ -452,7 +472,8 @@ int runMain(int argc, char** argv) {
 	int missing = checkDataFiles(argc, argv, options);
 	if (missing) return missing;
 
-	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+	// The video subsystem starts once the settings say how to draw.
+	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
 		logError("Could not start SDL", SDL_GetError());
 		return -1;
 	}
@@ -465,7 +486,7 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
-	setFrameCap(options.uncapped ? 0 : FRAME_CAP_MS);
+	paceLiveFrames(options.uncapped);
 	if (options.record) recordNextGame(options.record);
 	FrameDump dump;
 	if (options.dump && !dump.open(options.dump)) {

@@ -103,6 +103,15 @@ TEST(RunOptions, GoodCommandLines) {
 	EXPECT_EQ(parse({"--window"}).options.display, OPTIONS_WINDOW);
 	EXPECT_EQ(parse({}).options.display, -1);
 	EXPECT_EQ(parse({"--scale=16"}).options.scale, 16);
+	EXPECT_EQ(parse({"--aspect=on"}).options.aspect, 1);
+	EXPECT_EQ(parse({"--aspect=off"}).options.aspect, 0);
+	EXPECT_EQ(parse({}).options.aspect, -1);
+	Parsed drawing = parse({"--acceleration=on", "--aspect=off"});
+	ASSERT_TRUE(drawing.ok) << drawing.error;
+	EXPECT_EQ(drawing.options.acceleration, 1);
+	EXPECT_EQ(drawing.options.aspect, 0);
+	EXPECT_EQ(parse({"--acceleration=off"}).options.acceleration, 0);
+	EXPECT_EQ(parse({}).options.acceleration, -1);
 }
 
 TEST(RunOptions, BadCommandLinesNameTheOption) {
@@ -168,6 +177,11 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--scale=99999999999999"}, "--scale=9"},
 		{{"--scale=2", "--scale=3"}, "--scale=3"},
 		{{"--scale"}, "--scale: unknown option"},
+		{{"--aspect=yes"}, "--aspect=yes"},
+		{{"--aspect="}, "--aspect="},
+		{{"--aspect=on", "--aspect=off"}, "--aspect=off"},
+		{{"--acceleration=1"}, "--acceleration=1"},
+		{{"--acceleration=off", "--acceleration=off"}, "--acceleration=off: on or off expected (once)"},
 		{{"--help=1"}, "--help=1: unknown option"},
 	};
 	for (const Case& c : cases) {

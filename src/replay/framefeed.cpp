@@ -20,8 +20,8 @@ enum FeedMode {
 };
 
 // One program runs one feed: the state lives here as the clock's does.
-static unsigned int frameCap = 0;
-static unsigned int lastFrameTicks = 0;
+static unsigned int framePeriod = 0; // microseconds
+static unsigned long long nextFrameDue = 0; // microseconds of the clock
 
 static FeedMode mode = FEED_LIVE;
 static RecordingReader* reader = NULL;
@@ -47,11 +47,17 @@ static bool inGame = false;
 static int frames = 0;
 
 void setFrameCap(unsigned int ms) {
-	frameCap = ms;
+	framePeriod = ms * 1000;
+	nextFrameDue = 0;
 }
 
-unsigned int getFrameCap() {
-	return frameCap;
+void setFrameRate(unsigned int hz) {
+	framePeriod = hz ? 1000000 / hz : 0;
+	nextFrameDue = 0;
+}
+
+unsigned int getFramePeriod() {
+	return framePeriod;
 }
 
 void feedFromRecording(RecordingReader* recording, bool timedemo) {
@@ -84,7 +90,7 @@ void resetFrameFeed() {
 	watcher = NULL;
 	frames = 0;
 	replayFailed = false;
-	frameCap = 0;
+	setFrameCap(0);
 }
 
 bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) {
@@ -170,11 +176,18 @@ const char* getReplayError() {
 }
 
 static void waitForFrameCap() {
-	if (frameCap) {
-		unsigned int since = getTicks() - lastFrameTicks;
-		if (since < frameCap) delayTicks(frameCap - since);
+	if (!framePeriod) return;
+	unsigned long long now = getTicks() * 1000ULL;
+	// Further ahead than a frame only when the clock went back.
+	if (nextFrameDue > now + framePeriod) nextFrameDue = 0;
+	if (nextFrameDue > now) {
+		delayTicks((unsigned int)((nextFrameDue - now + 999) / 1000));
+		now = getTicks() * 1000ULL;
 	}
-	lastFrameTicks = getTicks();
+	// Half a frame late or more: the schedule starts again from now, so no
+	// two frames come closer than half a frame apart.
+	if ((now - nextFrameDue) * 2 >= framePeriod) nextFrameDue = now;
+	nextFrameDue += framePeriod;
 }
 
 // The recorded game's clock follows the real one in steps a recording can

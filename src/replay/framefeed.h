@@ -27,13 +27,19 @@ class FrameWatcher {
 
 // Where loop() stands once the game's clock reads this.
 #define FRAME_CLOCK_START 1000
-// Live play's default shortest frame.
+// Live play's shortest frame without a display to show it (a headless host).
 #define FRAME_CAP_MS 10
+// The refresh rate assumed of a display that does not tell its own.
+#define FRAME_DEFAULT_RATE 60
 
 // Live play: frames come no faster than one per `ms` milliseconds (0: as fast
-// as they are made). Waits go through delayTicks.
+// as they are made), or `hz` a second on average. Frames keep to that
+// schedule: a frame less than half a frame late is made up by the next one,
+// a later one starts the schedule again. Waits go through delayTicks.
 void setFrameCap(unsigned int ms);
-unsigned int getFrameCap();
+void setFrameRate(unsigned int hz);
+// The shortest frame in microseconds (0: uncapped).
+unsigned int getFramePeriod();
 
 // The next game is played from this recording (not owned; it must outlive
 // the game), paced to its times or, as a timedemo, as fast as possible.

@@ -222,6 +222,42 @@ TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 	EXPECT_EQ(getTicks(), before) << "uncapped";
 }
 
+// At a display's rate the frames keep to its schedule in whole milliseconds:
+// 60 a second, each 16 or 17 ms after the last; a frame a little late is made
+// up by the next, a stall starts the schedule again.
+TEST_F(FrameFeedTest, LiveFramesKeepToTheDisplaysRate) {
+	setFrameRate(60);
+	EXPECT_EQ(getFramePeriod(), 16666u);
+	loop(NORMAL_LOOP, NULL);
+	unsigned int start = getTicks();
+	for (int frame = 1; frame <= 60; frame++) {
+		unsigned int before = getTicks();
+		loop(NORMAL_LOOP, NULL);
+		unsigned int waited = getTicks() - before;
+		EXPECT_TRUE(waited == 16 || waited == 17) << "frame " << frame << ": " << waited;
+	}
+	EXPECT_EQ(getTicks() - start, 1000u);
+
+	// 5 ms late: the next frame comes 5 ms sooner.
+	unsigned int due = getTicks();
+	advanceTicks(16 + 5);
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_EQ(getTicks(), due + 21);
+	unsigned int before = getTicks();
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_LE(getTicks() - before, 13u);
+	EXPECT_GE(getTicks() - before, 11u);
+	// 12 ms late (more than half a frame): a whole frame from now.
+	advanceTicks(16 + 12);
+	loop(NORMAL_LOOP, NULL);
+	before = getTicks();
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_GE(getTicks() - before, 16u);
+	EXPECT_LE(getTicks() - before, 17u);
+	setFrameRate(0);
+	EXPECT_EQ(getFramePeriod(), 0u);
+}
+
 TEST_F(FrameFeedTest, FramesCountOnlyDuringAGameAndAClosedWindowIsNoFrame) {
 	loop(NORMAL_LOOP, NULL);
 	EXPECT_EQ(getFrameCount(), 0);
