@@ -138,11 +138,23 @@ TEST_F(HostRulesTest, TheNextLevelAndTheLevelsEndAreTheHostsLevelsToAllow) {
 	frames(3);
 	for (Level* level : levels) EXPECT_EQ(level->getStage(), LS_NORMAL);
 	EXPECT_EQ(refused(0), ++refusals);
+	// Nor after writing an exit into the host's level beside the player:
+	// play only ever clears a cell's event, so nothing else is taken.
+	int farX = EXIT_X + 20, farY = EXIT_Y;
+	peer->send({6, MSG_LEVEL_GRID, (unsigned char)farX, (unsigned char)farY, 2, 1});
+	peer->send(STAGE_END);
+	frames(3);
+	for (Level* level : levels) {
+		EXPECT_EQ(level->getStage(), LS_NORMAL);
+		EXPECT_EQ(level->getCell(farX, farY)->event, 0);
+	}
+	refusals += 2;
+	EXPECT_EQ(refused(0), refusals);
 	// At the exit it ends the level on every machine.
 	peer->send(stateAt(EXIT_X * 32 + 8, EXIT_Y * 32 + 16));
 	peer->send(STAGE_END);
-	frames(3);
-	for (Level* level : levels) EXPECT_EQ(level->getStage(), LS_END);
+	frames(5);
+	for (Level* level : levels) EXPECT_EQ(level->getStage(), LS_END) << (level == levels[0] ? "host" : "client");
 	EXPECT_EQ(refused(0), refusals);
 	// Said again, it is nothing new and nothing wrong.
 	peer->send(STAGE_END);
