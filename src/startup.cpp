@@ -15,6 +15,7 @@
 #include "game/saveslots.h"
 #include "level/panelfile.h"
 #include "menu/mainmenu.h"
+#include "menu/menufile.h"
 #include "menu/scoremenu.h"
 #include "options.h"
 #include "player/player.h"
@@ -131,6 +132,18 @@ static int loadFonts() {
 	return 0;
 }
 
+// What a game's pause menu opens (saving, loading, the setup) and its game
+// over are drawn in the menu's colours, also in a game started from the
+// command line, which never built the main menu. Without the menu file they
+// stay as they are: the main menu says what is missing when it is needed.
+static void loadMenuPalette() {
+	if (!fileExists("MENU.000")) return;
+	std::optional<ByteReader> file = openFile("MENU.000");
+	if (!file) return;
+	std::unique_ptr<MenuData> data(new MenuData);
+	if (readMenuData(*file, *data)) memcpy(menuPalette, data->menuPalette, sizeof(menuPalette));
+}
+
 int loadMain(int argc, char** argv, const RunOptions* options) {
 	firstPath = createSearchPaths(argc, argv);
 	forgetSettingsDirectory();
@@ -188,6 +201,8 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 		freeStartupState();
 		return result;
 	}
+
+	loadMenuPalette();
 
 	globalTicks = getTicks() - 20;
 	fillSinLut();

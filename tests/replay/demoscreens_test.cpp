@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -147,6 +148,31 @@ TEST_F(DemoScreens, TheCastleCountersAndTallyRead) {
 	}
 	EXPECT_EQ(0, black);
 	EXPECT_GT(digits, 5);
+}
+
+// A game started from the command line has not been through the main menu,
+// yet what its pause menu opens is drawn in the menu's colours: the slot
+// list's text is seen, not black on black.
+TEST_F(DemoScreens, ThePauseMenusSlotListIsSeenInAGameFromTheCommandLine) {
+	std::ofstream recording("run.txt");
+	recording << "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n";
+	// The level, Escape for the pause menu, down to "save game", Enter.
+	const struct {
+		int frames;
+		const char* held;
+	} steps[] = {{300, "0000"}, {2, "0200"}, {5, "0000"}, {2, "0002"}, {5, "0000"}, {2, "0100"}, {20, "0000"}};
+	for (const auto& step : steps)
+		for (int i = 0; i < step.frames; i++) recording << "20 " << step.held << "\n";
+	recording.close();
+	ASSERT_EQ(0, run({"--replay=run.txt", "--snap=335"}));
+	Image shot = readPng("snap-335.png");
+	ASSERT_EQ(200, shot.height);
+	std::set<unsigned char> used;
+	for (int y = 0; y < shot.height; y++)
+		for (int x = 0; x < shot.width; x++) used.insert(shot.at(x, y));
+	int brightest = 0;
+	for (unsigned char index : used) brightest = std::max(brightest, luminance(shot.palette[index]));
+	EXPECT_GT(brightest, 100) << "the slot list is black on black";
 }
 
 }  // namespace
