@@ -10,6 +10,8 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficulty)
 	: Game(), sock(-1), modeType(newMode), levelData(NULL), levelSize(0) {
@@ -22,6 +24,14 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 	}
 	sock = net ? net->host() : ERR_SOCKET;
 	if (sock < 0) throw sock;
+	int port = net->boundPort(sock);
+	// Without it the game is only found by its address.
+	if (port > 0 && !responder.open(port)) log("Could not answer game discovery on UDP port", port);
+	announcement.port = (unsigned short)(port > 0 ? port : 0);
+	announcement.instance = ((unsigned int)getpid() * 2654435761u) ^ (unsigned int)time(NULL) ^ (unsigned int)port;
+	char hostName[256] = "";
+	if (gethostname(hostName, sizeof(hostName) - 1)) hostName[0] = 0;
+	copyString(announcement.hostName, hostName, sizeof(announcement.hostName));
 	addPlayer()->init(characterName, characterCols, 0);
 	difficulty = gameDifficulty;
 	mode = createMode(newMode);
@@ -46,6 +56,7 @@ void ServerGame::closeAll() {
 	}
 	if (sock >= 0) net->close(sock);
 	sock = -1;
+	responder.close();
 	delete[] levelData;
 	levelData = NULL;
 	levelSize = 0;
@@ -310,7 +321,18 @@ void ServerGame::dropClient(int slot) {
 	fflush(stdout);
 }
 
+void ServerGame::announce() {
+	if (!responder.isOpen()) return;
+	announcement.mode = (unsigned char)modeType;
+	announcement.players = (unsigned char)getPlayerCount();
+	announcement.maxPlayers = NET_MAX_PLAYERS;
+	copyString(announcement.level, levelFile ? levelFile : "", sizeof(announcement.level));
+	// The program's clock: the level's restarts with every level.
+	responder.poll(globalTicks, announcement);
+}
+
 int ServerGame::step(unsigned int ticks) {
+	announce();
 	bool check = ticks >= checkTime;
 	for (int i = 0; i < NET_SLOTS; i++) {
 		if (clientStatus[i] >= 0) sendChunk(i);

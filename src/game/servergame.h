@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/protocol.h"
 #include "io/connection.h"
+#include "io/discovery.h"
 
 #include <memory>
 
@@ -37,8 +38,13 @@ class ServerGame : public Game {
 		unsigned char* levelData; // owned; NULL without a level
 		int levelSize;
 		unsigned char message[MESSAGE_MAX];
+		// Answers the browsers of the local network on the UDP port of the
+		// same number.
+		DiscoveryResponder responder;
+		GameAnnouncement announcement;
 
 		void closeAll();
+		void announce();
 		int playerNumber(const Player* player);
 		MessageLimits limits();
 		// To every connected client but `except` (-1: none).
@@ -75,6 +81,7 @@ class ServerGame : public Game {
 		int getConnectedCount() const;
 		const unsigned char* getLevelData() const { return levelData; }
 		int getLevelSize() const { return levelSize; }
+		const DiscoveryResponder& getResponder() const { return responder; }
 };
 
 #endif
