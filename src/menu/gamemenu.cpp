@@ -5,12 +5,15 @@
 #include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
+#include "io/discovery.h"
+#include "io/network.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "loop.h"
 #include "util.h"
 
+#include <stdio.h>
 #include <string.h>
 
 GameMenu::GameMenu(const MenuData& data) : difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
@@ -217,18 +220,72 @@ int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
 	return finishGame(this, game);
 }
 
-int GameMenu::joinGame() {
-	int result = textInput("ip address:", netAddress);
-	if (result < 0) return result;
-
+int GameMenu::joinAddress(char* address) {
 	std::unique_ptr<Game> game;
-	result = createClientGame(netAddress, game);
+	int result = createClientGame(address, game);
 	if (result) {
 		const char* text = joinFailureText(result);
 		if (text && message(text) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
 	return finishGame(this, game);
+}
+
+// One line of the list: host, level, mode, players and round-trip time.
+static void describeGame(const FoundGame& found, char* line, size_t size) {
+	static const char* modes[] = {"single", "coop", "battle", "teams", "race"};
+	const GameAnnouncement& game = found.game;
+	snprintf(line, size, "%.10s %.12s %s %d/%d %dms", game.hostName, game.level, game.mode < 5 ? modes[game.mode] : "?",
+		game.players, game.maxPlayers, found.rtt > 9999 ? 9999 : found.rtt);
+	// The menu font has capitals only as lower case.
+	for (char* c = line; *c; c++)
+		if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
+}
+
+int GameMenu::joinGame() {
+	DiscoveryBrowser browser;
+	browser.open(net ? net->getPort() : NET_PORT, net && net->lanDiscovery());
+	int chosen = 0, first = 0;
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+		browser.step(globalTicks);
+		int games = browser.getCount();
+		// The last entry types an address.
+		int entries = games + 1;
+		if (chosen >= entries) chosen = entries - 1;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		fontmn2->showString(games ? "games found:" : "looking for games...", canvasW >> 3, 16);
+		int rows = (canvasH - 72) / 16;
+		if (rows < 1) rows = 1;
+		if (chosen < first) first = chosen;
+		if (chosen >= first + rows) first = chosen - rows + 1;
+		for (int i = first; i < entries && i < first + rows; i++) {
+			char line[96];
+			if (i < games) describeGame(*browser.getGame(i), line, sizeof(line));
+			else copyString(line, "enter address", sizeof(line));
+			if (i == chosen) highlightMenuFont();
+			fontmn2->showString(line, canvasW >> 3, 40 + ((i - first) << 4));
+			if (i == chosen) fontmn2->restorePalette();
+		}
+
+		if (controls.release(CTRL_UP)) chosen = (chosen + entries - 1) % entries;
+		if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % entries;
+		if (!controls.release(CTRL_ENTER)) continue;
+		playSound(MENU_CONFIRM_SOUND);
+		if (chosen < games) {
+			char address[sizeof(browser.getGame(chosen)->address)];
+			copyString(address, browser.getGame(chosen)->address, sizeof(address));
+			return joinAddress(address);
+		}
+		int result = textInput("address:", netAddress);
+		if (result == ERR_QUIT) return ERR_QUIT;
+		// Escape goes back to the list.
+		if (result < 0) continue;
+		return joinAddress(netAddress);
+	}
 }
 
 int GameMenu::loadGame() {
