@@ -8,7 +8,7 @@
 
 RunOptions::RunOptions()
 	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0), host(NULL), mode(M_COOP), join(NULL),
+	  uncapped(false), help(false), version(false), display(-1), scale(0), host(NULL), mode(M_COOP), join(NULL), listGames(false),
 	  port(0) {}
 
 #ifndef QUILLBOX_VERSION
@@ -45,8 +45,11 @@ const char* usageText() {
 		"  --host=LEVEL         host a game from that level file; the host's own player\n"
 		"                       stands still (works headless); ends on SIGINT or SIGTERM\n"
 		"  --mode=MODE          with --host: coop (default), battle, teambattle or race\n"
-		"  --join=ADDRESS       join the game of the server at that IPv4 address\n"
-		"  --port=N             with --host or --join: another TCP port\n"
+		"  --join=HOST[:PORT]   join the game of the server at that IPv4 or IPv6 address\n"
+		"                       or host name (IPv6 with a port: [ADDRESS]:PORT)\n"
+		"  --list-games         print the games found on the local network, then end\n"
+		"                       (tab-separated: address, host, level, mode, players, ms)\n"
+		"  --port=N             with --host, --join or --list-games: another port\n"
 		"\n"
 		"  --help               show this text and end\n"
 		"  --version            show the version and end\n"
@@ -59,7 +62,7 @@ const char* usageText() {
 }
 
 // The longest address text --join takes.
-#define OPTIONS_MAX_ADDRESS 64
+#define OPTIONS_MAX_ADDRESS 270
 
 static bool parseMode(const char* text, GameModeType& mode) {
 	static const struct {
@@ -143,7 +146,7 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 				return false;
 			}
 			if (!*value || strlen(value) > OPTIONS_MAX_ADDRESS) {
-				snprintf(error, size, "%s: an IPv4 address is expected", argument);
+				snprintf(error, size, "%s: a host name or address is expected", argument);
 				return false;
 			}
 			options.join = value;
@@ -184,6 +187,9 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 				return false;
 			}
 			snapGiven = true;
+			continue;
+		} else if (!strcmp(argument, "--list-games")) {
+			options.listGames = true;
 			continue;
 		} else if (!strcmp(argument, "--uncapped")) {
 			options.uncapped = true;
@@ -229,6 +235,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 	}
 
 	int games = (options.level != NULL) + (options.replay != NULL) + (options.host != NULL) + (options.join != NULL);
+	if (options.listGames && games) {
+		snprintf(error, size, "--list-games cannot be used with a game option");
+		return false;
+	}
 	if (games > 1 && (options.host || options.join)) {
 		snprintf(error, size, "--host and --join cannot be used with each other, --level, --replay or --timedemo");
 		return false;
@@ -237,8 +247,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--mode needs --host");
 		return false;
 	}
-	if (options.port && !options.network()) {
-		snprintf(error, size, "--port needs --host or --join");
+	if (options.port && !options.network() && !options.listGames) {
+		snprintf(error, size, "--port needs --host, --join or --list-games");
 		return false;
 	}
 	if (options.record && options.network()) {
