@@ -8,6 +8,7 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevelfile.h"
 #include "loop.h"
 #include "clock.h"
 #include "player/player.h"
@@ -154,6 +155,11 @@ void ClientGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 	server.queue(message, length);
 }
 
+LevelType ClientGame::levelTypeOf(const char* fileName) {
+	if (!fileName || strcmp(fileName, DOWNLOADED_LEVEL)) return Game::levelTypeOf(fileName);
+	return isNvxLevelData(download.get(), downloadSize) ? LT_NVXLEVEL : LT_LEVEL;
+}
+
 MessageLimits ClientGame::limits() {
 	return MessageLimits::forLevel(maxPlayers, getCurrentLevel());
 }
@@ -217,7 +223,7 @@ void ClientGame::handleJoin(const unsigned char* data, int length) {
 		Player* player = addPlayer();
 		if (!player) break;
 		player->init(join.name, join.cols, join.team);
-		resetPlayer(player, getCurrentLevel(), LT_LEVEL, NULL);
+		resetPlayer(player, getCurrentLevel(), currentLevelType(), NULL);
 		printf("Player %d joined team %d.\n", getPlayerCount() - 1, join.team);
 	}
 	fflush(stdout);

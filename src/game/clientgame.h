@@ -67,6 +67,8 @@ class ClientGame : public Game {
 		// an error code.
 		int setLevel(char* fileName) override;
 		void send(const unsigned char* data, int length) override;
+		// The downloaded level is known by its content.
+		LevelType levelTypeOf(const char* fileName) override;
 		int step(unsigned int ticks) override;
 		void score(unsigned char team) override;
 		void setCheckpoint(unsigned char gridX, unsigned char gridY) override;

@@ -59,8 +59,9 @@ class Game {
 		// One bonus stage: 1 won, another positive result lost (played
 		// again), 0 back to the menu, or an error code.
 		virtual int playBonusStage(char* fileName);
-		// The same for a second-format level (network games refuse them).
+		// The same for a second-format level.
 		virtual int playNvxLevel(char* fileName, bool checkpoint);
+
 
 	public:
 		// A single-player game: one player record, the local player.
@@ -73,6 +74,11 @@ class Game {
 		int play();
 
 		virtual int setLevel(char* fileName);
+		// What kind of level a level file holds, by its name (a client knows
+		// a downloaded level by its content).
+		virtual LevelType levelTypeOf(const char* fileName);
+		// The kind of the level being played (LT_LEVEL between levels).
+		LevelType currentLevelType();
 		// Sends a message of `length` bytes to the other machines (nothing in
 		// single player).
 		virtual void send(const unsigned char* message, int length);

@@ -71,6 +71,7 @@ struct MessageLimits {
 	int events;
 	int anims;        // animation numbers of a primary level
 	int animSets;     // animation sets of a second-format level (0: none)
+	int energy;       // the most a player's avatar has
 
 	MessageLimits();
 	// The tables of the level being played (a primary level or a bonus

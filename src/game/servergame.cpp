@@ -5,6 +5,7 @@
 #include "io/file.h"
 #include "io/network.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -125,9 +126,11 @@ int ServerGame::setLevel(char* fileName) {
 	Game::setLevel(fileName);
 
 	// The three characters after the last byte 3 that lies at least six
-	// bytes before the end become the file name's last three.
+	// bytes before the end become the file name's last three. Not in a
+	// second-format level: those bytes lie inside its compressed streams,
+	// which the patch would break.
 	int nameLength = (int)strlen(fileName);
-	if (nameLength >= 3) {
+	if (nameLength >= 3 && !isNvxLevelData(levelData, levelSize)) {
 		for (int i = levelSize - 6; i >= 0; i--) {
 			if (levelData[i] == 3) {
 				memcpy(levelData + i + 1, fileName + nameLength - 3, 3);
@@ -192,7 +195,7 @@ void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 		int number = getPlayerCount() - 1;
 		printf("Player %d (client %d) joined the game.\n", number, slot);
 		player->init(join.name, join.cols, team);
-		resetPlayer(player, getCurrentLevel(), LT_LEVEL, NULL);
+		resetPlayer(player, getCurrentLevel(), currentLevelType(), NULL);
 		printf("Player %d joined team %d.\n", number, team);
 		fflush(stdout);
 		clientPlayer[slot] = player;
