@@ -262,7 +262,11 @@ static int runNetworkGame(const RunOptions& options) {
 		delete[] levelName;
 		if (result) {
 			if (result == ERR_QUIT) return 0;
-			logError("COULD NOT CREATE SERVER", options.host);
+			char line[64];
+			copyString(line, hostFailureText(result), sizeof(line));
+			for (char* c = line; *c; c++)
+				if (*c == '\n') *c = ' ';
+			logError(line, options.host);
 			return 1;
 		}
 		printf("Hosting %s on port %d.\n", options.host, net->getPort());

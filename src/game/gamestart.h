@@ -24,6 +24,13 @@ int createClientGame(char* address, std::unique_ptr<Game>& out);
 // for Escape and a closed window).
 const char* joinFailureText(int code);
 
+// What the user is told when hosting failed with the code.
+const char* hostFailureText(int code);
+// What the user is told when a game ended with the code (NULL: nothing);
+// `levelFile` is the level it was playing, `network` whether it was a
+// network game.
+const char* gameFailureText(int code, const char* levelFile, bool network);
+
 // Plays the game, then destroys it (`game` is empty afterwards). Returns what
 // play returned.
 int playGame(std::unique_ptr<Game>& game);

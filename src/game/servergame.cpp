@@ -1,6 +1,7 @@
 #include "game/servergame.h"
 
 #include "game/gamemode.h"
+#include "game/levelname.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/network.h"
@@ -102,6 +103,11 @@ int ServerGame::setLevel(char* fileName) {
 		return 0;
 	}
 
+	if (isBonusMapName(fileName)) {
+		log("Bonus stages cannot be played in a network game", fileName);
+		Game::setLevel(NULL);
+		return ERR_LEVEL_KIND;
+	}
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) {
 		Game::setLevel(NULL);
@@ -113,7 +119,7 @@ int ServerGame::setLevel(char* fileName) {
 		// corrupt file.
 		log("Level file too large to send to clients", fileName);
 		Game::setLevel(NULL);
-		return ERR_FILE;
+		return ERR_LEVEL_SIZE;
 	}
 	const unsigned char* bytes = size ? file->viewBlock(size) : NULL;
 	if (size && !bytes) {

@@ -16,6 +16,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 GameMenu::GameMenu(const MenuData& data) : difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
 	memcpy(menuPalette, data.menuPalette, sizeof(menuPalette));
 	memcpy(palette, data.episodePalette, sizeof(palette));
@@ -203,8 +205,11 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 
 // Plays the game that was just made (and ends it) and reports a missing file.
 static int finishGame(Menu* menu, std::unique_ptr<Game>& game) {
-	int result = playGame(game);
-	if (result == ERR_FILE && menu->message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
+	int result = game ? game->play() : 0;
+	const char* text = game ? gameFailureText(result, game->getLevelFile(), game->isMultiplayer()) : NULL;
+	std::string shown = text ? text : "";
+	game.reset();
+	if (text && menu->message(shown.c_str()) == ERR_QUIT) return ERR_QUIT;
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }
 
@@ -214,7 +219,7 @@ int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
 	if (result) {
 		// A closed window is passed on without a message nobody would see.
 		if (result == ERR_QUIT) return ERR_QUIT;
-		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : "COULD NOT CREATE SERVER") == ERR_QUIT) return ERR_QUIT;
+		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : hostFailureText(result)) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
 	return finishGame(this, game);
