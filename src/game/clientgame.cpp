@@ -20,7 +20,7 @@
 ClientGame::ClientGame(char* address)
 	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
-	  downloading(false), downloaded(false), finished(false) {
+	  downloading(false), downloaded(false), finished(false), lastHeard(globalTicks) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
 	int result = connect(address);
@@ -34,7 +34,7 @@ ClientGame::ClientGame(const GameInfo& info)
 	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
 	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
 	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
-	  finished(false) {
+	  finished(false), lastHeard(globalTicks) {
 	multiplayer = true;
 	difficulty = info.difficulty;
 	mode = createMode(modeType);
@@ -93,6 +93,7 @@ int ClientGame::connect(const char* address) {
 	int sock = net ? net->join(address) : ERR_SOCKET;
 	if (sock < 0) return sock;
 	server.open(sock);
+	lastHeard = globalTicks;
 
 	int result = waitGreeting();
 	if (result < 0) return result;
@@ -294,12 +295,15 @@ int ClientGame::step(unsigned int ticks) {
 		if (length < 2) continue;
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
+		lastHeard = globalTicks;
 		int result = handle(copy, length);
 		if (result < 0) return result;
 	}
 
 	if (ticks >= checkTime) {
-		if (server.isLost() || !net->isConnected(server.getSocket())) {
+		bool silent = globalTicks - lastHeard > NET_SILENCE_MS;
+		if (silent) printf("Nothing heard from the server for %u ms.\n", globalTicks - lastHeard);
+		if (silent || server.isLost() || !net->isConnected(server.getSocket())) {
 			// Whatever part of a level had come is never played.
 			downloading = false;
 			return ERR_DISCONNECTED;

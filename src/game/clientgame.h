@@ -36,6 +36,7 @@ class ClientGame : public Game {
 		bool downloading;
 		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
 		bool finished;   // the server has no further level
+		unsigned int lastHeard; // globalTicks of the server's last message
 		unsigned char message[MESSAGE_MAX];
 
 		int connect(const char* address);

@@ -22,6 +22,7 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 		clientStatus[i] = SLOT_FREE;
 		clientPlayer[i] = NULL;
 		flushTicks[i] = 0;
+		lastHeard[i] = 0;
 		clients[i].reset(new Connection(SERVER_QUEUE));
 	}
 	sock = net ? net->host() : ERR_SOCKET;
@@ -188,6 +189,8 @@ void ServerGame::sendChunk(int slot) {
 	int length = encodeLevelChunk(message, offset, levelData ? levelData + offset : NULL, size);
 	if (!client.queue(message, length)) return;
 	clientStatus[slot] = size ? offset + size : SLOT_PLAYING;
+	// Nothing is read during a download: the silence counts from its end.
+	if (!size) lastHeard[slot] = globalTicks;
 }
 
 void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
@@ -273,6 +276,7 @@ void ServerGame::receiveFrom(int slot) {
 		// The message is copied before anything may queue more input.
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
+		lastHeard[slot] = globalTicks;
 		handle(slot, copy, length);
 	}
 }
@@ -287,6 +291,7 @@ void ServerGame::acceptClient(int slot, unsigned int ticks) {
 	flushTicks[slot] = ticks - (unsigned int)(slot * SERVER_FLUSH_MS / NET_SLOTS);
 	clientPlayer[slot] = NULL;
 	clientStatus[slot] = 0;
+	lastHeard[slot] = globalTicks;
 
 	GameInfo info;
 	info.version = PROTOCOL_VERSION;
@@ -351,6 +356,10 @@ int ServerGame::step(unsigned int ticks) {
 		if (clientStatus[i] == SLOT_FREE) {
 			if (levelData) acceptClient(i, ticks);
 		} else if (clients[i]->isLost() || !net->isConnected(clients[i]->getSocket())) {
+			dropClient(i);
+		} else if (clientPlayer[i] && clientStatus[i] == SLOT_PLAYING && globalTicks - lastHeard[i] > NET_SILENCE_MS) {
+			// A player's machine sends its state many times a second.
+			printf("Client %d sent nothing for %u ms.\n", i, globalTicks - lastHeard[i]);
 			dropClient(i);
 		}
 	}

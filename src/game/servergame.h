@@ -35,6 +35,7 @@ class ServerGame : public Game {
 		Player* clientPlayer[NET_SLOTS]; // follows its record when players renumber
 		std::unique_ptr<Connection> clients[NET_SLOTS];
 		unsigned int flushTicks[NET_SLOTS]; // of the slot's last flush
+		unsigned int lastHeard[NET_SLOTS];  // globalTicks of the slot's last message
 		unsigned char* levelData; // owned; NULL without a level
 		int levelSize;
 		unsigned char message[MESSAGE_MAX];

@@ -327,3 +327,41 @@ TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetGameTest, APeerHeardNothingFromForFiveSecondsIsGone) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	frames(20);
+	ASSERT_EQ(server->getPlayerCount(), 2);
+	auto tick = [] {
+		advanceTicks(10);
+		globalTicks = getTicks();
+	};
+	// The server stops (a broken link says nothing): the client gives up
+	// at the first check after five seconds of silence.
+	unsigned int start = globalTicks;
+	int result = 0;
+	for (int i = 0; i < 1000 && !result; i++) {
+		tick();
+		result = client->step(globalTicks);
+	}
+	EXPECT_EQ(result, ERR_DISCONNECTED);
+	EXPECT_GE(globalTicks - start, (unsigned int)NET_SILENCE_MS);
+	EXPECT_LE(globalTicks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
+
+	// Now the client is silent: the server reads what it had sent, then
+	// drops its player five seconds later.
+	start = globalTicks;
+	for (int i = 0; i < 1000 && server->getPlayerCount() == 2; i++) {
+		tick();
+		server->step(globalTicks);
+	}
+	EXPECT_EQ(server->getPlayerCount(), 1);
+	EXPECT_GE(globalTicks - start, (unsigned int)NET_SILENCE_MS);
+	EXPECT_LE(globalTicks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
+}
+
+}  // namespace
