@@ -4,7 +4,8 @@
 # the demo data), once in a debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (which also replays the checked-in fuzz corpus);
 # then the fuzz targets run for half a minute each. A test that hangs fails
-# after five minutes.
+# after five minutes. The optimised build also runs the network laboratory
+# (tests/netlab: namespaces, about a minute and a half; skipped without root).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test
@@ -15,7 +16,8 @@ TEST_TIMEOUT=300
 
 ./scripts/check-banned-calls.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_WERROR=ON -DQUILLBOX_TESTS=ON -DQUILLBOX_BENCH=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_WERROR=ON -DQUILLBOX_TESTS=ON -DQUILLBOX_BENCH=ON \
+	-DQUILLBOX_NETLAB=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure --timeout "$TEST_TIMEOUT" -j "$JOBS"
 
