@@ -30,11 +30,18 @@ int BaseLevel::play() {
 	return result;
 }
 
-void BaseLevel::beginPlay() {
+void BaseLevel::startClock() {
+	// The clock reads 16 while the first frame is built, so the first step
+	// comes with that frame and lasts as long as it did. A first frame that
+	// comes early leaves the clock at 16 (timeCalcs never runs it backwards).
 	ticks = LEVEL_PLAY_START_TICKS;
-	tickOffset = globalTicks - ticks;
+	tickOffset = globalTicks;
 	prevTicks = ticks;
 	prevStepTicks = 0;
+}
+
+void BaseLevel::beginPlay() {
+	startClock();
 	menu = message = false;
 	option = 0;
 	returnTime = 0;

@@ -83,6 +83,9 @@ class BaseLevel {
 		int option;
 		unsigned int returnTime;
 
+		// The level clock at its start: 16 ms of level time, the first step
+		// due with the first frame.
+		void startClock();
 		void timeCalcs();
 		// Per-frame housekeeping of a play loop: 1 to go on, 0 to leave for
 		// the menu, ERR_QUIT, or an error code of the network game.

@@ -12,8 +12,6 @@
 
 #include <string.h>
 
-// The level clock's value when the demo begins.
-#define DEMO_START_TICKS 16
 #define DEMO_MAX_DIFFICULTY 3
 
 // Any control ends the demo but the statistics and pause keys (the demo has
@@ -60,10 +58,7 @@ int DemoLevel::play() {
 }
 
 void DemoLevel::beginDemo() {
-	ticks = DEMO_START_TICKS;
-	tickOffset = globalTicks - ticks;
-	prevTicks = ticks;
-	prevStepTicks = 0;
+	startClock();
 	paused = false;
 	viewH = defaultViewHeight();
 	if (game) game->setCurrentLevel(this);

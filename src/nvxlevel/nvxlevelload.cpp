@@ -184,7 +184,12 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	endTime = (unsigned int)(5 - difficulty) * 120000;
 
 	if (panelBigFont) panelBigFont->mapPalette(0, 32, 64, 8);
-	if (panelSmallFont) panelSmallFont->mapPalette(75, 5, 64, 8);
+	if (panelSmallFont) {
+		panelSmallFont->mapPalette(75, 5, 64, 8);
+		// Drawn over the level, not the panel's black wells: its black is
+		// see-through.
+		panelSmallFont->setSeeThrough(0);
+	}
 	return 0;
 }
 

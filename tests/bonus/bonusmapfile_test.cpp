@@ -5,6 +5,7 @@
 #include "bonusfixture.h"
 
 #include "harness/damage.h"
+#include "io/gfx/fontfile.h"
 
 #include <string.h>
 
@@ -132,8 +133,17 @@ TEST_F(BonusFiles, DamagedCopiesOfTheDemoFilesNeverReadOutsideThem) {
 				std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
 				read = readBonusTileSet(file, *tiles);
 			} else {
+				// The sprite records, then the font after them.
 				std::vector<BonusSpriteRecord> sprites;
 				read = readBonusSprites(file, sprites);
+				EXPECT_EQ(read, !file.isDamaged()) << name;
+				ByteReader fontFile = open(copy);
+				SpriteFontData font;
+				bool fontRead = readSpriteFont(fontFile, true, font);
+				EXPECT_EQ(fontRead, !fontFile.isDamaged()) << name;
+				read = read && fontRead;
+				refused += !read;
+				continue;
 			}
 			refused += !read;
 			EXPECT_EQ(read, !file.isDamaged()) << name;

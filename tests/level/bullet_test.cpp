@@ -281,7 +281,7 @@ TEST_F(BulletTest, ALongListIsSteppedDrawnAndFreedWithoutDeepRecursion) {
 	level.reset();
 }
 
-#ifdef SHOTS_WITH_EVENTS
+
 // Enemy 1 of strength 3 in cell (10, 9): its body is x 320-352, y 288-320.
 class BulletEventTest : public BulletTest {
 	protected:
@@ -399,7 +399,6 @@ TEST_F(BulletEventTest, EnemyShotsStartFromTheOtherFacingsShootPoint) {
 	EXPECT_EQ(255, none->getType());
 	EXPECT_EQ(0, none->getXSpeed());
 }
-#endif
 
 TEST_F(BulletTest, ALeavingPlayersBulletsLoseTheirSource) {
 	ASSERT_TRUE(load(4, 10));

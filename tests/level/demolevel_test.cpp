@@ -13,6 +13,8 @@
 #include "io/gfx/font.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
+#include "replay/jsonline.h"
+#include "replay/leveldump.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
@@ -21,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <vector>
 
@@ -137,8 +141,9 @@ TEST_F(DemoTest, EachStepTakesTheByteOfItsOwnTime) {
 	std::unique_ptr<TestDemo> demo;
 	makeDemo(demo);
 	demo->beginDemo();
-	// Frames of 40 ms: steps at 16, 32, 48 ... whatever the frame times.
-	ASSERT_FALSE(demoFrame(demo.get(), 40));
+	// A first frame of 56 ms, then frames of 40 ms: steps at 16, 32, 48 ...
+	// whatever the frame times.
+	ASSERT_FALSE(demoFrame(demo.get(), 56));
 	EXPECT_EQ(48u, demo->prevStepTicks);
 	for (int i = 0; i < 3; i++) ASSERT_FALSE(demoFrame(demo.get(), 40));
 	// The frame at 176 ms stepped at 176: byte 1.
@@ -155,6 +160,50 @@ TEST_F(DemoTest, EachStepTakesTheByteOfItsOwnTime) {
 	// A slow frame is several steps, each 16 ms.
 	ASSERT_FALSE(demoFrame(demo.get(), 70));
 	EXPECT_EQ(256u, demo->prevStepTicks);
+}
+
+// What the dump tells of the demo: the level clock and the player's speed.
+void dumpedClockAndSpeed(DemoLevel* demo, Game* session, long long& ticks, long long& dx) {
+	LevelDump dump(demo->getLevelFile(), demo, session);
+	char* text = NULL;
+	size_t size = 0;
+	FILE* stream = open_memstream(&text, &size);
+	{
+		JsonLine line(stream);
+		dump.dump(line);
+	}
+	fclose(stream);
+	std::string out(text, size);
+	free(text);
+	size_t at = out.find("\"ticks\":");
+	ticks = at == std::string::npos ? -1 : atoll(out.c_str() + at + 8);
+	at = out.find("\"dx\":", out.find("\"players\""));
+	dx = at == std::string::npos ? -1 : atoll(out.c_str() + at + 5);
+}
+
+TEST_F(DemoTest, TheFirstStepIsAtSixteenWithTheFirstFrame) {
+	// Walking right from rest: each 16 ms step adds 500 x 16 to the speed.
+	// Frames of 20 ms step at 16, 32, 48, then twice (64 and 80).
+	struct Case {
+		unsigned int frameMs;
+		long long ticks[4], dx[4];
+	} cases[] = {
+		{16, {16, 32, 48, 64}, {8000, 16000, 24000, 32000}},
+		{20, {20, 40, 60, 80}, {8000, 16000, 24000, 40000}},
+	};
+	writeMacro(std::vector<unsigned char>(8, MACRO_RIGHT));
+	for (const Case& c : cases) {
+		std::unique_ptr<TestDemo> demo;
+		makeDemo(demo);
+		demo->beginDemo();
+		for (int f = 0; f < 4; f++) {
+			ASSERT_FALSE(demoFrame(demo.get(), c.frameMs));
+			long long ticks, dx;
+			dumpedClockAndSpeed(demo.get(), session.get(), ticks, dx);
+			EXPECT_EQ(c.ticks[f], ticks) << c.frameMs << " ms, frame " << f;
+			EXPECT_EQ(c.dx[f], dx) << c.frameMs << " ms, frame " << f;
+		}
+	}
 }
 
 TEST_F(DemoTest, TheEndMarkerEndsTheDemoAtItsStep) {

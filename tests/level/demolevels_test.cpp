@@ -5,6 +5,7 @@
 
 #include "quillbox-data/demo/demo.h"
 
+#include "clock.h"
 #include "game/game.h"
 #include "globals.h"
 #include "io/file.h"
@@ -464,3 +465,50 @@ TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {
 }
 
 } // namespace
+
+namespace {
+
+// After a death past a checkpoint the player comes back there: standing
+// still for three seconds, nothing hurts him at once.
+class CheckpointLevel : public Level {
+	public:
+		explicit CheckpointLevel(Game* session) : Level(session) {}
+		using Level::playFrame;
+};
+
+TEST_F(DemoLevels, ComingBackAtACheckpointIsSafe) {
+	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
+		SCOPED_TRACE(name);
+		for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
+			Game session((char*)name, difficulty);
+			std::unique_ptr<CheckpointLevel> level(new CheckpointLevel(&session));
+			ASSERT_EQ(0, level->load((char*)name, difficulty, false));
+			int column = -1, row = -1;
+			for (int r = 0; r < 64 && column < 0; r++) {
+				for (int c = 0; c < 256; c++) {
+					int event = level->getCell(c, r)->event;
+					if (event && event <= 120 && level->getEventSet(event)[10] == 10) {
+						column = c;
+						row = r;
+						break;
+					}
+				}
+			}
+			ASSERT_GE(column, 0) << "no checkpoint";
+			session.setCheckpoint((unsigned char)column, (unsigned char)row);
+			session.resetPlayer(session.getLocalPlayer(), level.get(), LT_LEVEL, level->getPlayerAnims());
+			LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+			ASSERT_TRUE(avatar);
+			int energy = avatar->getEnergy();
+			for (int frame = 0; frame < 190; frame++) {
+				advanceTicks(16);
+				int result = 0;
+				ASSERT_FALSE(level->playFrame(result));
+				ASSERT_EQ(energy, avatar->getEnergy()) << "hurt " << frame * 16 << " ms after coming back, difficulty "
+					<< (int)difficulty << ", at " << FTOI(avatar->getX()) << "," << FTOI(avatar->getY());
+			}
+		}
+	}
+}
+
+}  // namespace

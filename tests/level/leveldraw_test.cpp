@@ -18,10 +18,12 @@ class LevelDrawTest : public LevelPlayTest {
 			memset(world->tiles.pixels.data(), TILE_KEY, TILE_BYTES);
 			world->level->waterLevel = 1500;
 		}
-		// Frames of 16 ms with the avatar standing at a grid cell.
+		// Frames of 16 ms with the avatar put at a grid cell. Two: the first
+		// frame's view has had no time to follow a moving avatar.
 		void showAt(unsigned char column, unsigned char row) {
 			local()->reset(column, row);
 			play->beginPlay();
+			ASSERT_FALSE(frame(16));
 			ASSERT_FALSE(frame(16));
 		}
 };
@@ -39,7 +41,7 @@ TEST_F(LevelDrawTest, ViewIsClampedToTheLevel) {
 	ASSERT_TRUE(load());
 	for (const Case& c : cases) {
 		showAt(c.column, c.row);
-		// The avatar has fallen a little during the frame's step: away from
+		// The avatar has fallen a little during the frames' steps: away from
 		// the level's edges the view follows it exactly.
 		fixed fallen = local()->getLevelPlayer()->getY() - ITOF(c.row * 32);
 		bool inside = c.viewY > 0 && c.viewY < 2048 - 167;

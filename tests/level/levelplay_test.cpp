@@ -17,7 +17,11 @@ TEST_F(LevelPlayTest, ClockStartsAt16AndNeverRunsBackwards) {
 	ASSERT_TRUE(load());
 	play->beginPlay();
 	EXPECT_EQ(16u, play->ticks);
-	// A first frame only 5 ms later continues from 16.
+	// A first frame only 5 ms later stays at 16 and makes the first step
+	// there; the clock goes on from it.
+	ASSERT_FALSE(frame(5));
+	EXPECT_EQ(16u, play->ticks);
+	EXPECT_EQ(16u, play->prevStepTicks);
 	ASSERT_FALSE(frame(5));
 	EXPECT_EQ(21u, play->ticks);
 	EXPECT_LE(play->prevTicks, play->ticks);
@@ -27,6 +31,27 @@ TEST_F(LevelPlayTest, ClockStartsAt16AndNeverRunsBackwards) {
 	EXPECT_EQ(21u, play->ticks);
 	ASSERT_FALSE(frame(10));
 	EXPECT_EQ(31u, play->ticks);
+}
+
+TEST_F(LevelPlayTest, FirstStepComesWithTheFirstFrameAndLastsAsLong) {
+	// Frames of F ms: the first at level time F steps F ms (the avatar
+	// falls from rest for that long), the next F ms later.
+	world->level->waterLevel = 1500; // far below, out of the way
+	for (int f : {16, 20}) {
+		ASSERT_TRUE(load());
+		local()->reset(20, 30);
+		fixed startY = local()->getLevelPlayer()->getY();
+		play->beginPlay();
+		ASSERT_FALSE(frame(f));
+		EXPECT_EQ((unsigned int)f, play->ticks) << f;
+		EXPECT_EQ((unsigned int)f, play->prevStepTicks) << f;
+		fixed dy = 2750 * f;
+		EXPECT_EQ(dy, local()->getLevelPlayer()->getYSpeed()) << f;
+		EXPECT_EQ(startY + ((dy * f) >> 10), local()->getLevelPlayer()->getY()) << f;
+		ASSERT_FALSE(frame(f));
+		EXPECT_EQ((unsigned int)(2 * f), play->prevStepTicks) << f;
+		EXPECT_EQ(2 * dy, local()->getLevelPlayer()->getYSpeed()) << f;
+	}
 }
 
 TEST_F(LevelPlayTest, StepsAtMostOncePer16MsWithFiveMsFrames) {
@@ -43,9 +68,10 @@ TEST_F(LevelPlayTest, StepsAtMostOncePer16MsWithFiveMsFrames) {
 		}
 		changes.push_back(play->ticks - play->prevStepTicks);
 	}
-	// 21 (the first frame), then every fourth frame.
+	// 16 (the first frame, early: the clock waits there), then every fourth
+	// frame.
 	ASSERT_GE(stepTicks.size(), 9u);
-	EXPECT_EQ(21u, stepTicks[0]);
+	EXPECT_EQ(16u, stepTicks[0]);
 	for (size_t i = 1; i < stepTicks.size(); i++) EXPECT_EQ(20u, stepTicks[i] - stepTicks[i - 1]) << i;
 	// The drawing's look-ahead grows from 0 to 15 between steps.
 	for (size_t i = 0; i < 8; i++) EXPECT_EQ(std::vector<unsigned int>({0, 5, 10, 15})[i % 4], changes[i]) << i;
@@ -73,9 +99,9 @@ TEST_F(LevelPlayTest, WaterSwingsAroundItsTarget) {
 	play->waterLevel = ITOF(92);
 	play->waterLevelSpeed = 0;
 	play->beginPlay();
-	ASSERT_FALSE(frame(16)); // the first step, at 32 ms
-	EXPECT_EQ(3200, play->waterLevelSpeed);
-	EXPECT_EQ(ITOF(92) + 3200 * 32 / 1024, play->waterLevel);
+	ASSERT_FALSE(frame(16)); // the first step, 16 ms long
+	EXPECT_EQ(1600, play->waterLevelSpeed);
+	EXPECT_EQ(ITOF(92) + 1600 * 16 / 1024, play->waterLevel);
 	// The speed never passes 40000 either way.
 	play->waterLevelTarget = ITOF(2000);
 	for (int i = 0; i < 100; i++) ASSERT_FALSE(frame(16));
@@ -90,7 +116,7 @@ TEST_F(LevelPlayTest, TimeBonusCountsDownThenHandsOver) {
 	// 2 min 35 s left when the exit is reached.
 	play->endTime = 26 + 155000;
 	play->setStage(LS_END);
-	ASSERT_FALSE(frame(10));
+	ASSERT_FALSE(frame(26));
 	EXPECT_EQ(26u, play->ticks);
 	EXPECT_EQ(200, play->timeBonus);
 	// No enemies and no items in the level: a perfect 100, and 0% of nothing.

@@ -64,7 +64,7 @@ TEST_F(BirdTest, StaysAboveTheWater) {
 	EXPECT_GE(bird.getY(), ceiling - ITOF(2));
 }
 
-#ifdef SHOTS_WITH_EVENTS
+
 TEST_F(BirdTest, FiresPairsAtEnemiesAheadAtMostEvery500Ms) {
 	file().setEvent(7, 9, 1);
 	ASSERT_TRUE(load(4, 10));
@@ -126,7 +126,6 @@ TEST_F(BirdTest, HoldsFireWithoutAnEnemyInFront) {
 	}
 }
 
-#endif
 
 TEST_F(BirdTest, AHurtPlayersBirdFliesOffAndIsGoneAboveTheView) {
 	fill(0, 11, 256, 1, TILE_SOLID);

@@ -146,6 +146,60 @@ TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
 	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
 }
 
+// The number after "name": in a dump line, from `from` on (-1: none).
+long long dumpNumber(const std::string& line, const std::string& name, size_t from = 0) {
+	size_t at = line.find("\"" + name + "\":", from);
+	return at == std::string::npos ? -1 : atoll(line.c_str() + at + name.size() + 3);
+}
+
+// With frames of F ms every level kind makes its first step at level time F,
+// F ms long, and the next one F ms later: a speed gained from rest by holding
+// a key tells how long the step was.
+TEST_F(ReplayProgram, EveryLevelKindStepsFirstWithItsFirstFrameAndAsLong) {
+	struct Case {
+		const char* level;
+		const char* screen;
+		const char* held;     // from the first frame of the level on
+		bool planet;          // a planet screen comes first (escape ends it)
+		const char* speed;    // the first player's field that grows
+		int gainPerMs;        // per millisecond of the step, from rest
+	} cases[] = {
+		{"LEVEL0.000", "level", "0008", true, "dx", 500},
+		{"BONUSMAP.000", "bonus", "0001", false, "speed", 100},
+		{"castle1.nxl", "nvxlevel", "0008", false, "dx", 500},
+	};
+	for (const Case& c : cases) {
+		for (int f : {16, 20}) {
+			SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(f) + " ms");
+			std::string text = std::string("quillbox-replay 1\nlevel ") + c.level + "\ndifficulty 1\ncanvas 320 200\n";
+			std::string ms = std::to_string(f);
+			if (c.planet) text += ms + " 0000\n" + ms + " 0000\n" + ms + " 0200\n";
+			for (int i = 0; i < 8; i++) text += ms + " " + c.held + "\n";
+			writeBytes(dir + "/first.txt", std::vector<unsigned char>(text.begin(), text.end()));
+			ASSERT_EQ(run({"--timedemo=first.txt", "--dump=first.jsonl"}), 0) << err;
+
+			std::vector<std::string> frames;
+			std::string dump = fileText("first.jsonl");
+			for (size_t at = 0; at < dump.size();) {
+				size_t end = dump.find('\n', at);
+				if (end == std::string::npos) end = dump.size();
+				std::string line = dump.substr(at, end - at);
+				if (line.find(std::string("\"screen\":\"") + c.screen + "\"") != std::string::npos) frames.push_back(line);
+				at = end + 1;
+			}
+			ASSERT_GE(frames.size(), 4u) << dump;
+			// The level as it begins, then as each step left it.
+			EXPECT_EQ(16, dumpNumber(frames[0], "ticks")) << frames[0];
+			EXPECT_EQ(0, dumpNumber(frames[0], c.speed, frames[0].find("\"players\""))) << frames[0];
+			for (int step = 1; step <= 3; step++) {
+				const std::string& line = frames[step];
+				EXPECT_EQ(step * f, dumpNumber(line, "ticks")) << line;
+				EXPECT_EQ(step * f * c.gainPerMs, dumpNumber(line, c.speed, line.find("\"players\""))) << line;
+			}
+		}
+	}
+}
+
 TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {
 	EXPECT_EQ(run({"--difficulty=9", "--level=LEVEL0.000"}), 2);
 	EXPECT_NE(err.find("--difficulty=9"), std::string::npos) << err;

@@ -1,5 +1,7 @@
 #include "tiledlevel.h"
 
+#include "eventlabel.h"
+
 #include "error.h"
 #include "output.h"
 #include "png.h"
@@ -133,7 +135,9 @@ void exportLevelTiled(const LevelFile& level, const TileSetFile* tiles, const Sp
 	if (!tiles) markStandIn(tileset);
 	writeTileset(outDir, "tiles", tileset, tilePicture);
 
-	// The events: each drawn from its animation, or a numbered box.
+	// The events: each drawn from its animation; one that shows nothing in
+	// play (an exit, a checkpoint, ...) as a box labelled with what it is;
+	// the rest as numbered boxes.
 	Image eventPicture(TILE_SIZE * EVENT_COLUMNS, TILE_SIZE * (EVENT_TILES / EVENT_COLUMNS), SPRITE_KEY);
 	eventPicture.setPalette(palette);
 	eventPicture.transparent = SPRITE_KEY;
@@ -141,7 +145,10 @@ void exportLevelTiled(const LevelFile& level, const TileSetFile* tiles, const Sp
 	for (int e = 0; e < EVENT_TILES; e++) {
 		int left = e % EVENT_COLUMNS * TILE_SIZE, top = e / EVENT_COLUMNS * TILE_SIZE;
 		if (e == 0 || e >= EVENT_SETS || !sprites || !drawEventSprite(eventPicture, left, top, level, e, *sprites)) {
-			drawNumberBox(eventPicture, left, top, e, ink, fill);
+			std::vector<std::string> label;
+			if (e > 0 && e < EVENT_SETS) label = eventLabel(level.eventSet[e][E_BEHAVIOUR], level.eventSet[e][E_MODIFIER]);
+			if (!label.empty()) drawLabelBox(eventPicture, left, top, label, e, ink, fill);
+			else drawNumberBox(eventPicture, left, top, e, ink, fill);
 		}
 		if (e >= EVENT_SETS) continue;
 		json::Value properties = json::Value::array();
@@ -521,12 +528,16 @@ const char* const LEVEL_TILED_HELP =
 	"    digits, row 0 first; bit c of a row is the 4 x 4 pixels at column c,\n"
 	"    1 = solid; no mask = not solid.\n"
 	"  events.tsj \"events\": events.png, 128 tiles, tile e = event e, drawn from\n"
-	"    frame 0 of the event's animation (a numbered box where it has none).\n"
+	"    frame 0 of the event's animation; an event that shows nothing in play\n"
+	"    is a box with a dashed rim labelled with what it is (\"exit\",\n"
+	"    \"check point\", \"warp\", \"spring\", ...) and its number; the rest\n"
+	"    are numbered boxes.\n"
 	"    Each tile 0..126 carries the event's property set as int properties\n"
 	"    (default 0), the stored signed bytes: difficulty (0), behaviour (4),\n"
 	"    left animation (5), right animation (6), magnitude (8), strength (9,\n"
 	"    hits to destroy; 0 = cannot be shot), kind (10: 0 enemy, 6 platform,\n"
-	"    8 level end, ...), points (11, tens), bullet type (12), fire period\n"
+	"    8 and 27 level end (27: an exit sign), 10 checkpoint, 13 warp, ...),\n"
+	"    points (11, tens), bullet type (12), fire period\n"
 	"    (13, 0..255, units of 25 ms), slowness (15; the game adds 1),\n"
 	"    animation speed (17, units of 40 ms), sound (21), parameter A (22),\n"
 	"    parameter B (23), size A (24), size B (25), phase (26), left/right\n"

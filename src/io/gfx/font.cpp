@@ -55,6 +55,7 @@ void Font::build(const FontImages& images) {
 	int limit = sprite ? FONT_MAX_CHARACTERS - 1 : FONT_MAX_CHARACTERS;
 	nCharacters = (int)images.images.size() < limit ? (int)images.images.size() : limit;
 	lineHeight = images.lineHeight;
+	key = images.key;
 	for (int i = 0; i < nCharacters; i++) characters[i] = makeImage(images.images[i], images.key);
 
 	// Codes that the kind does not map show image 0, or for the sprite kinds
@@ -175,8 +176,17 @@ void Font::mapPalette(int start, int length, int newStart, int newLength) {
 	}
 }
 
+void Font::setSeeThrough(int index) {
+	for (int i = 0; i < nCharacters; i++) {
+		if (!characters[i]) continue;
+		if (index >= 0) SDL_SetColorKey(characters[i], SDL_SRCCOLORKEY, (Uint32)index);
+		else SDL_SetColorKey(characters[i], 0, 0);
+	}
+}
+
 void Font::restorePalette() {
 	for (int i = 0; i < nCharacters; i++) {
 		if (characters[i]) video.restoreSurfacePalette(characters[i]);
 	}
+	setSeeThrough(key);
 }

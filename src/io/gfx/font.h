@@ -17,6 +17,7 @@ class Font {
 		unsigned char lineHeight;
 		signed char map[FONT_MAX_CHARACTERS];
 		int unmapped;  // image of codes outside the map
+		int key;       // the images' own see-through colour, -1 for none
 
 		void build(const FontImages& images);
 		SDL_Surface* imageOf(unsigned char code);
@@ -51,6 +52,10 @@ class Font {
 		SDL_Surface* getImage(int index) { return index >= 0 && index < nCharacters ? characters[index] : NULL; }
 
 		void mapPalette(int start, int length, int newStart, int newLength);
+		// Draws colour `index` as see-through (-1: every colour drawn) until
+		// restorePalette.
+		void setSeeThrough(int index);
+		// The images' own colours and see-through colour again.
 		void restorePalette();
 };
 

@@ -320,6 +320,34 @@ TEST_F(FontTest, HighlightRemapsAndRestores) {
 	for (int i = 0; i < 8; i++) EXPECT_EQ(pixelAt(i, 0), 240 + i);
 }
 
+// The opaque small panel font drawn over a level: its colour 40 see-through
+// until restorePalette, and the keyed big font keeps its own key after.
+TEST_F(FontTest, SeeThroughColourLastsUntilRestored) {
+	std::vector<unsigned char> panel(320 * 8);
+	for (int r = 0; r < 8; r++)
+		for (int x = 0; x < 320; x++) panel[r * 320 + x] = (r == 0 && x % 8 == 0) ? 31 : 40 + x / 8;
+	Font small(panel.data(), false);
+	Font big(panel.data(), true);
+
+	fillCanvas(5);
+	small.setSeeThrough(40); // image 0, as letters show
+	small.showString("b", 0, 0);
+	EXPECT_EQ(pixelAt(0, 0), 31);
+	EXPECT_EQ(pixelAt(1, 6), 5);
+	small.restorePalette();
+	small.showString("b", 0, 0);
+	EXPECT_EQ(pixelAt(1, 6), 40);
+
+	fillCanvas(5);
+	big.setSeeThrough(-1);
+	big.showString("b", 0, 0);
+	EXPECT_EQ(pixelAt(0, 0), 31); // drawn opaque
+	big.restorePalette();
+	fillCanvas(5);
+	big.showString("b", 0, 0);
+	EXPECT_EQ(pixelAt(0, 0), 5);
+}
+
 TEST_F(FontTest, WritersAndReadersAgree) {
 	FontFileData data = fileFont(50);
 	data.header[3] = 77;

@@ -100,7 +100,7 @@ TEST(ToolMusic, DemoTuneSummarisesExportsItsSamplesAndBuildsBack) {
 		}
 	}
 	std::string json = readText(out + "/info.json");
-	EXPECT_NE(json.find("\"G-2 01 000 | C-1 02 000 | C-2 03 000 | C-2 04 000\""), std::string::npos);
+	EXPECT_NE(json.find("\"G-2 01 000 | C-1 02 000 | C-2 03 000 | C-2 04 F06\""), std::string::npos);
 
 	std::string rebuilt = makeTempDir() + "/menusng.psm";
 	ToolOutcome built = tool({"build", out + "/info.json", rebuilt});

@@ -40,7 +40,10 @@ void levelPalette(SDL_Color* p) {
 	memset(p, 0, 256 * sizeof(SDL_Color));
 	ramp(p, C_GREY, 16, {0, 0, 0}, {252, 252, 252});
 	ramp(p, C_DGREEN, 7, {8, 40, 16}, {40, 120, 48});
-	ramp(p, C_BLUE, 9, {16, 24, 96}, {120, 160, 252});
+	ramp(p, C_BLUE, C_BLUE_COUNT, {28, 44, 140}, {120, 160, 252});
+	// The level draws the energy bar's empty part in 31: darker than any
+	// colour of the filled bar (24, 17, 80 and the blinking reds 32-44).
+	p[31] = {6, 8, 20, 0};
 	ramp3(p, C_RED, 16, {48, 0, 0}, {200, 24, 16}, {252, 180, 160});
 	ramp3(p, C_GREEN, 16, {8, 48, 8}, {56, 184, 40}, {200, 252, 160});
 	ramp(p, C_EARTH, 11, {40, 20, 8}, {184, 120, 64});

@@ -17,7 +17,7 @@ enum {
 	C_BLACK = 0,
 	C_GREY = 0,        // 16: black .. white
 	C_DGREEN = 16,     // 7
-	C_BLUE = 23,       // 9
+	C_BLUE = 23,       // 8; 31 (the level's empty energy bar and the panel font's key) is near black
 	C_RED = 32,        // 16
 	C_GREEN = 48,      // 16
 	C_EARTH = 64,      // 11: dark brown .. light brown
@@ -38,6 +38,7 @@ enum {
 	C_KEY_SPRITE = 254,
 	C_WHITE = 255
 };
+#define C_BLUE_COUNT 8
 
 // Extra ramps of the episode palette (16 colours each, dark .. light).
 enum {

@@ -6,6 +6,7 @@
 
 #include "art.h"
 #include "demo.h"
+#include "music.h"
 
 #include "../error.h"
 
@@ -102,7 +103,7 @@ void setAnim(LevelFileAnim& anim, std::initializer_list<int> sprites) {
 void saveMap(DemoContext& context) {
 	BonusMapFile* map = new BonusMapFile;
 	map->tileSet = "BONUSBLK";
-	map->music = "menusng.psm";
+	map->music = DEMO_BONUS_MUSIC;
 	map->timeLimit = DEMO_BONUS_TIME;
 	map->items = DEMO_BONUS_GEMS_NEEDED;
 	map->startColumn = DEMO_BONUS_START_X;
@@ -147,21 +148,61 @@ void make(DemoContext& context) {
 
 DemoPiece piece("bonus", 46, make);
 
-// The hero from behind: head, body, arms; `lean` shifts the head for turns
-// and `step` swaps the feet.
+// The hero from behind, running away from the view: ears up, the bandana's
+// knot and ends at the back of the head, arms swinging, the tail, and legs
+// that take turns (`step`). `lean` tilts head and shoulders into a turn.
+// Colours as the level's hero: fur 48-63, bandana 32-47, gun 23-30.
 BonusSpriteRecord hero(int lean, bool step) {
 	BonusSpriteRecord sprite;
 	sprite.masked = true;
-	sprite.width = 24;
-	sprite.height = 32;
+	sprite.width = 28;
+	sprite.height = 36;
 	Image image(sprite.width, sprite.height, 0);
-	fillEllipse(image, 12, 20, 8, 9, C_ORANGE + 4);
-	fillRect(image, 5, 17, 3, 8, C_ORANGE + 2);
-	fillRect(image, 16, 17, 3, 8, C_ORANGE + 2);
-	fillDisc(image, 12 + lean, 7, 6, C_ORANGE + 5);
-	fillRect(image, 9 + lean, 3, 6, 2, C_ORANGE + 7);
-	fillRect(image, step ? 7 : 8, 28, 4, 4, C_EARTH + 3);
-	fillRect(image, step ? 14 : 13, 28, 4, 4, C_EARTH + 3);
+	int cx = 14, shoulder = lean / 2;
+	// Legs and feet: one stretched back (long), one lifted (short).
+	int leftFoot = step ? 29 : 33, rightFoot = step ? 33 : 29;
+	fillRect(image, cx - 5, 25, 4, leftFoot - 25, C_GREEN + 5);
+	fillRect(image, cx + 1, 25, 4, rightFoot - 25, C_GREEN + 6);
+	fillEllipse(image, cx - 3, leftFoot, 3, 2, C_GREEN + 2);
+	fillEllipse(image, cx + 3, rightFoot, 3, 2, C_GREEN + 3);
+	// Arms swing against the legs; the right hand holds the gun.
+	int leftArm = step ? 15 : 21, rightArm = step ? 21 : 15;
+	fillEllipse(image, cx - 8 + shoulder, leftArm, 2, 4, C_GREEN + 6);
+	fillEllipse(image, cx + 8 + shoulder, rightArm, 2, 4, C_GREEN + 7);
+	fillRect(image, cx + 9 + shoulder, rightArm + 2, 3, 5, C_BLUE + 5);
+	fillRect(image, cx + 9 + shoulder, rightArm + 2, 1, 5, C_BLUE + 7);
+	fillRect(image, cx + 7 + shoulder, rightArm + 1, 3, 2, C_ORANGE + 6);
+	// Body, with the tail low on the back.
+	shadedDisc(image, cx + shoulder, 20, 7, C_GREEN + 3, 11);
+	fillEllipse(image, cx, 26, 3, 3, C_GREEN + 12);
+	fillRect(image, cx - 1, 25, 2, 1, C_GREEN + 14);
+	// Ears, then the head.
+	int head = cx + lean;
+	fillEllipse(image, head - 4, 4, 2, 5, C_GREEN + 8);
+	fillEllipse(image, head + 4, 4, 2, 5, C_GREEN + 10);
+	fillEllipse(image, head - 4, 4, 1, 3, C_RED + 13);
+	fillEllipse(image, head + 4, 4, 1, 3, C_RED + 14);
+	shadedDisc(image, head, 11, 6, C_GREEN + 4, 11);
+	// The bandana round the head, its knot at the back, the ends flying.
+	fillRect(image, head - 6, 7, 13, 3, C_RED + 9);
+	fillRect(image, head - 6, 7, 13, 1, C_RED + 12);
+	fillRect(image, head - 1, 8, 3, 3, C_RED + 7);
+	drawLine(image, head - 1, 9, head - 7, 11 + (step ? 1 : 0), C_RED + 8);
+	drawLine(image, head - 1, 10, head - 6, 14 - (step ? 1 : 0), C_RED + 6);
+	// A dark rim round the figure.
+	Image copy = image;
+	for (int y = 0; y < image.height; y++) {
+		for (int x = 0; x < image.width; x++) {
+			if (copy.at(x, y)) continue;
+			for (int d = 0; d < 4; d++) {
+				int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
+				if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height && copy.at(nx, ny)) {
+					image.at(x, y) = C_GREY + 1;
+					break;
+				}
+			}
+		}
+	}
 	sprite.pixels = image.pixels;
 	return sprite;
 }

@@ -16,8 +16,6 @@
 
 #include <string.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -59,7 +57,10 @@ void castlePalette(SDL_Color* p) {
 	ramp(p, K_COIN, 8, {140, 100, 0}, {252, 240, 120});
 	ramp(p, K_FLAME, 8, {200, 40, 0}, {252, 252, 140});
 	ramp(p, K_LEAF, 8, {24, 80, 24}, {120, 200, 80});
-	ramp(p, 240, 16, {200, 200, 200}, {252, 252, 252});
+	// The level font's colours (the gem tally): a dark rim round a bright
+	// gold face, as in the other levels; then white.
+	ramp3(p, 240, 8, {48, 24, 8}, {240, 176, 40}, {252, 252, 220});
+	ramp(p, 248, 8, {220, 220, 220}, {252, 252, 252});
 }
 
 Image tileImage(int tile) {
@@ -328,16 +329,9 @@ void make(DemoContext& context) {
 	if (!writeNvxAnimFile(*anims, animsOut, error)) fail("demo ANIMS.NXA: %s", error.c_str());
 	context.save("ANIMS.NXA", animsOut);
 
-	// The castle's music is the title tune, as a second-format music file:
-	// the music player takes any module it can read.
-	std::ifstream tune(context.path("menusng.psm"), std::ios::binary);
-	if (!tune) fail("demo castle.nxb: the title tune is missing");
-	ByteWriter music;
-	music.bytes.assign(std::istreambuf_iterator<char>(tune), std::istreambuf_iterator<char>());
-	context.save("castle.nxb", music);
+	// Its music, castle.nxb, is one of the set's tunes (music.cpp).
 }
 
-// After the music.
 DemoPiece piece("castle", 75, make);
 
 }

@@ -45,8 +45,13 @@ FontImage drawGlyph(char c, const FontLook& look, int cellWidth = 0, int cellHei
 	for (int row = 0; row < GLYPH_ROWS; row++) {
 		for (int col = 0; col < g.width; col++) {
 			if (!g.ink[row][col]) continue;
+			// Bold widens a stroke by one pixel to the right, but at full size
+			// never into a one-column gap before more ink ("m", "w"), which
+			// would close it.
+			bool gap = col + 2 < g.width && !g.ink[row][col + 1] && g.ink[row][col + 2];
+			bool widen = look.bold && (s > 1 || !gap);
 			for (int dy = 0; dy < s; dy++) {
-				for (int dx = 0; dx < s + (look.bold ? 1 : 0); dx++) {
+				for (int dx = 0; dx < s + (widen ? 1 : 0); dx++) {
 					int x = left + col * s + dx, y = pad + row * s + dy;
 					if (x < width && y < height) ink[(size_t)y * width + x] = true;
 				}
@@ -158,6 +163,53 @@ void saveFontFile(DemoContext& context, const char* name, const FontLook& look, 
 	context.preview(stem, sheet);
 }
 
+// The bonus stage's counters along the top edge: "*" (the gem sign) at x 0,
+// the gems as two digits ending at 50 and 68, "/" from 65, the gems needed
+// ending at 124; the time as minutes ending at 250, ":" from 247 and two
+// digits ending at 274 and 291. So the digits are cells of 17 columns with
+// the ink in the middle, and every character leaves a few rows free above.
+const int BONUS_DIGIT_CELL = 17;
+const int BONUS_TOP_ROWS = 3;
+
+// A red gem for "*", the sign before the gem count.
+FontImage bonusGem() {
+	const int w = 20, h = 18;
+	Image image(w, h, C_KEY_SPRITE);
+	for (int y = 0; y < 14; y++) {
+		int half = y < 5 ? 3 + y * 6 / 5 : (13 - y) * 9 / 8;
+		for (int x = 10 - half; x < 10 + half; x++) {
+			if (x < 1 || x >= w) continue;
+			int shade = y < 5 ? (x < 10 ? 6 : 4) : (x < 10 ? 3 : 1);
+			image.at(x, BONUS_TOP_ROWS + 1 + y) = (unsigned char)(C_RED + 5 + shade);
+		}
+	}
+	FontImage result;
+	result.width = w;
+	result.height = h;
+	result.pixels = image.pixels;
+	return result;
+}
+
+FontImage bonusGlyph(char c) {
+	FontLook look = {2, true, true, C_TEXT, C_TEXT + 7, C_TEXT + 3, C_KEY_SPRITE};
+	if (c == '*') return bonusGem();
+	FontImage drawn = drawGlyph(c, look, c >= '0' && c <= '9' ? BONUS_DIGIT_CELL : 0);
+	// The colon and the slash stand a few columns in, clear of the digit
+	// before them.
+	int left = c == ':' || c == '/' ? 3 : 0;
+	FontImage image;
+	image.width = drawn.width + left;
+	image.height = drawn.height + BONUS_TOP_ROWS;
+	image.pixels.assign((size_t)image.width * image.height, C_KEY_SPRITE);
+	for (int y = 0; y < drawn.height; y++) {
+		for (int x = 0; x < drawn.width; x++) {
+			unsigned char p = drawn.pixels[(size_t)y * drawn.width + x];
+			image.pixels[(size_t)(y + BONUS_TOP_ROWS) * image.width + x + left] = p;
+		}
+	}
+	return image;
+}
+
 // FONTS.000: letters 0-25, digits 26-35, "%" 36; BONUS.000 (after the bonus
 // stage's sprite records): letters, digits, ":" 36, "*" 37,
 // "/" 38, "." 39. Colour 254 see-through; the pictures are padded to a
@@ -168,7 +220,7 @@ void saveSpriteFont(DemoContext& context, const char* name, bool bonus, const st
 	font.bonus = bonus;
 	if (bonus) font.skipped = demoBonusSpriteRecords();
 	for (char c : characters) {
-		FontImage image = drawGlyph(c, look);
+		FontImage image = bonus ? bonusGlyph(c) : drawGlyph(c, look);
 		int width = (image.width + 3) / 4 * 4;
 		SpriteFontCharacter character;
 		character.widthField = (unsigned short)(bonus ? image.width : width / 4);

@@ -16,7 +16,7 @@ Image drawIcon(int size) {
 	frameRect(image, 2 * u, 9 * u, 12 * u, 6 * u, C_GREY + 1);
 	fillRect(image, 7 * u, 11 * u, 2 * u, 2 * u, C_YELLOW + 3);
 	// A lit ball rising out of it.
-	shadedDisc(image, 8 * u, 6 * u, 4 * u, C_BLUE, 9);
+	shadedDisc(image, 8 * u, 6 * u, 4 * u, C_BLUE, C_BLUE_COUNT);
 	// The quill: a feather from the lower left to the upper right, its shaft
 	// dark over a pale vane.
 	for (int t = 0; t <= 10 * u; t++) {

@@ -6,6 +6,7 @@
 #include "levels.h"
 
 #include "demo.h"
+#include "music.h"
 #include "planets.h"
 #include "sprites.h"
 #include "tiles.h"
@@ -426,7 +427,7 @@ class Builder {
 			for (size_t i = 0; i < sizeof(SOUND_NAMES) / sizeof(SOUND_NAMES[0]); i++) level.soundNames[i] = SOUND_NAMES[i];
 			level.masks = tileMasks();
 			level.tileSetExtension = "999";
-			level.musicFile = "menusng.psm";
+			level.musicFile = DEMO_LEVEL_MUSIC;
 			level.effectType = 0;
 		}
 
@@ -581,8 +582,10 @@ void meadow(Builder& b) {
 	b.event(25, G - 1, EV_SLIME);
 	b.event(47, G - 1, EV_SLIME);
 	b.event(50, G - 3, EV_BEE);
-	b.event(62, G - 1, EV_SLIME);
 	b.event(76, G - 3, EV_BEE);
+	// Beyond the chasm: none on the ground of the checkpoint (60), where a
+	// player comes back after a death.
+	b.event(79, G - 1, EV_SLIME);
 	b.event(94, G - 1, EV_SPIKY);
 	b.event(110, G - 1, EV_SLIME);
 	b.event(116, G - 1, EV_SPIKY);
@@ -688,8 +691,9 @@ void lake(Builder& b) {
 	b.event(64, G - 6, EV_BAT);
 	b.event(86, G - 8, EV_CANNON);
 	b.event(91, G - 5, EV_GHOST);
-	b.event(83, G - 1, EV_SLIME);
 	b.event(97, G - 1, EV_SPIKY);
+	// Out of the hall's far door, well away from the checkpoint (76).
+	b.event(103, G - 1, EV_SLIME);
 	b.event(112, G - 1, EV_SLIME);
 	b.event(116, G - 3, EV_BEE);
 

@@ -24,6 +24,9 @@ const char* const ENTRY_NAMES[6] = {"NEW GAME", "LOAD GAME", "INSTRUCTIONS", "SE
 // Title palette ranges (see titlePalette).
 const int T_DIM = 160, T_LIT = 176, T_PLAQUE = 192;
 
+// Columns of colour 0 at the left of each difficulty picture.
+const int DIFFICULTY_MARGIN = 20;
+
 // The hero and a gem beside the entries. Their dark outline is colour 1,
 // which the title palette gives to the plasma; it is drawn in dusk instead.
 void drawMascot(Image& picture) {
@@ -112,23 +115,28 @@ void drawDifficulty(unsigned char* pixels, Image& preview) {
 	Image image(MENU_PICTURE_W, MENU_PICTURE_H, 0);
 	menuPalette(image.palette);
 	const char* names[4] = {"EASY", "MEDIUM", "HARD", "TURBO"};
-	const int ramps[4][2] = {{C_GREEN, 16}, {C_BLUE, 9}, {C_ORANGE, 8}, {C_RED, 16}};
+	const int ramps[4][2] = {{C_GREEN, 16}, {C_BLUE, C_BLUE_COUNT}, {C_ORANGE, 8}, {C_RED, 16}};
+	// The menu lists the difficulties at a quarter of the width and shows
+	// the picture from 40 pixels left of the middle, over the list's right
+	// end: each picture keeps a margin of the cleared screen's colour 0 at
+	// its left so that the longest entries stay whole.
 	for (int d = 0; d < 4; d++) {
-		int px = (d & 1) * 160, py = (d & 2) * 50;
-		Image panel(160, 100, 0);
-		verticalGradient(panel, 0, 0, 160, 100, ramps[d][0], ramps[d][1] * 2 / 3);
-		frameRect(panel, 0, 0, 160, 100, C_WHITE);
-		frameRect(panel, 1, 1, 158, 98, C_STONE + 1);
+		int px = (d & 1) * 160 + DIFFICULTY_MARGIN, py = (d & 2) * 50;
+		Image panel(160 - DIFFICULTY_MARGIN, 100, 0);
+		int w = panel.width;
+		verticalGradient(panel, 0, 0, w, 100, ramps[d][0], ramps[d][1] * 2 / 3);
+		frameRect(panel, 0, 0, w, 100, C_WHITE);
+		frameRect(panel, 1, 1, w - 2, 98, C_STONE + 1);
 		TextStyle style;
 		style.scale = 3;
 		style.face = C_TEXT;
 		style.faceCount = 8;
 		style.reversed = true;
 		style.outline = C_GREY + 1;
-		drawTextCentred(panel, names[d], 80, 16, style);
+		drawTextCentred(panel, names[d], w / 2, 16, style);
 		// One star per level of difficulty.
 		for (int s = 0; s <= d; s++) {
-			int cx = 80 - d * 14 + s * 28;
+			int cx = w / 2 - d * 14 + s * 28;
 			shadedDisc(panel, cx, 68, 10, C_YELLOW, 5);
 		}
 		image.paste(panel, px, py);

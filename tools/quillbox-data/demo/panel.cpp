@@ -66,7 +66,7 @@ Image panelImage() {
 Image icon(int n) {
 	Image image(PANEL_ICON_W, PANEL_ICON_H, C_BLACK);
 	levelPalette(image.palette);
-	const int ramps[5][2] = {{C_BLUE, 9}, {C_ORANGE, 8}, {C_GREEN, 16}, {C_RED, 16}, {C_STONE, 8}};
+	const int ramps[5][2] = {{C_BLUE, C_BLUE_COUNT}, {C_ORANGE, 8}, {C_GREEN, 16}, {C_RED, 16}, {C_STONE, 8}};
 	int first = ramps[n][0], count = ramps[n][1];
 	// The gun: barrel, body, grip.
 	fillRect(image, 14, 8, 38, 6, first + count * 2 / 3);
@@ -129,7 +129,7 @@ void makePlanet(DemoContext& context) {
 			int colour;
 			if (cloud) colour = C_GREY + 8 + (int)(light * 7);
 			else if (land) colour = C_GREEN + 1 + (int)(light * 13);
-			else colour = C_BLUE + (int)(light * 8);
+			else colour = C_BLUE + (int)(light * (C_BLUE_COUNT - 1));
 			image.at(x, y) = (unsigned char)(colour ? colour : 1);
 		}
 	}

@@ -4,6 +4,7 @@
 #include "art.h"
 #include "demo.h"
 #include "fonts.h"
+#include "music.h"
 #include "sprites.h"
 
 #include "../error.h"
@@ -146,6 +147,7 @@ void makeStartup(DemoContext& context, const std::vector<Image>& sprites) {
 	pasteSprite(title, sprites[S_GEM], 270, 150, 1);
 	context.preview("scene-startup", title);
 	Page& first = builder.page(builder.addImage(title));
+	first.script.commands.push_back(sceneString(ESceneMusic, 0, DEMO_STARTUP_MUSIC));
 	first.text(F_TEXT, 0, 104, "a little platform adventure");
 	first.text(F_TINY, 0, 186, "free demo data, made by code");
 	first.finish(4);
@@ -220,7 +222,7 @@ void makeInstructions(DemoContext& context, const std::vector<Image>& sprites) {
 	third.text(F_BIG, 0, 12, "Watch out");
 	const char* enemyLines[] = {"slimes creep along the ground", "bees fly in circles", "spiky balls hurt to touch"};
 	for (int i = 0; i < 3; i++) third.text(F_TEXT, 60, 52 + 40 * i, enemyLines[i], 0);
-	third.text(F_TEXT, 0, 156, "jump on them or shoot them!");
+	third.text(F_TEXT, 0, 156, "keep clear of them or shoot them!");
 	third.footer();
 	third.finish(0);
 	builder.save(context, "INSTRUCT.0SC");

@@ -92,7 +92,7 @@ Image hero(int pose, int frame) {
 	fillEllipse(image, 14, gunY + 1, 2, 2, C_GREEN + 7);
 	fillRect(image, 16, gunY, 2, 3, C_ORANGE + 6);
 	fillRect(image, 18, gunY, 9, 3, C_BLUE + 6);
-	fillRect(image, 18, gunY, 9, 1, C_BLUE + 8);
+	fillRect(image, 18, gunY, 9, 1, C_BLUE + 7);
 	fillRect(image, 19, gunY + 3, 2, 2, C_BLUE + 3);
 	if (pose == P_SHOOT) fillRect(image, 27, gunY, 1, 3, C_YELLOW + 4);
 	outline(image, C_GREY + 1);
