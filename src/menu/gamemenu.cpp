@@ -236,15 +236,27 @@ int GameMenu::joinAddress(char* address) {
 	return finishGame(this, game);
 }
 
-// One line of the list: host, level, mode, players and round-trip time.
-static void describeGame(const FoundGame& found, char* line, size_t size) {
+// The menu font has capitals only as lower case.
+static void lowerCase(char* text) {
+	for (char* c = text; *c; c++)
+		if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
+}
+
+// One line of the list at y: host and level from the left, mode, players and
+// round-trip time against the right edge; the left part is cut to fit.
+static void showGame(const FoundGame& found, int y) {
 	static const char* modes[] = {"single", "coop", "battle", "teams", "race"};
 	const GameAnnouncement& game = found.game;
-	snprintf(line, size, "%.10s %.12s %s %d/%d %dms", game.hostName, game.level, game.mode < 5 ? modes[game.mode] : "?",
-		game.players, game.maxPlayers, found.rtt > 9999 ? 9999 : found.rtt);
-	// The menu font has capitals only as lower case.
-	for (char* c = line; *c; c++)
-		if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
+	char left[64], right[48];
+	snprintf(left, sizeof(left), "%.12s %.14s", game.hostName, game.level);
+	snprintf(right, sizeof(right), "%s %d/%d %dms", game.mode < 5 ? modes[game.mode] : "?", game.players,
+		game.maxPlayers, found.rtt > 9999 ? 9999 : found.rtt);
+	lowerCase(left);
+	int rightX = canvasW - 8 - fontmn2->getStringWidth(right);
+	size_t length = strlen(left);
+	while (length && 8 + fontmn2->getStringWidth(left) > rightX - 8) left[--length] = 0;
+	fontmn2->showString(left, 8, y);
+	fontmn2->showString(right, rightX, y);
 }
 
 int GameMenu::joinGame() {
@@ -262,17 +274,16 @@ int GameMenu::joinGame() {
 
 		delayTicks(20);
 		video.clearScreen(0);
-		fontmn2->showString(games ? "games found:" : "looking for games...", canvasW >> 3, 16);
+		fontmn2->showString(games ? "games found:" : "looking for games...", 8, 16);
 		int rows = (canvasH - 72) / 16;
 		if (rows < 1) rows = 1;
 		if (chosen < first) first = chosen;
 		if (chosen >= first + rows) first = chosen - rows + 1;
 		for (int i = first; i < entries && i < first + rows; i++) {
-			char line[96];
-			if (i < games) describeGame(*browser.getGame(i), line, sizeof(line));
-			else copyString(line, "enter address", sizeof(line));
+			int y = 40 + ((i - first) << 4);
 			if (i == chosen) highlightMenuFont();
-			fontmn2->showString(line, canvasW >> 3, 40 + ((i - first) << 4));
+			if (i < games) showGame(*browser.getGame(i), y);
+			else fontmn2->showString("enter address", 8, y);
 			if (i == chosen) fontmn2->restorePalette();
 		}
 
