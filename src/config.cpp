@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "io/controls.h"
+#include "io/atomicfile.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "settings.h"
@@ -120,7 +121,7 @@ bool loadConfig(int* screenW, int* screenH) {
 	if (configPath(path, sizeof(path), &present) && present) {
 		// One byte more than the format holds tells a longer file apart.
 		unsigned char bytes[CONFIG_SIZE + 1];
-		FILE* file = fopen(path, "rb");
+		FILE* file = openRegularFile(path);
 		if (file) {
 			int length = (int)fread(bytes, 1, sizeof(bytes), file);
 			fclose(file);

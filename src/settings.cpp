@@ -3,6 +3,7 @@
 #include "config.h"
 #include "globals.h"
 #include "io/controls.h"
+#include "io/atomicfile.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "util.h"
@@ -76,29 +77,6 @@ bool makeDirectories(const char* path) {
 	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length) {
-	char temporary[SETTINGS_MAX_PATH + 32];
-	int nameLength = snprintf(temporary, sizeof(temporary), "%s.%ld.new", path, (long)getpid());
-	if (nameLength < 0 || (size_t)nameLength >= sizeof(temporary)) return false;
-	// The process id keeps two programs apart; a file of that name can only
-	// be left over from a program that has ended.
-	int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-	if (fd < 0) return false;
-	bool written = true;
-	size_t done = 0;
-	while (written && done < length) {
-		ssize_t step = write(fd, bytes + done, length - done);
-		if (step < 0 && errno == EINTR) continue;
-		if (step <= 0) written = false;
-		else done += (size_t)step;
-	}
-	if (written && fsync(fd)) written = false;
-	if (close(fd)) written = false;
-	if (written && rename(temporary, path)) written = false;
-	if (!written) unlink(temporary);
-	return written;
-}
-
 static bool settingsPath(const char* name, char* path, size_t size) {
 	int length = snprintf(path, size, "%s%s", settingsDirectory(), name);
 	return length > 0 && (size_t)length < size;
@@ -134,7 +112,7 @@ static void applySetting(const char* name, const char* value) {
 bool loadExtraSettings() {
 	char path[SETTINGS_MAX_PATH];
 	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
-	FILE* file = fopen(path, "r");
+	FILE* file = openRegularFile(path);
 	if (!file) return false;
 	char line[256];
 	int lines = 0;

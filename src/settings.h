@@ -30,10 +30,6 @@ void forgetSettingsDirectory();
 // Creates a directory and its missing parents (the path may end in "/").
 bool makeDirectories(const char* path);
 
-// Writes the bytes to path through "<path>.<pid>.new", renamed over path once
-// complete. False (the old file untouched, the temporary one removed) when
-// anything fails.
-bool writeFileAtomically(const char* path, const unsigned char* bytes, size_t length);
 
 // The settings file beside quillbox.cfg: read applies what it holds (unknown
 // lines and bad values are skipped), write stores the current state.

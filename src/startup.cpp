@@ -218,12 +218,15 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 				return 1;
 			}
 		}
-		if (header.hasColours) memcpy(characterCols, header.colours, sizeof(characterCols));
 		feedFromRecording(&reader, options.timedemo);
 	}
+	// A replay shows the recorded colours (older recordings had the default
+	// ones) and leaves the configured ones alone.
+	const unsigned char* colours = characterCols;
+	if (options.replay) colours = header.hasColours ? header.colours : NULL;
 
 	char* levelName = createString(firstLevel);
-	std::unique_ptr<Game> game(new Game(levelName, difficulty));
+	std::unique_ptr<Game> game(new Game(levelName, difficulty, colours));
 	delete[] levelName;
 	unsigned int start = getTicks();
 	int result = game->play();
@@ -235,7 +238,7 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 		logError("The game could not be played", firstLevel);
 		status = 1;
 	}
-	if (getReplayError()) status = 1;
+	if (getReplayError() || recordingFailed()) status = 1;
 	if (options.timedemo) {
 		int frames = getFrameCount();
 		double fps = frames * 1000.0 / (elapsed ? elapsed : 1);
@@ -288,8 +291,9 @@ static int runNetworkGame(const RunOptions& options) {
 	}
 	result = playGame(game);
 	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
-		logError(result == ERR_DISCONNECTED ? "The connection to the server was lost" : "The game ended with an error",
-			options.host ? options.host : options.join);
+		const char* text = result == ERR_DISCONNECTED ? "The connection to the server was lost"
+			: result == ERR_TIMEOUT ? joinFailureText(ERR_TIMEOUT) : "The game ended with an error";
+		logError(text, options.host ? options.host : options.join);
 		return 1;
 	}
 	return 0;
@@ -424,7 +428,9 @@ int runMain(int argc, char** argv) {
 	}
 	if (options.network()) {
 		int status = runNetworkGame(options);
+		if (recordingFailed()) status = 1;
 		resetFrameFeed();
+		if (!dump.close()) status = 1;
 		freeMain();
 		return status;
 	}
@@ -471,7 +477,10 @@ int runMain(int argc, char** argv) {
 	}
 
 	delete mainMenu;
+	// A recording or dump that could not be written whole fails the run.
+	int status = recordingFailed() ? 1 : 0;
 	resetFrameFeed();
+	if (!dump.close()) status = 1;
 	freeMain();
-	return 0;
+	return status;
 }

@@ -7,7 +7,9 @@
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/smalldisk.h"
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -19,8 +21,13 @@
 namespace {
 
 int filesInDir(const std::string& dir) {
-	std::string command = "test $(ls -A '" + dir + "' | wc -l) -eq 1";
-	return system(command.c_str()) == 0 ? 1 : 0;
+	int count = 0;
+	if (DIR* handle = opendir(dir.c_str())) {
+		while (dirent* entry = readdir(handle))
+			if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, "..")) count++;
+		closedir(handle);
+	}
+	return count;
 }
 
 // The configuration is read and written through the globals it holds. The
@@ -149,18 +156,22 @@ TEST_F(ConfigTest, VolumeIsClampedToItsRange) {
 }
 
 TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
+	// The settings folder on a full disk.
+	SMALL_DISK(disk, 16384);
+	setenv("XDG_CONFIG_HOME", disk.path().c_str(), 1);
+	forgetSettingsDirectory();
 	ASSERT_TRUE(saveConfig());
-	std::vector<unsigned char> before = readBytes(config());
-	// A directory where the temporary file would go makes the write fail.
-	std::string temporary = config() + "." + std::to_string(getpid()) + ".new";
-	ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+	std::string config = disk.path() + "/quillbox/quillbox.cfg";
+	std::vector<unsigned char> before = readBytes(config);
+	disk.fillUp("filler");
 	soundsVolume = 99;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(saveConfig());
 	testing::internal::GetCapturedStdout();
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write configuration file"), std::string::npos);
-	EXPECT_EQ(readBytes(config()), before);
+	EXPECT_EQ(readBytes(config), before);
+	EXPECT_EQ(filesInDir(disk.path() + "/quillbox"), 2) << "a temporary file was left behind";
 }
 
 TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
@@ -269,35 +280,5 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	EXPECT_EQ(video.getScale(), 3);
 }
 
-// Two programs saving at the same moment: whoever reads the file always
-// finds one of the two complete contents.
-TEST(AtomicWrite, TwoWritersNeverLeaveAMixedFile) {
-	std::string path = makeTempDir() + "/quillbox.cfg";
-	std::vector<unsigned char> contents[2] = {std::vector<unsigned char>(251, 'a'), std::vector<unsigned char>(251, 'b')};
-	ASSERT_TRUE(writeFileAtomically(path.c_str(), contents[0].data(), 251));
-	pid_t children[2];
-	for (int i = 0; i < 2; i++) {
-		children[i] = fork();
-		ASSERT_GE(children[i], 0);
-		if (children[i] == 0) {
-			for (int n = 0; n < 100; n++) {
-				if (!writeFileAtomically(path.c_str(), contents[i].data(), 251)) _exit(1);
-			}
-			_exit(0);
-		}
-	}
-	int mixed = 0;
-	for (int n = 0; n < 100; n++) {
-		std::vector<unsigned char> read = readBytes(path);
-		if (read != contents[0] && read != contents[1]) mixed++;
-	}
-	for (pid_t child : children) {
-		int status = 0;
-		waitpid(child, &status, 0);
-		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-	}
-	EXPECT_EQ(mixed, 0);
-	EXPECT_EQ(filesInDir(path.substr(0, path.rfind('/'))), 1) << "a temporary file was left behind";
-}
 
 }  // namespace

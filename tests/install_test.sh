@@ -20,7 +20,7 @@ fail() {
 for file in bin/quillbox bin/quillbox-data share/quillbox/panel.000 share/quillbox/level0.000 \
 	share/applications/org.quillbox.Quillbox.desktop share/icons/hicolor/128x128/apps/org.quillbox.Quillbox.png \
 	share/metainfo/org.quillbox.Quillbox.metainfo.xml share/man/man6/quillbox.6 share/man/man1/quillbox-data.1 \
-	share/doc/quillbox/LICENSE share/doc/quillbox/formats.md share/doc/quillbox/network.md; do
+	share/doc/quillbox/LICENSE share/doc/quillbox/formats.md share/doc/quillbox/protocol.md; do
 	[ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 # The dedicated host's service: a template of LEVEL:MODE, as a user of its own.

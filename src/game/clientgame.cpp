@@ -2,7 +2,6 @@
 
 #include "globals.h"
 #include "io/controls.h"
-#include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
@@ -20,10 +19,12 @@
 ClientGame::ClientGame(char* address)
 	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
-	  downloading(false), downloaded(false), finished(false), lastHeard(globalTicks) {
+	  downloading(false), downloaded(false), folder(NULL), finished(false), lastHeard(globalTicks), waiting(false),
+	  joining(true), waitStart(0) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
 	int result = connect(address);
+	joining = false;
 	if (result < 0) {
 		server.close();
 		throw result;
@@ -34,7 +35,8 @@ ClientGame::ClientGame(const GameInfo& info)
 	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
 	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
 	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
-	  finished(false), lastHeard(globalTicks) {
+	  folder(NULL), finished(false), lastHeard(globalTicks), waiting(false), joining(false),
+	  waitStart(0) {
 	multiplayer = true;
 	difficulty = info.difficulty;
 	mode = createMode(modeType);
@@ -44,11 +46,29 @@ ClientGame::ClientGame(const GameInfo& info)
 ClientGame::~ClientGame() {
 	server.flush();
 	server.close();
+	if (!folder) return;
+	// Out of the search list, wherever it is in it by now.
+	for (Path** link = &firstPath; *link; link = &(*link)->next) {
+		if (*link != folder) continue;
+		*link = folder->next;
+		break;
+	}
+	folder->next = NULL;
+	delete folder;
+}
+
+const std::vector<unsigned char>* ClientGame::getLevelBytes() const {
+	return folder ? folder->findFile(DOWNLOADED_LEVEL) : NULL;
 }
 
 int ClientGame::waitFrame(const char* text) {
 	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 	if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+	// Silence, garbage or a server that never answers: the wait has an end.
+	if (globalTicks - waitStart > CLIENT_WAIT_TIMEOUT) {
+		log("No answer from the server within seconds", CLIENT_WAIT_TIMEOUT / 1000);
+		return ERR_TIMEOUT;
+	}
 	delayTicks(20);
 	video.clearScreen(0);
 	if (fontmn2) fontmn2->showString(text, canvasW >> 2, (canvasH >> 1) - 16);
@@ -56,7 +76,6 @@ int ClientGame::waitFrame(const char* text) {
 }
 
 int ClientGame::waitGreeting() {
-	unsigned int start = globalTicks;
 	while (true) {
 		int result = waitFrame("WAITING FOR REPLY");
 		if (result < 0) return result;
@@ -85,7 +104,6 @@ int ClientGame::waitGreeting() {
 			return 0;
 		}
 		if (server.isLost()) return ERR_DISCONNECTED;
-		if (globalTicks - start > GREETING_TIMEOUT) return ERR_TIMEOUT;
 	}
 }
 
@@ -95,6 +113,7 @@ int ClientGame::connect(const char* address) {
 	server.open(sock);
 	lastHeard = globalTicks;
 
+	waitStart = globalTicks;
 	int result = waitGreeting();
 	if (result < 0) return result;
 
@@ -125,18 +144,24 @@ int ClientGame::connect(const char* address) {
 
 int ClientGame::setLevel(char*) {
 	video.setPalette(menuPalette);
-	while (!downloaded) {
-		if (finished) return 0;
-		int result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");
-		if (result < 0) return result;
+	if (!joining) waitStart = globalTicks;
+	waiting = true;
+	int result = 0;
+	while (!downloaded && !finished) {
+		result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");
+		if (result < 0) break;
 		if (downloading && fontmn2) {
 			fontmn2->showNumber(downloadSize, (canvasW >> 2) + 56, canvasH >> 1);
 			fontmn2->showString("bytes", (canvasW >> 2) + 64, canvasH >> 1);
 		}
 		result = step(globalTicks);
-		if (result < 0) return result;
+		if (result < 0) break;
 	}
-	downloaded = false;
+	waiting = false;
+	// In the game again: the silence counts from now.
+	lastHeard = globalTicks;
+	if (result < 0) return result;
+	if (downloaded) downloaded = false;
 	return 0;
 }
 
@@ -165,15 +190,14 @@ MessageLimits ClientGame::limits() {
 	return MessageLimits::forLevel(maxPlayers, getCurrentLevel());
 }
 
-int ClientGame::storeDownload() {
-	ByteWriter bytes;
-	bytes.putBlock(download.get(), downloadSize);
-	std::string path;
-	if (!saveFile(DOWNLOADED_LEVEL, bytes, path)) {
-		log("Could not write the downloaded level", path.empty() ? DOWNLOADED_LEVEL : path.c_str());
-		return ERR_FILE;
+void ClientGame::storeDownload() {
+	// Kept in memory: a download never touches a file, so no link or file
+	// of that name can make it write anywhere. Found before any directory.
+	if (!folder) {
+		folder = new Path(firstPath);
+		firstPath = folder;
 	}
-	return 0;
+	folder->putFile(DOWNLOADED_LEVEL, std::vector<unsigned char>(download.get(), download.get() + downloadSize));
 }
 
 int ClientGame::receiveChunk(const LevelChunk& chunk) {
@@ -192,8 +216,7 @@ int ClientGame::receiveChunk(const LevelChunk& chunk) {
 				return ERR_DATA;
 			}
 		}
-		int result = storeDownload();
-		if (result < 0) return result;
+		storeDownload();
 		char name[] = DOWNLOADED_LEVEL;
 		Game::setLevel(name);
 		downloaded = true;
@@ -301,7 +324,9 @@ int ClientGame::step(unsigned int ticks) {
 	}
 
 	if (ticks >= checkTime) {
-		bool silent = globalTicks - lastHeard > NET_SILENCE_MS;
+		// In the game; joining and waiting for a level have deadlines of
+		// their own.
+		bool silent = !joining && !waiting && globalTicks - lastHeard > NET_SILENCE_MS;
 		if (silent) printf("Nothing heard from the server for %u ms.\n", globalTicks - lastHeard);
 		if (silent || server.isLost() || !net->isConnected(server.getSocket())) {
 			// Whatever part of a level had come is never played.

@@ -2,8 +2,9 @@
 #define QUILLBOX_GAME_CLIENTGAME_H
 
 // The joining side of a network game: connects to a server, takes its game
-// information, downloads each level it sends (stored as "quillbox.tmp" and
-// played as a primary-format level), joins with the configured name and
+// information, downloads each level it sends (kept in memory as the file
+// "quillbox.tmp" of a folder in memory at the front of the search list, and
+// played as a primary-format level; nothing is written to disk), joins with the configured name and
 // colours, applies what the server relays and sends its own player's state
 // every 10 ms. A lost server ends the game with ERR_DISCONNECTED.
 
@@ -13,11 +14,16 @@
 
 #include <memory>
 
+class Path;
+
 #define CLIENT_QUEUE 16384
 #define CLIENT_STATE_MS 10
-// How long a client waits for the server's greeting (ms).
+// How long a client waits for the server (ms): for the whole of joining
+// (the greeting, the level and its own join), and each time for the next
+// level; then it gives up with ERR_TIMEOUT.
 #define GREETING_TIMEOUT 31000
-// The name a downloaded level is stored and played under.
+#define CLIENT_WAIT_TIMEOUT GREETING_TIMEOUT
+// The name a downloaded level is found and played under.
 #define DOWNLOADED_LEVEL "quillbox.tmp"
 
 class ClientGame : public Game {
@@ -35,26 +41,31 @@ class ClientGame : public Game {
 		int downloadSize;
 		bool downloading;
 		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
+		Path* folder;    // owned; holds DOWNLOADED_LEVEL, at the front of the search list
 		bool finished;   // the server has no further level
 		unsigned int lastHeard; // globalTicks of the server's last message
+		bool waiting;    // for a level: the wait's own deadline applies, not the silence
+		bool joining;    // in the constructor: one deadline for all of it
+		unsigned int waitStart; // globalTicks when the current wait began
 		unsigned char message[MESSAGE_MAX];
 
 		int connect(const char* address);
 		int waitGreeting();
-		// One frame of a waiting screen showing text: 0, ERR_QUIT or ERR_BACK.
+		// One frame of a waiting screen showing text: 0, ERR_QUIT, ERR_BACK or
+		// ERR_TIMEOUT once the wait has lasted CLIENT_WAIT_TIMEOUT.
 		int waitFrame(const char* text);
 		MessageLimits limits();
 		void handleJoin(const unsigned char* data, int length);
 		void handleLeave(unsigned char number);
 		int receiveChunk(const LevelChunk& chunk);
-		int storeDownload();
+		void storeDownload();
 
 	protected:
 		// A client of a server that greeted with `info`, not connected (for
 		// tests and the fuzz target, which hand it messages through handle).
 		explicit ClientGame(const GameInfo& info);
 		// One complete message from the server: 0, or the code that ends the
-		// game (a level that cannot be stored, an incomplete download).
+		// game (an incomplete download).
 		int handle(unsigned char* data, int length);
 
 	public:
@@ -67,6 +78,7 @@ class ClientGame : public Game {
 		// the level stored (or the game over when the server has none), or
 		// an error code.
 		int setLevel(char* fileName) override;
+		bool hasLevel(const char*) override { return true; }
 		void send(const unsigned char* data, int length) override;
 		// The downloaded level is known by its content.
 		LevelType levelTypeOf(const char* fileName) override;
@@ -80,6 +92,9 @@ class ClientGame : public Game {
 		// The level received last (or being received): its bytes so far.
 		int getDownloadedBytes() const { return downloadSize; }
 		const unsigned char* getDownload() const { return download.get(); }
+		// The whole level received last, as it is played (NULL before the
+		// first): whatever the level's kind, its bytes.
+		const std::vector<unsigned char>* getLevelBytes() const;
 };
 
 #endif

@@ -15,11 +15,11 @@ Game::Game()
 	players.reserve(MAX_PLAYERS);
 }
 
-Game::Game(char* firstLevel, int gameDifficulty) : Game() {
+Game::Game(char* firstLevel, int gameDifficulty, const unsigned char* colours) : Game() {
 	difficulty = gameDifficulty;
 	if (firstLevel) levelFile = createString(firstLevel);
 	mode = createMode(M_SINGLE);
-	addPlayer()->init(characterName, NULL, 0);
+	addPlayer()->init(characterName, colours, 0);
 }
 
 Game::~Game() {
@@ -66,6 +66,10 @@ int Game::setLevel(char* fileName) {
 	delete[] levelFile;
 	levelFile = fileName ? createString(fileName) : NULL;
 	return 0;
+}
+
+bool Game::hasLevel(const char* fileName) {
+	return fileExists(fileName);
 }
 
 void Game::send(const unsigned char*, int) {}

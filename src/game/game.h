@@ -7,6 +7,7 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
+#include "globals.h"
 #include "level/baselevel.h"
 #include "menu/gamemodetype.h"
 
@@ -64,8 +65,9 @@ class Game {
 
 
 	public:
-		// A single-player game: one player record, the local player.
-		Game(char* firstLevel, int gameDifficulty);
+		// A single-player game: one player record, the local player, in the
+		// character's colours (NULL: the default colours).
+		Game(char* firstLevel, int gameDifficulty, const unsigned char* colours = characterCols);
 		virtual ~Game();
 
 		// The level sequence: each level in turn, again from the checkpoint
@@ -79,6 +81,9 @@ class Game {
 		virtual LevelType levelTypeOf(const char* fileName);
 		// The kind of the level being played (LT_LEVEL between levels).
 		LevelType currentLevelType();
+		// Whether a level that a level names next can be played here (a
+		// client plays whatever its host sends).
+		virtual bool hasLevel(const char* fileName);
 		// Sends a message of `length` bytes to the other machines (nothing in
 		// single player).
 		virtual void send(const unsigned char* message, int length);

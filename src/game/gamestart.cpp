@@ -79,8 +79,8 @@ int playGame(std::unique_ptr<Game>& game) {
 int playDemo() {
 	// The demo is a single-player game of its own: its hits, deaths, time
 	// limit and exit follow the single-player rules, and its player record
-	// goes with it.
-	Game session(NULL, 0);
+	// goes with it. Its hero wears the default colours.
+	Game session(NULL, 0, NULL);
 	DemoLevel demo(&session);
 	int result = demo.loadDemo(DEMO_MACRO);
 	if (result) {

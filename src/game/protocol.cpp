@@ -155,9 +155,12 @@ int usedLength(const unsigned char* message, int length) {
 	const MessageType* entry = findType(message[1]);
 	if (!entry || length < entry->length) return length;
 	switch (message[1]) {
-		case MSG_PLAYER_JOIN:
-			// With the name's terminating zero.
-			return 10 + joinNameLength(message, length);
+		case MSG_PLAYER_JOIN: {
+			// With the name's terminating zero when the message holds one; a
+			// name that runs to the message's end takes nothing beyond it.
+			int used = 10 + joinNameLength(message, length);
+			return used < length ? used : length;
+		}
 		case MSG_LEVEL_DATA:
 			return length;
 		case MSG_PLAYER_ANIMS:

@@ -1,5 +1,6 @@
 #include "game/servergame.h"
 
+#include "clock.h"
 #include "game/gamemode.h"
 #include "game/levelname.h"
 #include "globals.h"
@@ -16,13 +17,15 @@
 #include <unistd.h>
 
 ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficulty)
-	: Game(), sock(-1), modeType(newMode), levelData(NULL), levelSize(0) {
+	: Game(), sock(-1), modeType(newMode), lastStep(0), levelData(NULL), levelSize(0) {
 	multiplayer = true;
 	for (int i = 0; i < NET_SLOTS; i++) {
 		clientStatus[i] = SLOT_FREE;
 		clientPlayer[i] = NULL;
 		flushTicks[i] = 0;
-		lastHeard[i] = 0;
+		records[i] = ClientRecord();
+		records[i].stateBudget = SERVER_STATE_BURST * 1000;
+		records[i].relayBudget = SERVER_RELAY_BURST * 1000;
 		clients[i].reset(new Connection(SERVER_QUEUE));
 	}
 	sock = net ? net->host() : ERR_SOCKET;
@@ -38,7 +41,7 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 	addPlayer()->init(characterName, characterCols, 0);
 	difficulty = gameDifficulty;
 	mode = createMode(newMode);
-	int result = setLevel(firstLevel);
+	int result = startLevel(firstLevel);
 	if (result < 0) {
 		closeAll();
 		throw result;
@@ -83,12 +86,26 @@ MessageLimits ServerGame::limits() {
 }
 
 int ServerGame::setLevel(char* fileName) {
+	int result = startLevel(fileName);
+	if (result >= 0 || !fileName) return result;
+	// Whatever a level names next, a level that is not there never ends
+	// everyone's game with an error.
+	log("The next level cannot be played; the game ends as after the episode's last level", fileName);
+	return startLevel(NULL);
+}
+
+int ServerGame::startLevel(char* fileName) {
 	delete[] levelData;
 	levelData = NULL;
 	levelSize = 0;
 	// Every client, also one still downloading, starts on the new level.
-	for (int i = 0; i < NET_SLOTS; i++)
-		if (clientStatus[i] != SLOT_FREE) clientStatus[i] = 0;
+	unsigned int now = getTicks();
+	for (int i = 0; i < NET_SLOTS; i++) {
+		if (clientStatus[i] == SLOT_FREE) continue;
+		clientStatus[i] = 0;
+		records[i].levelStart = now;
+		records[i].levelTaken = false;
+	}
 
 	if (!fileName) {
 		Game::setLevel(NULL);
@@ -189,14 +206,18 @@ void ServerGame::sendChunk(int slot) {
 	int length = encodeLevelChunk(message, offset, levelData ? levelData + offset : NULL, size);
 	if (!client.queue(message, length)) return;
 	clientStatus[slot] = size ? offset + size : SLOT_PLAYING;
-	// Nothing is read during a download: the silence counts from its end.
-	if (!size) lastHeard[slot] = globalTicks;
+	if (!size) {
+		records[slot].levelEnd = client.getSent() + (unsigned long)client.queued();
+		// Nothing is read during a download: the silence counts from its end.
+		records[slot].heard = getTicks();
+	}
 }
 
 void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 	PlayerJoin join;
 	if (!decodePlayerJoin(data, length, join)) return;
 	Player* player = clientPlayer[slot];
+	bool repeated = player != NULL;
 	if (!player) {
 		unsigned char team = mode ? mode->chooseTeam() : 0;
 		player = addPlayer();
@@ -217,7 +238,101 @@ void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 	memcpy(join.cols, player->getCols(), 4);
 	copyString(join.name, player->getName() ? player->getName() : "", sizeof(join.name));
 	int out = encodePlayerJoin(message, join);
-	broadcast(message, out, -1);
+	// The others know a player that has joined already.
+	if (repeated) clients[slot]->queue(message, out);
+	else broadcast(message, out, -1);
+}
+
+bool ServerGame::withinRate(int slot, bool state) {
+	ClientRecord& record = records[slot];
+	unsigned int now = getTicks();
+	unsigned int elapsed = now - record.budgetTime;
+	if (elapsed > 100000) elapsed = 100000;
+	record.budgetTime = now;
+	record.stateBudget += (int)elapsed * SERVER_STATE_RATE;
+	if (record.stateBudget > SERVER_STATE_BURST * 1000) record.stateBudget = SERVER_STATE_BURST * 1000;
+	record.relayBudget += (int)elapsed * SERVER_RELAY_RATE;
+	if (record.relayBudget > SERVER_RELAY_BURST * 1000) record.relayBudget = SERVER_RELAY_BURST * 1000;
+	int& budget = state ? record.stateBudget : record.relayBudget;
+	if (budget < 1000) {
+		record.dropped++;
+		return false;
+	}
+	budget -= 1000;
+	return true;
+}
+
+void ServerGame::refuse(int slot, const unsigned char* data, const char* why) {
+	records[slot].refused++;
+	printf("Client %d: %s message refused (%s).\n", slot, messageName(data[1]), why);
+	fflush(stdout);
+}
+
+bool ServerGame::allowed(int slot, const unsigned char* data) {
+	BaseLevel* level = getCurrentLevel();
+	Player* player = clientPlayer[slot];
+	switch (data[1]) {
+		case MSG_LEVEL_PROPERTY:
+			if (data[2] != 0) return true;
+			if (!level || !level->namesNext(data[3], data[4])) {
+				refuse(slot, data, "a next level this level does not name");
+				return false;
+			}
+			if (data[3] != LEVEL_EPISODE_END && dynamic_cast<Level*>(level)) {
+				char* name = createFileName("LEVEL", data[3], data[4]);
+				bool opens = fileExists(name);
+				delete[] name;
+				if (!opens) {
+					refuse(slot, data, "a next level the host cannot open");
+					return false;
+				}
+			}
+			return true;
+		case MSG_LEVEL_STAGE:
+			// Said again by another player: nothing new, nothing wrong.
+			if (level && data[2] == LS_END && level->getStage() == LS_END) return false;
+			if (data[2] != LS_END || !level || !player || !mode || mode->getMode() == M_RACE ||
+				!level->exitWithinReach(player)) {
+				refuse(slot, data, "the sender's player cannot end the level");
+				return false;
+			}
+			return true;
+		case MSG_SCORE: {
+			if (!player) return false;
+			if (data[2] == player->getTeam()) return true;
+			// A kill: the victim's machine gives the killer's team its point,
+			// in the modes where kills count, for a team of another player,
+			// and not more often than a player can die.
+			GameModeType type = mode ? mode->getMode() : M_SINGLE;
+			bool otherTeam = false;
+			for (int i = 0; i < getPlayerCount(); i++)
+				if (getPlayer(i) != player && getPlayer(i)->getTeam() == data[2]) otherTeam = true;
+			unsigned int now = getTicks();
+			ClientRecord& record = records[slot];
+			bool recent = record.killReport && now - record.killReport < SERVER_KILL_REPORT_MS;
+			if ((type != M_BATTLE && type != M_TEAMBATTLE) || !otherTeam || recent) {
+				refuse(slot, data, "a point for another team");
+				return false;
+			}
+			record.killReport = now ? now : 1;
+			return true;
+		}
+		default:
+			return true;
+	}
+}
+
+bool ServerGame::enforceLimits(int slot) {
+	const ClientRecord& record = records[slot];
+	if (record.refused >= SERVER_REFUSED_MAX) {
+		dropClient(slot, "too many messages against the rules");
+		return true;
+	}
+	if (record.dropped >= SERVER_DROPPED_MAX) {
+		dropClient(slot, "flooding");
+		return true;
+	}
+	return false;
 }
 
 void ServerGame::handle(int slot, unsigned char* data, int length) {
@@ -233,6 +348,10 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 	length = usedLength(data, length);
 	data[0] = (unsigned char)length;
 	unsigned char type = data[1];
+	// A client's own state goes out with everyone's every period: taken, not
+	// relayed. Everything else is relayed at a bounded rate.
+	if (!withinRate(slot, type == MSG_PLAYER_STATE)) return;
+	if (!allowed(slot, data)) return;
 	switch (messageClass(type)) {
 		case MC_LEVEL: {
 			BaseLevel* level = getCurrentLevel();
@@ -242,7 +361,7 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 		}
 		case MC_PLAYER:
 			clientPlayer[slot]->receive(data, length);
-			broadcast(data, length, slot);
+			if (type != MSG_PLAYER_STATE) broadcast(data, length, slot);
 			return;
 		default:
 			break;
@@ -276,8 +395,9 @@ void ServerGame::receiveFrom(int slot) {
 		// The message is copied before anything may queue more input.
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
-		lastHeard[slot] = globalTicks;
+		records[slot].heard = getTicks();
 		handle(slot, copy, length);
+		if (enforceLimits(slot)) return;
 	}
 }
 
@@ -291,7 +411,12 @@ void ServerGame::acceptClient(int slot, unsigned int ticks) {
 	flushTicks[slot] = ticks - (unsigned int)(slot * SERVER_FLUSH_MS / NET_SLOTS);
 	clientPlayer[slot] = NULL;
 	clientStatus[slot] = 0;
-	lastHeard[slot] = globalTicks;
+	unsigned int now = getTicks();
+	ClientRecord& record = records[slot];
+	record = ClientRecord();
+	record.connected = record.levelStart = record.moved = record.budgetTime = record.heard = now;
+	record.stateBudget = SERVER_STATE_BURST * 1000;
+	record.relayBudget = SERVER_RELAY_BURST * 1000;
 
 	GameInfo info;
 	info.version = PROTOCOL_VERSION;
@@ -317,10 +442,11 @@ void ServerGame::acceptClient(int slot, unsigned int ticks) {
 	}
 }
 
-void ServerGame::dropClient(int slot) {
+void ServerGame::dropClient(int slot, const char* reason) {
 	Connection& client = *clients[slot];
 	int code = client.isLost() ? client.getLostCode() : net->getError();
-	printf("Client %d disconnected (code: %d).\n", slot, code);
+	if (reason) printf("Client %d disconnected (%s).\n", slot, reason);
+	else printf("Client %d disconnected (code: %d).\n", slot, code);
 	client.close();
 	clientStatus[slot] = SLOT_FREE;
 	Player* player = clientPlayer[slot];
@@ -345,9 +471,42 @@ void ServerGame::announce() {
 	responder.poll(globalTicks, announcement);
 }
 
+void ServerGame::checkDeadlines(int slot, unsigned int now) {
+	ClientRecord& record = records[slot];
+	Connection& client = *clients[slot];
+	if (!client.queued() || client.getSent() != record.sent) {
+		record.moved = now;
+		record.sent = client.getSent();
+	}
+	if (clientStatus[slot] == SLOT_PLAYING && client.getSent() >= record.levelEnd) record.levelTaken = true;
+	if (!clientPlayer[slot] && now - record.connected > SERVER_JOIN_MS) {
+		dropClient(slot, "no join in time");
+	} else if (!record.levelTaken && now - record.levelStart > SERVER_LEVEL_MS) {
+		dropClient(slot, "the level not taken in time");
+	} else if (now - record.moved > SERVER_STALL_MS) {
+		dropClient(slot, "not reading");
+	} else if (clientPlayer[slot] && clientStatus[slot] == SLOT_PLAYING && now - record.heard > NET_SILENCE_MS) {
+		// A player's machine sends its state many times a second: a link
+		// that broke without a word.
+		dropClient(slot, "nothing heard for 5 s");
+	}
+}
+
 int ServerGame::step(unsigned int ticks) {
 	announce();
 	bool check = ticks >= checkTime;
+	unsigned int now = getTicks();
+	// While the host itself was away (loading, a scene) nobody's time ran.
+	if (lastStep && now - lastStep > NET_CHECK_MS) {
+		unsigned int away = now - lastStep;
+		for (ClientRecord& record : records) {
+			record.connected += away;
+			record.levelStart += away;
+			record.moved += away;
+			record.heard += away;
+		}
+	}
+	lastStep = now;
 	for (int i = 0; i < NET_SLOTS; i++) {
 		if (clientStatus[i] >= 0) sendChunk(i);
 		else if (clientStatus[i] == SLOT_PLAYING) receiveFrom(i);
@@ -357,10 +516,8 @@ int ServerGame::step(unsigned int ticks) {
 			if (levelData) acceptClient(i, ticks);
 		} else if (clients[i]->isLost() || !net->isConnected(clients[i]->getSocket())) {
 			dropClient(i);
-		} else if (clientPlayer[i] && clientStatus[i] == SLOT_PLAYING && globalTicks - lastHeard[i] > NET_SILENCE_MS) {
-			// A player's machine sends its state many times a second.
-			printf("Client %d sent nothing for %u ms.\n", i, globalTicks - lastHeard[i]);
-			dropClient(i);
+		} else {
+			checkDeadlines(i, now);
 		}
 	}
 	if (check) checkTime = ticks + NET_CHECK_MS;

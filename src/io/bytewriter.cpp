@@ -1,5 +1,7 @@
 #include "io/bytewriter.h"
 
+#include "io/atomicfile.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <zlib.h>
@@ -139,9 +141,5 @@ void ByteWriter::putPalette(const SDL_Color* palette, bool rle) {
 }
 
 bool ByteWriter::save(const std::string& path) const {
-	FILE* out = fopen(path.c_str(), "wb");
-	if (!out) return false;
-	bool ok = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-	ok = fclose(out) == 0 && ok;
-	return ok;
+	return writeFileAtomically(path.c_str(), bytes.data(), bytes.size());
 }

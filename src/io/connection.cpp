@@ -7,7 +7,7 @@
 
 Connection::Connection(int queueSize)
 	: sock(-1), lost(false), lostCode(0), output(new unsigned char[queueSize]), outputSize(queueSize), outputStart(0),
-	  outputCount(0), inputStart(0), inputEnd(0) {}
+	  outputCount(0), sentTotal(0), inputStart(0), inputEnd(0) {}
 
 Connection::~Connection() {
 	close();
@@ -20,6 +20,7 @@ void Connection::open(int newSock) {
 	lost = false;
 	lostCode = 0;
 	outputStart = outputCount = 0;
+	sentTotal = 0;
 	inputStart = inputEnd = 0;
 }
 
@@ -59,6 +60,7 @@ void Connection::flush() {
 		if (!sent) return;
 		outputStart = (outputStart + sent) % outputSize;
 		outputCount -= sent;
+		sentTotal += (unsigned long)sent;
 		if (sent < run) return;
 	}
 }

@@ -25,6 +25,7 @@ class Connection {
 		int lostCode;            // errno when known, else 0
 		unsigned char* output;   // ring of outputSize bytes
 		int outputSize, outputStart, outputCount;
+		unsigned long sentTotal; // bytes the system took since the opening
 		unsigned char input[CONNECTION_INPUT];
 		int inputStart, inputEnd;
 
@@ -50,6 +51,8 @@ class Connection {
 		bool queue(const unsigned char* message, int length);
 		int queueSpace() const { return outputSize - outputCount; }
 		int queued() const { return outputCount; }
+		// Bytes sent since the connection was opened: whether its queue moves.
+		unsigned long getSent() const { return sentTotal; }
 		// Sends what the system takes now.
 		void flush();
 		// Reads what has arrived, at most what the input buffer has room for.

@@ -4,10 +4,20 @@
 #include "types.h"
 
 
+// Jump and swim up share a key.
+static const int defaultKeys[CTRL_COUNT] = {
+	SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_SPACE, SDLK_LALT,
+	SDLK_RCTRL, SDLK_RETURN, SDLK_ESCAPE, SDLK_F9, SDLK_p, SDLK_y, SDLK_n};
+
+int Controls::defaultKey(int control) {
+	return control >= 0 && control < CTRL_COUNT ? defaultKeys[control] : 0;
+}
+
+void Controls::resetKeys() {
+	for (int i = 0; i < CTRL_COUNT; i++) setKey(i, defaultKeys[i]);
+}
+
 Controls::Controls() {
-	static const int defaultKeys[CTRL_COUNT] = {
-		SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_SPACE, SDLK_LALT,
-		SDLK_RCTRL, SDLK_RETURN, SDLK_ESCAPE, SDLK_F9, SDLK_p, SDLK_y, SDLK_n};
 	static const int defaultButtons[CTRL_COUNT] = {11, 12, 13, 14, 0, 0, 1, 3, 5, 4, 8, 9, 0, 0};
 
 	for (int i = 0; i < CTRL_COUNT; i++) {
@@ -34,6 +44,7 @@ void Controls::clearStates() {
 		controls[i].time = 0;
 		controls[i].state = false;
 		controls[i].pressed = false;
+		controls[i].stale = false;
 	}
 }
 
@@ -140,6 +151,14 @@ int Controls::update(SDL_Event* event, int type) {
 
 void Controls::loop() {
 	for (int i = 0; i < CTRL_COUNT; i++) {
+		if (controls[i].stale) {
+			if (keys[i].state || buttons[i].state || axes[i].state) {
+				controls[i].state = false;
+				controls[i].pressed = false;
+				continue;
+			}
+			controls[i].stale = false;
+		}
 		if (globalTicks <= controls[i].time) {
 			// Still blanked after a release: a press in this time waits for
 			// the end of it rather than being lost.
@@ -160,6 +179,15 @@ bool Controls::release(int control) {
 	controls[control].state = false;
 	controls[control].time = globalTicks + CONTROL_REPEAT_MS;
 	return true;
+}
+
+void Controls::waitForRelease() {
+	for (int i = 0; i < CTRL_COUNT; i++) {
+		if (keys[i].state || buttons[i].state || axes[i].state) {
+			controls[i].stale = true;
+			controls[i].state = false;
+		}
+	}
 }
 
 unsigned int Controls::held(int replayMask) {

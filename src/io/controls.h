@@ -47,11 +47,18 @@ class Controls {
 			// A source went down since the last frame that could show it: a
 			// press let go again before the frame still reads as held once.
 			bool pressed;
+			// Held when a screen began that waits for new presses: it reads
+			// as released until it is let go.
+			bool stale;
 		} controls[CTRL_COUNT];
 
 	public:
 		Controls();
 
+		// The key a control has until the player changes it (0 for none).
+		static int defaultKey(int control);
+		// Every control back on its default key.
+		void resetKeys();
 		void setKey(int control, int key);
 		void setButton(int control, int button);
 		void setAxis(int control, int axis, bool direction);
@@ -64,6 +71,10 @@ class Controls {
 		void loop();
 		bool getState(int control);
 		bool release(int control);
+		// Controls held now read as released until they are let go, so a key
+		// held over from the screen before (running to a level's end) does
+		// not act on the next one.
+		void waitForRelease();
 
 		// What loop() would combine now, as a mask (bit i = control i): held or
 		// pressed since the last frame. A replay passes the recorded mask (0 to

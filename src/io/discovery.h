@@ -4,7 +4,7 @@
 // Finding network games on the local network: a host answers discovery
 // queries on the UDP port of its TCP port's number, and a browser sends a
 // query round once a second and keeps the games that answered. Layouts in
-// docs/network.md. The responder is no amplifier: a query is padded to
+// docs/protocol.md. The responder is no amplifier: a query is padded to
 // DISCOVERY_QUERY_SIZE bytes and an answer never exceeds the query it
 // answers; each sender gets a few answers a second, and anything malformed
 // gets none. Sockets are non-blocking and polled once per frame.

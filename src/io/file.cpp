@@ -1,13 +1,14 @@
 #include "io/file.h"
 
-#include "io/bytewriter.h"
 #include "util.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Data files of the game are at most a few megabytes; anything far larger is
 // not one of them and is refused rather than read into memory.
@@ -49,12 +50,27 @@ const std::vector<unsigned char>* Path::findFile(const char* name) const {
 	return NULL;
 }
 
+FILE* openRegularFile(const char* path) {
+	// Opened without waiting (a FIFO's open waits for a writer otherwise),
+	// then looked at: only a regular file is read, and then as usual.
+	int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0) return NULL;
+	struct stat info;
+	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+		close(fd);
+		return NULL;
+	}
+	FILE* stream = fdopen(fd, "rb");
+	if (!stream) close(fd);
+	return stream;
+}
+
 // The whole of a regular file, or nothing.
 static std::optional<ByteReader> readWhole(const std::string& path) {
-	FILE* stream = fopen(path.c_str(), "rb");
+	FILE* stream = openRegularFile(path.c_str());
 	if (!stream) return std::nullopt;
 	struct stat info;
-	bool regular = fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_FILE_SIZE;
+	bool regular = fstat(fileno(stream), &info) == 0 && info.st_size <= MAX_FILE_SIZE;
 	std::optional<ByteReader> reader;
 	if (regular) {
 		size_t size = (size_t)info.st_size;
@@ -111,21 +127,4 @@ std::optional<ByteReader> openFile(const char* name) {
 	}
 	log("Could not open file", name);
 	return std::nullopt;
-}
-
-bool saveFile(const char* name, const ByteWriter& bytes, std::string& path) {
-	std::string lower = lowerCaseName(name);
-	path.clear();
-	for (Path* node = firstPath; node; node = node->next) {
-		if (!node->path) continue;
-		std::string candidate = node->path + lower;
-		FILE* stream = fopen(candidate.c_str(), "wb");
-		if (!stream) continue;
-		path = candidate;
-		bool ok = fwrite(bytes.bytes.data(), 1, bytes.size(), stream) == bytes.size();
-		ok = fflush(stream) == 0 && !ferror(stream) && ok;
-		ok = fclose(stream) == 0 && ok;
-		return ok;
-	}
-	return false;
 }

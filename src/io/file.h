@@ -7,11 +7,11 @@
 
 #include "io/bytereader.h"
 
+#include <stdio.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-class ByteWriter;
 
 // One entry of the data-file search list: a directory, or a folder in memory
 // whose files are found by name just like files on disk (a level received
@@ -47,14 +47,13 @@ std::string lowerCaseName(const char* name);
 // hold them). False when neither is a regular file there.
 bool locateFile(const char* directory, const char* name, std::string& found);
 
+// Opens a regular file for reading ("rb"); NULL for anything else (a FIFO
+// or a device is never waited for) and for what cannot be opened.
+FILE* openRegularFile(const char* path);
+
 // The first file of that name along the search list, read whole (a file in
 // memory is viewed in place: the reader must not outlive it). Nothing, after
 // logging "Could not open file: <name>", when none is found or readable.
 std::optional<ByteReader> openFile(const char* name);
-
-// Writes the bytes as a file of that name in the first search directory where
-// it can be created; path then says where. False on failure, with path empty
-// when the file could not be created anywhere.
-bool saveFile(const char* name, const ByteWriter& bytes, std::string& path);
 
 #endif

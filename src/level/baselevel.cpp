@@ -117,6 +117,8 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 						if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
 						// The setup menu installed its own palette.
 						video.setPalette(palette);
+						// The hero wears colours chosen there at once.
+						if (game && game->getLocalPlayer()) game->getLocalPlayer()->setCols(characterCols);
 					}
 					break;
 				case 4: // quit game

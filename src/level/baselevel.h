@@ -50,6 +50,11 @@ enum LevelType {
 // The level clock's value when play starts.
 #define LEVEL_PLAY_START_TICKS 16
 
+// How far (in grid cells, each way) from an exit the host's copy of a
+// client's avatar may be when the client says it has ended the level: its
+// state is a few frames old.
+#define EXIT_REACH_CELLS 4
+
 // Entries of the pause menu.
 #define PAUSE_MENU_OPTIONS 5
 
@@ -107,6 +112,13 @@ class BaseLevel {
 		// A player is about to leave the game: nothing of the level may point
 		// at it or its avatar afterwards.
 		virtual void playerLeaving(Player*) {}
+
+		// What a network game's host asks before it takes a client's word for
+		// the level: whether the level's own data names that next level, and
+		// whether the player's avatar stands within reach of an exit by this
+		// level's rules. A level kind that cannot tell says no.
+		virtual bool namesNext(unsigned char, unsigned char) const { return false; }
+		virtual bool exitWithinReach(Player*) { return false; }
 
 		// The frame loop every level kind shares: beginPlay, then playFrame
 		// until it reports the play result.

@@ -7,6 +7,7 @@
 #include "io/sound.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
+#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include <string.h>
@@ -41,7 +42,7 @@ void Level::initLevel() {
 	memset(skyPalette, 0, sizeof(skyPalette));
 	sky = false;
 	skyOrb = 0;
-	levelNum = worldNum = nextLevelNum = nextWorldNum = 0;
+	levelNum = worldNum = nextLevelNum = nextWorldNum = fileNextLevel = fileNextWorld = 0;
 	difficulty = 0;
 	enemies = 0;
 	waterLevel = waterLevelTarget = waterLevelSpeed = 0;
@@ -157,4 +158,30 @@ void Level::setNext(int nextLevel, int nextWorld) {
 		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 0, (unsigned char)nextLevel, (unsigned char)nextWorld};
 		game->send(buffer, sizeof(buffer));
 	}
+}
+
+bool Level::namesNext(unsigned char level, unsigned char world) const {
+	if (level == fileNextLevel && world == fileNextWorld) return true;
+	for (int i = 0; i < EVENT_SETS; i++) {
+		const signed char* set = eventSet[i];
+		if (set[E_MODIFIER] == EVENT_NEXT_LEVEL && (unsigned char)set[E_MULTIPURPOSE] == level &&
+			(unsigned char)set[E_YAXIS] == world)
+			return true;
+	}
+	return false;
+}
+
+bool Level::exitWithinReach(Player* player) {
+	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+	if (!avatar || avatar->getEnergy() <= 0) return false;
+	int gridX = FTOI(avatar->getX()) >> 5, gridY = FTOI(avatar->getY()) >> 5;
+	for (int y = gridY - EXIT_REACH_CELLS; y <= gridY + EXIT_REACH_CELLS; y++) {
+		for (int x = gridX - EXIT_REACH_CELLS; x <= gridX + EXIT_REACH_CELLS; x++) {
+			GridElement* cell = getCell(x, y);
+			if (!cell || !cell->event) continue;
+			int kind = eventSet[cell->event][E_MODIFIER];
+			if (kind == EVENT_EXIT || kind == EVENT_SIGN || kind == EVENT_NEXT_LEVEL) return true;
+		}
+	}
+	return false;
 }

@@ -68,6 +68,11 @@ struct PathElement {
 #define EVENT_FG_TILE 124   // 124 and 125: the tile in the foreground
 #define EVENT_FG_TILE2 125
 #define EVENT_SPIKES 126    // the tile's solid part is deadly
+// Event kinds (E_MODIFIER) that end the level when a player with energy
+// takes them; the last one names the next level too.
+#define EVENT_SIGN 8
+#define EVENT_EXIT 27
+#define EVENT_NEXT_LEVEL 41
 // Behaviour of events whose cell is drawn in the foreground.
 #define BEHAVIOUR_FOREGROUND 38
 
@@ -120,6 +125,7 @@ class Level : public BaseLevel {
 		bool sky;
 		unsigned char skyOrb;
 		int levelNum, worldNum, nextLevelNum, nextWorldNum;
+		int fileNextLevel, fileNextWorld; // as the level file names them
 		unsigned char difficulty;
 		int enemies;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
@@ -220,6 +226,11 @@ class Level : public BaseLevel {
 		void setBullets(Bullet* head) { bullets = head; }
 		// A player about to leave the game: its bullets fly on without a source.
 		void playerLeaving(Player* player) override;
+		// The file's next level or one that an event set of the level names.
+		bool namesNext(unsigned char level, unsigned char world) const override;
+		// An end-of-level event within EXIT_REACH_CELLS of the avatar, which
+		// has energy.
+		bool exitWithinReach(Player* player) override;
 
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);

@@ -94,13 +94,20 @@ int Level::handOver() {
 	// Without a game there is no next level to name: the level just ends.
 	if (!game) return 1;
 
+	char* name = nextLevelNum == LEVEL_EPISODE_END ? NULL : createFileName("LEVEL", nextLevelNum, nextWorldNum);
+	// A next level that cannot be opened ends the level as the episode's
+	// last one does, never the game with an error.
+	if (name && !game->hasLevel(name)) {
+		log("The next level cannot be opened; the episode ends here", name);
+		delete[] name;
+		name = NULL;
+	}
 	int ret;
-	if (nextLevelNum == LEVEL_EPISODE_END) {
+	if (!name) {
 		ret = playScene(sceneFile);
 		if (ret == ERR_QUIT) return ret;
 		ret = game->setLevel(NULL);
 	} else {
-		char* name = createFileName("LEVEL", nextLevelNum, nextWorldNum);
 		ret = game->setLevel(name);
 		delete[] name;
 	}

@@ -335,8 +335,8 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	startX = file.startColumn & 0xFF;
 	startY = file.startRow();
 	// Set without a message: the game tells the others when the level starts.
-	nextLevelNum = file.nextLevel;
-	nextWorldNum = file.nextWorld;
+	nextLevelNum = fileNextLevel = file.nextLevel;
+	nextWorldNum = fileNextWorld = file.nextWorld;
 	waterLevelTarget = ITOF(file.waterLevel);
 	waterLevel = ITOF(file.waterLevel) - ITOF(8);
 	waterLevelSpeed = 0;

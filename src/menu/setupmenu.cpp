@@ -45,38 +45,29 @@ int SetupMenu::setup() {
 	}
 }
 
-int SetupMenu::setupCharacter() {
-	static const char* parts[5] = {"name", "fur", "bandana", "gun", "wristband"};
-	static const char* colourNames[8] = {
-		"white", "red", "orange", "yellow", "green", "blue", "animation 1", "animation 2"};
-	// PC_GREY, PC_RED, PC_ORANGE, PC_YELLOW, PC_LGREEN, PC_BLUE, PC_SANIM, PC_LANIM
-	static const unsigned char colours[8] = {0, 3, 8, 6, 4, 2, 11, 12};
-	int part = 0;
-
-	while (true) {
-		int result = generic(parts, 5, part);
-		if (result == ERR_QUIT) return ERR_QUIT;
-		if (result == ERR_BACK) return 0;
-
-		if (part == 0) {
-			result = textInput("character name:", characterName);
-		} else {
-			int colour = 0;
-			result = generic(colourNames, 8, colour);
-			if (result == 0) characterCols[part - 1] = colours[colour];
-		}
-		if (result == ERR_QUIT) return ERR_QUIT;
-	}
+// Jump and swim up may share a key, as they do by default.
+static int keyPartner(int control) {
+	if (control == CTRL_JUMP) return CTRL_SWIM;
+	if (control == CTRL_SWIM) return CTRL_JUMP;
+	return -1;
 }
 
 void assignKey(int control, int key) {
 	if (control < 0 || control >= CTRL_COUNT) return;
 	int old = controls.getKey(control);
 	if (old == key) return;
+	int partner = keyPartner(control);
+	bool shared = partner >= 0 && controls.getKey(partner) == old;
+	bool displaced = false;
 	for (int other = 0; other < CTRL_COUNT; other++) {
-		if (other != control && controls.getKey(other) == key) controls.setKey(other, old);
+		if (other == control || other == partner || controls.getKey(other) != key) continue;
+		controls.setKey(other, old);
+		displaced = true;
 	}
 	controls.setKey(control, key);
+	// The old key went to another control: a partner still on it follows,
+	// so that the pair keeps sharing and nobody else shares with it.
+	if (shared && displaced) controls.setKey(partner, key);
 }
 
 static const char* controlNames[CTRL_COUNT] = {"up", "down", "left", "right", "jump", "swim up", "fire",
@@ -92,6 +83,8 @@ static void keyName(int key, char* name, size_t size) {
 }
 
 int SetupMenu::setupKeyboard() {
+	// Every control, then "reset to defaults".
+	const int rows = CTRL_COUNT + 1;
 	int chosen = 0;
 	bool waiting = false;
 	video.setPalette(menuPalette);
@@ -108,25 +101,36 @@ int SetupMenu::setupKeyboard() {
 			waiting = false;
 		} else if (!waiting) {
 			if (controls.release(CTRL_ESCAPE)) return 0;
-			if (controls.release(CTRL_UP)) chosen = (chosen + CTRL_COUNT - 1) % CTRL_COUNT;
-			if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % CTRL_COUNT;
-			if (controls.release(CTRL_ENTER)) waiting = true;
+			if (controls.release(CTRL_UP)) chosen = (chosen + rows - 1) % rows;
+			if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % rows;
+			if (controls.release(CTRL_ENTER)) {
+				if (chosen < CTRL_COUNT) {
+					waiting = true;
+				} else {
+					controls.resetKeys();
+					playSound(MENU_CONFIRM_SOUND);
+				}
+			}
 		}
 
 		delayTicks(20);
 		video.clearScreen(0);
 		int x = canvasW >> 3;
-		int rowHeight = (canvasH - 8) / CTRL_COUNT;
+		int rowHeight = (canvasH - 8) / rows;
 		if (rowHeight > 16) rowHeight = 16;
-		int top = (canvasH - rowHeight * CTRL_COUNT) >> 1;
-		for (int k = 0; k < CTRL_COUNT; k++) {
+		int top = (canvasH - rowHeight * rows) >> 1;
+		for (int k = 0; k < rows; k++) {
 			int y = top + k * rowHeight;
 			if (k == chosen) highlightMenuFont();
-			fontmn2->showString(controlNames[k], x, y);
-			char name[40];
-			if (k == chosen && waiting) copyString(name, "press key", sizeof(name));
-			else keyName(controls.getKey(k), name, sizeof(name));
-			fontmn2->showString(name, canvasW >> 1, y);
+			if (k == CTRL_COUNT) {
+				fontmn2->showString("reset to defaults", x, y);
+			} else {
+				fontmn2->showString(controlNames[k], x, y);
+				char name[40];
+				if (k == chosen && waiting) copyString(name, "press key", sizeof(name));
+				else keyName(controls.getKey(k), name, sizeof(name));
+				fontmn2->showString(name, canvasW >> 1, y);
+			}
 			if (k == chosen) fontmn2->restorePalette();
 		}
 	}

@@ -4,7 +4,9 @@
 #include "menu/menu.h"
 
 // Gives control the key and the key's other controls the control's old key,
-// so that no key is lost and none is held twice by accident.
+// so that no key is lost and none is held twice by accident. Jump and swim
+// up may share a key; when one of them leaves their shared key to another
+// control, the other goes along.
 void assignKey(int control, int key);
 
 // Changes what the configuration stores: the character's name and colours,
@@ -13,6 +15,10 @@ void assignKey(int control, int key);
 class SetupMenu : public Menu {
 	private:
 		int setupCharacter();
+		// The colour list of a character part (0 fur .. 3 wristband), each
+		// entry with the part's colours beside it; 0 when one is chosen,
+		// ERR_BACK on escape, ERR_QUIT when the window is closed.
+		int chooseColour(int part, int& chosen);
 
 	public:
 		// Each returns 0 when left, ERR_QUIT when the window is closed.

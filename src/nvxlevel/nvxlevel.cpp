@@ -36,6 +36,19 @@ NVXModifier* NVXLevel::getModifier(int gridX, int gridY) {
 	return mods + (size_t)gridY * layer->getWidth() + gridX;
 }
 
+bool NVXLevel::exitWithinReach(Player* player) {
+	NVXLevelPlayer* avatar = player ? player->getNVXLevelPlayer() : NULL;
+	if (!avatar || avatar->getEnergy() <= 0) return false;
+	int gridX = FTOI(avatar->getX()) >> 5, gridY = FTOI(avatar->getY()) >> 5;
+	for (int y = gridY - EXIT_REACH_CELLS; y <= gridY + EXIT_REACH_CELLS; y++) {
+		for (int x = gridX - EXIT_REACH_CELLS; x <= gridX + EXIT_REACH_CELLS; x++) {
+			NVXModifier* mod = getModifier(x, y);
+			if (mod && (mod->type == NVXM_END || mod->type == NVXM_END_SECRET)) return true;
+		}
+	}
+	return false;
+}
+
 Sprite* NVXLevel::getSprite(int sprite) {
 	return sprite >= 0 && sprite < sprites ? spriteSet + sprite : NULL;
 }

@@ -29,6 +29,9 @@ struct NVXModifier {
 
 // Modifier types the level itself reads.
 #define NVXM_START 29
+// The ends of the level (the avatar's exit modifiers).
+#define NVXM_END 17
+#define NVXM_END_SECRET 18
 #define NVXM_WARP_TARGET 240
 
 // The animation set of the players.
@@ -117,6 +120,12 @@ class NVXLevel : public BaseLevel {
 		void draw();
 
 		NVXModifier* getModifier(int gridX, int gridY);
+		// The next level travels by name, not in the message: only the empty
+		// form is the level's own.
+		bool namesNext(unsigned char level, unsigned char world) const override { return !level && !world; }
+		// An end modifier within EXIT_REACH_CELLS of the avatar, which has
+		// energy.
+		bool exitWithinReach(Player* player) override;
 		Sprite* getSprite(int sprite);
 		// NULL for a set or animation the library does not have.
 		Anim* getAnim(int set, int anim, bool flipped) const;

@@ -55,14 +55,10 @@ fixed Planet::getScale(unsigned int t) {
 }
 
 int Planet::play() {
-	// The display keeps a pointer to the palette: give it one that outlives
-	// this object.
-	static SDL_Color shown[256];
 	unsigned int tickOffset = globalTicks;
 
 	stopMusic();
-	memcpy(shown, palette, sizeof(shown));
-	video.setPalette(shown);
+	video.setPalette(palette);
 
 	while (true) {
 		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;

@@ -69,17 +69,29 @@ void LevelPlayer::buildPalette() {
 	const unsigned char* cols = player ? player->getCols() : defaultCols;
 	for (int r = 0; r < 4; r++) {
 		int slot = colourRanges[r].slot;
-		// A colour past the table (from the configuration or a join message)
-		// is the slot's default.
-		int colour = cols[slot] < PLAYER_COLOURS ? cols[slot] : defaultCols[slot];
-		int start = colourStarts[colour];
-		int width = colourStarts[colour + 1] - start;
 		int n = colourRanges[r].count;
 		for (int i = 0; i < n; i++) {
 			SDL_Color& entry = palette[colourRanges[r].first + i];
-			entry.r = entry.g = entry.b = (Uint8)(start + (width * i) / n);
+			entry.r = entry.g = entry.b = (Uint8)characterPartIndex(slot, cols[slot], i);
 		}
 	}
+}
+
+int characterPartSize(int part) {
+	for (int r = 0; r < 4; r++)
+		if (colourRanges[r].slot == part) return colourRanges[r].count;
+	return 0;
+}
+
+int characterPartIndex(int part, int colour, int i) {
+	if (part < 0 || part > 3) return 0;
+	// A colour past the table (from the configuration or a join message) is
+	// the part's default.
+	if (colour < 0 || colour >= PLAYER_COLOURS) colour = defaultCols[part];
+	int start = colourStarts[colour];
+	int width = colourStarts[colour + 1] - start;
+	int n = characterPartSize(part);
+	return start + (width * i) / n;
 }
 
 Game* LevelPlayer::getGame() {

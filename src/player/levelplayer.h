@@ -25,6 +25,12 @@ class Player;
 #define LEVEL_PLAYER_ANIMS 38
 // Entries of the colour tables a character's colours index.
 #define PLAYER_COLOURS 14
+
+// A character part (0 fur, 1 bandana, 2 gun, 3 wristband) is drawn in a run
+// of palette indices of the sprites; in a colour, entry i of the part's run
+// is drawn with the returned index (i from 0 to the part's size - 1).
+int characterPartSize(int part);
+int characterPartIndex(int part, int colour, int i);
 #define ENERGY_MAX 4
 #define SHIELD_MAX 6
 
@@ -99,7 +105,6 @@ class LevelPlayer : public Movable {
 		LevelPlayer(const LevelPlayer&);
 		LevelPlayer& operator=(const LevelPlayer&);
 
-		void buildPalette();
 		Game* getGame();
 		GameMode* getRules();
 		bool isLocal();
@@ -117,6 +122,9 @@ class LevelPlayer : public Movable {
 		void chooseAnim(unsigned int ticks, bool platform);
 		void fire(unsigned int ticks, bool platform);
 		void changeWeapon();
+		// Whether the owner holds a control; once the level has ended nothing
+		// is held, so the avatar comes to rest for the tally.
+		bool holds(int control);
 		void moveVertical(fixed py);
 		void moveHorizontal(fixed px);
 
@@ -125,6 +133,9 @@ class LevelPlayer : public Movable {
 		~LevelPlayer();
 
 		void reset(unsigned char startX, unsigned char startY);
+		// The sprites' colour map from the owner's colours (again when they
+		// change).
+		void buildPalette();
 
 		// Items and events (called by the events, bullets and the level).
 		bool takeEvent(unsigned char gridX, unsigned char gridY, unsigned int ticks);

@@ -107,6 +107,10 @@ void LevelPlayer::changeWeapon() {
 	} while (type >= 0 && player->ammo[type] <= 0);
 }
 
+bool LevelPlayer::holds(int control) {
+	return player->pcontrols[control] && level->getStage() != LS_END;
+}
+
 void LevelPlayer::control(unsigned int ticks, int msps) {
 	if (!level || !player) return;
 
@@ -122,14 +126,14 @@ void LevelPlayer::control(unsigned int ticks, int msps) {
 		return;
 	}
 
-	bool up = player->pcontrols[CTRL_UP];
-	bool down = player->pcontrols[CTRL_DOWN];
-	bool jump = player->pcontrols[CTRL_JUMP];
+	bool up = holds(CTRL_UP);
+	bool down = holds(CTRL_DOWN);
+	bool jump = holds(CTRL_JUMP);
 
-	if (player->pcontrols[CTRL_RIGHT]) {
+	if (holds(CTRL_RIGHT)) {
 		dx = accelerate(dx, true, msps);
 		facing = true;
-	} else if (player->pcontrols[CTRL_LEFT]) {
+	} else if (holds(CTRL_LEFT)) {
 		dx = accelerate(dx, false, msps);
 		facing = false;
 	} else {
@@ -148,7 +152,7 @@ void LevelPlayer::control(unsigned int ticks, int msps) {
 		else if (event == LPE_FLOAT) dy = -MAX_FALL;
 		dy = limit(dy, MAX_SPEED);
 	} else if (underWater) {
-		if (player->pcontrols[CTRL_SWIM]) {
+		if (holds(CTRL_SWIM)) {
 			dy = accelerate(dy, false, msps);
 			// The rise counts once the avatar leaves the water.
 			if (!level->checkMaskUp(x + ITOF(16), y - ITOF(36))) startRise(16);
@@ -206,14 +210,14 @@ void LevelPlayer::control(unsigned int ticks, int msps) {
 		endRise();
 	}
 
-	if (!player->pcontrols[CTRL_FIRE]) {
+	if (!holds(CTRL_FIRE)) {
 		fireTime = 0;
 	} else if (ticks > fireTime) {
 		signed char* bullet = level->getBullet((unsigned char)(player->ammoType + 1));
 		if (bullet[0]) fire(ticks, platform);
 	}
 
-	if (player->pcontrols[CTRL_WEAPON]) changeWeapon();
+	if (holds(CTRL_WEAPON)) changeWeapon();
 
 	if (bird && bird->step(ticks, msps)) {
 		delete bird;
@@ -255,7 +259,7 @@ void LevelPlayer::chooseAnim(unsigned int ticks, bool platform) {
 	} else if (lookTime > 0) {
 		if ((int64_t)ticks > (int64_t)lookTime + 1000) animType = LPA_LOOK_DOWN;
 		else animType = facing ? LPA_CROUCH_R : LPA_CROUCH_L;
-	} else if (player->pcontrols[CTRL_FIRE]) {
+	} else if (holds(CTRL_FIRE)) {
 		animType = facing ? LPA_SHOOT_R : LPA_SHOOT_L;
 	} else {
 		animType = facing ? LPA_STAND_R : LPA_STAND_L;

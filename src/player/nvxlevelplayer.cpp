@@ -26,11 +26,16 @@ static int clampInt(int value, int low, int high) {
 
 NVXLevelPlayer::NVXLevelPlayer(Player* parent, NVXLevel* newLevel, int startX, int startY, bool hasBird)
 	: level(newLevel), player(parent), bird(hasBird), animSet(NVXA_PLAYER_SET), shield(NVXS_NONE), lookTime(0), fireTime(0) {
+	buildPalette();
+	reset(startX, startY);
+}
+
+void NVXLevelPlayer::buildPalette() {
 	for (int k = 0; k < 256; k++) {
 		palette[k].r = palette[k].g = palette[k].b = (Uint8)k;
 		palette[k].unused = 0;
 	}
-	const unsigned char* cols = parent ? parent->getCols() : defaultCols;
+	const unsigned char* cols = player ? player->getCols() : defaultCols;
 	for (int i = 0; i < 4; i++) {
 		// Colours outside the table are the slot's default.
 		int c = cols[i] < PLAYER_COLOURS ? cols[i] : defaultCols[i];
@@ -40,7 +45,6 @@ NVXLevelPlayer::NVXLevelPlayer(Player* parent, NVXLevel* newLevel, int startX, i
 			entry.r = entry.g = entry.b = index;
 		}
 	}
-	reset(startX, startY);
 }
 
 void NVXLevelPlayer::reset(int startX, int startY) {

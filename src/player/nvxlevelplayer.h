@@ -106,12 +106,18 @@ class NVXLevelPlayer : public Movable {
 		void moveRight(fixed px);
 		void fire(unsigned int ticks);
 		void changeWeapon();
+		// Whether the owner holds a control; once the level has ended nothing
+		// is held, so the avatar comes to rest for the tally.
+		bool holds(int control);
 		void chooseAnim(unsigned int ticks, bool platform, bool drop);
 
 	public:
 		NVXLevelPlayer(Player* parent, NVXLevel* newLevel, int startX, int startY, bool hasBird);
 
 		void reset(int startX, int startY);
+		// The sprites' colour map from the owner's colours (again when they
+		// change).
+		void buildPalette();
 		void control(unsigned int ticks, int msps);
 		void move(unsigned int ticks, int msps);
 		// The camera for this avatar: reads the previous view, sets the new one.

@@ -77,6 +77,10 @@ void NVXLevelPlayer::centreY() {
 	y = ((y - PX(10)) & ~(PX(32) - 1)) + PX(26);
 }
 
+bool NVXLevelPlayer::holds(int control) {
+	return player && player->getControl(control) && !(level && level->getStage() == LS_END);
+}
+
 void NVXLevelPlayer::control(unsigned int ticks, int msps) {
 	if (!level) return;
 	if (!energy) {
@@ -86,7 +90,7 @@ void NVXLevelPlayer::control(unsigned int ticks, int msps) {
 		return;
 	}
 	bool held[PCONTROLS];
-	for (int c = 0; c < PCONTROLS; c++) held[c] = player && player->getControl(c);
+	for (int c = 0; c < PCONTROLS; c++) held[c] = holds(c);
 	bool drop = held[CTRL_DOWN];
 
 	NVXModifier* nextMod = level->getModifier(cellOf(x + PX(16)), cellOf(y - PX(10)));
@@ -184,7 +188,7 @@ void NVXLevelPlayer::control(unsigned int ticks, int msps) {
 
 void NVXLevelPlayer::fire(unsigned int ticks) {
 	if (!player) return;
-	if (!player->getControl(CTRL_FIRE)) {
+	if (!holds(CTRL_FIRE)) {
 		fireTime = 0;
 		return;
 	}
@@ -228,7 +232,7 @@ void NVXLevelPlayer::chooseAnim(unsigned int ticks, bool platform, bool drop) {
 		if (!left || !right) animType = NVXA_EDGE;
 		else if (lookTime < 0 && (int64_t)ticks > 1000 - (int64_t)lookTime) animType = NVXA_LOOK_UP;
 		else if (lookTime > 0) animType = (int64_t)ticks < (int64_t)lookTime + 1000 ? NVXA_LOOK_DOWN : NVXA_LOOK_DOWN_LONG;
-		else if (player && player->getControl(CTRL_FIRE)) animType = NVXA_SHOOT;
+		else if (holds(CTRL_FIRE)) animType = NVXA_SHOOT;
 		else animType = NVXA_STAND;
 	} else {
 		animType = NVXA_FALL;
@@ -383,7 +387,7 @@ void NVXLevelPlayer::move(unsigned int, int msps) {
 	if (!level || stopTime) return;
 	fixed px = (fixed)(((int64_t)dx * msps) >> 10);
 	fixed py = (fixed)(((int64_t)dy * msps) >> 10);
-	bool drop = player && player->getControl(CTRL_DOWN);
+	bool drop = holds(CTRL_DOWN);
 	if (py < 0) moveUp(py);
 	else if (py > 0) moveDown(py, drop);
 	if (px < 0) moveLeft(px);

@@ -42,6 +42,12 @@ void Player::init(const char* playerName, const unsigned char* playerCols, unsig
 	memcpy(cols, playerCols ? playerCols : defaultCols, 4);
 }
 
+void Player::setCols(const unsigned char* newCols) {
+	memcpy(cols, newCols, 4);
+	if (levelPlayer) levelPlayer->buildPalette();
+	if (nvxLevelPlayer) nvxLevelPlayer->buildPalette();
+}
+
 void Player::deinit() {
 	delete levelPlayer;
 	levelPlayer = NULL;

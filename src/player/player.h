@@ -84,6 +84,8 @@ class Player {
 
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
+		// New colours, worn at once by the avatar.
+		void setCols(const unsigned char* newCols);
 		int getScore() const { return score; }
 		int getLives() const { return lives; }
 		void loseLife() { lives--; }

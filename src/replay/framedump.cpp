@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-FrameDump::FrameDump() : file(NULL), path(NULL), failed(false), snapCount(0), nextSnap(0) {}
+FrameDump::FrameDump() : failed(false), snapCount(0), nextSnap(0) {}
 
 FrameDump::~FrameDump() {
 	close();
@@ -15,13 +15,11 @@ FrameDump::~FrameDump() {
 
 bool FrameDump::open(const char* fileName) {
 	close();
-	file = fopen(fileName, "wb");
-	if (!file) {
+	failed = false;
+	if (!file.open(fileName)) {
 		logError("Could not create the dump", fileName);
 		return false;
 	}
-	path = createString(fileName);
-	failed = false;
 	return true;
 }
 
@@ -34,20 +32,18 @@ void FrameDump::setSnaps(const int* frames, int count) {
 }
 
 bool FrameDump::close() {
-	if (!file) return true;
-	if (ferror(file)) failed = true;
-	if (fclose(file)) failed = true;
-	file = NULL;
-	if (failed) logError("Could not write the dump", path);
-	delete[] path;
-	path = NULL;
-	return !failed;
+	bool ok = !failed;
+	failed = false;
+	if (!file.isOpen()) return ok;
+	if (file.commit()) return ok;
+	logError("Could not write the dump", file.getPath());
+	return false;
 }
 
 void FrameDump::frameShown(int frame) {
-	if (file) {
+	if (file.isOpen()) {
 		DumpSource* source = getDumpSource();
-		JsonLine line(file);
+		JsonLine line(file.stream());
 		line.field("frame", frame);
 		line.field("screen", source ? source->getScreen() : "none");
 		if (source) source->dump(line);
@@ -56,13 +52,13 @@ void FrameDump::frameShown(int frame) {
 	if (nextSnap < snapCount && snaps[nextSnap] == frame) {
 		char name[32];
 		snprintf(name, sizeof(name), "snap-%d.png", frame);
-		writeSnapshot(name);
+		if (!writeSnapshot(name)) failed = true;
 	}
 }
 
 void FrameDump::levelEnded(int frame, int result, const char* next) {
-	if (!file) return;
-	JsonLine line(file);
+	if (!file.isOpen()) return;
+	JsonLine line(file.stream());
 	line.field("frame", frame);
 	line.field("result", result);
 	line.field("next", next);

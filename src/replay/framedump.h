@@ -6,6 +6,7 @@
 // tells), a line with the result and the next level whenever a level ends,
 // and the canvas of chosen frames as snap-N.png in the current directory.
 
+#include "io/atomicfile.h"
 #include "replay/framefeed.h"
 
 #include <stdio.h>
@@ -14,9 +15,8 @@
 
 class FrameDump : public FrameWatcher {
 	private:
-		FILE* file;
-		char* path; // owned
-		bool failed;
+		AtomicFile file;
+		bool failed; // a snapshot could not be written
 		int snaps[DUMP_MAX_SNAPS]; // ascending
 		int snapCount;
 		int nextSnap;
@@ -28,12 +28,14 @@ class FrameDump : public FrameWatcher {
 		FrameDump();
 		~FrameDump();
 
-		// Creates the dump file; false (logged) when it cannot be.
+		// Creates the dump file (it appears under its name when closed whole);
+		// false (logged) when it cannot be.
 		bool open(const char* fileName);
 		// The frames whose canvas is written (any order, repeats ignored; at
 		// most DUMP_MAX_SNAPS are kept).
 		void setSnaps(const int* frames, int count);
-		// False (logged) when anything could not be written.
+		// False (logged) when anything could not be written: the dump is then
+		// not left behind, nor any snapshot that failed.
 		bool close();
 
 		void frameShown(int frame) override;

@@ -28,6 +28,7 @@ static char* recordPath = NULL;
 static RecordingWriter writer;
 static unsigned int recordOffset = 0; // real time minus the game's clock
 static unsigned int recordedMs = 0;
+static bool recordFailed = false;
 
 static FrameWatcher* watcher = NULL;
 static bool inGame = false;
@@ -59,6 +60,7 @@ void setFrameWatcher(FrameWatcher* newWatcher) {
 void resetFrameFeed() {
 	if (inGame) gameEnds();
 	writer.close();
+	recordFailed = false;
 	recordNextGame(NULL);
 	feedFromRecording(NULL, false);
 	watcher = NULL;
@@ -83,6 +85,7 @@ bool gameStarts(const char* levelFile, int difficulty) {
 		bool opened = writer.open(recordPath, header);
 		recordNextGame(NULL);
 		if (!opened) {
+			recordFailed = true;
 			inGame = false;
 			return false;
 		}
@@ -103,7 +106,7 @@ bool gameStarts(const char* levelFile, int difficulty) {
 void gameEnds() {
 	if (!inGame) return;
 	inGame = false;
-	writer.close();
+	if (!writer.close()) recordFailed = true;
 	if (mode != FEED_LIVE) controls.clearStates();
 	setDelaysSkipped(false);
 	feedFromRecording(NULL, false);
@@ -119,6 +122,10 @@ int getFrameCount() {
 
 bool isReplaying() {
 	return inGame && mode != FEED_LIVE;
+}
+
+bool recordingFailed() {
+	return recordFailed;
 }
 
 const char* getReplayError() {

@@ -55,6 +55,9 @@ void levelEnded(int result, const char* next);
 // Frames completed since the game started.
 int getFrameCount();
 bool isReplaying();
+// The recording asked for could not be created or written whole (logged;
+// no partial file is left). Until resetFrameFeed.
+bool recordingFailed();
 // The replay's fault once it stopped on a damaged line (NULL: none).
 const char* getReplayError();
 

@@ -1,5 +1,6 @@
 #include "replay/recording.h"
 
+#include "io/file.h"
 #include "util.h"
 
 #include <string.h>
@@ -126,7 +127,7 @@ bool RecordingReader::open(const char* fileName, RecordingHeader& header) {
 	ended = false;
 	error[0] = 0;
 	path = createString(fileName ? fileName : "");
-	file = fopen(path, "rb");
+	file = openRegularFile(path);
 	if (!file) return fail("cannot be opened");
 
 	int value;
@@ -203,7 +204,7 @@ int RecordingReader::next(RecordedFrame& frame) {
 	return 1;
 }
 
-RecordingWriter::RecordingWriter() : file(NULL), path(NULL), failed(false) {}
+RecordingWriter::RecordingWriter() : failed(false) {}
 
 RecordingWriter::~RecordingWriter() {
 	close();
@@ -220,37 +221,33 @@ bool RecordingWriter::open(const char* fileName, const RecordingHeader& header) 
 		logError("Cannot record these settings", fileName);
 		return false;
 	}
-	file = fopen(fileName, "wb");
-	if (!file) {
+	if (!file.open(fileName)) {
 		logError("Could not create the recording", fileName);
 		return false;
 	}
-	path = createString(fileName);
-	fprintf(file, "%s %d\nlevel %s\ndifficulty %d\ncanvas %d %d\n", SIGNATURE, RECORDING_VERSION, header.level,
+	fprintf(file.stream(), "%s %d\nlevel %s\ndifficulty %d\ncanvas %d %d\n", SIGNATURE, RECORDING_VERSION, header.level,
 		header.difficulty, header.canvasW, header.canvasH);
 	if (header.hasColours) {
-		fprintf(file, "colours %d %d %d %d\n", header.colours[0], header.colours[1], header.colours[2],
+		fprintf(file.stream(), "colours %d %d %d %d\n", header.colours[0], header.colours[1], header.colours[2],
 			header.colours[3]);
 	}
 	return true;
 }
 
 void RecordingWriter::write(unsigned int ms, unsigned int held) {
-	if (!file) return;
+	if (!file.isOpen()) return;
 	if (ms < RECORDING_MIN_MS) ms = RECORDING_MIN_MS;
 	if (ms > RECORDING_MAX_MS) ms = RECORDING_MAX_MS;
-	if (fprintf(file, "%u %04X\n", ms, held & RECORDING_MASK_LIMIT) < 0) failed = true;
+	if (fprintf(file.stream(), "%u %04X\n", ms, held & RECORDING_MASK_LIMIT) < 0) failed = true;
 }
 
 bool RecordingWriter::close() {
-	if (!file) return true;
-	if (ferror(file)) failed = true;
-	if (fclose(file)) failed = true;
-	file = NULL;
-	if (failed) logError("Could not write the recording", path);
-	delete[] path;
-	path = NULL;
+	if (!file.isOpen()) return true;
 	bool ok = !failed;
 	failed = false;
+	std::string path = file.getPath();
+	if (ok) ok = file.commit();
+	else file.discard();
+	if (!ok) logError("Could not write the recording", path.c_str());
 	return ok;
 }

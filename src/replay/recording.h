@@ -17,6 +17,8 @@
 // strict: every value, line and count is bounded, and the first fault stops
 // the reader with a message naming the file and the line.
 
+#include "io/atomicfile.h"
+
 #include <stdio.h>
 
 #define RECORDING_VERSION 1
@@ -83,8 +85,7 @@ class RecordingReader {
 
 class RecordingWriter {
 	private:
-		FILE* file;
-		char* path; // owned
+		AtomicFile file;
 		bool failed;
 
 		RecordingWriter(const RecordingWriter&);
@@ -99,10 +100,11 @@ class RecordingWriter {
 		bool open(const char* fileName, const RecordingHeader& header);
 		// Values outside their ranges are clamped, as the game plays them.
 		void write(unsigned int ms, unsigned int held);
-		// False (logged) when anything could not be written.
+		// False (logged) when anything could not be written; the recording
+		// appears under its name only when it was written whole.
 		bool close();
 
-		bool isOpen() const { return file != NULL; }
+		bool isOpen() const { return file.isOpen(); }
 };
 
 // A canvas size a recording may hold.

@@ -1,5 +1,6 @@
 #include "replay/snapshot.h"
 
+#include "io/atomicfile.h"
 #include "io/gfx/video.h"
 #include "util.h"
 
@@ -51,15 +52,15 @@ bool writeSnapshot(const char* fileName) {
 		logError("No canvas to write", fileName);
 		return false;
 	}
-	FILE* stream = fopen(fileName, "wb");
-	if (!stream) {
+	AtomicFile file;
+	if (!file.open(fileName)) {
 		logError("Could not write the snapshot", fileName);
 		return false;
 	}
 	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
-	bool ok = writeIndexed(stream, canvas, width, height, video.getShownPalette());
+	bool ok = writeIndexed(file.stream(), canvas, width, height, video.getShownPalette());
 	if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
-	if (fclose(stream) != 0) ok = false;
+	if (ok) ok = file.commit();
 	if (!ok) logError("Could not write the snapshot", fileName);
 	return ok;
 }

@@ -106,9 +106,7 @@ Scene::~Scene() {
 }
 
 void Scene::installPalette(const SDL_Color* colours) {
-	static SDL_Color shown[256];
-	memcpy(shown, colours, sizeof(shown));
-	video.setPalette(shown);
+	video.setPalette(colours);
 }
 
 static void sceneWait(int milliseconds) {
@@ -157,6 +155,9 @@ int Scene::play() {
 	textRect.h = 0;
 	video.clearScreen(0);
 	bool entry = true;
+	// Keys still held from the level before (running into the exit) must not
+	// turn the pages: only new presses do.
+	controls.waitForRelease();
 
 	while (true) {
 		if (loop(NORMAL_LOOP, paletteEffect) == ERR_QUIT) return finish(ERR_QUIT);

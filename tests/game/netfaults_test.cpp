@@ -10,6 +10,7 @@
 
 #include "clock.h"
 #include "globals.h"
+#include "io/file.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
@@ -155,6 +156,21 @@ TEST_F(NetFaultTest, ServerMessagesFromAClientAreDropped) {
 	EXPECT_EQ(client->setLevel(NULL), ERR_QUIT);
 }
 
+TEST_F(NetFaultTest, WaitingForTheNextLevelEndsInTime) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	// The server sends no next level (nor anything else: it is not stepped).
+	InputScript script;
+	script.frames(3000);
+	unsigned int start = getTicks();
+	testing::internal::CaptureStdout();
+	EXPECT_EQ(client->setLevel(NULL), ERR_TIMEOUT);
+	testing::internal::GetCapturedStdout();
+	EXPECT_GE(getTicks() - start, (unsigned int)CLIENT_WAIT_TIMEOUT);
+	EXPECT_LE(getTicks() - start, (unsigned int)CLIENT_WAIT_TIMEOUT + 100);
+}
+
 TEST_F(NetFaultTest, ShortLongAndOutOfRangeMessages) {
 	host(M_COOP);
 	RawPeer* sender = connectPeer("Sender");
@@ -241,6 +257,11 @@ TEST_F(NetFaultTest, ChunksGoWhereTheirOffsetsSayAndOnlyWholeLevelsAreStored) {
 	GameInfo info = {1, M_COOP, 1, 32, 1, 0};
 	Bytes file(600);
 	for (size_t i = 0; i < file.size(); i++) file[i] = (unsigned char)(i * 7);
+	// A link of the download's name beside the data: a download never
+	// writes through it (nor anywhere on disk).
+	std::string victim = makeTempDir() + "/precious.txt";
+	writeBytes(victim, {'m', 'i', 'n', 'e'});
+	ASSERT_EQ(symlink(victim.c_str(), (dir + "/" DOWNLOADED_LEVEL).c_str()), 0);
 	DirectClient client(info);
 	// Reordered and duplicated.
 	EXPECT_EQ(client.take(chunk(251, file, 251)), 0);
@@ -248,16 +269,23 @@ TEST_F(NetFaultTest, ChunksGoWhereTheirOffsetsSayAndOnlyWholeLevelsAreStored) {
 	EXPECT_EQ(client.take(chunk(0, file, 251)), 0);
 	EXPECT_EQ(client.take(chunk(251, file, 251)), 0);
 	EXPECT_EQ(client.take({4, MSG_LEVEL_DATA, 2, 88}), 0);
-	EXPECT_EQ(readBytes(dir + "/" DOWNLOADED_LEVEL), file);
 	EXPECT_STREQ(client.getLevelFile(), DOWNLOADED_LEVEL);
+	ASSERT_TRUE(client.getLevelBytes());
+	EXPECT_EQ(*client.getLevelBytes(), file);
+	// The level is found under its name ahead of every directory.
+	std::optional<ByteReader> found = openFile(DOWNLOADED_LEVEL);
+	ASSERT_TRUE(found);
+	EXPECT_EQ(found->getSize(), 600);
+	EXPECT_EQ(found->loadChar(), file[0]);
+	EXPECT_EQ(readBytes(victim), (Bytes{'m', 'i', 'n', 'e'}));
 
 	// A gap: nothing is stored, the game ends with ERR_DATA.
-	unlink((dir + "/" DOWNLOADED_LEVEL).c_str());
 	DirectClient gaps(info);
 	EXPECT_EQ(gaps.take(chunk(0, file, 251)), 0);
 	EXPECT_EQ(gaps.take(chunk(502, file, 98)), 0);
 	EXPECT_EQ(gaps.take({4, MSG_LEVEL_DATA, 2, 88}), ERR_DATA);
-	EXPECT_TRUE(readBytes(dir + "/" DOWNLOADED_LEVEL).empty());
+	EXPECT_EQ(gaps.getLevelBytes(), (const std::vector<unsigned char>*)NULL);
+	EXPECT_EQ(readBytes(victim), (Bytes{'m', 'i', 'n', 'e'}));
 
 	// An empty download with none begun: the server has no level.
 	DirectClient over(info);
@@ -351,6 +379,47 @@ TEST_F(GreetingTest, NoReplyTimesOutAfterThirtyOneSeconds) {
 	EXPECT_EQ(joinCode(), ERR_TIMEOUT);
 	EXPECT_GE(getTicks() - start, (unsigned int)GREETING_TIMEOUT);
 	EXPECT_LT(getTicks() - start, (unsigned int)GREETING_TIMEOUT + 100);
+}
+
+// Whatever the server does after its greeting, the client gives up in time.
+TEST_F(GreetingTest, EveryWaitEndsInTime) {
+	Bytes greeting = {8, MSG_GAME_INFO, 1, 1, 1, 32, 1, 0};
+	Bytes level = {8, MSG_LEVEL_DATA, 0, 0, 'a', 'b', 'c', 'd'};
+	Bytes end = {4, MSG_LEVEL_DATA, 0, 4};
+	Bytes garbage = greeting;
+	for (int i = 0; i < 200; i++) {
+		Bytes junk(200, 0x77);
+		junk[0] = 200;
+		garbage.insert(garbage.end(), junk.begin(), junk.end());
+	}
+	Bytes unanswered = greeting;
+	unanswered.insert(unanswered.end(), level.begin(), level.end());
+	unanswered.insert(unanswered.end(), end.begin(), end.end());
+	struct Case {
+		const char* what;
+		Bytes answer;
+	} cases[] = {
+		{"silence after the greeting", greeting},
+		{"garbage after the greeting", garbage},
+		{"half a level", [&] {
+			Bytes b = greeting;
+			b.insert(b.end(), level.begin(), level.end());
+			return b;
+		}()},
+		{"no answer to the join", unanswered},
+	};
+	for (const Case& c : cases) {
+		InputScript script;
+		script.frames(2).then([&] { answer(c.answer); }).frames(2000);
+		unsigned int start = getTicks();
+		testing::internal::CaptureStdout();
+		EXPECT_EQ(joinCode(), ERR_TIMEOUT) << c.what;
+		std::string out = testing::internal::GetCapturedStdout();
+		EXPECT_NE(out.find("No answer from the server within seconds: 31"), std::string::npos) << out;
+		EXPECT_LE(getTicks() - start, (unsigned int)CLIENT_WAIT_TIMEOUT + 100) << c.what;
+		if (accepted >= 0) close(accepted);
+		accepted = -1;
+	}
 }
 
 TEST_F(GreetingTest, EscapeLeavesEveryWaitingScreen) {

@@ -150,7 +150,10 @@ TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
 	}
 	ASSERT_TRUE(first && second);
 	EXPECT_EQ(downloaded(*first), levelBytes(*server));
-	EXPECT_EQ(readBytes(dir + "/" DOWNLOADED_LEVEL), levelBytes(*server));
+	// Kept in memory: nothing is written to disk.
+	ASSERT_TRUE(first->getLevelBytes());
+	EXPECT_EQ(*first->getLevelBytes(), levelBytes(*server));
+	EXPECT_TRUE(readBytes(dir + "/" DOWNLOADED_LEVEL).empty());
 	EXPECT_EQ(first->getClientID(), 0);
 	EXPECT_EQ(second->getClientID(), 1);
 	frames(10);

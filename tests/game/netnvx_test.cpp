@@ -47,6 +47,8 @@ class NetNvxTest : public NetTest {
 
 		void hostNvx(GameModeType mode) {
 			nvx.reset(new NvxWorld(dir, 30, 12));
+			// The level's end, at the right.
+			nvx->event(26, 10, 17);
 			levelName = nvx->write();
 			try {
 				server.reset(new ServerGame(mode, (char*)levelName.c_str(), 1));
@@ -151,7 +153,9 @@ TEST_F(NetNvxTest, ChangesAndPlayerStatesReachEveryMachine) {
 	EXPECT_EQ(avatar(server.get(), 2)->getAnim(), serverNvx->getAnim(12, avatar(server.get(), 2)->getAnimType(), false));
 	EXPECT_EQ(avatar(first, 2)->getAnim(), clientNvx[0]->getAnim(12, avatar(first, 2)->getAnimType(), false));
 
-	// The end of the level, from a client.
+	// The end of the level, from a client whose player has reached it.
+	second->getLocalPlayer()->getNVXLevelPlayer()->setPosition(ITOF(25 * 32), ITOF(11 * 32 - 6));
+	frames(10);
 	clientNvx[1]->setStage(LS_END);
 	frames(10);
 	for (NVXLevel* level : levels) EXPECT_EQ(level->getStage(), LS_END);

@@ -225,6 +225,14 @@ TEST(Protocol, OverlongMessagesAreUsedWithTheirDefinedFieldsOnly) {
 	EXPECT_EQ(usedLength(anims.data(), 60), 41);
 	Bytes chunk = message({100, MSG_LEVEL_DATA, 0, 0}, 100);
 	EXPECT_EQ(usedLength(chunk.data(), 100), 100);
+
+	// A name that runs to the message's end without its zero: the message's
+	// own bytes only, never the byte after it, and read back without it.
+	Bytes hostile = {16, MSG_PLAYER_JOIN, 0, 0, 0, 0, 0, 0, 0, 'H', 'O', 'S', 'T', 'I', 'L', 'E', 'Z', 'Z'};
+	EXPECT_EQ(usedLength(hostile.data(), (int)hostile.size()), 16);
+	PlayerJoin join2;
+	ASSERT_TRUE(decodePlayerJoin(hostile.data(), usedLength(hostile.data(), (int)hostile.size()), join2));
+	EXPECT_STREQ(join2.name, "HOSTILE");
 }
 
 }  // namespace

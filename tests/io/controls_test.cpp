@@ -56,6 +56,33 @@ TEST_F(ControlsTest, HeldEnterRepeatsEveryTwoHundredMilliseconds) {
 	EXPECT_FALSE(controls.getState(CTRL_ENTER));
 }
 
+TEST_F(ControlsTest, KeysHeldIntoANewScreenCountOnlyOnceLetGo) {
+	pushKey(SDLK_RIGHT, true);
+	pushKey(SDLK_SPACE, true);
+	ASSERT_EQ(frame(), 0);
+	ASSERT_TRUE(controls.getState(CTRL_RIGHT));
+	controls.waitForRelease();
+	// Held on through the new screen: never pressed, nor repeating.
+	for (int i = 0; i < 20; i++) {
+		ASSERT_EQ(frame(), 0);
+		EXPECT_FALSE(controls.release(CTRL_RIGHT)) << i;
+		EXPECT_FALSE(controls.getState(CTRL_JUMP)) << i;
+	}
+	EXPECT_EQ(controls.held() & (1u << CTRL_RIGHT), 1u << CTRL_RIGHT);
+	// Let go and pressed again, it counts; the other key still waits.
+	pushKey(SDLK_RIGHT, false);
+	ASSERT_EQ(frame(), 0);
+	EXPECT_FALSE(controls.getState(CTRL_RIGHT));
+	pushKey(SDLK_RIGHT, true);
+	ASSERT_EQ(frame(), 0);
+	EXPECT_TRUE(controls.release(CTRL_RIGHT));
+	EXPECT_FALSE(controls.getState(CTRL_JUMP));
+	// A key not held when the screen began works at once.
+	pushKey(SDLK_RETURN, true);
+	ASSERT_EQ(frame(), 0);
+	EXPECT_TRUE(controls.release(CTRL_ENTER));
+}
+
 TEST_F(ControlsTest, ReleaseBlanksTheHeldStateUntilTheRepeatTime) {
 	pushKey(SDLK_ESCAPE, true);
 	frame();

@@ -1,10 +1,10 @@
-#include "io/bytewriter.h"
 #include "io/file.h"
 
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -79,23 +79,31 @@ TEST_F(FileTest, AFolderInMemoryIsSearchedLikeADirectory) {
 
 	memory->putFile("level0.001", {4});
 	EXPECT_EQ(openFile("LEVEL0.001")->getSize(), 1);
-
-	// Written files go to a directory, never into memory.
-	ByteWriter out;
-	out.putChar(5);
-	std::string path;
-	ASSERT_TRUE(saveFile("NEW.BIN", out, path));
-	EXPECT_EQ(path, dir + "/new.bin");
-	EXPECT_EQ(readBytes(path), std::vector<unsigned char>{5});
 }
 
-TEST_F(FileTest, SavingWithoutAWritableDirectoryFails) {
-	setSearchPaths({dir + "/missing"});
-	ByteWriter out;
-	out.putChar(1);
-	std::string path = "old";
-	EXPECT_FALSE(saveFile("quillbox.cfg", out, path));
-	EXPECT_TRUE(path.empty());
+// A FIFO (or anything else that is not a regular file) under a data file's
+// name is passed over without being opened for reading, so nothing waits for
+// a writer that never comes.
+TEST_F(FileTest, OnlyRegularFilesAreRead) {
+	std::string second = makeTempDir();
+	setSearchPaths({dir, second});
+	ASSERT_EQ(mkfifo((dir + "/blocks.000").c_str(), 0644), 0);
+	ASSERT_EQ(mkfifo((dir + "/PANEL.000").c_str(), 0644), 0);
+	writeBytes(second + "/blocks.000", {1, 2});
+	std::optional<ByteReader> file = openFile("BLOCKS.000");
+	ASSERT_TRUE(file);
+	EXPECT_EQ(std::string(file->getPath()), second + "/blocks.000");
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(openFile("PANEL.000"));
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file: PANEL.000\n");
+
+	FILE* stream = openRegularFile((dir + "/blocks.000").c_str());
+	EXPECT_EQ(stream, (FILE*)NULL);
+	if (stream) fclose(stream);
+	stream = openRegularFile((second + "/blocks.000").c_str());
+	ASSERT_NE(stream, (FILE*)NULL);
+	EXPECT_EQ(fgetc(stream), 1);
+	fclose(stream);
 }
 
 }  // namespace

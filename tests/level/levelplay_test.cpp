@@ -108,6 +108,23 @@ TEST_F(LevelPlayTest, WaterSwingsAroundItsTarget) {
 	EXPECT_EQ(40000, play->waterLevelSpeed);
 }
 
+// A next level that is not there: the level ends as the episode's last one
+// does (its scene, then no next level), with a line naming the file.
+TEST_F(LevelPlayTest, AMissingNextLevelEndsTheEpisodeNotTheGame) {
+	world->level->nextLevel = 4;
+	world->level->nextWorld = 111;
+	ASSERT_TRUE(load());
+	play->beginPlay();
+	play->setStage(LS_END);
+	testing::internal::CaptureStdout();
+	int frames = 0;
+	int result = runToEnd(1000, &frames);
+	std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(1, result);
+	EXPECT_EQ(session->getLevelFile(), (const char*)NULL);
+	EXPECT_NE(out.find("The next level cannot be opened; the episode ends here: LEVEL4.111"), std::string::npos) << out;
+}
+
 TEST_F(LevelPlayTest, TimeBonusCountsDownThenHandsOver) {
 	world->level->nextLevel = 1;
 	world->level->nextWorld = 6;
@@ -128,6 +145,8 @@ TEST_F(LevelPlayTest, TimeBonusCountsDownThenHandsOver) {
 	EXPECT_EQ("0", numberAt(cx + 124, cy - 20));
 	EXPECT_EQ("100", numberAt(cx + 124, cy));
 
+	// The level it names next is there.
+	writeBytes(dir + "/level1.006", {0});
 	int frames = 0;
 	int result = runToEnd(400, &frames);
 	EXPECT_EQ(1, result);

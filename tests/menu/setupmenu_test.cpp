@@ -4,10 +4,12 @@
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "player/levelplayer.h"
 #include "types.h"
 #include "util.h"
 
 #include "harness/inputscript.h"
+#include "harness/levelworld.h"
 #include "harness/menufixture.h"
 
 #include <SDL.h>
@@ -16,6 +18,11 @@
 #include <vector>
 
 namespace {
+
+// The keyboard screen: every control and "reset to defaults", in rows of 12
+// pixels on a 200-line canvas.
+const int KEY_ROWS = CTRL_COUNT + 1;
+const int KEY_ROW = 12;
 
 class SetupMenuTest : public MenuScreenTest {
 	protected:
@@ -191,6 +198,46 @@ TEST_F(SetupMenuTest, CharacterNameAndColours) {
 	EXPECT_STREQ(characterName, "bridy");
 }
 
+TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
+	// The first level's tile set holds the colours of the levels' sprites.
+	LevelWorld world(dir);
+	world.world = 0;
+	world.level->worldNum = 0;
+	ASSERT_EQ("LEVEL0.000", world.write(0));
+	static const unsigned char choices[8] = {0, 3, 8, 6, 4, 2, 11, 12};
+	int checked = 0;
+	auto preview = [&](int part) {
+		const SDL_Color* shown = video.getPalette();
+		for (int k = 0; k < 8; k++) {
+			int y = canvasH / 2 + 16 * k - 64 + 4;
+			for (int i = 0; i < characterPartSize(part); i++) {
+				int index = pixelAt(canvasW / 4 + 104 + 3 * i + 1, y);
+				const SDL_Color& stored = world.tiles.palette[characterPartIndex(part, choices[k], i)];
+				// Stored in 6 bits a component.
+				auto read = [](int c) { return (c >> 2) * 4 + (c >> 2) / 16; };
+				EXPECT_TRUE(shown[index].r == read(stored.r) && shown[index].g == read(stored.g) &&
+					shown[index].b == read(stored.b))
+					<< "part " << part << " colour " << k << " cell " << i << ": index " << index;
+				checked++;
+			}
+			// Nothing beyond the part's cells.
+			EXPECT_EQ(0, pixelAt(canvasW / 4 + 104 + 3 * characterPartSize(part) + 1, y));
+		}
+	};
+	InputScript script;
+	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur
+		.then([&] { preview(0); })
+		.key(SDLK_ESCAPE).keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // gun
+		.then([&] { preview(2); })
+		.keys({SDLK_DOWN, SDLK_RETURN}) // blue
+		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+	EXPECT_EQ(8 * (16 + 9), checked);
+	EXPECT_EQ(characterCols[0], 4);
+	EXPECT_EQ(characterCols[2], 3);
+}
+
 TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 	bool looked = false;
 	InputScript script;
@@ -200,11 +247,11 @@ TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 		.then([&] {
 			// The jump row (the fifth) asks for its key.
 			looked = true;
-			int top = (canvasH - 13 * CTRL_COUNT) / 2;
-			EXPECT_GT(countPixels(canvasW / 2, top + 13 * 4, 100, 8, 116), 0);
-			EXPECT_EQ(countPixels(canvasW / 2, top + 13 * 5, 100, 8, 116), 0);
+			int top = (canvasH - KEY_ROW * KEY_ROWS) / 2;
+			EXPECT_GT(countPixels(canvasW / 2, top + KEY_ROW * 4, 100, 8, 116), 0);
+			EXPECT_EQ(countPixels(canvasW / 2, top + KEY_ROW * 5, 100, 8, 116), 0);
 		})
-		.key(SDLK_LALT)                                // jump: fire's key, fire gets space
+		.key(SDLK_LALT)                                // jump: fire's key, fire gets space, swim up follows jump
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_ESCAPE) // swim up: cancelled
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN) // fire: enter's key, enter gets space
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
@@ -213,25 +260,78 @@ TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 	EXPECT_TRUE(looked);
 	EXPECT_EQ(controls.getKey(CTRL_UP), SDLK_w);
 	EXPECT_EQ(controls.getKey(CTRL_JUMP), SDLK_LALT);
-	EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_SPACE);
+	EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_LALT);
 	EXPECT_EQ(controls.getKey(CTRL_FIRE), SDLK_RETURN);
 	EXPECT_EQ(controls.getKey(CTRL_ENTER), SDLK_SPACE);
 	EXPECT_EQ(controls.getKey(CTRL_ESCAPE), SDLK_ESCAPE);
 }
 
-TEST(AssignKey, NoKeyIsLost) {
+TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 	Controls saved = controls;
-	controls = Controls();
-	assignKey(CTRL_FIRE, SDLK_SPACE); // jump and swim up share space: both take left alt
-	EXPECT_EQ(controls.getKey(CTRL_FIRE), SDLK_SPACE);
-	EXPECT_EQ(controls.getKey(CTRL_JUMP), SDLK_LALT);
-	EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_LALT);
-	assignKey(CTRL_PAUSE, SDLK_q); // a free key: nothing else moves
-	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_q);
-	EXPECT_EQ(controls.getKey(CTRL_STATS), SDLK_F9);
-	assignKey(CTRL_PAUSE, SDLK_q);
-	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_q);
+	struct Step {
+		int control, key;
+	};
+	struct Case {
+		const char* what;
+		std::vector<Step> steps;
+		int jump, swim, fire, pause;
+	} cases[] = {
+		{"another control's key: jump and swim up both give it theirs", {{CTRL_FIRE, SDLK_SPACE}},
+			SDLK_LALT, SDLK_LALT, SDLK_SPACE, SDLK_p},
+		{"jump leaves the shared key for fire's: swim up goes along", {{CTRL_JUMP, SDLK_LALT}},
+			SDLK_LALT, SDLK_LALT, SDLK_SPACE, SDLK_p},
+		{"swim up does the same", {{CTRL_SWIM, SDLK_LALT}}, SDLK_LALT, SDLK_LALT, SDLK_SPACE, SDLK_p},
+		{"a free key parts them", {{CTRL_JUMP, SDLK_q}}, SDLK_q, SDLK_SPACE, SDLK_LALT, SDLK_p},
+		{"and the other's key joins them again", {{CTRL_JUMP, SDLK_q}, {CTRL_JUMP, SDLK_SPACE}},
+			SDLK_SPACE, SDLK_SPACE, SDLK_LALT, SDLK_p},
+		{"from either side", {{CTRL_JUMP, SDLK_q}, {CTRL_SWIM, SDLK_q}}, SDLK_q, SDLK_q, SDLK_LALT, SDLK_p},
+		{"parted, each swaps alone", {{CTRL_JUMP, SDLK_q}, {CTRL_JUMP, SDLK_p}}, SDLK_p, SDLK_SPACE, SDLK_LALT, SDLK_q},
+		{"a free key for another control: nothing else moves", {{CTRL_PAUSE, SDLK_q}, {CTRL_PAUSE, SDLK_q}},
+			SDLK_SPACE, SDLK_SPACE, SDLK_LALT, SDLK_q},
+		{"the own key: nothing moves", {{CTRL_SWIM, SDLK_SPACE}}, SDLK_SPACE, SDLK_SPACE, SDLK_LALT, SDLK_p},
+	};
+	for (const Case& c : cases) {
+		controls = Controls();
+		for (const Step& step : c.steps) assignKey(step.control, step.key);
+		EXPECT_EQ(controls.getKey(CTRL_JUMP), c.jump) << c.what;
+		EXPECT_EQ(controls.getKey(CTRL_SWIM), c.swim) << c.what;
+		EXPECT_EQ(controls.getKey(CTRL_FIRE), c.fire) << c.what;
+		EXPECT_EQ(controls.getKey(CTRL_PAUSE), c.pause) << c.what;
+		// Apart from jump and swim up, no two controls share a key.
+		for (int a = 0; a < CTRL_COUNT; a++) {
+			for (int b = a + 1; b < CTRL_COUNT; b++) {
+				if (a == CTRL_JUMP && b == CTRL_SWIM) continue;
+				EXPECT_NE(controls.getKey(a), controls.getKey(b)) << c.what << ": " << a << " and " << b;
+			}
+		}
+	}
 	controls = saved;
+}
+
+TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
+	bool shown = false;
+	InputScript script;
+	script.key(SDLK_DOWN).key(SDLK_RETURN)                         // keyboard
+		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}).key(SDLK_q) // jump: q
+		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}).key(SDLK_SPACE) // fire: space, swim up gets left alt
+		.keys({SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP}) // from the top to the last row
+		.then([&] {
+			// The last row, below the controls, is lit.
+			shown = true;
+			int top = (canvasH - KEY_ROW * KEY_ROWS) / 2;
+			EXPECT_GT(countPixels(canvasW / 8, top + KEY_ROW * CTRL_COUNT, 120, 8, 116), 0);
+			EXPECT_EQ(countPixels(canvasW / 8, top + KEY_ROW * (CTRL_COUNT - 1), 120, 8, 116), 0);
+			EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_LALT);
+		})
+		.key(SDLK_RETURN)
+		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
+	SetupMenu menu;
+	EXPECT_EQ(menu.setup(), 0);
+	EXPECT_TRUE(shown);
+	for (int c = 0; c < CTRL_COUNT; c++) EXPECT_EQ(controls.getKey(c), Controls::defaultKey(c)) << c;
+	EXPECT_EQ(controls.getKey(CTRL_JUMP), SDLK_SPACE);
+	EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_SPACE);
+	EXPECT_EQ(controls.getKey(CTRL_FIRE), SDLK_LALT);
 }
 
 TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {

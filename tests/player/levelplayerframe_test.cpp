@@ -312,6 +312,24 @@ TEST_F(MovementTest, NothingHurtsOnceTheLevelHasEnded) {
 	EXPECT_GT(avatar->getY(), ITOF(2044));
 }
 
+TEST_F(MovementTest, HeldKeysAreLetGoOnceTheLevelHasEnded) {
+	LevelPlayer* avatar = standing(3);
+	hold({CTRL_RIGHT});
+	steps(10, 20);
+	ASSERT_GT(avatar->getXSpeed(), 0);
+	// The tally: the avatar runs out its speed and stands; jump and fire do
+	// nothing.
+	level->setStage(LS_END);
+	hold({CTRL_RIGHT, CTRL_JUMP, CTRL_FIRE});
+	fixed x = avatar->getX();
+	steps(30, 20);
+	EXPECT_EQ(0, avatar->getXSpeed());
+	EXPECT_LT(avatar->getX() - x, ITOF(64));
+	EXPECT_EQ(320 * PX - 1, avatar->getY());
+	EXPECT_EQ(LPA_STAND_R, avatar->getAnimType());
+	EXPECT_FALSE(level->getBullets());
+}
+
 TEST_F(MovementTest, TheRiddenCellEmptiedMidRide) {
 	load();
 	LevelPlayer* avatar = standing(3);

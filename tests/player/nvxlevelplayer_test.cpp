@@ -106,6 +106,21 @@ TEST_F(NvxPlayerTest, JumpsAimAtTheirHeightAndRiseNoFasterThanTheLimit) {
 	EXPECT_EQ(NVX_NO_RISE, player->getThrowY());
 }
 
+TEST_F(NvxPlayerTest, HeldKeysAreLetGoOnceTheLevelHasEnded) {
+	ASSERT_TRUE(load());
+	NVXLevelPlayer* player = standAt(5);
+	hold(CTRL_RIGHT);
+	run(160);
+	ASSERT_GT(player->getXSpeed(), 0);
+	level->setStage(LS_END);
+	hold(CTRL_JUMP);
+	fixed feet = player->getY();
+	run(800);
+	EXPECT_EQ(0, player->getXSpeed());
+	EXPECT_EQ(feet, player->getY());
+	EXPECT_EQ(NVX_NO_RISE, player->getThrowY());
+}
+
 TEST_F(NvxPlayerTest, ASpringThrowsFasterAndOnWithoutTheJumpKey) {
 	world->event(5, 8, 62);
 	ASSERT_TRUE(load());

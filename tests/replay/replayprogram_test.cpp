@@ -4,14 +4,21 @@
 #include "startup.h"
 
 #include "clock.h"
+#include "io/bytereader.h"
+#include "io/bytewriter.h"
+#include "level/level.h"
+#include "level/levelfile.h"
 
 #include "harness/harness.h"
 #include "harness/inputscript.h"
+#include "harness/smalldisk.h"
+#include "harness/toolrun.h"
 
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +153,89 @@ TEST_F(ReplayProgram, TheFirstDemoLevelIsPlayedToItsExit) {
 	EXPECT_NE(dump.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL1.000\"", end), std::string::npos);
 }
 
+// A recording whose canvas is not the configured one: the display is made
+// again at its end, after the level and its palette are gone.
+TEST_F(ReplayProgram, AReplayOnAnotherCanvasEndsCleanly) {
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 640 480\n";
+	for (int frame = 0; frame < 300; frame++) text += frame % 50 < 25 ? "16 0008\n" : "16 0018\n";
+	writeBytes(dir + "/wide.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	EXPECT_EQ(run({"--timedemo=wide.txt"}), 0) << err;
+	EXPECT_EQ(run({"--replay=wide.txt"}), 0) << err;
+}
+
+// Outputs that cannot be written whole fail the run and leave no file.
+TEST_F(ReplayProgram, OutputsThatCannotBeWrittenFailTheRunAndLeaveNothing) {
+	SMALL_DISK(disk, 65536);
+	ASSERT_EQ(chdir(disk.path().c_str()), 0);
+	ASSERT_TRUE(disk.leave("filler", 0));
+	struct {
+		const char* option;
+		const char* file;
+	} cases[] = {
+		{"--record=run.txt", "run.txt"},
+		{"--snap=2", "snap-2.png"},
+		{"--dump=run.jsonl", "run.jsonl"},
+	};
+	for (const auto& c : cases) {
+		InputScript script;
+		script.frames(5).key(SDLK_ESCAPE).frames(30);
+		EXPECT_EQ(run({"--level=LEVEL0.000", c.option}), 1) << c.option << ": " << err;
+		EXPECT_NE(err.find(c.file), std::string::npos) << err;
+		EXPECT_EQ(access(c.file, F_OK), -1) << c.file << " was left behind";
+	}
+	EXPECT_EQ(filesIn(disk.path()), std::vector<std::string>({"filler"}));
+	ASSERT_EQ(chdir(dir.c_str()), 0);
+}
+
+// The meadow as the last level of an episode, its exit two cells from the
+// start: run into it with the right key held throughout, and the episode's
+// closing scene plays to its end (the held key turns no page), then the
+// program ends. Replayed and timed, the recording shows the same ending.
+TEST_F(ReplayProgram, AnEpisodeEndPlaysItsSceneToTheEnd) {
+	std::vector<unsigned char> bytes = readBytes(demoDir() + "/level0.000");
+	ByteReader file(bytes.data(), bytes.size(), "level0.000");
+	std::unique_ptr<LevelFile> level(new LevelFile);
+	ASSERT_TRUE(readLevelFile(file, *level, -1));
+	for (int column = 0; column < LEVEL_COLUMNS; column++) {
+		for (int row = 0; row < LEVEL_ROWS; row++) {
+			int event = level->event(column, row);
+			if (event && level->eventSet[event][E_MODIFIER] == 27) {
+				level->setEvent(level->startColumn + 2, level->startRow() - 1, (unsigned char)event);
+				level->setEvent(column, row, 0);
+			}
+		}
+	}
+	level->nextLevel = LEVEL_EPISODE_END;
+	level->sceneFile = "EPISODE.0SC";
+	ByteWriter out;
+	std::string error;
+	ASSERT_TRUE(writeLevelFile(*level, out, error)) << error;
+	writeBytes(dir + "/level0.000", out.bytes);
+
+	{
+		InputScript script;
+		script.frames(5).key(SDLK_ESCAPE).then([] { pushKey(SDLK_RIGHT, true); }).frames(20000);
+		ASSERT_EQ(run({"--level=LEVEL0.000", "--record=end.txt", "--dump=live.jsonl"}), 0) << err;
+	}
+	std::string live = fileText("live.jsonl");
+	size_t first = live.find("\"screen\":\"scene\"");
+	ASSERT_NE(first, std::string::npos) << live.substr(live.size() > 2000 ? live.size() - 2000 : 0);
+	size_t end = live.find("\"result\":1,\"next\":null", first);
+	ASSERT_NE(end, std::string::npos);
+	int sceneFrames = 0;
+	for (size_t at = first; (at = live.find("\"screen\":\"scene\"", at)) < end; at++) sceneFrames++;
+	// Its one page of 4 seconds, in frames of at most 40 ms.
+	EXPECT_GT(sceneFrames, 100);
+	// The right key was held to the end.
+	std::string recording = fileText("end.txt");
+	EXPECT_EQ(recording.rfind("0008\n"), recording.size() - 5);
+
+	ASSERT_EQ(run({"--replay=end.txt", "--dump=replay.jsonl"}), 0) << err;
+	EXPECT_EQ(fileText("replay.jsonl"), live);
+	ASSERT_EQ(run({"--timedemo=end.txt", "--dump=timedemo.jsonl"}), 0) << err;
+	EXPECT_EQ(fileText("timedemo.jsonl"), live);
+}
+
 // The number after "name": in a dump line, from `from` on (-1: none).
 long long dumpNumber(const std::string& line, const std::string& name, size_t from = 0) {
 	size_t at = line.find("\"" + name + "\":", from);
@@ -198,6 +288,23 @@ TEST_F(ReplayProgram, EveryLevelKindStepsFirstWithItsFirstFrameAndAsLong) {
 			}
 		}
 	}
+}
+
+// A replay shows the hero in the recorded colours; a recording without them
+// (as older ones are) in the default colours.
+TEST_F(ReplayProgram, AReplayWearsTheRecordedColours) {
+	std::vector<std::string> snaps;
+	for (const char* colours : {"colours 4 3 2 8\n", "", "colours 3 6 12 4\n"}) {
+		std::string text = std::string("quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n") + colours;
+		text += "16 0000\n16 0000\n16 0200\n";
+		for (int frame = 0; frame < 30; frame++) text += "16 0000\n";
+		writeBytes(dir + "/run.txt", std::vector<unsigned char>(text.begin(), text.end()));
+		ASSERT_EQ(run({"--timedemo=run.txt", "--snap=30"}), 0) << err;
+		snaps.push_back(fileText("snap-30.png"));
+		ASSERT_FALSE(snaps.back().empty());
+	}
+	EXPECT_EQ(snaps[0], snaps[1]);
+	EXPECT_NE(snaps[0], snaps[2]);
 }
 
 TEST_F(ReplayProgram, BadOptionsAndRecordingsEndWithAMessage) {

@@ -13,10 +13,102 @@ namespace json {
 // recursive parser's stack bounded on hostile input.
 static const int MAX_DEPTH = 64;
 
+static const std::string noText;
+static const std::vector<Value> noItems;
+static const std::vector<std::pair<std::string, Value> > noMembers;
+
+Value::Value(const char* value) : type(STRING), flag(false), contents(new Contents) {
+	contents->text = value;
+}
+
+Value::Value(const std::string& value) : type(STRING), flag(false), contents(new Contents) {
+	contents->text = value;
+}
+
+Value::Value(const Value& other) : type(other.type), flag(other.flag), number(0) {
+	if (other.hasContents()) contents = new Contents(*other.contents);
+	else number = other.number;
+}
+
+Value::Value(Value&& other) noexcept : type(other.type), flag(other.flag), number(0) {
+	if (other.hasContents()) {
+		contents = other.contents;
+		other.type = NUL;
+		other.number = 0;
+	} else {
+		number = other.number;
+	}
+}
+
+Value& Value::operator=(const Value& other) {
+	if (this != &other) *this = Value(other);
+	return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+	if (this == &other) return *this;
+	if (hasContents()) delete contents;
+	type = other.type;
+	flag = other.flag;
+	if (other.hasContents()) {
+		contents = other.contents;
+		other.type = NUL;
+		other.number = 0;
+	} else {
+		number = other.number;
+	}
+	return *this;
+}
+
+Value::~Value() {
+	if (hasContents()) delete contents;
+}
+
+Value Value::array() {
+	Value v;
+	v.type = ARRAY;
+	v.contents = new Contents;
+	return v;
+}
+
+Value Value::object() {
+	Value v;
+	v.type = OBJECT;
+	v.contents = new Contents;
+	return v;
+}
+
+Value::Contents& Value::own() {
+	// Something added to a plain value makes it the container it is used as.
+	if (!hasContents()) {
+		type = ARRAY;
+		contents = new Contents;
+	}
+	return *contents;
+}
+
+const std::string& Value::asString() const {
+	return type == STRING ? contents->text : noText;
+}
+
+size_t Value::size() const {
+	if (type == OBJECT) return contents->members.size();
+	if (type == ARRAY) return contents->items.size();
+	return 0;
+}
+
+const std::vector<Value>& Value::elements() const {
+	return hasContents() ? contents->items : noItems;
+}
+
+const std::vector<std::pair<std::string, Value> >& Value::fields() const {
+	return hasContents() ? contents->members : noMembers;
+}
+
 Value Value::bytes(const unsigned char* data, size_t length) {
 	Value result = array();
-	result.items.reserve(length);
-	for (size_t i = 0; i < length; i++) result.items.push_back(Value((int)data[i]));
+	result.contents->items.reserve(length);
+	for (size_t i = 0; i < length; i++) result.contents->items.push_back(Value((int)data[i]));
 	return result;
 }
 
@@ -25,11 +117,13 @@ bool Value::isInteger() const {
 }
 
 Value& Value::push(const Value& value) {
+	std::vector<Value>& items = own().items;
 	items.push_back(value);
 	return items.back();
 }
 
 Value& Value::set(const std::string& key, const Value& value) {
+	std::vector<std::pair<std::string, Value> >& members = own().members;
 	for (auto& member : members) {
 		if (member.first == key) {
 			member.second = value;
@@ -41,12 +135,13 @@ Value& Value::set(const std::string& key, const Value& value) {
 }
 
 Value& Value::append(const std::string& key, const Value& value) {
+	std::vector<std::pair<std::string, Value> >& members = own().members;
 	members.push_back(std::make_pair(key, value));
 	return members.back().second;
 }
 
 const Value* Value::find(const std::string& key) const {
-	for (const auto& member : members) {
+	for (const auto& member : fields()) {
 		if (member.first == key) return &member.second;
 	}
 	return NULL;
@@ -58,9 +153,9 @@ bool Value::operator==(const Value& other) const {
 		case NUL: return true;
 		case BOOLEAN: return flag == other.flag;
 		case NUMBER: return number == other.number;
-		case STRING: return text == other.text;
-		case ARRAY: return items == other.items;
-		case OBJECT: return members == other.members;
+		case STRING: return contents->text == other.contents->text;
+		case ARRAY: return contents->items == other.contents->items;
+		case OBJECT: return contents->members == other.contents->members;
 	}
 	return false;
 }
@@ -196,14 +291,19 @@ std::string writeCompact(const Value& value) {
 
 // Parsing
 
-namespace {
+// What a parsed value may take: this many bytes for every byte of the text,
+// and this much more (small files and the containers' own bookkeeping).
+static const size_t MEMORY_PER_BYTE = 8;
+static const size_t MEMORY_BASE = 16 << 20;
 
 class Parser {
 	public:
-		Parser(const std::string& newText) : text(newText), position(0) {}
+		Parser(const std::string& newText, const std::set<std::string>* keepNames)
+			: text(newText), position(0), keep(keepNames), used(0),
+			  budget(newText.size() * MEMORY_PER_BYTE + MEMORY_BASE) {}
 
 		bool parseAll(Value& result, std::string& error) {
-			if (!parseValue(result, 0)) {
+			if (!parseValue(&result, 0)) {
 				error = message;
 				return false;
 			}
@@ -220,6 +320,8 @@ class Parser {
 		const std::string& text;
 		size_t position;
 		std::string message;
+		const std::set<std::string>* keep;
+		size_t used, budget;
 
 		bool fail(const char* what) {
 			int line = 1, column = 1;
@@ -237,6 +339,13 @@ class Parser {
 			return false;
 		}
 
+		// Counts memory the result takes; false once it is more than allowed.
+		bool take(size_t bytes) {
+			used += bytes;
+			if (used <= budget) return true;
+			return fail("holds more than a file of its size may (refused to keep memory bounded)");
+		}
+
 		void skipSpace() {
 			while (position < text.size() && (text[position] == ' ' || text[position] == '\t' ||
 				text[position] == '\n' || text[position] == '\r')) position++;
@@ -249,7 +358,8 @@ class Parser {
 			return true;
 		}
 
-		bool parseValue(Value& result, int depth) {
+		// One value into `result`, or only checked when result is NULL.
+		bool parseValue(Value* result, int depth) {
 			if (depth > MAX_DEPTH) return fail("nested too deeply");
 			skipSpace();
 			if (position >= text.size()) return fail("unexpected end of text");
@@ -257,28 +367,30 @@ class Parser {
 			if (c == '{') return parseObject(result, depth);
 			if (c == '[') return parseArray(result, depth);
 			if (c == '"') {
+				if (!result) return parseString(NULL);
 				std::string s;
-				if (!parseString(s)) return false;
-				result = Value(s);
+				if (!parseString(&s)) return false;
+				if (!take(sizeof(Value::Contents) + s.capacity())) return false;
+				*result = Value(s);
 				return true;
 			}
 			if (c == 't') {
-				result = Value(true);
+				if (result) *result = Value(true);
 				return literal("true");
 			}
 			if (c == 'f') {
-				result = Value(false);
+				if (result) *result = Value(false);
 				return literal("false");
 			}
 			if (c == 'n') {
-				result = Value();
+				if (result) *result = Value();
 				return literal("null");
 			}
 			if (c == '-' || (c >= '0' && c <= '9')) return parseNumber(result);
 			return fail("unexpected character");
 		}
 
-		bool parseNumber(Value& result) {
+		bool parseNumber(Value* result) {
 			size_t start = position;
 			if (text[position] == '-') position++;
 			auto digits = [&]() {
@@ -296,8 +408,10 @@ class Parser {
 				if (position < text.size() && (text[position] == '+' || text[position] == '-')) position++;
 				if (!digits()) return fail("bad number");
 			}
-			std::string number = text.substr(start, position - start);
-			result = Value(strtod(number.c_str(), NULL));
+			if (result) {
+				std::string number = text.substr(start, position - start);
+				*result = Value(strtod(number.c_str(), NULL));
+			}
 			return true;
 		}
 
@@ -315,7 +429,8 @@ class Parser {
 			return true;
 		}
 
-		bool parseString(std::string& out) {
+		// A string into `out`, or only checked when out is NULL.
+		bool parseString(std::string* out) {
 			position++; // the opening quote
 			while (true) {
 				if (position >= text.size()) return fail("unterminated string");
@@ -325,58 +440,61 @@ class Parser {
 					return true;
 				}
 				if (c < 0x20) return fail("control character in string");
+				char byte;
 				if (c == '\\') {
 					position++;
 					if (position >= text.size()) return fail("unterminated string");
 					char e = text[position++];
 					switch (e) {
-						case '"': out += '"'; break;
-						case '\\': out += '\\'; break;
-						case '/': out += '/'; break;
-						case 'b': out += '\b'; break;
-						case 'f': out += '\f'; break;
-						case 'n': out += '\n'; break;
-						case 'r': out += '\r'; break;
-						case 't': out += '\t'; break;
+						case '"': byte = '"'; break;
+						case '\\': byte = '\\'; break;
+						case '/': byte = '/'; break;
+						case 'b': byte = '\b'; break;
+						case 'f': byte = '\f'; break;
+						case 'n': byte = '\n'; break;
+						case 'r': byte = '\r'; break;
+						case 't': byte = '\t'; break;
 						case 'u': {
 							unsigned int code;
 							if (!hex4(code)) return false;
 							if (code > 0xFF) return fail("character above \\u00ff cannot be stored");
-							out += (char)code;
+							byte = (char)code;
 							break;
 						}
 						default: return fail("bad escape");
 					}
-					continue;
-				}
-				if (c < 0x80) {
-					out += (char)c;
+				} else if (c < 0x80) {
+					byte = (char)c;
 					position++;
-					continue;
-				}
-				// UTF-8: only the two-byte forms of U+0080..U+00FF are one byte.
-				if ((c == 0xC2 || c == 0xC3) && position + 1 < text.size() &&
+				} else if ((c == 0xC2 || c == 0xC3) && position + 1 < text.size() &&
 					((unsigned char)text[position + 1] & 0xC0) == 0x80) {
-					out += (char)(((c & 0x1F) << 6) | ((unsigned char)text[position + 1] & 0x3F));
+					// UTF-8: only the two-byte forms of U+0080..U+00FF are one byte.
+					byte = (char)(((c & 0x1F) << 6) | ((unsigned char)text[position + 1] & 0x3F));
 					position += 2;
-					continue;
+				} else {
+					return fail("character above U+00FF (or bad UTF-8) cannot be stored");
 				}
-				return fail("character above U+00FF (or bad UTF-8) cannot be stored");
+				if (out) *out += byte;
 			}
 		}
 
-		bool parseArray(Value& result, int depth) {
+		bool parseArray(Value* result, int depth) {
 			position++;
-			result = Value::array();
+			if (result && !take(sizeof(Value::Contents))) return false;
+			if (result) *result = Value::array();
+			std::vector<Value>* items = result ? &result->contents->items : NULL;
 			skipSpace();
 			if (position < text.size() && text[position] == ']') {
 				position++;
 				return true;
 			}
 			while (true) {
-				Value item;
-				if (!parseValue(item, depth + 1)) return false;
-				result.push(item);
+				if (items) {
+					size_t before = items->capacity();
+					items->emplace_back();
+					if (items->capacity() != before && !take((items->capacity() - before) * sizeof(Value))) return false;
+				}
+				if (!parseValue(items ? &items->back() : NULL, depth + 1)) return false;
 				skipSpace();
 				if (position >= text.size()) return fail("unterminated array");
 				if (text[position] == ',') {
@@ -391,10 +509,11 @@ class Parser {
 			}
 		}
 
-		bool parseObject(Value& result, int depth) {
+		bool parseObject(Value* result, int depth) {
 			position++;
-			result = Value::object();
-			// Names seen so far: a set keeps the duplicate check linear enough
+			if (result && !take(sizeof(Value::Contents))) return false;
+			if (result) *result = Value::object();
+			// Names kept so far: a set keeps the duplicate check linear enough
 			// for objects of any size.
 			std::set<std::string> names;
 			skipSpace();
@@ -406,14 +525,25 @@ class Parser {
 				skipSpace();
 				if (position >= text.size() || text[position] != '"') return fail("expected a member name");
 				std::string key;
-				if (!parseString(key)) return false;
+				if (!parseString(&key)) return false;
 				skipSpace();
 				if (position >= text.size() || text[position] != ':') return fail("expected :");
 				position++;
-				Value member;
-				if (!parseValue(member, depth + 1)) return false;
-				if (!names.insert(key).second) return fail("member given twice");
-				result.append(key, member);
+				// A member the reader has no use for is checked, not kept.
+				bool kept = result && (!keep || keep->count(key));
+				if (kept) {
+					std::vector<std::pair<std::string, Value> >& members = result->contents->members;
+					size_t before = members.capacity();
+					if (!take(2 * key.capacity() + 64)) return false;
+					if (!names.insert(key).second) return fail("member given twice");
+					members.emplace_back(key, Value());
+					if (members.capacity() != before &&
+						!take((members.capacity() - before) * sizeof(std::pair<std::string, Value>)))
+						return false;
+					if (!parseValue(&members.back().second, depth + 1)) return false;
+				} else if (!parseValue(NULL, depth + 1)) {
+					return false;
+				}
 				skipSpace();
 				if (position >= text.size()) return fail("unterminated object");
 				if (text[position] == ',') {
@@ -429,10 +559,8 @@ class Parser {
 		}
 };
 
-}
-
-bool parse(const std::string& text, Value& result, std::string& error) {
-	Parser parser(text);
+bool parse(const std::string& text, Value& result, std::string& error, const std::set<std::string>* keep) {
+	Parser parser(text, keep);
 	return parser.parseAll(result, error);
 }
 

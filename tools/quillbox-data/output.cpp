@@ -2,7 +2,9 @@
 
 #include "error.h"
 
+#include "io/atomicfile.h"
 #include "io/bytewriter.h"
+#include "io/file.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -10,6 +12,11 @@
 #include <sys/stat.h>
 
 static const long MAX_READ = 256L * 1024 * 1024;
+
+// While a command runs, what it has written so far: in temporary files until
+// it has succeeded, so that a failed command leaves every old file as it was.
+// NULL outside a command: each file is replaced on its own.
+static FileBatch* batch = NULL;
 
 std::string joinPath(const std::string& dir, const std::string& name) {
 	if (dir.empty()) return name;
@@ -42,12 +49,17 @@ std::string numberedName(const char* stem, int number, int digits, const char* e
 }
 
 std::vector<unsigned char> readFileBytes(const std::string& path) {
-	FILE* stream = fopen(path.c_str(), "rb");
-	if (!stream) fail("%s: cannot be opened (%s)", path.c_str(), strerror(errno));
+	// A file this command has written reads back as written.
+	const char* pending = batch ? batch->pendingFile(path) : NULL;
+	const char* name = pending ? pending : path.c_str();
 	struct stat info;
-	if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
+	if (stat(name, &info) != 0) fail("%s: cannot be opened (%s)", path.c_str(), strerror(errno));
+	if (!S_ISREG(info.st_mode)) fail("%s: not a file", path.c_str());
+	FILE* stream = openRegularFile(name);
+	if (!stream) fail("%s: cannot be opened as a file (%s)", path.c_str(), strerror(errno));
+	if (fstat(fileno(stream), &info) != 0) {
 		fclose(stream);
-		fail("%s: not a file", path.c_str());
+		fail("%s: cannot be read", path.c_str());
 	}
 	if (info.st_size > MAX_READ) {
 		fclose(stream);
@@ -61,11 +73,18 @@ std::vector<unsigned char> readFileBytes(const std::string& path) {
 }
 
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-	FILE* stream = fopen(path.c_str(), "wb");
-	if (!stream) fail("%s: cannot be written (%s)", path.c_str(), strerror(errno));
-	size_t written = bytes.empty() ? 0 : fwrite(bytes.data(), 1, bytes.size(), stream);
-	bool closed = fclose(stream) == 0;
-	if (written != bytes.size() || !closed) fail("%s: cannot be written", path.c_str());
+	errno = 0;
+	bool written = batch ? batch->add(path, bytes.data(), bytes.size())
+		: writeFileAtomically(path.c_str(), bytes.data(), bytes.size());
+	if (!written) fail("%s: cannot be written (%s)", path.c_str(), errno ? strerror(errno) : "incomplete");
+}
+
+OutputBatch::OutputBatch() : previous(batch) {
+	batch = &files;
+}
+
+OutputBatch::~OutputBatch() {
+	batch = previous;
 }
 
 void writeText(const std::string& path, const std::string& text) {

@@ -70,23 +70,23 @@ static void pngError(png_structp png, png_const_charp message) {
 
 static void pngWarning(png_structp, png_const_charp) {}
 
-void writePng(const std::string& path, const Image& image) {
-	if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * image.height) {
-		fail("%s: picture has no pixels", path.c_str());
-	}
-	FILE* stream = fopen(path.c_str(), "wb");
-	if (!stream) fail("%s: cannot be written", path.c_str());
+static void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+	std::vector<unsigned char>* out = (std::vector<unsigned char>*)png_get_io_ptr(png);
+	out->insert(out->end(), data, data + length);
+}
 
-	PngErrorState state;
-	state.message[0] = 0;
-	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
+static void flushNothing(png_structp) {}
+
+// The picture as PNG bytes into `out` (owned by the caller, as libpng leaves
+// this function by longjmp); false with the message in `state`.
+static bool encodePng(const Image& image, std::vector<unsigned char>* out, PngErrorState* state) {
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, pngError, pngWarning);
 	png_infop info = png ? png_create_info_struct(png) : NULL;
 	if (!png || !info || setjmp(png_jmpbuf(png))) {
 		png_destroy_write_struct(&png, &info);
-		fclose(stream);
-		fail("%s: cannot be written (%s)", path.c_str(), state.message);
+		return false;
 	}
-	png_init_io(png, stream);
+	png_set_write_fn(png, out, appendBytes, flushNothing);
 	// Level layers are large and mostly flat; the fastest level still packs
 	// them well and keeps export quick.
 	png_set_compression_level(png, 3);
@@ -111,7 +111,18 @@ void writePng(const std::string& path, const Image& image) {
 	}
 	png_write_end(png, NULL);
 	png_destroy_write_struct(&png, &info);
-	if (fclose(stream) != 0) fail("%s: cannot be written", path.c_str());
+	return true;
+}
+
+void writePng(const std::string& path, const Image& image) {
+	if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * image.height) {
+		fail("%s: picture has no pixels", path.c_str());
+	}
+	PngErrorState state;
+	state.message[0] = 0;
+	std::vector<unsigned char> bytes;
+	if (!encodePng(image, &bytes, &state)) fail("%s: cannot be written (%s)", path.c_str(), state.message);
+	writeFileBytes(path, bytes);
 }
 
 // The libpng part of reading, with every resource in the struct so that the

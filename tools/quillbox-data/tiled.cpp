@@ -56,7 +56,7 @@ TiledTileset readTiledTileset(const std::string& path, const TiledFiles& files) 
 	if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".tsx") == 0) return parseTiledXmlTileset(text, path);
 	json::Value value;
 	std::string error;
-	if (!json::parse(text, value, error)) fail("%s: %s", path.c_str(), error.c_str());
+	if (!json::parse(text, value, error, &tiledJsonNames())) fail("%s: %s", path.c_str(), error.c_str());
 	return parseTiledJsonTileset(value, path, directoryOf(path));
 }
 

@@ -14,6 +14,7 @@
 
 #include <stdint.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ class TiledDiskFiles : public TiledFiles {
 // Parses a map. `path` names it in messages and is where relative file names
 // start. Throws ToolError.
 TiledMap parseTiledJson(const std::string& text, const std::string& path, const TiledFiles& files);
+// The member names the JSON readers use: others are skipped, never kept.
+const std::set<std::string>& tiledJsonNames();
 TiledMap parseTiledXml(const std::string& text, const std::string& path, const TiledFiles& files);
 // By the file's extension (.tmx: XML, otherwise JSON).
 TiledMap readTiledMap(const std::string& path, const TiledFiles& files);

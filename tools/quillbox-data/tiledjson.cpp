@@ -191,11 +191,19 @@ TiledTileset parseTiledJsonTileset(const json::Value& value, const std::string& 
 	return tileset;
 }
 
+const std::set<std::string>& tiledJsonNames() {
+	static const std::set<std::string> names = {"chunks", "class", "columns", "compression", "data", "encoding",
+		"firstgid", "height", "id", "image", "imageheight", "imagewidth", "infinite", "layers", "margin", "name",
+		"objects", "orientation", "parallaxx", "parallaxy", "point", "polyline", "properties", "source", "spacing",
+		"tilecount", "tileheight", "tiles", "tilesets", "tilewidth", "type", "value", "width", "x", "y"};
+	return names;
+}
+
 TiledMap parseTiledJson(const std::string& source, const std::string& path, const TiledFiles& files) {
 	json::Value root;
 	std::string error;
 	std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-	if (!json::parse(source, root, error)) fail("%s: %s", path.c_str(), error.c_str());
+	if (!json::parse(source, root, error, &tiledJsonNames())) fail("%s: %s", path.c_str(), error.c_str());
 	if (!root.isObject()) fail("%s: must hold a JSON object", path.c_str());
 	TiledMap map;
 	map.where = name;

@@ -11,6 +11,37 @@
 
 namespace {
 
+// The XML reader's memory: every block it takes is counted, and while a text
+// is parsed it may take at most about 8 bytes a byte of text and 16
+// megabytes more; beyond that the parse fails as out of memory.
+struct XmlMemory {
+	size_t used = 0;
+	size_t budget = 0; // 0: no parse running, no limit
+};
+
+XmlMemory xmlMemory;
+const size_t XML_HEADER = 16; // keeps the blocks aligned
+
+void* xmlAllocate(size_t size) {
+	if (xmlMemory.budget && xmlMemory.used + size > xmlMemory.budget) return NULL;
+	unsigned char* block = (unsigned char*)malloc(size + XML_HEADER);
+	if (!block) return NULL;
+	memcpy(block, &size, sizeof(size));
+	xmlMemory.used += size;
+	return block + XML_HEADER;
+}
+
+void xmlDeallocate(void* pointer) {
+	if (!pointer) return;
+	unsigned char* block = (unsigned char*)pointer - XML_HEADER;
+	size_t size;
+	memcpy(&size, block, sizeof(size));
+	xmlMemory.used -= size;
+	free(block);
+}
+
+const bool xmlMemoryCounted = (pugi::set_memory_management_functions(xmlAllocate, xmlDeallocate), true);
+
 std::string attribute(const pugi::xml_node& node, const char* name, const std::string& where) {
 	return latin1FromUtf8(node.attribute(name).as_string(), where + ": " + name);
 }
@@ -95,7 +126,13 @@ TiledTileset readTileset(const pugi::xml_node& node, const std::string& where, c
 }
 
 pugi::xml_document* parse(pugi::xml_document& document, const std::string& text, const std::string& path) {
+	(void)xmlMemoryCounted;
+	xmlMemory.budget = xmlMemory.used + text.size() * 8 + (16 << 20);
 	pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+	xmlMemory.budget = 0;
+	if (result.status == pugi::status_out_of_memory) {
+		fail("%s: holds more than a file of its size may (refused to keep memory bounded)", path.c_str());
+	}
 	if (!result) fail("%s: not a well-formed XML file (%s at byte %ld)", path.c_str(), result.description(), (long)result.offset);
 	return &document;
 }

@@ -138,8 +138,22 @@ static void reportCode(int code, const std::string& what) {
 	}
 }
 
+static int runCommand(std::vector<std::string> args);
+
 int runTool(int argc, char** argv) {
-	std::vector<std::string> args(argv + 1, argv + argc);
+	// Every file a command writes appears when the whole command has
+	// succeeded, or none does.
+	OutputBatch outputs;
+	int status = runCommand(std::vector<std::string>(argv + 1, argv + argc));
+	if (status != 0) return status;
+	if (!outputs.commit()) {
+		std::cerr << "quillbox-data: the output files could not be put in place\n";
+		return EXIT_BAD_DATA;
+	}
+	return 0;
+}
+
+static int runCommand(std::vector<std::string> args) {
 	std::string forced;
 	for (size_t i = 0; i + 1 < args.size(); i++) {
 		if (args[i] == "--format") {

@@ -47,15 +47,15 @@ Video::Video()
 		logicalPalette[i].r = logicalPalette[i].g = logicalPalette[i].b = i;
 		logicalPalette[i].unused = 0;
 	}
-	currentPalette = logicalPalette;
+	memcpy(currentPalette, logicalPalette, sizeof(currentPalette));
 	memcpy(shownColours, logicalPalette, sizeof(shownColours));
 }
 
-void Video::setPhysicalPalette(SDL_Color* palette, int first, int amount) {
+void Video::setPhysicalPalette(const SDL_Color* palette, int first, int amount) {
 	if (first < 0 || amount <= 0 || first + amount > 256) return;
 	memcpy(shownColours + first, palette, amount * sizeof(SDL_Color));
 	// The result differs between SDL versions, so it is not looked at.
-	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, palette, first, amount);
+	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, shownColours + first, first, amount);
 }
 
 Video::~Video() {
@@ -192,7 +192,7 @@ void Video::expose() {
 	setPhysicalPalette(currentPalette, 0, 256);
 }
 
-void Video::setPalette(SDL_Color* palette) {
+void Video::setPalette(const SDL_Color* palette) {
 	if (screen) {
 		// Blank the screen first so the old picture never shows in the new colours.
 		Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
@@ -200,15 +200,15 @@ void Video::setPalette(SDL_Color* palette) {
 		SDL_FillRect(screen, NULL, black);
 		SDL_Flip(screen);
 	}
-	currentPalette = palette;
-	setPhysicalPalette(palette, 0, 256);
+	memmove(currentPalette, palette, sizeof(currentPalette));
+	setPhysicalPalette(currentPalette, 0, 256);
 }
 
-SDL_Color* Video::getPalette() {
+const SDL_Color* Video::getPalette() const {
 	return currentPalette;
 }
 
-void Video::changePalette(SDL_Color* palette, unsigned char first, unsigned int amount) {
+void Video::changePalette(const SDL_Color* palette, unsigned char first, unsigned int amount) {
 	if (amount > 256u - first) amount = 256u - first;
 	setPhysicalPalette(palette, first, amount);
 }
@@ -255,7 +255,7 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view)
 
 void Video::release() {
 	// The installed palette belongs to a screen that is gone by now.
-	currentPalette = logicalPalette;
+	memcpy(currentPalette, logicalPalette, sizeof(currentPalette));
 	if (drawing) SDL_FreeSurface(drawing);
 	drawing = NULL;
 	screen = NULL;

@@ -30,7 +30,8 @@ class Video {
 	private:
 		SDL_Surface* screen;     // the display
 		SDL_Surface* drawing;    // the canvas, SW x SH
-		SDL_Color* currentPalette;
+		// The palette last set, copied: whoever set it may be gone by now.
+		SDL_Color currentPalette[256];
 		SDL_Color logicalPalette[256];
 		bool fakePalette;
 		int screenW, screenH;
@@ -42,7 +43,7 @@ class Video {
 		int* columnMap;          // canvas column of every display column of area
 		int* rowMap;
 
-		void setPhysicalPalette(SDL_Color* palette, int first, int amount);
+		void setPhysicalPalette(const SDL_Color* palette, int first, int amount);
 		bool setMode();
 		void present();
 
@@ -52,9 +53,11 @@ class Video {
 
 		bool create(int width, int height);
 		void expose();
-		void setPalette(SDL_Color* palette);
-		SDL_Color* getPalette();
-		void changePalette(SDL_Color* palette, unsigned char first, unsigned int amount);
+		// The video keeps a copy: the caller's colours may go at any time.
+		void setPalette(const SDL_Color* palette);
+		const SDL_Color* getPalette() const;
+		// Shows other colours for part of the palette (the set one stays).
+		void changePalette(const SDL_Color* palette, unsigned char first, unsigned int amount);
 		void restoreSurfacePalette(SDL_Surface* surface);
 		int getWidth();
 		int getHeight();

@@ -359,7 +359,7 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 		for (int i = 0; i < 256; i++) ASSERT_EQ(rgb(video.getShownPalette()[i]), rgb(expected[i])) << frame << " " << i;
 	}
 	// The installed palette is never touched.
-	EXPECT_EQ(video.getPalette(), installed);
+	EXPECT_EQ(memcmp(video.getPalette(), installed, sizeof(installed)), 0);
 	EXPECT_EQ(installed[9].r, 9);
 
 	// Once the flash is over the colours stay; flip keeps reporting them.

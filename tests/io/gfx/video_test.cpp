@@ -9,6 +9,7 @@
 #include "harness/harness.h"
 
 #include <dirent.h>
+#include <memory>
 #include <stdlib.h>
 #include <string.h>
 
@@ -76,7 +77,7 @@ TEST_F(VideoTest, PalettesAndEffects) {
 
 	fillCanvas(8);
 	video.setPalette(installed);
-	EXPECT_EQ(video.getPalette(), installed);
+	EXPECT_EQ(memcmp(video.getPalette(), installed, sizeof(installed)), 0);
 	// The picture is blanked so it never shows in the new colours.
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 0), 320 * 240);
 	EXPECT_EQ(memcmp(video.getShownPalette(), installed, sizeof(installed)), 0);
@@ -96,6 +97,22 @@ TEST_F(VideoTest, PalettesAndEffects) {
 	EXPECT_EQ(video.getShownPalette()[1].r, 255);
 	EXPECT_EQ(video.getShownPalette()[1].g, 0);
 	EXPECT_EQ(video.getPalette()[1].r, installed[1].r);
+}
+
+TEST_F(VideoTest, ThePaletteSetIsCopiedSoItsOwnerMayGo) {
+	std::unique_ptr<SDL_Color[]> owned(new SDL_Color[256]);
+	fillPalette(owned.get(), 40);
+	SDL_Color expected[256];
+	memcpy(expected, owned.get(), sizeof(expected));
+	video.setPalette(owned.get());
+	owned.reset();
+	// Everything that reads the set palette later reads the copy.
+	RecordingEffect effect;
+	video.flip(16, &effect, NULL);
+	EXPECT_EQ(memcmp(effect.seen, expected, sizeof(expected)), 0);
+	EXPECT_EQ(memcmp(video.getPalette(), expected, sizeof(expected)), 0);
+	video.expose();
+	EXPECT_EQ(memcmp(video.getShownPalette(), expected, sizeof(expected)), 0);
 }
 
 TEST_F(VideoTest, EffectsSeeTheViewTheFrameIsGiven) {

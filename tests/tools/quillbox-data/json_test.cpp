@@ -75,6 +75,34 @@ TEST(ToolJson, RefusesBadTextWithItsPlace) {
 	EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
+// What a parsed text takes is bounded by its size: a file of tiny strings
+// that would take far more is refused; numbers fit; members a reader does
+// not use are checked and dropped.
+TEST(ToolJson, MemoryIsBoundedByTheTextsSize) {
+	std::string strings = "[";
+	for (int i = 0; i < 2000000; i++) strings += "\"\",";
+	strings += "\"\"]";
+	json::Value value;
+	std::string error;
+	EXPECT_FALSE(json::parse(strings, value, error));
+	EXPECT_NE(error.find("holds more than a file of its size may"), std::string::npos) << error;
+
+	std::string numbers = "[";
+	for (int i = 0; i < 2000000; i++) numbers += "7,";
+	numbers += "7]";
+	ASSERT_TRUE(json::parse(numbers, value, error)) << error;
+	EXPECT_EQ(value.size(), 2000001u);
+
+	std::set<std::string> keep = {"used", "inner"};
+	std::string text = "{\"used\": {\"inner\": 1, \"other\": [1, {\"x\": 2}]}, \"unused\": " + strings +
+		", \"unused\": 3}";
+	ASSERT_TRUE(json::parse(text, value, error, &keep)) << error;
+	EXPECT_EQ(value, parsed("{\"used\": {\"inner\": 1}}"));
+	// Skipped members are still checked.
+	EXPECT_FALSE(json::parse("{\"unused\": [1, 2,], \"used\": 1}", value, error, &keep));
+	EXPECT_NE(error.find("column"), std::string::npos) << error;
+}
+
 TEST(ToolJson, DeepNestingIsRefusedNotRecursedThrough) {
 	std::string text(100000, '[');
 	json::Value value;

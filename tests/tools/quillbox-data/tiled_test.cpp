@@ -267,6 +267,42 @@ TEST_F(TiledScratchMap, JsonAndXmlBuildTheSameLevelWhichTheEngineLoads) {
 
 // The hand-made map, built into a copy of the demo world, plays from the
 // command line: the player lands on its meadow.
+// A tileset that is a FIFO is refused at once, never opened and waited on.
+TEST_F(TiledScratchMap, ATilesetThatIsNoFileIsRefusedWithoutWaiting) {
+	unlink((fixtures + "/events.tsj").c_str());
+	ASSERT_EQ(mkfifo((fixtures + "/events.tsj").c_str(), 0644), 0);
+	for (const char* map : {"scratch.tmj", "scratch.tmx"}) {
+		ToolOutcome built = runDataTool({"build", fixtures + "/" + map, dir + "/level0.007"});
+		EXPECT_NE(built.status, 0) << map;
+		EXPECT_NE(built.err.find("events.tsj: not a file"), std::string::npos) << built.err;
+	}
+}
+
+// A member Tiled maps do not have, of two million zeros: skipped as it is
+// read, never kept. What an XML map holds is bounded by its size.
+TEST_F(TiledScratchMap, MembersNoMapUsesAreSkippedAndWhatIsKeptIsBounded) {
+	std::string text = readText(fixtures + "/scratch.tmj");
+	std::string zeros = "\"extra\": [";
+	for (int i = 0; i < 2000000; i++) zeros += "0,";
+	zeros += "0],";
+	text.insert(text.find('{') + 1, zeros);
+	writeText(fixtures + "/big.tmj", text);
+	ToolOutcome built = runDataTool({"build", fixtures + "/big.tmj", dir + "/level0.007"});
+	ASSERT_EQ(built.status, 0) << built.err;
+	ToolOutcome plain = runDataTool({"build", fixtures + "/scratch.tmj", fixtures + "/level0.007"});
+	ASSERT_EQ(plain.status, 0) << plain.err;
+	EXPECT_EQ(readFileBytes(dir + "/level0.007"), readFileBytes(fixtures + "/level0.007"));
+
+	std::string xml = readText(fixtures + "/scratch.tmx");
+	std::string nodes;
+	for (int i = 0; i < 400000; i++) nodes += "<a b=\"\" c=\"\" d=\"\"/>";
+	xml.insert(xml.rfind("</map>"), nodes);
+	writeText(fixtures + "/big.tmx", xml);
+	built = runDataTool({"build", fixtures + "/big.tmx", dir + "/level0.008"});
+	EXPECT_NE(built.status, 0);
+	EXPECT_NE(built.err.find("holds more than a file of its size may"), std::string::npos) << built.err;
+}
+
 TEST_F(TiledScratchMap, PlaysFromTheCommandLine) {
 	std::string world = makeTempDir();
 	for (const std::string& name : filesIn(demoSet())) copyFile(demoSet() + "/" + name, world + "/" + name);

@@ -6,6 +6,7 @@
 #include "demo.h"
 
 #include "../error.h"
+#include "../output.h"
 
 #include "io/bytewriter.h"
 #include "nvxlevel/nvxevent/nvxevent.h"

@@ -367,6 +367,10 @@ class Builder {
 			exit[E_BEHAVIOUR] = B_INVISIBLE;
 			exit[E_MODIFIER] = K_LEVEL_END;
 			exit[E_SOUND] = SND_LEVELEND;
+			// Taken, it sparkles for its last 200 ms (an animation number of 0
+			// would show the hero's first animation there instead).
+			exit[E_LEFTFINISHANIM] = A_SPARKLE;
+			exit[E_RIGHTFINISHANIM] = A_SPARKLE;
 			signed char* checkpoint = level.eventSet[EV_CHECKPOINT];
 			checkpoint[E_BEHAVIOUR] = B_INVISIBLE;
 			checkpoint[E_MODIFIER] = K_CHECKPOINT;

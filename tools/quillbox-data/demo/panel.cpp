@@ -16,6 +16,12 @@
 
 namespace {
 
+// Where the level draws the tens digit of the time's seconds, in the panel
+// (the seconds end at x 136 on the panel's row 6), and the small font's height.
+const int SECONDS_TENS_X = 120;
+const int SECONDS_TENS_Y = 6;
+const int PANEL_SMALL_FONT_ROWS = 7;
+
 // A recessed box: dark inside, a light lower-right edge.
 void well(Image& image, int x, int y, int w, int h) {
 	fillRect(image, x, y, w, h, C_BLACK);
@@ -57,9 +63,21 @@ Image panelImage() {
 	for (int k = 0; k < 4; k++) fillRect(image, 89 + k, 23 + k, 7 - 2 * k, 1, C_RED + 9);
 	fillRect(image, 151, 19, 1, 9, C_GREY + 3);
 	fillRect(image, 152, 19, 5, 4, C_GREEN + 9);
-	fillRect(image, 120, 8, 2, 2, C_YELLOW + 2);
-	fillRect(image, 120, 11, 2, 2, C_YELLOW + 2);
+	// The clock's colon and decimal point sit in the gaps between the digits
+	// (minutes end at 116, seconds at 136, tenths start at 140).
+	fillRect(image, 117, 8, 2, 2, C_YELLOW + 2);
+	fillRect(image, 117, 11, 2, 2, C_YELLOW + 2);
+	fillRect(image, 137, 11, 2, 2, C_YELLOW + 2);
 	return image;
+}
+
+// The seconds are drawn without a leading zero, so the picture holds a zero
+// of the small font where their tens digit goes: the opaque digit covers it
+// from ten seconds up, and below that the zero reads "7:09.9".
+void printSecondsZero(unsigned char* panelRows, const unsigned char* smallFontRows) {
+	const int zero = 1; // the small font's characters 1-10 are the digits
+	for (int y = 0; y < PANEL_SMALL_FONT_ROWS; y++)
+		memcpy(panelRows + (SECONDS_TENS_Y + y) * PANEL_W + SECONDS_TENS_X, smallFontRows + y * PANEL_W + zero * 8, 8);
 }
 
 // Icon 0 the blaster, 1-4 the four kinds of ammunition.
@@ -86,7 +104,9 @@ void makePanel(DemoContext& context) {
 	PanelFile* panel = new PanelFile();
 	Image image = panelImage();
 	memcpy(panel->data, image.pixels.data(), PANEL_W * PANEL_H);
-	drawPanelFonts(panel->data + 12800, panel->data + 15360);
+	drawPanelFonts(panel->data + PANEL_BIG_FONT_AT, panel->data + PANEL_SMALL_FONT_AT);
+	printSecondsZero(panel->data, panel->data + PANEL_SMALL_FONT_AT);
+	printSecondsZero(image.pixels.data(), panel->data + PANEL_SMALL_FONT_AT);
 	for (int n = 0; n < PANEL_ICONS; n++) {
 		Image picture = icon(n);
 		panel->setIcon(n, picture.pixels.data());
