@@ -24,7 +24,7 @@
 // Both sides send several times a second: a peer heard nothing from for
 // this long (ms of globalTicks) is gone, also where the network broke
 // without a word (no reset, no end of stream reaches either side).
-#define NET_SILENCE_MS 5000
+#define NET_SILENCE_MS 6000
 // Chunk offsets are 16 bits and chunks start at multiples of the chunk size:
 // the largest level that can be sent.
 #define LEVEL_SEND_MAX ((65535 / LEVEL_CHUNK_MAX) * LEVEL_CHUNK_MAX + LEVEL_CHUNK_MAX)

@@ -488,7 +488,7 @@ void ServerGame::checkDeadlines(int slot, unsigned int now) {
 	} else if (clientPlayer[slot] && clientStatus[slot] == SLOT_PLAYING && now - record.heard > NET_SILENCE_MS) {
 		// A player's machine sends its state many times a second: a link
 		// that broke without a word.
-		dropClient(slot, "nothing heard for 5 s");
+		dropClient(slot, "nothing heard for 6 s");
 	}
 }
 

@@ -333,7 +333,7 @@ TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 
 namespace {
 
-TEST_F(NetGameTest, APeerHeardNothingFromForFiveSecondsIsGone) {
+TEST_F(NetGameTest, APeerHeardNothingFromForSixSecondsIsGone) {
 	host(M_COOP);
 	ClientGame* client = join();
 	ASSERT_TRUE(client);
@@ -344,7 +344,7 @@ TEST_F(NetGameTest, APeerHeardNothingFromForFiveSecondsIsGone) {
 		globalTicks = getTicks();
 	};
 	// The server stops (a broken link says nothing): the client gives up
-	// at the first check after five seconds of silence.
+	// at the first check after six seconds of silence.
 	unsigned int start = globalTicks;
 	int result = 0;
 	for (int i = 0; i < 1000 && !result; i++) {
@@ -356,7 +356,7 @@ TEST_F(NetGameTest, APeerHeardNothingFromForFiveSecondsIsGone) {
 	EXPECT_LE(globalTicks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
 
 	// Now the client is silent: the server reads what it had sent, then
-	// drops its player five seconds later.
+	// drops its player six seconds later.
 	start = globalTicks;
 	for (int i = 0; i < 1000 && server->getPlayerCount() == 2; i++) {
 		tick();

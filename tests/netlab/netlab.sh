@@ -14,7 +14,7 @@
 #     other test client move with no gap over 1 s), and the host's processor
 #     time per second stays within twice its idle cost;
 #   - a 10 s partition of one game client: it ends with "The connection to the
-#     server was lost" within 8 s (5 s of silence, the next once-a-second check
+#     server was lost" within 8 s (6 s of silence, the next once-a-second check
 #     and the link), the host logs its leave, the others play on, and it joins
 #     again once the link is back;
 #   - the host killed: every client ends with its message within 2 s.
