@@ -326,7 +326,7 @@ int ClientGame::step(unsigned int ticks) {
 	if (ticks >= checkTime) {
 		// In the game; joining and waiting for a level have deadlines of
 		// their own.
-		bool silent = !joining && !waiting && globalTicks - lastHeard > NET_SILENCE_MS;
+		bool silent = !joining && !waiting && (int)(globalTicks - lastHeard) > NET_SILENCE_MS;
 		if (silent) printf("Nothing heard from the server for %u ms.\n", globalTicks - lastHeard);
 		if (silent || server.isLost() || !net->isConnected(server.getSocket())) {
 			// Whatever part of a level had come is never played.

@@ -209,7 +209,7 @@ void ServerGame::sendChunk(int slot) {
 	if (!size) {
 		records[slot].levelEnd = client.getSent() + (unsigned long)client.queued();
 		// Nothing is read during a download: the silence counts from its end.
-		records[slot].heard = getTicks();
+		records[slot].heard = lastStep;
 	}
 }
 
@@ -395,7 +395,8 @@ void ServerGame::receiveFrom(int slot) {
 		// The message is copied before anything may queue more input.
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
-		records[slot].heard = getTicks();
+		// The step's own time, never later than what the check compares.
+		records[slot].heard = lastStep;
 		handle(slot, copy, length);
 		if (enforceLimits(slot)) return;
 	}
@@ -485,7 +486,7 @@ void ServerGame::checkDeadlines(int slot, unsigned int now) {
 		dropClient(slot, "the level not taken in time");
 	} else if (now - record.moved > SERVER_STALL_MS) {
 		dropClient(slot, "not reading");
-	} else if (clientPlayer[slot] && clientStatus[slot] == SLOT_PLAYING && now - record.heard > NET_SILENCE_MS) {
+	} else if (clientPlayer[slot] && clientStatus[slot] == SLOT_PLAYING && (int)(now - record.heard) > NET_SILENCE_MS) {
 		// A player's machine sends its state many times a second: a link
 		// that broke without a word.
 		dropClient(slot, "nothing heard for 6 s");
