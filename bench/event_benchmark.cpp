@@ -48,11 +48,8 @@ class BenchLevel : public Level {
 			// Tile 0 is see-through, tile 1 solid and opaque.
 			std::vector<unsigned char> pixels(2 * TILE_BYTES, TILE_KEY);
 			memset(pixels.data() + TILE_BYTES, 40, TILE_BYTES);
-			tileSet = createSurface(pixels.data(), TILE_SIZE, 2 * TILE_SIZE);
-			if (!tileSet) return;
-			SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
 			tiles = 2;
-			tileLayer.build(tileSet, tiles, TILE_KEY);
+			tileLayer.build(pixels.data(), tiles, TILE_KEY);
 			mask[1] = ~(uint64_t)0;
 
 			sprites = 1;

@@ -131,7 +131,7 @@ void BM_LoadDemoLevel(benchmark::State& state) {
 		BenchLevel* level = new BenchLevel;
 		state.ResumeTiming();
 		int result = level->loadData((char*)set.level.c_str());
-		benchmark::DoNotOptimize(level->getTileSet());
+		benchmark::DoNotOptimize(level->getTileLayer().tilePixels(0));
 		state.PauseTiming();
 		delete level;
 		state.ResumeTiming();

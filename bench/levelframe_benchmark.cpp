@@ -24,9 +24,9 @@
 
 namespace {
 
-RatioPair tilesPair("BM_DrawTileLayers", "BM_MemcpyView", 20.0);
+RatioPair tilesPair("BM_DrawTileLayers", "BM_MemcpyView", 4.0);
 RatioPair blitsPair("BM_DrawTileLayersWithBlits", "BM_MemcpyView", 0);
-RatioPair maskPair("BM_MaskQuery", "BM_RandomByteRead", 3.0);
+RatioPair maskPair("BM_MaskQuery", "BM_RandomByteRead", 2.8);
 RatioPair stepPair("BM_LevelStep", "BM_DrawTileLayers", 0);
 
 // A small deterministic generator, so every run draws the same level.
@@ -44,6 +44,7 @@ struct Random {
 class BenchLevel : public Level {
 	public:
 		bool ready = false;
+		SDL_Surface* tileSet = NULL; // the same tiles for the blits
 
 		explicit BenchLevel(Game* session) : Level(session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -63,7 +64,7 @@ class BenchLevel : public Level {
 			if (!tileSet) return;
 			SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
 			tiles = MAX_TILES;
-			tileLayer.build(tileSet, tiles, TILE_KEY);
+			tileLayer.build(pixels.data(), tiles, TILE_KEY);
 			for (int row = 0; row < LEVEL_ROWS; row++)
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
 					GridElement& cell = grid[row][column];

@@ -33,6 +33,10 @@
 namespace {
 
 RatioPair drawPair("BM_NvxDrawEightLayersThingsAndAvatar", "BM_NvxSameBlitsAtPrecomputedRectangles", 1.5);
+// The layers go through the primary levels' tile drawer: what a layer adds
+// (finding its cells, repeats, mirrored tiles) against that drawer given the
+// same tiles at the same places.
+RatioPair layersPair("BM_NvxDrawEightLayers", "BM_TileDrawerSameEightLayers", 1.2);
 RatioPair stepPair("BM_NvxStep20000Things", "BM_NvxOverlapTestsOverAnArray", 3.0);
 
 const int WIDTH = 200, HEIGHT = 100; // 20,000 cells
@@ -49,8 +53,13 @@ class BenchNvxLevel : public NVXLevel {
 		using BaseLevel::prevStepTicks;
 		using NVXLevel::tileSet;
 		using NVXLevel::flippedTileSet;
-		SDL_Surface* getTileSet() { return tileSet; }
 };
+
+// The tile set's pixels, for the blits of the baseline.
+std::vector<unsigned char>& tileImages() {
+	static std::vector<unsigned char> images;
+	return images;
+}
 
 // A world in memory: every layer full of a half see-through tile, the
 // things either a dozen in view or one in every main-layer cell.
@@ -82,6 +91,7 @@ void makeWorld(Path* folder, bool everyCell) {
 	tiles.images.assign(3 * NVX_TILE_BYTES, 0);
 	for (int t = 1; t < 3; t++)
 		for (int y = 0; y < 32; y++) memset(&tiles.images[(size_t)t * NVX_TILE_BYTES + y * 32], 20 + t, 16);
+	tileImages() = tiles.images;
 	tiles.masks.assign(3 * NVX_MASK_BYTES, 0);
 	tiles.flippedMasks.assign(3 * NVX_MASK_BYTES, 0);
 	ByteWriter tilesOut;
@@ -183,6 +193,15 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 		SDL_Rect src, dst;
 	};
 	std::vector<Blit> blits;
+	// The tiles 32 to a row of one colour-keyed surface.
+	const std::vector<unsigned char>& images = tileImages();
+	int tileCount = (int)(images.size() / 1024);
+	std::vector<unsigned char> sheet((size_t)32 * 32 * 32 * ((tileCount + 31) / 32), 0);
+	for (int t = 0; t < tileCount; t++)
+		for (int y = 0; y < 32; y++)
+			memcpy(&sheet[((size_t)(t / 32) * 32 + y) * 1024 + (t % 32) * 32], &images[(size_t)t * 1024 + y * 32], 32);
+	SDL_Surface* tileSurface = createSurface(sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
+	SDL_SetColorKey(tileSurface, SDL_SRCCOLORKEY, 0);
 	fixed viewX = bench.level->viewX, viewY = bench.level->viewY;
 	for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 		NVXLayer* layer = bench.level->getLayer(i);
@@ -193,8 +212,8 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (!tile) continue;
 				Blit blit;
-				blit.from = bench.level->getTileSet();
-				blit.src = {(Sint16)(32 * (tile % NVX_TILES_PER_ROW)), (Sint16)(32 * (tile / NVX_TILES_PER_ROW)), 32, 32};
+				blit.from = tileSurface;
+				blit.src = {(Sint16)(32 * (tile % 32)), (Sint16)(32 * (tile / 32)), 32, 32};
 				blit.dst = {(Sint16)(32 * c - offsetX % 32), (Sint16)(32 * r - offsetY % 32), 32, 32};
 				blits.push_back(blit);
 			}
@@ -220,6 +239,59 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 			SDL_Rect dst = blit.dst;
 			SDL_BlitSurface(blit.from, &blit.src, canvas, &dst);
 		}
+		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::ClobberMemory();
+	}
+	SDL_FreeSurface(tileSurface);
+}
+
+// Only the eight layers, as the frame draws them.
+void BM_NvxDrawEightLayers(benchmark::State& state) {
+	Bench& bench = drawBench();
+	if (!bench.ready) {
+		state.SkipWithError("no level");
+		return;
+	}
+	for (int i = 0; i < 4; i++) bench.frame();
+	BenchNvxLevel& level = *bench.level;
+	for (auto _ : state) {
+		for (int i = NVX_LAYERS - 1; i >= 0; i--) {
+			NVXLayer* layer = level.getLayer(i);
+			layer->draw(level.tileSet, level.flippedTileSet, level.viewX, level.viewY,
+				i == NVX_MAIN_LAYER || layer->scrollsWithView());
+		}
+		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::ClobberMemory();
+	}
+}
+
+// The same tiles at the same places straight through the tile drawer.
+void BM_TileDrawerSameEightLayers(benchmark::State& state) {
+	Bench& bench = drawBench();
+	if (!bench.ready) {
+		state.SkipWithError("no level");
+		return;
+	}
+	for (int i = 0; i < 4; i++) bench.frame();
+	struct Tile {
+		int tile, x, y;
+	};
+	std::vector<Tile> tiles;
+	BenchNvxLevel& level = *bench.level;
+	for (int i = NVX_LAYERS - 1; i >= 0; i--) {
+		NVXLayer* layer = level.getLayer(i);
+		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
+		int offsetX = scrolls ? FTOI(level.viewX) : 0, offsetY = scrolls ? FTOI(level.viewY) : 0;
+		for (int r = 0; r <= (canvasH - 1) / 32 + 1; r++)
+			for (int c = 0; c <= (canvasW - 1) / 32 + 1; c++) {
+				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
+				if (tile) tiles.push_back({tile, 32 * c - offsetX % 32, 32 * r - offsetY % 32});
+			}
+	}
+	for (auto _ : state) {
+		level.tileSet.begin(canvas, &canvas->clip_rect);
+		for (const Tile& tile : tiles) level.tileSet.drawTile(tile.tile, tile.x, tile.y);
+		level.tileSet.end();
 		benchmark::DoNotOptimize(canvas->pixels);
 		benchmark::ClobberMemory();
 	}
@@ -268,6 +340,8 @@ void BM_NvxOverlapTestsOverAnArray(benchmark::State& state) {
 
 BENCHMARK(BM_NvxDrawEightLayersThingsAndAvatar);
 BENCHMARK(BM_NvxSameBlitsAtPrecomputedRectangles);
+BENCHMARK(BM_NvxDrawEightLayers);
+BENCHMARK(BM_TileDrawerSameEightLayers);
 BENCHMARK(BM_NvxStep20000Things);
 BENCHMARK(BM_NvxOverlapTestsOverAnArray);
 

@@ -48,8 +48,9 @@ void BM_TimedemoFrame(benchmark::State& state) {
 		state.SkipWithError("no recording");
 		return;
 	}
-	// The program keeps its settings under /tmp, not in the user's folder.
-	std::string command = "cd /tmp && XDG_CONFIG_HOME=/tmp/quillbox-bench-config SDL_VIDEODRIVER=dummy "
+	// The program keeps its settings and saves under /tmp, not in the user's folder.
+	std::string command = "cd /tmp && XDG_CONFIG_HOME=/tmp/quillbox-bench-config XDG_DATA_HOME=/tmp/quillbox-bench-data "
+	                      "SDL_VIDEODRIVER=dummy "
 	                      "SDL_AUDIODRIVER=dummy '" QUILLBOX_PROGRAM "' --timedemo='" +
 	                      recording + "' '" QUILLBOX_DEMO_DATA "' 2>/dev/null";
 	for (auto _ : state) {

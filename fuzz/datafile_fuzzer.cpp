@@ -1,14 +1,15 @@
-// libFuzzer target for the other data-file loaders: the first input byte
-// picks a format, the rest is the file. Each is loaded the way the game loads
-// it (through the engine class where there is one), from a folder in memory,
-// which must fail cleanly or succeed, never crash, read outside a buffer or
-// leak.
+// libFuzzer target for the other data-file loaders and the data tool's kept
+// encodings (encoding.bin): the first input byte picks a format, the rest is
+// the file. Each is loaded the way the game loads it (through the engine
+// class where there is one), from a folder in memory, which must fail
+// cleanly or succeed, never crash, read outside a buffer or leak.
 
 #include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 #include "io/gfx/video.h"
+#include "io/storedblocks.h"
 #include "io/modulefile.h"
 #include "io/sound.h"
 #include "io/soundfile.h"
@@ -29,7 +30,7 @@
 namespace {
 
 const char* const FILE_NAMES[] = {"font2.0fn", "fonts.000", "bonus.000", "sounds.000", "menu.000",
-	"quillbox.000", "startup.0sc", "planet.000", "menusng.psm"};
+	"quillbox.000", "startup.0sc", "planet.000", "menusng.psm", "encoding.bin"};
 const int FORMATS = sizeof(FILE_NAMES) / sizeof(FILE_NAMES[0]);
 
 Path* folder;
@@ -78,6 +79,20 @@ void load(int format) {
 				ByteReader file = *openFile(name);
 				ModSong song;
 				readModule(file, song);
+				break;
+			}
+			case 9: {
+				// The data tool's kept encodings: every stored block is decoded
+				// against content of its length, as a build would.
+				ByteReader file = *openFile(name);
+				StoredBlocks blocks;
+				if (!blocks.read(file)) break;
+				for (size_t i = 0; i < blocks.size(); i++) {
+					const StoredBlock& block = blocks.all()[i];
+					if (block.length > 65536) continue;
+					std::vector<unsigned char> content(block.length, 0);
+					blocks.find((StoredKind)block.kind, content.data(), content.size());
+				}
 				break;
 			}
 		}

@@ -9,10 +9,11 @@
 # libsdl1.2-compat-dev provides the SDL 1.2 API on top of SDL2; the code also
 # builds against classic libsdl1.2-dev (the two packages conflict).
 # libpugixml-dev: the data tool reads Tiled's XML maps with it.
+# libx11-dev (tests): reading back what a window on a virtual display shows.
 set -e
 PACKAGES="cmake g++ pkg-config libsdl1.2-compat-dev libmodplug-dev zlib1g-dev libpng-dev libpugixml-dev"
 if [ "$1" = "--test" ]; then
-	PACKAGES="$PACKAGES clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev appstream desktop-file-utils xvfb x11-utils tiled vde2 nftables iproute2"
+	PACKAGES="$PACKAGES clang libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev appstream desktop-file-utils xvfb x11-utils libx11-dev tiled vde2 nftables iproute2"
 fi
 
 missing=""

@@ -22,7 +22,7 @@ int canvasW = 320, canvasH = 200;
 Video video;
 SoundEffect* sounds = NULL;
 int nSounds = 0;
-signed char soundsVolume = 25;
+std::atomic<signed char> soundsVolume(25);
 char* characterName = NULL;
 unsigned char characterCols[4] = {4, 3, 2, 8};
 fixed sinLut[1024];

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 class Controls;
 class Font;
 class Network;
@@ -35,7 +37,8 @@ extern int canvasW, canvasH;
 extern Video video;
 extern SoundEffect* sounds;
 extern int nSounds;
-extern signed char soundsVolume;
+// Written by the menu, read by the audio callback on its own thread.
+extern std::atomic<signed char> soundsVolume;
 extern char* characterName;
 extern unsigned char characterCols[4];
 extern fixed sinLut[1024];

@@ -7,9 +7,9 @@
 #include <string.h>
 
 RunOptions::RunOptions()
-	: level(NULL), difficulty(1), record(NULL), replay(NULL), timedemo(false), dump(NULL), snapCount(0),
-	  uncapped(false), help(false), version(false), display(-1), scale(0), host(NULL), mode(M_COOP), join(NULL), listGames(false),
-	  port(0) {}
+	: level(NULL), difficulty(1), load(NULL), loadSlot(-1), record(NULL), replay(NULL), timedemo(false), dump(NULL),
+	  snapCount(0), uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1),
+	  host(NULL), mode(M_COOP), join(NULL), listGames(false), port(0), controls(NULL) {}
 
 #ifndef QUILLBOX_VERSION
 #define QUILLBOX_VERSION "unknown"
@@ -30,26 +30,38 @@ const char* usageText() {
 		"  --fullscreen         play full screen (remembered)\n"
 		"  --scale=N            play in a window N times the game's size, 1-16\n"
 		"                       (remembered; normally the largest that fits the desktop)\n"
+		"  --aspect=on|off      on (default): the 320 x 200 picture shown 4:3, its pixels\n"
+		"                       6/5 as tall as wide as on the monitors it was drawn for;\n"
+		"                       off: square pixels (remembered)\n"
+		"  --acceleration=on|off  on: draw the display through the graphics hardware;\n"
+		"                       off (default): by the processor, cheapest without a GPU\n"
+		"                       (remembered)\n"
 		"  --uncapped           live frames as fast as the machine makes them\n"
 		"\n"
 		"Playing, recording, replaying:\n"
 		"  --level=NAME         a single-player game from that level file, then end\n"
 		"  --difficulty=N       with --level or --host: 0 easy, 1 medium (default), 2 hard, 3 turbo\n"
+		"  --load=SLOT|FILE     go on with a saved game, then end: slot 1-9, auto (the\n"
+		"                       automatic save made as each level begins) or a save file\n"
 		"  --record=FILE        record the game being played\n"
 		"  --replay=FILE        play a recording at its own speed, then end\n"
 		"  --timedemo=FILE      play a recording as fast as possible, print the speed\n"
-		"  --dump=FILE          with --level, --replay, --timedemo: a JSON line a frame\n"
-		"  --snap=N[,N...]      the screen of those frames as snap-N.png\n"
+		"  --dump=FILE          a JSON line a frame: with --level, --load, --replay,\n"
+		"                       --timedemo, and in network games (--host, --join)\n"
+		"  --snap=N[,N...]      the same: the screen of those frames as snap-N.png\n"
 		"\n"
 		"Network games (TCP port 10052):\n"
 		"  --host=LEVEL         host a game from that level file; the host's own player\n"
-		"                       stands still (works headless); ends on SIGINT or SIGTERM\n"
+		"                       stands still without --controls (works headless); ends\n"
+		"                       on SIGINT or SIGTERM, telling the clients\n"
 		"  --mode=MODE          with --host: coop (default), battle, teambattle or race\n"
 		"  --join=HOST[:PORT]   join the game of the server at that IPv4 or IPv6 address\n"
 		"                       or host name (IPv6 with a port: [ADDRESS]:PORT)\n"
 		"  --list-games         print the games found on the local network, then end\n"
 		"                       (tab-separated: address, host, level, mode, players, ms)\n"
 		"  --port=N             with --host, --join or --list-games: another port\n"
+		"  --controls=FILE      with --host or --join: the player's controls from a\n"
+		"                       recording, on the recording's time (the clock stays live)\n"
 		"\n"
 		"  --help               show this text and end\n"
 		"  --version            show the version and end\n"
@@ -57,8 +69,11 @@ const char* usageText() {
 		"Keys: F12 saves a screenshot, Alt+Enter switches window and full screen.\n"
 		"Settings: quillbox.cfg in the first search directory holding one, else in\n"
 		"$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
-		"Exit status: 0 normally, 1 a game or recording that cannot be played, 2 a bad\n"
-		"option, 255 or 252 when data files the game needs are missing.\n";
+		"Saved games and high scores: $XDG_DATA_HOME/quillbox/saves/ (normally\n"
+		"~/.local/share/quillbox/saves/). A recording of a loaded game carries the save.\n"
+		"Exit status: 0 normally (a joined game also when the host ended it), 1 a game or\n"
+		"recording that cannot be played or a lost connection, 2 a bad option, 255 or\n"
+		"252 when data files the game needs are missing.\n";
 }
 
 // The longest address text --join takes.
@@ -171,6 +186,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 			continue;
 		} else if ((value = optionValue(argument, "--record"))) {
 			target = &options.record;
+		} else if ((value = optionValue(argument, "--load"))) {
+			target = &options.load;
+			if (!strcmp(value, "auto")) options.loadSlot = 0;
+			else if (value[0] >= '1' && value[0] <= '9' && !value[1]) options.loadSlot = value[0] - '0';
 		} else if ((value = optionValue(argument, "--replay")) || (value = optionValue(argument, "--timedemo"))) {
 			if (options.replay) {
 				snprintf(error, size, "%s: only one recording can be played", argument);
@@ -178,6 +197,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 			}
 			options.timedemo = argument[2] == 't';
 			target = &options.replay;
+		} else if ((value = optionValue(argument, "--controls"))) {
+			target = &options.controls;
 		} else if ((value = optionValue(argument, "--dump"))) {
 			target = &options.dump;
 		} else if ((value = optionValue(argument, "--snap"))) {
@@ -207,6 +228,15 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 				return false;
 			}
 			options.display = display;
+			continue;
+		} else if ((value = optionValue(argument, "--aspect")) || (value = optionValue(argument, "--acceleration"))) {
+			int& target = argument[3] == 's' ? options.aspect : options.acceleration;
+			int choice = !strcmp(value, "on") ? 1 : !strcmp(value, "off") ? 0 : -1;
+			if (target >= 0 || choice < 0) {
+				snprintf(error, size, "%s: on or off expected (once)", argument);
+				return false;
+			}
+			target = choice;
 			continue;
 		} else if ((value = optionValue(argument, "--scale"))) {
 			int scale = 0;
@@ -251,8 +281,16 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--port needs --host, --join or --list-games");
 		return false;
 	}
+	if (options.controls && !options.network()) {
+		snprintf(error, size, "--controls needs --host or --join");
+		return false;
+	}
 	if (options.record && options.network()) {
 		snprintf(error, size, "--record cannot be used with --host or --join");
+		return false;
+	}
+	if (options.load && (options.level || options.replay || options.network())) {
+		snprintf(error, size, "--load cannot be used with --level, --replay, --timedemo, --host or --join");
 		return false;
 	}
 	if (options.level && options.replay) {
@@ -267,8 +305,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--record cannot be used with --replay or --timedemo");
 		return false;
 	}
-	if ((options.dump || options.snapCount) && !options.direct()) {
-		snprintf(error, size, "--dump and --snap need --level, --replay or --timedemo");
+	if ((options.dump || options.snapCount) && !options.direct() && !options.network()) {
+		snprintf(error, size, "--dump and --snap need --level, --load, --replay, --timedemo, --host or --join");
 		return false;
 	}
 	return true;

@@ -100,6 +100,12 @@ static void applySetting(const char* name, const char* value) {
 	} else if (!strcmp(name, "scale")) {
 		if (!strcmp(value, "auto")) video.setScale(0);
 		else if (parseNumber(value, 1, VIDEO_MAX_SCALE, number)) video.setScale(number);
+	} else if (!strcmp(name, "aspect")) {
+		if (!strcmp(value, "on")) video.setAspect(true);
+		else if (!strcmp(value, "off")) video.setAspect(false);
+	} else if (!strcmp(name, "acceleration")) {
+		if (!strcmp(value, "on")) video.setAccelerated(true);
+		else if (!strcmp(value, "off")) video.setAccelerated(false);
 	} else {
 		for (int i = 0; i < N_EXTRA_KEYS; i++) {
 			if (!strcmp(name, extraKeys[i].name) && parseNumber(value, 0, SDLK_LAST - 1, number)) {
@@ -138,6 +144,8 @@ bool saveExtraSettings() {
 		"display %s\n", video.isFullscreen() ? "fullscreen" : "window");
 	if (video.getScale()) length += snprintf(text + length, sizeof(text) - length, "scale %d\n", video.getScale());
 	else length += snprintf(text + length, sizeof(text) - length, "scale auto\n");
+	length += snprintf(text + length, sizeof(text) - length, "aspect %s\nacceleration %s\n",
+		video.getAspect() ? "on" : "off", video.isAccelerated() ? "on" : "off");
 	for (int i = 0; i < N_EXTRA_KEYS && length < (int)sizeof(text); i++) {
 		length += snprintf(text + length, sizeof(text) - length, "%s %d\n", extraKeys[i].name,
 			controls.getKey(extraKeys[i].control));

@@ -7,7 +7,7 @@
 // set-ups that keep it beside the data go on working), else from the user's
 // folder, $XDG_CONFIG_HOME/quillbox/ (~/.config/quillbox/ when that is not
 // set), and written back where it was read. Beside it, "quillbox-settings.txt"
-// keeps the display mode, the window scale and the keys the binary file does
+// keeps the display mode, the window scale, aspect correction and the keys the binary file does
 // not store, one "name value" line each. Both are written whole through a
 // temporary file of this process that replaces the old one by a rename, so
 // two programs saving at once leave one complete file, never a mix.

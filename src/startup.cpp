@@ -10,11 +10,15 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "io/sound.h"
+#include "game/clientgame.h"
 #include "game/game.h"
 #include "game/gamestart.h"
+#include "game/saveslots.h"
 #include "level/panelfile.h"
 #include "menu/mainmenu.h"
+#include "menu/scoremenu.h"
 #include "options.h"
+#include "player/player.h"
 #include "replay/framedump.h"
 #include "replay/framefeed.h"
 #include "replay/recording.h"
@@ -31,6 +35,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #define DEFAULT_NET_ADDRESS "192.168.0.1"
 // How long --list-games listens: answers to two query rounds.
@@ -144,6 +149,8 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
+	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
+	if (options && options->acceleration >= 0) video.setAccelerated(options->acceleration == 1);
 	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
 	if (options && options->scale) {
 		video.setScale(options->scale);
@@ -152,6 +159,13 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	}
 
 	canvas = NULL;
+	// How the display is drawn is decided before the video subsystem starts.
+	video.applyDrawingHints();
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+		logError("Could not start SDL", SDL_GetError());
+		freeStartupState();
+		return ERR_VIDEO;
+	}
 	SDL_ShowCursor(SDL_DISABLE);
 
 	if (!video.create(screenW, screenH)) {
@@ -159,6 +173,9 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 		freeStartupState();
 		return ERR_VIDEO;
 	}
+	// Without a display nothing is shown: frames are not presented at all.
+	char driver[32];
+	video.setPresenting(!SDL_VideoDriverName(driver, sizeof(driver)) || strcmp(driver, "dummy"));
 
 	SDL_WM_SetCaption("Quillbox", NULL);
 
@@ -196,15 +213,46 @@ void freeMain() {
 	SDL_Quit();
 }
 
-// A game straight from the command line (--level, --replay, --timedemo): the
-// program ends with it. The exit status: 0, or 1 when the game could not be
-// played or a recording could not be read or written.
+void paceLiveFrames(bool uncapped) {
+	// No frame is made that the display cannot show; without a display the
+	// frames keep the network and the clock moving.
+	if (uncapped) setFrameCap(0);
+	else if (!video.isPresenting()) setFrameCap(FRAME_CAP_MS);
+	else setFrameRate(video.refreshRate() ? video.refreshRate() : FRAME_DEFAULT_RATE);
+}
+
+// The saved game of --load: a slot or a file. False (logged) when there is
+// none or it cannot be loaded.
+static bool readLoadOption(const RunOptions& options, SavedGame& save) {
+	char path[SAVE_MAX_PATH];
+	if (options.loadSlot >= 0) {
+		if (!slotPath(options.loadSlot, path, sizeof(path))) {
+			logError("Cannot load the game", "no folder for saved games ($XDG_DATA_HOME and $HOME are not set)");
+			return false;
+		}
+	} else {
+		copyString(path, options.load, sizeof(path));
+	}
+	SlotState state = readSaveFile(path, save);
+	if (state == SLOT_EMPTY) logError("No saved game", path);
+	return state == SLOT_SAVED;
+}
+
+// A game straight from the command line (--level, --load, --replay,
+// --timedemo): the program ends with it. The exit status: 0, or 1 when the
+// game could not be played or a recording could not be read or written.
 static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	RecordingReader reader;
 	RecordingHeader header;
+	SavedGame loaded;
+	bool fromSave = false;
 	const char* firstLevel = options.level;
 	int difficulty = options.difficulty;
 	int screenW = video.getWidth(), screenH = video.getHeight();
+	if (options.load) {
+		if (!readLoadOption(options, loaded)) return 1;
+		fromSave = true;
+	}
 	if (options.replay) {
 		if (!reader.open(options.replay, header)) {
 			logError("Cannot play the recording", reader.getError());
@@ -212,30 +260,61 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 		}
 		firstLevel = header.level;
 		difficulty = header.difficulty;
+		if (header.saveSize) {
+			SaveStatus status = decodeSave(header.save, header.saveSize, loaded);
+			if (status != SAVE_OK) {
+				char line[RECORDING_MAX_NAME + 4200];
+				snprintf(line, sizeof(line), "%s: the saved game it carries is %s", options.replay, saveStatusText(status));
+				logError("Cannot play the recording", line);
+				return 1;
+			}
+			fromSave = true;
+		}
 		if (header.canvasW != screenW || header.canvasH != screenH) {
 			if (!video.create(header.canvasW, header.canvasH)) {
 				logError("Could not set video mode", SDL_GetError());
 				return 1;
 			}
 		}
+		// The menus see the slots as the recorded game did, and the player's
+		// own files are neither read nor written.
+		replaySlots(header.hasSlots ? header.slots : "----------");
 		feedFromRecording(&reader, options.timedemo);
 	}
+	if (fromSave) firstLevel = loaded.levelFile;
 	// A replay shows the recorded colours (older recordings had the default
 	// ones) and leaves the configured ones alone.
 	const unsigned char* colours = characterCols;
 	if (options.replay) colours = header.hasColours ? header.colours : NULL;
 
-	char* levelName = createString(firstLevel);
-	std::unique_ptr<Game> game(new Game(levelName, difficulty, colours));
-	delete[] levelName;
+	std::unique_ptr<Game> game;
+	if (fromSave) {
+		game.reset(new Game(loaded, colours));
+	} else {
+		char* levelName = createString(firstLevel);
+		game.reset(new Game(levelName, difficulty, colours));
+		delete[] levelName;
+	}
 	unsigned int start = getTicks();
 	int result = game->play();
 	unsigned int elapsed = getTicks() - start;
+	// A replay ends with its recording; live, the game over is offered to
+	// the table and a save chosen in the pause menu is played on.
+	while (!options.replay && result != ERR_QUIT && game) {
+		if (game->isOver() && offerHighScore(game->getDifficulty(), game->getLocalPlayer()->getScore()) == ERR_QUIT) break;
+		SavedGame next;
+		if (!game->takeLoad(next)) break;
+		game.reset(new Game(next));
+		result = game->play();
+	}
+	// The level the game stopped at: the one that failed, not the first.
+	std::string stopped = game->getLevelFile() ? game->getLevelFile() : firstLevel;
 	game.reset();
+	replaySlots(NULL);
 
 	int status = 0;
 	if (result < 0 && result != ERR_QUIT) {
-		logError("The game could not be played", firstLevel);
+		logError("The game could not be played", stopped.c_str());
 		status = 1;
 	}
 	if (getReplayError() || recordingFailed()) status = 1;
@@ -251,12 +330,9 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	return status;
 }
 
-// A network game straight from the command line (--host, --join): the
-// program ends with it. The exit status: 0 when it ended normally (also by
-// closing the window or a signal), 1 when it could not be hosted or joined or
-// ended with an error.
-static int runNetworkGame(const RunOptions& options) {
-	if (options.port) net->setPort(options.port);
+// Hosts or joins, plays and ends the network game of the options: the exit
+// status as runNetworkGame tells it.
+static int playNetworkGame(const RunOptions& options) {
 	std::unique_ptr<Game> game;
 	int result;
 	if (options.host) {
@@ -289,12 +365,19 @@ static int runNetworkGame(const RunOptions& options) {
 			return 1;
 		}
 	}
-	result = playGame(game);
+	ClientGame* client = dynamic_cast<ClientGame*>(game.get());
+	result = game->play();
+	bool ended = client && client->hasEnded();
+	game.reset();
 	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
 		const char* text = result == ERR_DISCONNECTED ? "The connection to the server was lost"
 			: result == ERR_TIMEOUT ? joinFailureText(ERR_TIMEOUT) : "The game ended with an error";
 		logError(text, options.host ? options.host : options.join);
 		return 1;
+	}
+	if (ended) {
+		printf("The host ended the game.\n");
+		fflush(stdout);
 	}
 	return 0;
 }
@@ -321,6 +404,30 @@ static int listGames(const RunOptions& options) {
 	}
 	fflush(stdout);
 	return browser.getCount() ? 0 : 1;
+}
+
+// A network game straight from the command line (--host, --join): the
+// program ends with it. The exit status: 0 when it ended normally (also by
+// closing the window or a signal, or on a client by the host ending it), 1
+// when it could not be hosted or joined, ended with an error or lost its
+// connection, or the controls' recording could not be read.
+static int runNetworkGame(const RunOptions& options, FrameDump& dump) {
+	if (options.port) net->setPort(options.port);
+	RecordingReader reader;
+	RecordingHeader header;
+	int status;
+	if (options.controls && !reader.open(options.controls, header)) {
+		logError("Cannot read the controls", reader.getError());
+		status = 1;
+	} else {
+		if (options.controls) feedControlsFrom(&reader);
+		status = playNetworkGame(options);
+		if (getReplayError()) status = 1;
+	}
+	if (recordingFailed()) status = 1;
+	resetFrameFeed();
+	if (!dump.close()) status = 1;
+	return status;
 }
 
 // The files start-up and the first screens read, and what the program
@@ -397,7 +504,8 @@ int runMain(int argc, char** argv) {
 	int missing = checkDataFiles(argc, argv, options);
 	if (missing) return missing;
 
-	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+	// The video subsystem starts once the settings say how to draw.
+	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
 		logError("Could not start SDL", SDL_GetError());
 		return -1;
 	}
@@ -410,7 +518,7 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
-	setFrameCap(options.uncapped ? 0 : FRAME_CAP_MS);
+	paceLiveFrames(options.uncapped);
 	if (options.record) recordNextGame(options.record);
 	FrameDump dump;
 	if (options.dump && !dump.open(options.dump)) {
@@ -427,10 +535,7 @@ int runMain(int argc, char** argv) {
 		return status;
 	}
 	if (options.network()) {
-		int status = runNetworkGame(options);
-		if (recordingFailed()) status = 1;
-		resetFrameFeed();
-		if (!dump.close()) status = 1;
+		int status = runNetworkGame(options, dump);
 		freeMain();
 		return status;
 	}

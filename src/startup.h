@@ -10,6 +10,10 @@ struct RunOptions;
 // The options' display mode and scale override the remembered ones.
 int loadMain(int argc, char** argv, const RunOptions* options = nullptr);
 
+// Live frames at the display's refresh rate (as fast as they come when
+// uncapped; every 10 ms without a display). After loadMain.
+void paceLiveFrames(bool uncapped);
+
 // Releases everything, writes the configuration and quits SDL.
 void freeMain();
 

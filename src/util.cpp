@@ -81,7 +81,7 @@ bool isPlainFileName(const char* name) {
 }
 
 bool fileExists(const char* fileName) {
-	return openFile(fileName).has_value();
+	return findDataFile(fileName);
 }
 
 unsigned short createShort(const unsigned char* data) {

@@ -26,6 +26,8 @@ void copyString(char* destination, const char* source, size_t size);
 // control bytes. Names read from data files must pass this before any open.
 bool isPlainFileName(const char* name);
 
+// A data file of that name is found along the search list (see
+// findDataFile); nothing is logged.
 bool fileExists(const char* fileName);
 
 unsigned short createShort(const unsigned char* data);

@@ -251,6 +251,7 @@ TEST_F(ConfigTest, TheUserFolderFollowsTheDesktopVariables) {
 TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	video.setFullscreen(true);
 	video.setScale(3);
+	video.setAspect(false);
 	controls.setKey(CTRL_STATS, SDLK_F5);
 	controls.setKey(CTRL_NO, SDLK_x);
 	ASSERT_TRUE(saveConfig());
@@ -258,15 +259,17 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	EXPECT_EQ(readBytes(config()).size(), 251u);
 	std::vector<unsigned char> text = readBytes(userDir + "/quillbox/" SETTINGS_FILE);
 	std::string settings(text.begin(), text.end());
-	EXPECT_NE(settings.find("display fullscreen\nscale 3\n"), std::string::npos) << settings;
+	EXPECT_NE(settings.find("display fullscreen\nscale 3\naspect off\nacceleration off\n"), std::string::npos) << settings;
 
 	video.setFullscreen(false);
 	video.setScale(1);
+	video.setAspect(true);
 	controls = Controls();
 	int width, height;
 	ASSERT_TRUE(loadConfig(&width, &height));
 	EXPECT_TRUE(video.isFullscreen());
 	EXPECT_EQ(video.getScale(), 3);
+	EXPECT_FALSE(video.getAspect());
 	EXPECT_EQ(controls.getKey(CTRL_STATS), SDLK_F5);
 	EXPECT_EQ(controls.getKey(CTRL_NO), SDLK_x);
 	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_p);
@@ -278,6 +281,7 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	ASSERT_TRUE(loadConfig(&width, &height));
 	EXPECT_FALSE(video.isFullscreen());
 	EXPECT_EQ(video.getScale(), 3);
+	video.setAspect(true);
 }
 
 

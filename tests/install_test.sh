@@ -8,7 +8,7 @@ build=$1
 work=$(mktemp -d /tmp/quillbox-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mkdir -p "$HOME"
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ TEST(RunOptions, GoodCommandLines) {
 	ASSERT_TRUE(replay.ok) << replay.error;
 	EXPECT_FALSE(replay.options.timedemo);
 	EXPECT_TRUE(parse({"--record=r.txt"}).ok) << "recording a game started from the menu";
+	// A saved game: a slot, the automatic one or a file; recorded, dumped.
+	for (const char* value : {"1", "9", "auto", "my/save.sav", "12"}) {
+		Parsed load = parse({std::string("--load=") + value, "--record=r.txt", "--dump=d", "--snap=4"});
+		ASSERT_TRUE(load.ok) << value << ": " << load.error;
+		EXPECT_TRUE(load.options.direct());
+		EXPECT_TRUE(load.options.load);
+		int slot = !strcmp(value, "auto") ? 0 : (strlen(value) == 1 ? value[0] - '0' : -1);
+		EXPECT_EQ(load.options.loadSlot, slot) << value;
+	}
 	EXPECT_FALSE(none.options.network());
 
 	Parsed host = parse({"--host=LEVEL0.001", "--mode=teambattle", "--difficulty=2", "--port=20000"});
@@ -66,6 +76,15 @@ TEST(RunOptions, GoodCommandLines) {
 	EXPECT_EQ(host.options.port, 20000);
 	EXPECT_TRUE(host.options.network());
 	EXPECT_FALSE(host.options.direct());
+	// Network games dump, snap and take scripted controls on either side.
+	for (const char* game : {"--host=LEVEL0.001", "--join=127.0.0.1"}) {
+		Parsed scripted = parse({game, "--dump=d.jsonl", "--snap=5", "--controls=c.txt"});
+		ASSERT_TRUE(scripted.ok) << scripted.error;
+		// Into parse's argv, gone by now.
+		EXPECT_TRUE(scripted.options.controls);
+		EXPECT_TRUE(scripted.options.dump);
+		EXPECT_EQ(scripted.options.snapCount, 1);
+	}
 	Parsed coop = parse({"--host=LEVEL0.001"});
 	ASSERT_TRUE(coop.ok) << coop.error;
 	EXPECT_EQ(coop.options.mode, M_COOP);
@@ -84,6 +103,15 @@ TEST(RunOptions, GoodCommandLines) {
 	EXPECT_EQ(parse({"--window"}).options.display, OPTIONS_WINDOW);
 	EXPECT_EQ(parse({}).options.display, -1);
 	EXPECT_EQ(parse({"--scale=16"}).options.scale, 16);
+	EXPECT_EQ(parse({"--aspect=on"}).options.aspect, 1);
+	EXPECT_EQ(parse({"--aspect=off"}).options.aspect, 0);
+	EXPECT_EQ(parse({}).options.aspect, -1);
+	Parsed drawing = parse({"--acceleration=on", "--aspect=off"});
+	ASSERT_TRUE(drawing.ok) << drawing.error;
+	EXPECT_EQ(drawing.options.acceleration, 1);
+	EXPECT_EQ(drawing.options.aspect, 0);
+	EXPECT_EQ(parse({"--acceleration=off"}).options.acceleration, 0);
+	EXPECT_EQ(parse({}).options.acceleration, -1);
 }
 
 TEST(RunOptions, BadCommandLinesNameTheOption) {
@@ -106,6 +134,12 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--replay=a", "--level=B"}, "--level cannot"},
 		{{"--replay=a", "--record=b"}, "--record cannot"},
 		{{"--dump=d"}, "--dump and --snap need"},
+		{{"--load="}, "--load="},
+		{{"--load=1", "--load=2"}, "--load=2: given twice"},
+		{{"--load=1", "--level=A"}, "--load cannot"},
+		{{"--load=1", "--replay=a"}, "--load cannot"},
+		{{"--load=1", "--host=A"}, "--load cannot"},
+		{{"--load=1", "--difficulty=2"}, "--difficulty needs"},
 		{{"--snap=3"}, "--dump and --snap need"},
 		{{"--level=A", "--snap=0"}, "--snap=0"},
 		{{"--level=A", "--snap=1,,2"}, "--snap=1,,2"},
@@ -133,7 +167,10 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--join=a", "--port=x1"}, "--port=x1"},
 		{{"--port=1000"}, "--port needs"},
 		{{"--join=a", "--record=r"}, "--record cannot be used with --host"},
-		{{"--join=a", "--dump=d"}, "--dump and --snap need"},
+		{{"--controls=c"}, "--controls needs --host or --join"},
+		{{"--level=A", "--controls=c"}, "--controls needs"},
+		{{"--join=a", "--controls=c", "--controls=d"}, "--controls=d: given twice"},
+		{{"--join=a", "--controls="}, "--controls="},
 		{{"--window", "--fullscreen"}, "--window and --fullscreen"},
 		{{"--scale=0"}, "--scale=0"},
 		{{"--scale=17"}, "--scale=17"},
@@ -142,6 +179,11 @@ TEST(RunOptions, BadCommandLinesNameTheOption) {
 		{{"--scale=99999999999999"}, "--scale=9"},
 		{{"--scale=2", "--scale=3"}, "--scale=3"},
 		{{"--scale"}, "--scale: unknown option"},
+		{{"--aspect=yes"}, "--aspect=yes"},
+		{{"--aspect="}, "--aspect="},
+		{{"--aspect=on", "--aspect=off"}, "--aspect=off"},
+		{{"--acceleration=1"}, "--acceleration=1"},
+		{{"--acceleration=off", "--acceleration=off"}, "--acceleration=off: on or off expected (once)"},
 		{{"--help=1"}, "--help=1: unknown option"},
 	};
 	for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The game's window on a virtual X display: its size is the largest whole
-# multiple of 320 x 240 that fits the desktop, or what --scale asks for; full
-# screen covers the desktop; the choice is remembered.
+# multiple of the picture (320 x 200, or 320 x 240 with aspect correction)
+# that fits the desktop, or what --scale asks for; full screen covers the
+# desktop; the choices are remembered.
 # Skipped (status 77) without Xvfb and xwininfo (scripts/test.sh installs
 # them). Arguments: the game binary and the demo data folder.
 game=$1
@@ -12,7 +13,7 @@ command -v xvfb-run > /dev/null && command -v xwininfo > /dev/null || {
 }
 work=$(mktemp -d /tmp/quillbox-window-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work XDG_CONFIG_HOME=$work/config SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 cd "$work"
 # A recording long enough to look at the window while it plays.
 printf 'quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n' > run.txt
@@ -48,4 +49,10 @@ size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --scale=2 --re
 size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --replay=run.txt "$data")
 [ "$size" = "640x480" ] || { cat game.log; echo "window test: the scale was not remembered ($size)" >&2; exit 1; }
 grep -q "^scale 2$" "$XDG_CONFIG_HOME/quillbox/quillbox-settings.txt" || { echo "window test: no scale in the settings" >&2; exit 1; }
+# Square pixels: the 320 x 200 picture times the scale, remembered too.
+size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --aspect=off --replay=run.txt "$data")
+[ "$size" = "640x400" ] || { cat game.log; echo "window test: --aspect=off at scale 2 gave $size, not 640x400" >&2; exit 1; }
+grep -q "^aspect off$" "$XDG_CONFIG_HOME/quillbox/quillbox-settings.txt" || { echo "window test: no aspect in the settings" >&2; exit 1; }
+size=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh look.sh "$game" --window --replay=run.txt "$data")
+[ "$size" = "640x400" ] || { cat game.log; echo "window test: aspect off was not remembered ($size)" >&2; exit 1; }
 echo "window test: passed"

@@ -1,5 +1,7 @@
 #include "ratio.h"
 
+#include "io/gfx/video.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
@@ -62,6 +64,9 @@ RatioPair::RatioPair(const char* measured, const char* baseline, double goal) {
 int main(int argc, char** argv) {
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
+	// A display of the picture's own size: presenting a scaled window would
+	// hide what the benchmarks measure.
+	video.setScale(1);
 	benchmark::Initialize(&argc, argv);
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -175,6 +175,12 @@ void ClientGame::score(unsigned char team) {
 	server.queue(message, length);
 }
 
+void ClientGame::takeLevelStart(unsigned char, unsigned char) {
+	// Every player starts at the server's checkpoint, which came before the
+	// level: the level's own start would put them elsewhere than the host
+	// (and, sent, move the host's checkpoint back to the start).
+}
+
 void ClientGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 	// Taken when the server's relay comes back.
 	int length = encodeCheckpoint(message, gridX, gridY);
@@ -187,7 +193,14 @@ LevelType ClientGame::levelTypeOf(const char* fileName) {
 }
 
 MessageLimits ClientGame::limits() {
-	return MessageLimits::forLevel(maxPlayers, getCurrentLevel());
+	MessageLimits limits = MessageLimits::forLevel(maxPlayers, getCurrentLevel());
+	if (!limits.gridWidth) {
+		// Between levels the server's checkpoint for the next one arrives
+		// ahead of its download, which is always played as a primary level.
+		limits.gridWidth = LEVEL_COLUMNS;
+		limits.gridHeight = LEVEL_ROWS;
+	}
+	return limits;
 }
 
 void ClientGame::storeDownload() {
@@ -322,6 +335,9 @@ int ClientGame::step(unsigned int ticks) {
 		int result = handle(copy, length);
 		if (result < 0) return result;
 	}
+	// The host has ended the game: the level being played ends (the waits
+	// between levels see it themselves), whatever becomes of the connection.
+	if (finished) return getCurrentLevel() ? ERR_BACK : 0;
 
 	if (ticks >= checkTime) {
 		// In the game; joining and waiting for a level have deadlines of
@@ -336,7 +352,9 @@ int ClientGame::step(unsigned int ticks) {
 		checkTime = ticks + NET_CHECK_MS;
 	}
 
-	if (self && ticks >= sendTime) {
+	// Only a player in the level has a place to tell: before it, the host
+	// would take an empty state for its own (a player at the map's corner).
+	if (self && getCurrentLevel() && ticks >= sendTime) {
 		int length = encodePlayerState(message, 0, self);
 		server.queue(message, length);
 		sendTime = ticks + CLIENT_STATE_MS;

@@ -85,10 +85,13 @@ class ClientGame : public Game {
 		int step(unsigned int ticks) override;
 		void score(unsigned char team) override;
 		void setCheckpoint(unsigned char gridX, unsigned char gridY) override;
+		void takeLevelStart(unsigned char gridX, unsigned char gridY) override;
 
 		GameModeType getModeType() const { return modeType; }
 		int getClientID() const { return clientID; }
 		int getMaxPlayers() const { return maxPlayers; }
+		// The host has ended the game (it has no further level).
+		bool hasEnded() const { return finished; }
 		// The level received last (or being received): its bytes so far.
 		int getDownloadedBytes() const { return downloadSize; }
 		const unsigned char* getDownload() const { return download.get(); }

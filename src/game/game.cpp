@@ -4,14 +4,19 @@
 #include "game/gamemode.h"
 #include "game/levelname.h"
 #include "globals.h"
+#include "io/file.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevel.h"
+#include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "util.h"
 
+#include <string.h>
+#include <time.h>
+
 Game::Game()
 	: localPlayer(NULL), currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
-	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0) {
+	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0), planetId(-1), over(false) {
 	players.reserve(MAX_PLAYERS);
 }
 
@@ -20,6 +25,14 @@ Game::Game(char* firstLevel, int gameDifficulty, const unsigned char* colours) :
 	if (firstLevel) levelFile = createString(firstLevel);
 	mode = createMode(M_SINGLE);
 	addPlayer()->init(characterName, colours, 0);
+}
+
+Game::Game(const SavedGame& save, const unsigned char* colours) : Game((char*)save.levelFile, save.difficulty, colours) {
+	checkX = (unsigned char)save.checkX;
+	checkY = (unsigned char)save.checkY;
+	origin.reset(new SavedGame(save));
+	planetId = save.planetId;
+	getLocalPlayer()->restore(save.lives, save.score, save.ammo, save.ammoType, save.fireSpeed, save.bird);
 }
 
 Game::~Game() {
@@ -128,4 +141,78 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 		anims = placeholders;
 	}
 	player->reset(level, levelType, anims, checkX, checkY);
+}
+
+bool Game::canSave() {
+	if (multiplayer || !levelFile || !localPlayer || getPlayerCount() != 1) return false;
+	if (mode && mode->getMode() != M_SINGLE) return false;
+	// A bonus stage reached through a level's gem is not the game's level.
+	BaseLevel* playing = getCurrentLevel();
+	if (playing && dynamic_cast<Bonus*>(playing) && !isBonusMapName(levelFile)) return false;
+	// A level showing its end would be ended, and its tally counted, again.
+	if (playing && playing->getStage() == LS_END) return false;
+	return isPlainFileName(levelFile) && strlen(levelFile) <= SAVE_NAME_MAX;
+}
+
+// The title and planet the slot list shows for a level file.
+static void describeLevel(const char* fileName, SavedGame& save) {
+	save.title[0] = save.planet[0] = 0;
+	if (save.kind == SAVE_BONUS_MAP) {
+		copyString(save.title, "bonus stage", sizeof(save.title));
+	} else if (save.kind == SAVE_SECOND_FORMAT) {
+		char title[NVX_TITLE_SIZE + 1] = "";
+		std::optional<ByteReader> file = openFile(fileName);
+		if (file) readNvxLevelTitle(*file, title);
+		copyString(save.title, title[0] ? title : fileName, sizeof(save.title));
+	} else {
+		const char* title = levelTitle(fileName);
+		while (*title == ' ') title++;
+		copyString(save.title, title, sizeof(save.title));
+		char planet[PLANET_NAME_MAX];
+		readPlanetNameFor(fileName, planet);
+		copyString(save.planet, planet, sizeof(save.planet));
+	}
+	// Only printable text is kept: names come from data files.
+	for (char* text : {save.title, save.planet}) {
+		for (char* c = text; *c; c++) {
+			if ((unsigned char)*c < 32 || (unsigned char)*c > 126) *c = '?';
+		}
+	}
+}
+
+bool Game::makeSave(SavedGame& save) {
+	if (!canSave()) return false;
+	save = SavedGame();
+	copyString(save.levelFile, levelFile, sizeof(save.levelFile));
+	save.kind = saveKindOf(levelFile);
+	save.difficulty = difficulty & 3;
+	save.checkX = checkX;
+	save.checkY = checkY;
+	Player* player = localPlayer;
+	int lives = player->getLives();
+	save.lives = lives < 1 ? 1 : (lives > PLAYER_MAX_LIVES ? PLAYER_MAX_LIVES : lives);
+	save.score = player->getScore();
+	for (int i = 0; i < PLAYER_WEAPONS; i++) {
+		int count = player->getAmmoCount(i);
+		save.ammo[i] = count < 0 ? 0 : (count > 65535 ? 65535 : count);
+	}
+	save.ammoType = player->getAmmo(false);
+	int fire = player->getFireSpeed();
+	save.fireSpeed = fire < 0 ? 0 : (fire > 255 ? 255 : fire);
+	save.bird = player->birdNow();
+	save.planetId = planetId < -1 || planetId > 32767 ? -1 : planetId;
+	save.savedAt = (int64_t)time(NULL);
+	describeLevel(levelFile, save);
+	return true;
+}
+
+void Game::requestLoad(const SavedGame& save) {
+	pendingLoad.reset(new SavedGame(save));
+}
+
+bool Game::takeLoad(SavedGame& save) {
+	if (!pendingLoad) return false;
+	save = *pendingLoad;
+	pendingLoad.reset();
+	return true;
 }

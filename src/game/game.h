@@ -7,6 +7,7 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
+#include "game/savegame.h"
 #include "globals.h"
 #include "level/baselevel.h"
 #include "menu/gamemodetype.h"
@@ -43,6 +44,10 @@ class Game {
 		unsigned int checkTime;
 		unsigned char checkX, checkY;
 		int levelsBegun; // levels (and bonus stages) started in this game
+		int planetId;    // the planet shown last (-1: none yet)
+		std::unique_ptr<SavedGame> origin; // what a loaded game started from
+		bool over;       // the last life was lost
+		std::unique_ptr<SavedGame> pendingLoad; // chosen in the pause menu
 
 		Game();
 
@@ -68,6 +73,9 @@ class Game {
 		// A single-player game: one player record, the local player, in the
 		// character's colours (NULL: the default colours).
 		Game(char* firstLevel, int gameDifficulty, const unsigned char* colours = characterCols);
+		// A single-player game going on from a saved game: its level from the
+		// checkpoint (or its start), with the record as saved.
+		explicit Game(const SavedGame& save, const unsigned char* colours = characterCols);
 		virtual ~Game();
 
 		// The level sequence: each level in turn, again from the checkpoint
@@ -90,6 +98,9 @@ class Game {
 		virtual int step(unsigned int ticks);
 		virtual void score(unsigned char team);
 		virtual void setCheckpoint(unsigned char gridX, unsigned char gridY);
+		// A level just loaded (not from a checkpoint) starts its players
+		// here: the checkpoint, except on a network client.
+		virtual void takeLevelStart(unsigned char gridX, unsigned char gridY) { setCheckpoint(gridX, gridY); }
 
 		// Loads a primary-format level for play: the loading screen, the load,
 		// the checkpoint, the load-time messages of a network game and every
@@ -119,6 +130,23 @@ class Game {
 		unsigned char getCheckX() const { return checkX; }
 		unsigned char getCheckY() const { return checkY; }
 		int getLevelsBegun() const { return levelsBegun; }
+		int getPlanetId() const { return planetId; }
+
+		// Saving: only a single-player game, in a level of its own sequence
+		// (not a bonus stage a level's gem leads to), not while a level shows
+		// its end, and never in the demo.
+		bool canSave();
+		// The save of this moment (false when canSave() is false).
+		bool makeSave(SavedGame& save);
+		// The player chose a saved game to go on with: the level returns to
+		// the menu, and whoever plays the game starts that one next.
+		void requestLoad(const SavedGame& save);
+		// The save chosen, once (false when there is none).
+		bool takeLoad(SavedGame& save);
+		// The game ended because the last life was lost.
+		bool isOver() const { return over; }
+		// The save a loaded game started from (NULL: a new game).
+		const SavedGame* getOrigin() const { return origin.get(); }
 		// The camera while a level shows its end: moves by `change` (fixed
 		// pixels) toward the checkpoint on each axis, and stays once the
 		// checkpoint is within `change` of the screen centre.

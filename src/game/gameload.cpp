@@ -39,7 +39,7 @@ int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
 	if (result < 0) return result;
 
-	if (!checkpoint) setCheckpoint(level->getStartX(), level->getStartY());
+	if (!checkpoint) takeLevelStart(level->getStartX(), level->getStartY());
 
 	if (multiplayer) {
 		// The others learn the next level and the local player's animations.

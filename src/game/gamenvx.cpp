@@ -44,7 +44,7 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
 	if (result < 0) return result;
 
-	if (!checkpoint) setCheckpoint((unsigned char)level->getStartX(), (unsigned char)level->getStartY());
+	if (!checkpoint) takeLevelStart((unsigned char)level->getStartX(), (unsigned char)level->getStartY());
 	if (multiplayer) {
 		// The others draw the local player with the level's player set.
 		unsigned char message[MESSAGE_MAX];

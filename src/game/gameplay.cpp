@@ -3,6 +3,8 @@
 #include "game/game.h"
 
 #include "game/gamemode.h"
+#include "game/gameover.h"
+#include "game/saveslots.h"
 #include "game/levelname.h"
 #include "io/sound.h"
 #include "level/level.h"
@@ -21,9 +23,10 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 	char* name = createFileName("PLANET", playing->getWorld());
 	Planet* planet = NULL;
 	try {
-		planet = new Planet(name, planetId);
+		// No planet file (a custom level's world) is no failure to report.
+		if (fileExists(name)) planet = new Planet(name, planetId);
 	} catch (int) {
-		// No planet file, or the same planet again: no screen.
+		// A damaged planet file (logged), or the same planet again: no screen.
 	}
 	delete[] name;
 	if (!planet) return 0;
@@ -66,10 +69,19 @@ int Game::runLevel(Level* playing) {
 	return playing->play();
 }
 
+// The automatic save as a level of the sequence begins: the moment the
+// level starts (from its beginning or the checkpoint).
+static void saveAutomatically(Game* game, bool checkpoint) {
+	SavedGame save;
+	if (!game->makeSave(save)) return;
+	if (!checkpoint) save.flags |= SAVE_FLAG_FROM_START;
+	storeSlot(SAVE_AUTO_SLOT, save);
+}
+
 int Game::play() {
-	if (!gameStarts(levelFile, difficulty)) return ERR_FILE;
-	bool checkpoint = false;
-	int planetId = -1;
+	if (!gameStarts(levelFile, difficulty, origin.get())) return ERR_FILE;
+	bool checkpoint = origin && !(origin->flags & SAVE_FLAG_FROM_START);
+	over = false;
 	int result;
 	while (true) {
 		if (!levelFile) {
@@ -78,6 +90,7 @@ int Game::play() {
 		}
 		sendTime = checkTime = 0;
 		levelsBegun++;
+		saveAutomatically(this, checkpoint);
 		// The level's own name: it names the next one as it ends.
 		char* fileName = createString(levelFile);
 		LevelType type = levelTypeOf(fileName);
@@ -111,7 +124,8 @@ int Game::play() {
 			if (!player || player->getLives() <= 0) {
 				delete[] fileName;
 				levelEnded(result, NULL);
-				result = 0;
+				over = true;
+				result = showGameOver(player ? player->getScore() : 0) == ERR_QUIT ? ERR_QUIT : 0;
 				break;
 			}
 			checkpoint = true;

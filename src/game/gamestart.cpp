@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/servergame.h"
 #include "level/demolevel.h"
+#include "menu/scoremenu.h"
 #include "player/player.h"
 #include "types.h"
 #include "util.h"
@@ -70,9 +71,25 @@ const char* gameFailureText(int code, const char* levelFile, bool network) {
 	}
 }
 
-int playGame(std::unique_ptr<Game>& game) {
-	int result = game ? game->play() : 0;
-	game.reset();
+void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out) {
+	out.reset(new Game(save));
+}
+
+int playGame(std::unique_ptr<Game>& game, const char** failure) {
+	int result = 0;
+	if (failure) *failure = NULL;
+	while (game) {
+		result = game->play();
+		if (failure) *failure = gameFailureText(result, game->getLevelFile(), game->isMultiplayer());
+		SavedGame next;
+		bool load = result != ERR_QUIT && game->takeLoad(next);
+		if (result != ERR_QUIT && game->isOver()) {
+			Player* player = game->getLocalPlayer();
+			if (player && offerHighScore(game->getDifficulty(), player->getScore()) == ERR_QUIT) result = ERR_QUIT;
+		}
+		game.reset();
+		if (load) createSavedGame(next, game);
+	}
 	return result;
 }
 

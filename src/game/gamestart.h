@@ -10,6 +10,7 @@
 #include <memory>
 
 class Game;
+struct SavedGame;
 
 // Makes the game for a new game into `out`: a single-player game for
 // M_SINGLE, else a hosted one. 0, or the code that prevented it (`out` is
@@ -31,9 +32,16 @@ const char* hostFailureText(int code);
 // network game.
 const char* gameFailureText(int code, const char* levelFile, bool network);
 
-// Plays the game, then destroys it (`game` is empty afterwards). Returns what
-// play returned.
-int playGame(std::unique_ptr<Game>& game);
+// A single-player game going on from a saved game.
+void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out);
+
+// Plays the game, then destroys it (`game` is empty afterwards); a saved game
+// chosen in its pause menu is played next in the same way, and a game lost
+// with its last life offers its score to the high-score table. Returns what
+// the last play returned.
+// With `failure`, what the user is told about how it ended (see
+// gameFailureText; NULL: nothing).
+int playGame(std::unique_ptr<Game>& game, const char** failure = NULL);
 
 // Plays the demo recorded in "MACRO.2" in a single-player game of its own,
 // then frees the level, the game and its player. Returns the play result, or

@@ -49,6 +49,14 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 }
 
 ServerGame::~ServerGame() {
+	// The host's game is over: the clients in the game are told so, not left
+	// to find the connection gone (one still downloading cannot be told).
+	if (levelData) {
+		unsigned char chunk[4];
+		int length = encodeLevelChunk(chunk, 0, NULL, 0);
+		for (int i = 0; i < NET_SLOTS; i++)
+			if (clientStatus[i] == SLOT_PLAYING) clients[i]->queue(chunk, length);
+	}
 	closeAll();
 }
 
@@ -148,20 +156,8 @@ int ServerGame::startLevel(char* fileName) {
 	if (size) memcpy(levelData, bytes, size);
 	levelSize = size;
 	Game::setLevel(fileName);
-
-	// The three characters after the last byte 3 that lies at least six
-	// bytes before the end become the file name's last three. Not in a
-	// second-format level: those bytes lie inside its compressed streams,
-	// which the patch would break.
-	int nameLength = (int)strlen(fileName);
-	if (nameLength >= 3 && !isNvxLevelData(levelData, levelSize)) {
-		for (int i = levelSize - 6; i >= 0; i--) {
-			if (levelData[i] == 3) {
-				memcpy(levelData + i + 1, fileName + nameLength - 3, 3);
-				break;
-			}
-		}
-	}
+	// Sent as it is: the clients play exactly the host's level (its header
+	// names its tile set whatever the file is called).
 	return 0;
 }
 

@@ -138,6 +138,10 @@ class ServerGame : public Game {
 		// For tests and the headless host: the slot's state.
 		int getClientStatus(int slot) const { return slot >= 0 && slot < NET_SLOTS ? clientStatus[slot] : SLOT_FREE; }
 		int getConnectedCount() const;
+		// For tests: the slot's connection (-1: none).
+		int getClientSocket(int slot) const {
+			return slot >= 0 && slot < NET_SLOTS && clientStatus[slot] != SLOT_FREE ? clients[slot]->getSocket() : -1;
+		}
 		const unsigned char* getLevelData() const { return levelData; }
 		int getLevelSize() const { return levelSize; }
 		const DiscoveryResponder& getResponder() const { return responder; }

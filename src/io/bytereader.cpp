@@ -1,6 +1,7 @@
 #include "io/bytereader.h"
 
 #include "io/gfx/video.h"
+#include "io/storedblocks.h"
 #include "types.h"
 #include "util.h"
 
@@ -15,22 +16,23 @@
 static const long MAX_INFLATE_RATIO = 1032;
 
 ByteReader::ByteReader(const unsigned char* bytes, size_t length, const std::string& readerName)
-	: data(bytes), size(length > 0x7FFFFFFF ? 0x7FFFFFFF : (int)length), position(0), broken(false), name(readerName) {}
+	: data(bytes), size(length > 0x7FFFFFFF ? 0x7FFFFFFF : (int)length), position(0), broken(false), name(readerName),
+	  recorder(NULL) {}
 
 ByteReader::ByteReader(std::vector<unsigned char>&& bytes, const std::string& readerName)
-	: owned(std::move(bytes)), data(NULL), size(0), position(0), broken(false), name(readerName) {
+	: owned(std::move(bytes)), data(NULL), size(0), position(0), broken(false), name(readerName), recorder(NULL) {
 	data = owned.data();
 	size = owned.size() > 0x7FFFFFFF ? 0x7FFFFFFF : (int)owned.size();
 }
 
 ByteReader::ByteReader(std::unique_ptr<unsigned char[]> bytes, size_t length, const std::string& readerName)
 	: ownedArray(std::move(bytes)), data(ownedArray.get()), size(length > 0x7FFFFFFF ? 0x7FFFFFFF : (int)length),
-	  position(0), broken(false), name(readerName) {}
+	  position(0), broken(false), name(readerName), recorder(NULL) {}
 
 // Moving a vector keeps its elements where they are, so data stays valid.
 ByteReader::ByteReader(ByteReader&& other) noexcept
 	: owned(std::move(other.owned)), ownedArray(std::move(other.ownedArray)), data(other.data), size(other.size), position(other.position),
-	  broken(other.broken), name(std::move(other.name)) {
+	  broken(other.broken), name(std::move(other.name)), recorder(other.recorder) {
 	other.data = NULL;
 	other.size = other.position = 0;
 }
@@ -44,6 +46,7 @@ ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
 		position = other.position;
 		broken = other.broken;
 		name = std::move(other.name);
+		recorder = other.recorder;
 		other.data = NULL;
 		other.size = other.position = 0;
 	}
@@ -181,18 +184,27 @@ void ByteReader::decodeRLE(unsigned char* buffer, int length, int next) {
 }
 
 bool ByteReader::loadRLE(unsigned char* out, int length) {
+	int start = position;
 	int next;
 	if (!startRLE(length, next)) return false;
 	decodeRLE(out, length, next);
+	if (recorder && !broken) noteBlock(SB_RLE, start, position, out, length);
 	return true;
 }
 
 std::vector<unsigned char> ByteReader::loadRLE(int length) {
+	int start = position;
 	int next;
 	if (!startRLE(length, next)) return std::vector<unsigned char>();
 	std::vector<unsigned char> buffer(length);
 	decodeRLE(buffer.data(), length, next);
+	if (recorder && !broken) noteBlock(SB_RLE, start, position, buffer.data(), length);
 	return buffer;
+}
+
+void ByteReader::noteBlock(int kind, int start, int end, const unsigned char* decoded, size_t length) {
+	if (!recorder || start < 0 || end < start || end > size) return;
+	recorder->add((StoredKind)kind, data + start, end - start, decoded, length);
 }
 
 void ByteReader::skipRLE() {
@@ -210,6 +222,7 @@ std::vector<unsigned char> ByteReader::loadLZ(int compressedLength, int length) 
 	uLongf destinationLength = length;
 	int result = uncompress(buffer.data(), &destinationLength, data + position, compressedLength);
 	if (result != Z_OK || destinationLength != (uLongf)length) broken = true;
+	else if (recorder) noteBlock(SB_LZ, position, position + compressedLength, buffer.data(), length);
 	position += compressedLength;
 	buffer.resize(length);
 	return buffer;

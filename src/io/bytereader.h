@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class StoredBlocks;
+
 // Reads a data file's primitive encodings from bytes in memory: little-endian
 // integers, run-length and zlib blocks, short strings, four-plane pixels with
 // and without a mask, and 6-bit palettes (what ByteWriter writes).
@@ -81,6 +83,15 @@ class ByteReader {
 		// all black when refused.
 		void loadPalette(SDL_Color* palette, bool rle);
 
+		// From now on every run-length block and zlib stream read whole is
+		// noted in `blocks` (not owned; NULL: none), for a rebuild that
+		// keeps their encoding.
+		void recordBlocks(StoredBlocks* blocks) { recorder = blocks; }
+		StoredBlocks* recordingBlocks() const { return recorder; }
+		// A block of another kind (a StoredKind) that a format decodes itself:
+		// its bytes from `start` to `end` decoded to `length` bytes.
+		void noteBlock(int kind, int start, int end, const unsigned char* decoded, size_t length);
+
 	private:
 		std::vector<unsigned char> owned;
 		std::unique_ptr<unsigned char[]> ownedArray; // a file read from disk, not zeroed first
@@ -89,6 +100,7 @@ class ByteReader {
 		int position;
 		bool broken;
 		std::string name;
+		StoredBlocks* recorder;
 
 		// -1 past the end (and marks the reader damaged).
 		int readByte() {

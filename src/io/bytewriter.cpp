@@ -1,6 +1,7 @@
 #include "io/bytewriter.h"
 
 #include "io/atomicfile.h"
+#include "io/storedblocks.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -59,6 +60,11 @@ std::vector<unsigned char> encodeRLE(const unsigned char* data, size_t length) {
 }
 
 bool ByteWriter::putRLE(const unsigned char* data, size_t length) {
+	// The block as the file being rebuilt stored it, size field and all.
+	if (const std::vector<unsigned char>* stored = reusedEncoding(SB_RLE, data, length)) {
+		putBlock(*stored);
+		return true;
+	}
 	std::vector<unsigned char> codes = encodeRLE(data, length);
 	if (codes.size() > 0xFFFF) return false;
 	putShort((unsigned short)codes.size());
@@ -71,6 +77,10 @@ bool ByteWriter::putRLE(const std::vector<unsigned char>& data) {
 }
 
 size_t ByteWriter::putLZ(const unsigned char* data, size_t length) {
+	if (const std::vector<unsigned char>* stored = reusedEncoding(SB_LZ, data, length)) {
+		putBlock(*stored);
+		return stored->size();
+	}
 	uLongf compressedLength = compressBound(length);
 	std::vector<unsigned char> compressed(compressedLength);
 	if (compress2(compressed.data(), &compressedLength, data, length, 9) != Z_OK) return 0;

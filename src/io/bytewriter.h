@@ -21,7 +21,9 @@ class ByteWriter {
 		void putBlock(const std::vector<unsigned char>& block);
 
 		// A 16-bit size then run-length codes. False when the encoded data would
-		// not fit in the 16-bit size.
+		// not fit in the 16-bit size. Both this and putLZ write a reused
+		// block's stored bytes instead where one holds the data
+		// (storedblocks.h).
 		bool putRLE(const unsigned char* data, size_t length);
 		bool putRLE(const std::vector<unsigned char>& data);
 		// zlib data; returns the compressed length (what loadLZ needs).

@@ -128,3 +128,17 @@ std::optional<ByteReader> openFile(const char* name) {
 	log("Could not open file", name);
 	return std::nullopt;
 }
+
+bool findDataFile(const char* name) {
+	std::string lower = lowerCaseName(name);
+	for (Path* node = firstPath; node; node = node->next) {
+		if (!node->path) {
+			if (node->findFile(lower.c_str())) return true;
+			continue;
+		}
+		std::string found;
+		if (locateFile(node->path, name, found) && access(found.c_str(), R_OK) == 0) return true;
+	}
+	return false;
+}
+

@@ -56,4 +56,9 @@ FILE* openRegularFile(const char* path);
 // logging "Could not open file: <name>", when none is found or readable.
 std::optional<ByteReader> openFile(const char* name);
 
+// A readable file of that name is found along the search list, looked up as
+// openFile looks (nothing is read, nothing logged: looking for a file that
+// may be missing is no failure).
+bool findDataFile(const char* name);
+
 #endif

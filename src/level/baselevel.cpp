@@ -8,6 +8,7 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "loop.h"
+#include "menu/savemenu.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
 #include "scene/scene.h"
@@ -121,9 +122,32 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 						if (game && game->getLocalPlayer()) game->getLocalPlayer()->setCols(characterCols);
 					}
 					break;
+				case 1: // save game
+					if (!multiplayer && game && game->canSave()) {
+						SavedGame save;
+						game->makeSave(save);
+						SaveMenu saveMenu;
+						if (saveMenu.save(save) == ERR_QUIT) return ERR_QUIT;
+						video.setPalette(palette);
+					}
+					break;
+				case 2: // load game
+					if (!multiplayer && game) {
+						SavedGame chosen;
+						SaveMenu saveMenu;
+						int result = saveMenu.load(chosen, true, NULL);
+						if (result == ERR_QUIT) return ERR_QUIT;
+						if (result == SAVE_MENU_CHOSEN) {
+							// The game goes on with the save once this level is gone.
+							game->requestLoad(chosen);
+							return 0;
+						}
+						video.setPalette(palette);
+					}
+					break;
 				case 4: // quit game
 					return 0;
-				default: // save and load game have no action
+				default:
 					break;
 			}
 		}
@@ -132,6 +156,16 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 	if (!multiplayer) paused = message || menu;
 	timeCalcs();
 	return 1;
+}
+
+const char* BaseLevel::pauseMenuEntry(int i) {
+	static const char* const entries[PAUSE_MENU_OPTIONS] = {
+		"continue game", "save game", "load game", "setup options", "quit game"};
+	if (i < 0 || i >= PAUSE_MENU_OPTIONS) return "";
+	if (i == 1 && multiplayer) return "no net saving";
+	if (i == 2 && multiplayer) return "no net loading";
+	if (i == 1 && (!game || !game->canSave())) return "cannot save here";
+	return entries[i];
 }
 
 void BaseLevel::drawStats(unsigned char bg) {
@@ -192,9 +226,11 @@ int BaseLevel::playScene(char* file) {
 	delete paletteEffects;
 	paletteEffects = NULL;
 
-	// Cutscene names come from level files: only plain file names are opened.
-	if (!file || !isPlainFileName(file)) {
-		log("Could not open file", file ? "(not a plain file name)" : "(none)");
+	// A level that names no scene has none to play; cutscene names come
+	// from level files, so only plain file names are opened.
+	if (!file) return ERR_FILE;
+	if (!isPlainFileName(file)) {
+		log("Could not open file", "(not a plain file name)");
 		return ERR_FILE;
 	}
 

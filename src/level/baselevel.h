@@ -98,6 +98,9 @@ class BaseLevel {
 		void drawStats(unsigned char bg);
 		// Plays a cutscene from inside the level; its result or load error.
 		int playScene(char* file);
+		// The text of pause-menu entry i: saving and loading say when they are
+		// not available here.
+		const char* pauseMenuEntry(int i);
 
 	public:
 		explicit BaseLevel(Game* session);

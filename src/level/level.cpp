@@ -25,13 +25,13 @@ Level::~Level() {
 }
 
 void Level::initLevel() {
-	tileSet = NULL;
 	panel = NULL;
 	for (int i = 0; i < 5; i++) panelAmmo[i] = NULL;
 	events = NULL;
 	musicFile = NULL;
 	sceneFile = NULL;
 	spriteSet = NULL;
+	spriteSheet = NULL;
 	memset(miscAnims, 0, sizeof(miscAnims));
 	memset(bulletSet, 0, sizeof(bulletSet));
 	memset(eventSet, 0, sizeof(eventSet));
@@ -76,9 +76,10 @@ void Level::release() {
 	musicFile = NULL;
 	delete[] spriteSet;
 	spriteSet = NULL;
+	// After the sprites that show it.
+	if (spriteSheet) SDL_FreeSurface(spriteSheet);
+	spriteSheet = NULL;
 	sprites = 0;
-	if (tileSet) SDL_FreeSurface(tileSet);
-	tileSet = NULL;
 	tileLayer.clear();
 	tiles = 0;
 	deletePanel();

@@ -103,13 +103,13 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 
 class Level : public BaseLevel {
 	protected:
-		SDL_Surface* tileSet;
 		SDL_Surface* panel;
 		SDL_Surface* panelAmmo[5];
 		Event* events;
 		char* musicFile;  // NULL when the level names none usable
 		char* sceneFile;  // NULL when the level names none usable
 		Sprite* spriteSet; // sprites + 1, the last one empty
+		SDL_Surface* spriteSheet; // the images of spriteSet
 		Anim animSet[LEVEL_ANIMS];
 		char miscAnims[4];
 		signed char bulletSet[BULLET_TYPES][BULLET_BYTES];
@@ -137,7 +137,7 @@ class Level : public BaseLevel {
 		unsigned char startX, startY;
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
-		TileLayer tileLayer; // tileSet, for drawing
+		TileLayer tileLayer; // the tile set's pixels, for drawing
 		// Live event objects per cell, so that spawning needs no list walk.
 		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
@@ -193,7 +193,11 @@ class Level : public BaseLevel {
 			static_assert(ITOF(LEVEL_COLUMNS * 32) == (1 << 23) && ITOF(LEVEL_ROWS * 32) == (1 << 21), "grid extent");
 			return (((uint32_t)x >> 23) | ((uint32_t)y >> 21)) != 0;
 		}
-		bool maskAt(unsigned char tile, fixed x, fixed y) const { return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1; }
+		bool maskAt(unsigned char tile, fixed x, fixed y) const { return maskBit(tile, (uint32_t)x, (uint32_t)y); }
+		// The mask's bit for the 4 x 4 pixels at (x, y) within its cell.
+		bool maskBit(unsigned int tile, uint32_t x, uint32_t y) const {
+			return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1;
+		}
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -249,14 +253,18 @@ class Level : public BaseLevel {
 		// level everything is solid and nothing is spiked. Up ignores the
 		// cells that are passable from below (event 122).
 		// Inline: the movement asks several times per 4 pixels moved.
+		// Unsigned: a negative position is past the grid's far edge, and no
+		// shift needs a sign extended.
 		bool checkMaskUp(fixed x, fixed y) const {
-			if (outsideGrid(x, y)) return true;
-			const GridElement& cell = grid[y >> 15][x >> 15];
-			return cell.event != EVENT_PASSABLE && maskAt(cell.tile, x, y);
+			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
+			if ((ux >> 23) | (uy >> 21)) return true;
+			const GridElement& cell = grid[uy >> 15][ux >> 15];
+			return cell.event != EVENT_PASSABLE && maskBit(cell.tile, ux, uy);
 		}
 		bool checkMaskDown(fixed x, fixed y) const {
-			if (outsideGrid(x, y)) return true;
-			return maskAt(grid[y >> 15][x >> 15].tile, x, y);
+			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
+			if ((ux >> 23) | (uy >> 21)) return true;
+			return maskBit(grid[uy >> 15][ux >> 15].tile, ux, uy);
 		}
 		// The solid part of a cell with event 126.
 		bool checkSpikes(fixed x, fixed y) const;
@@ -306,7 +314,7 @@ class Level : public BaseLevel {
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
 		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }
-		SDL_Surface* getTileSet() { return tileSet; }
+		const TileLayer& getTileLayer() const { return tileLayer; }
 		SDL_Surface* getPanel() { return panel; }
 		SDL_Surface* getPanelAmmo(int n) { return n >= 0 && n < 5 ? panelAmmo[n] : NULL; }
 		PaletteEffect* getPaletteEffects() { return paletteEffects; }

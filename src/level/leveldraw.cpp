@@ -144,8 +144,10 @@ void Level::drawTilePass(bool foregroundPass) {
 				if (foreground) tileLayer.drawTile(cell.tile, x, y);
 			} else {
 				// An opaque tile covers the square anyway.
-				if (cell.bg && (foreground || !tileLayer.isOpaque(cell.tile))) tileLayer.fillSquare(x, y, LEVEL_BOX_COLOUR);
-				if (!foreground) tileLayer.drawTile(cell.tile, x, y);
+				bool box = cell.bg && (foreground || !tileLayer.isOpaque(cell.tile));
+				if (box && !foreground) tileLayer.drawTileOnColour(cell.tile, x, y, LEVEL_BOX_COLOUR);
+				else if (box) tileLayer.fillSquare(x, y, LEVEL_BOX_COLOUR);
+				else if (!foreground) tileLayer.drawTile(cell.tile, x, y);
 			}
 		}
 	}

@@ -2,6 +2,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 #include "util.h"
 
 #include <string.h>
@@ -127,8 +128,10 @@ bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 		level.masks = file.loadRLE(maskLength);
 		if ((int)level.masks.size() != maskLength) return false;
 	} else {
+		int start = file.tell();
 		readNaturalBlock(file, level.masks, MAX_TILES * 8);
 		level.masks.resize(level.masks.size() / 8 * 8);
+		file.noteBlock(SB_RLE, start, file.tell(), level.masks.data(), level.masks.size());
 	}
 
 	if (!file.loadRLE((unsigned char*)level.paths, LEVEL_PATHS * LEVEL_PATH_BYTES)) return false;

@@ -18,6 +18,9 @@
 
 #include <string.h>
 
+#include <memory>
+#include <vector>
+
 // The name under which a level received over the network is stored.
 #define DOWNLOADED_LEVEL "quillbox.tmp"
 
@@ -103,27 +106,18 @@ int Level::loadPanel() {
 int Level::loadTiles(char* fileName) {
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) return ERR_FILE;
-	TileSetFile* data = new TileSetFile;
-	if (!readTileSet(*file, *data)) {
-		delete data;
+	std::unique_ptr<TileSetFile> data(new TileSetFile);
+	// The pixels go straight to where drawing reads them.
+	unsigned char* pixels = tileLayer.reserve(TILE_SET_MAX_TILES, TILE_KEY);
+	int produced = 0;
+	if (!readTileSet(*file, *data, pixels, TILE_STREAM_MAX, produced)) {
+		tileLayer.clear();
 		return file->damaged();
 	}
-
 	memcpy(palette, data->palette, sizeof(palette));
 	memcpy(skyPalette, data->skyPalette, sizeof(skyPalette));
-	int count = data->tiles();
-	if (count) {
-		tileSet = createSurface(data->pixels.data(), TILE_SIZE, TILE_SIZE * count);
-	} else {
-		// No tiles: one transparent tile keeps the surface valid.
-		unsigned char blank[TILE_BYTES];
-		memset(blank, TILE_KEY, sizeof(blank));
-		tileSet = createSurface(blank, TILE_SIZE, TILE_SIZE);
-	}
-	delete data;
-	if (!tileSet) return ERR_VIDEO;
-	SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
-	tileLayer.build(tileSet, count, TILE_KEY);
+	int count = produced / TILE_BYTES;
+	if (!tileLayer.classify(count)) tileLayer.clear();
 	return count;
 }
 
@@ -152,14 +146,26 @@ int Level::loadSprites(char* fileName) {
 
 	sprites = data->count();
 	spriteSet = new Sprite[sprites + 1];
+	// One sheet for the set: a surface for each sprite costs more than the
+	// rest of the level's loading.
+	std::vector<Sprite*> onSheet;
+	std::vector<const unsigned char*> images;
+	std::vector<int> widths, heights;
 	for (int i = 0; i < sprites; i++) {
 		Sprite& sprite = spriteSet[i];
 		sprite.xOffset = data->xOffsets[i] << 2;
 		sprite.yOffset = data->yOffsets[i];
 		const SpriteEntry& entry = data->sprites[i];
-		if (entry.present) setSpriteImage(&sprite, entry.record);
-		else sprite.clearPixels();
+		// A record without an image leaves the sprite without one; an absent
+		// sprite is a transparent pixel.
+		if (entry.present && !entry.record.hasImage()) continue;
+		onSheet.push_back(&sprite);
+		images.push_back(entry.present ? entry.record.pixels.data() : NULL);
+		widths.push_back(entry.present ? entry.record.pixelWidth() : 1);
+		heights.push_back(entry.present ? entry.record.rows() : 1);
 	}
+	spriteSheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
+		SPRITE_KEY);
 	delete data;
 	spriteSet[sprites].clearPixels();
 	spriteSet[sprites].xOffset = 0;
@@ -178,8 +184,8 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	size_t length = strlen(fileName);
 	const char* extension = fileName + (length > 3 ? length - 3 : 0);
 	char* planetFile = createFileName("PLANET", extension);
-	if (isPlainFileName(planetFile)) {
-		// No planet file: a custom level.
+	// No planet file: a custom level (looking for one is no failure).
+	if (isPlainFileName(planetFile) && fileExists(planetFile)) {
 		std::optional<ByteReader> file = openFile(planetFile);
 		std::string stored;
 		if (file && !readPlanetName(*file, stored)) file->damaged();
@@ -268,6 +274,8 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	// so the order does not matter.
 	enemies = 0;
 	items = 0;
+	// Hits and timers all start at 0.
+	memset(grid, 0, sizeof(grid));
 	// In bands of columns: the stored columns of a band stay in the cache
 	// while its rows are written out.
 	const int band = 16;
@@ -279,15 +287,16 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 			unsigned char event = stored[1] & 0x7F;
 			// Event 127 has no property set: such a cell has no event.
 			if (event == EVENT_SETS) event = 0;
-			GridElement element = {stored[0], (unsigned char)(stored[1] >> 7), event, 0, 0};
 			if (event) {
 				const signed char* set = eventSet[event];
-				if (set[E_DIFFICULTY] > difficulty) element.event = 0;
 				// Counted whether or not this difficulty keeps it.
 				if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
 				else if (set[E_ADDEDSCORE]) items++;
+				if (set[E_DIFFICULTY] > difficulty) event = 0;
 			}
-			*cell = element;
+			cell->tile = stored[0];
+			cell->bg = (unsigned char)(stored[1] >> 7);
+			cell->event = event;
 		}
 	}
 

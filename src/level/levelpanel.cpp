@@ -126,13 +126,11 @@ void Level::drawTally() {
 }
 
 void Level::drawPauseMenu() {
-	static const char* const entries[PAUSE_MENU_OPTIONS] = {
-		"continue game", "save game", "load game", "setup options", "quit game"};
 	drawRect(canvasW / 4 - 8, canvasH / 2 - 46, 144, 92, LEVEL_BOX_COLOUR);
 	if (!fontmn2) return;
 	for (int i = 0; i < PAUSE_MENU_OPTIONS; i++) {
 		fontmn2->mapPalette(240, 8, i == option ? 47 : 15, -16);
-		fontmn2->showString(entries[i], canvasW / 4, canvasH / 2 - 38 + 16 * i);
+		fontmn2->showString(pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
 	}
 	fontmn2->restorePalette();
 }

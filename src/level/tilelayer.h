@@ -2,9 +2,11 @@
 #define QUILLBOX_LEVEL_TILELAYER_H
 
 // Draws 32 x 32 tiles of a colour-keyed tile set onto an 8-bit surface with
-// the same pixels as SDL's colour-keyed blits, but faster: each tile row is
-// classified once (empty, opaque, or a few opaque spans), so opaque rows are
-// copied whole and empty tiles and rows cost nothing. Drawing clips to a
+// the same pixels as SDL's colour-keyed blits, but faster: empty and opaque
+// tiles are known from the start, and every other tile row is one masked
+// 32-byte store (the row of the target read, the tile's opaque pixels put
+// in, written back), also for tiles cut by a side of the clip rectangle
+// when a 32-pixel window of the row holds what shows. Drawing clips to a
 // rectangle that is itself kept inside the surface.
 //
 // Drawing writes straight into the surface's pixels: call begin() before and
@@ -15,19 +17,11 @@
 
 class TileLayer {
 	private:
-		struct Row {
-			unsigned int firstSpan;  // into spans
-			unsigned char spanCount;  // 0: empty row
-			bool opaque;              // one span covering the whole row
-		};
-		struct Span {
-			unsigned char start, length;
-		};
-
 		int count;
-		unsigned char* pixels; // count tiles, 1024 bytes each
-		Row* rows;             // 32 per tile
-		Span* spans;
+		int reserved;          // tiles the pixels have room for
+		unsigned char key;
+		unsigned char* storage; // pixels with a row of padding either side
+		unsigned char* pixels;  // count tiles, 1024 bytes each
 		bool* empty;           // per tile
 		bool* opaque;          // per tile
 		SDL_Surface* target;
@@ -45,7 +39,19 @@ class TileLayer {
 		// tiles one below the other, with `key` transparent. False (and no
 		// tiles) when the surface is missing or too small.
 		bool build(SDL_Surface* tileSet, int tiles, unsigned char key);
+		// The same from `tiles` tiles of 1024 bytes one after the other.
+		bool build(const unsigned char* tilePixels, int tiles, unsigned char key);
+		// Room for `tiles` tiles of 1024 bytes, to be filled by the caller
+		// (a decoder writing straight into it); then classify says how many
+		// are filled (at most the tiles reserved; false and no tiles
+		// otherwise).
+		unsigned char* reserve(int tiles, unsigned char key);
+		bool classify(int tiles);
 		void clear();
+		// The 1024 pixels of a tile, NULL beyond the set.
+		const unsigned char* tilePixels(int tile) const {
+			return tile >= 0 && tile < count ? pixels + (size_t)tile * 1024 : NULL;
+		}
 		int getCount() const { return count; }
 		// Whether a tile draws nothing / covers its whole square; tiles beyond
 		// the set are empty.
@@ -60,6 +66,8 @@ class TileLayer {
 		void drawTile(int tile, int x, int y);
 		// A 32 x 32 square of one colour with its top-left corner at (x, y).
 		void fillSquare(int x, int y, unsigned char colour);
+		// The same as fillSquare, then drawTile at the same place.
+		void drawTileOnColour(int tile, int x, int y, unsigned char colour);
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 
 #include <string.h>
 
@@ -23,22 +24,36 @@ static inline void copyBytes(unsigned char* out, const unsigned char* in, int am
 	else for (int i = 0; i < amount; i++) out[i] = in[i];
 }
 
+// Runs and copies are at most 127 bytes: with this much room left on both
+// sides they go in whole 16-byte pieces, the last one running over into
+// bytes that later codes write (or that lie past the end of what is made).
+#define TILE_CODE_ROOM 144
+
 int decodeTileStream(const unsigned char* data, int length, unsigned char* out, int capacity) {
 	int in = 0;
 	int produced = 0;
 	while (in < length && produced < capacity) {
 		int code = data[in++];
+		bool roomy = out && capacity - produced >= TILE_CODE_ROOM && length - in >= TILE_CODE_ROOM;
 		if (code & 0x80) {
 			if (in >= length) return -1;
 			int amount = code & 0x7F;
 			if (amount > capacity - produced) amount = capacity - produced;
-			if (out) fillBytes(out + produced, data[in], amount);
+			if (roomy) {
+				for (int done = 0; done < amount; done += 16) memset(out + produced + done, data[in], 16);
+			} else if (out) {
+				fillBytes(out + produced, data[in], amount);
+			}
 			in++;
 			produced += amount;
 		} else if (code) {
 			if (code > length - in) return -1;
 			int amount = code < capacity - produced ? code : capacity - produced;
-			if (out) copyBytes(out + produced, data + in, amount);
+			if (roomy) {
+				for (int done = 0; done < amount; done += 16) memcpy(out + produced + done, data + in + done, 16);
+			} else if (out) {
+				copyBytes(out + produced, data + in, amount);
+			}
 			in += code;
 			produced += amount;
 		} else {
@@ -54,7 +69,9 @@ int decodeTileStream(const unsigned char* data, int length, unsigned char* out, 
 	return produced;
 }
 
-bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
+bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, int capacity, int& produced) {
+	produced = 0;
+	tileSet.pixels.clear();
 	file.loadPalette(tileSet.palette, true);
 	file.loadPalette(tileSet.skyPalette, true);
 	int size = file.loadShort();
@@ -64,19 +81,35 @@ bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
 	if (file.isDamaged()) return false;
 
 	int length = file.remaining();
+	int start = file.tell();
 	const unsigned char* stream = file.viewBlock(length);
 	if (!stream) return false;
+	int decoded = decodeTileStream(stream, length, into, capacity);
+	if (decoded < 0) {
+		file.markDamaged();
+		return false;
+	}
+	produced = decoded;
+	file.noteBlock(SB_TILES, start, start + length, into, (size_t)produced);
+	return true;
+}
+
+bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
 	// Decoded into a scratch buffer kept for the next tile set, then cut to
 	// what the stream produced.
 	static unsigned char* scratch = new unsigned char[TILE_STREAM_MAX];
-	int produced = decodeTileStream(stream, length, scratch, TILE_STREAM_MAX);
-	if (produced < 0) {
-		file.markDamaged();
-		tileSet.pixels.clear();
-		return false;
-	}
+	int produced;
+	if (!readTileSet(file, tileSet, scratch, TILE_STREAM_MAX, produced)) return false;
 	tileSet.pixels.assign(scratch, scratch + produced);
 	return true;
+}
+
+// Whether a stored tile stream decodes to exactly these pixels.
+static bool decodesAsTileStream(const unsigned char* encoded, size_t n, const unsigned char* data, size_t length) {
+	if (length > TILE_STREAM_MAX || n > 0x7FFFFFFF) return false;
+	std::vector<unsigned char> decoded(TILE_STREAM_MAX);
+	int produced = decodeTileStream(encoded, (int)n, decoded.data(), TILE_STREAM_MAX);
+	return produced == (int)length && memcmp(decoded.data(), data, length) == 0;
 }
 
 bool writeTileSet(const TileSetFile& tileSet, ByteWriter& out, std::string& error) {
@@ -95,6 +128,6 @@ bool writeTileSet(const TileSetFile& tileSet, ByteWriter& out, std::string& erro
 	out.putBlock(tileSet.unread, 4);
 	// Runs and plain copies only: the single-byte code carries padding that
 	// depends on the tile position.
-	out.putBlock(encodeRLE(tileSet.pixels.data(), tileSet.pixels.size()));
+	out.putBlock(runLengthCodes(SB_TILES, tileSet.pixels.data(), tileSet.pixels.size(), decodesAsTileStream));
 	return true;
 }

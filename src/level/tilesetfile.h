@@ -33,6 +33,10 @@ struct TileSetFile {
 
 // False when the file is short or damaged.
 bool readTileSet(ByteReader& file, TileSetFile& tileSet);
+// The same, with the pixels decoded straight into `into` (room for
+// `capacity` bytes) instead of tileSet.pixels, which stays empty; `produced`
+// is the number of bytes decoded.
+bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, int capacity, int& produced);
 
 // Decodes a tile pixel stream from memory into at most `capacity` bytes of
 // `out` (NULL: only counts them); returns the number of bytes produced, or

@@ -11,6 +11,8 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "loop.h"
+#include "menu/savemenu.h"
+#include "menu/scoremenu.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -54,17 +56,19 @@ int GameMenu::episodeWorld(int option) {
 }
 
 int GameMenu::newGame() {
-	static const char* options[6] = {
-		"new single player game", "new co-op game", "new battle", "new team battle", "new race", "join game"};
+	static const char* options[7] = {
+		"new single player game", "new co-op game", "new battle", "new team battle", "new race", "join game",
+		"high scores"};
 	int chosen = 0;
 
 	while (true) {
-		int result = generic(options, 6, chosen);
+		int result = generic(options, 7, chosen);
 		if (result == ERR_QUIT) return ERR_QUIT;
 		if (result == ERR_BACK) return 0;
 
 		if (chosen < 5) result = newGameEpisode((GameModeType)chosen);
-		else result = joinGame();
+		else if (chosen == 5) result = joinGame();
+		else result = showHighScores();
 		if (result == ERR_QUIT) return ERR_QUIT;
 	}
 }
@@ -205,11 +209,9 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 
 // Plays the game that was just made (and ends it) and reports a missing file.
 static int finishGame(Menu* menu, std::unique_ptr<Game>& game) {
-	int result = game ? game->play() : 0;
-	const char* text = game ? gameFailureText(result, game->getLevelFile(), game->isMultiplayer()) : NULL;
-	std::string shown = text ? text : "";
-	game.reset();
-	if (text && menu->message(shown.c_str()) == ERR_QUIT) return ERR_QUIT;
+	const char* text = NULL;
+	int result = playGame(game, &text);
+	if (text && menu->message(text) == ERR_QUIT) return ERR_QUIT;
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }
 
@@ -305,6 +307,25 @@ int GameMenu::joinGame() {
 }
 
 int GameMenu::loadGame() {
+	while (true) {
+		SavedGame chosen;
+		SaveMenu saves;
+		int result = saves.load(chosen, false, "choose a level");
+		if (result == ERR_QUIT) return ERR_QUIT;
+		if (result == SAVE_MENU_BACK) return 0;
+		if (result == SAVE_MENU_EXTRA) result = chooseLevel();
+		else result = playSavedGame(chosen);
+		if (result == ERR_QUIT) return ERR_QUIT;
+	}
+}
+
+int GameMenu::playSavedGame(const SavedGame& save) {
+	std::unique_ptr<Game> game;
+	createSavedGame(save, game);
+	return finishGame(this, game);
+}
+
+int GameMenu::chooseLevel() {
 	video.setPalette(menuPalette);
 	int world = 0;
 	int levelNum = 0;

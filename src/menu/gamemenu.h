@@ -1,6 +1,7 @@
 #ifndef QUILLBOX_MENU_GAMEMENU_H
 #define QUILLBOX_MENU_GAMEMENU_H
 
+#include "game/savegame.h"
 #include "menu/gamemodetype.h"
 #include "menu/menu.h"
 #include "menu/menufile.h"
@@ -23,6 +24,7 @@ class GameMenu : public Menu {
 		unsigned char difficulty;
 
 		int playNewGame(GameModeType mode, char* firstLevel);
+		int playSavedGame(const SavedGame& save);
 		int newGameLevel(GameModeType mode);
 		// Joins the game at "HOST[:PORT]" and plays it; a failure is shown.
 		int joinAddress(char* address);
@@ -36,7 +38,10 @@ class GameMenu : public Menu {
 		// The entry points from the title screen: 0 when the user backs out,
 		// ERR_QUIT on quit.
 		int newGame();
+		// The saved games, then the level chooser.
 		int loadGame();
+		// Any level of any world (or a bonus map), then the difficulty.
+		int chooseLevel();
 
 		// The steps. Each returns ERR_QUIT on quit, otherwise 0 or a result code
 		// that its caller ignores.

@@ -2,6 +2,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 #include "types.h"
 
 #include <string.h>
@@ -69,10 +70,17 @@ bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
 
 	// Every picture of 320 x 200 encodes to well under 64 KB (at most one
 	// code byte per 127 copied bytes), so the blocks always fit.
+	// A reused block keeps the padding it was stored with.
 	std::vector<unsigned char> titleCodes[2][2];
+	ByteWriter titlePalettes[2];
 	for (int i = 0; i < data.nTitleSets; i++) {
-		titleCodes[i][0] = encodeRLE(data.titleSets[i].background, MENU_PICTURE_SIZE);
-		titleCodes[i][1] = encodeRLE(data.titleSets[i].highlight, MENU_PICTURE_SIZE);
+		titlePalettes[i].putPalette(data.titleSets[i].palette, true);
+		const unsigned char* pictures[2] = {data.titleSets[i].background, data.titleSets[i].highlight};
+		for (int j = 0; j < 2; j++) {
+			const std::vector<unsigned char>* stored = reusedEncoding(SB_RLE, pictures[j], MENU_PICTURE_SIZE);
+			titleCodes[i][j] = stored ? std::vector<unsigned char>(stored->begin() + 2, stored->end())
+			                          : encodeRLE(pictures[j], MENU_PICTURE_SIZE);
+		}
 	}
 
 	ByteWriter rest;
@@ -82,11 +90,7 @@ bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
 	for (int i = 0; i < data.nEpisodes; i++) rest.putRLE(data.episodes[i], EPISODE_PICTURE_SIZE);
 
 	size_t size = rest.size();
-	for (int i = 0; i < data.nTitleSets; i++) {
-		ByteWriter palette;
-		palette.putPalette(data.titleSets[i].palette, true);
-		size += palette.size() + 4 + titleCodes[i][0].size() + titleCodes[i][1].size();
-	}
+	for (int i = 0; i < data.nTitleSets; i++) size += titlePalettes[i].size() + 4 + titleCodes[i][0].size() + titleCodes[i][1].size();
 
 	// Whether a second title set is present follows from the file size alone.
 	size_t padding = 0;
@@ -96,7 +100,7 @@ bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
 
 	out.bytes.clear();
 	for (int i = 0; i < data.nTitleSets; i++) {
-		out.putPalette(data.titleSets[i].palette, true);
+		out.putBlock(titlePalettes[i].bytes);
 		for (int j = 0; j < 2; j++) {
 			// The four title pictures can take far more padding than is ever needed.
 			size_t room = 0xFFFF - titleCodes[i][j].size();

@@ -137,23 +137,39 @@ int SetupMenu::setupKeyboard() {
 }
 
 int SetupMenu::setupScaling() {
-	// Full screen, then every window the desktop has room for.
-	static char names[VIDEO_MAX_SCALE + 1][40];
-	const char* options[VIDEO_MAX_SCALE + 1];
-	int largest = video.maxScale();
-	if (video.getScale() > largest) largest = video.getScale();
-	copyString(names[0], "full screen", sizeof(names[0]));
-	options[0] = names[0];
-	for (int factor = 1; factor <= largest; factor++) {
-		snprintf(names[factor], sizeof(names[factor]), "window %d x %d", SW * factor, SH * factor);
-		options[factor] = names[factor];
+	// Full screen, every window the desktop has room for, then the switches
+	// of how the picture is shown (chosen, they switch and the list stays).
+	static char names[VIDEO_MAX_SCALE + 3][40];
+	const char* options[VIDEO_MAX_SCALE + 3];
+	int onSwitch = 0;
+	while (true) {
+		int largest = video.maxScale();
+		if (video.getScale() > largest) largest = video.getScale();
+		copyString(names[0], "full screen", sizeof(names[0]));
+		options[0] = names[0];
+		for (int factor = 1; factor <= largest; factor++) {
+			snprintf(names[factor], sizeof(names[factor]), "window %d x %d", video.windowWidth() * factor,
+				video.windowHeight() * factor);
+			options[factor] = names[factor];
+		}
+		int aspectEntry = largest + 1;
+		snprintf(names[aspectEntry], sizeof(names[aspectEntry]), "aspect 4:3 %s", video.getAspect() ? "on" : "off");
+		options[aspectEntry] = names[aspectEntry];
+		int hardwareEntry = aspectEntry + 1;
+		snprintf(names[hardwareEntry], sizeof(names[hardwareEntry]), "acceleration %s",
+			video.isAccelerated() ? "on" : "off");
+		options[hardwareEntry] = names[hardwareEntry];
+		int chosen = onSwitch ? aspectEntry + onSwitch - 1 : video.isFullscreen() ? 0 : video.windowScale();
+		int result = generic(options, hardwareEntry + 1, chosen);
+		if (result) return result == ERR_QUIT ? ERR_QUIT : 0;
+		bool applied;
+		if (chosen == aspectEntry) applied = video.setAspect(!video.getAspect());
+		else if (chosen == hardwareEntry) applied = video.setAccelerated(!video.isAccelerated());
+		else applied = chosen == 0 ? video.setFullscreen(true) : video.setScale(chosen) && video.setFullscreen(false);
+		if (!applied) logError("Could not set video mode", SDL_GetError());
+		if (chosen < aspectEntry) return 0;
+		onSwitch = chosen - aspectEntry + 1;
 	}
-	int chosen = video.isFullscreen() ? 0 : video.windowScale();
-	int result = generic(options, largest + 1, chosen);
-	if (result) return result == ERR_QUIT ? ERR_QUIT : 0;
-	bool applied = chosen == 0 ? video.setFullscreen(true) : video.setScale(chosen) && video.setFullscreen(false);
-	if (!applied) logError("Could not set video mode", SDL_GetError());
-	return 0;
 }
 
 // Whether input for control duplicates one the menus need (up, down or enter)

@@ -215,7 +215,7 @@ bool writeNvxAnimFile(const NvxAnimFile& anims, ByteWriter& out, std::string& er
 		part.putChar(0);
 		part.putShort((unsigned short)frameCount);
 		for (int b = 0; b < 4; b++) part.putChar(0);
-		writeNvxStreams(part, streams);
+		writeNvxStreams(part, streams, 1u << 3);
 		sets.push_back(part.bytes);
 	}
 	size_t at = NVXA_SETS_AT + 4 + 4 * sets.size();

@@ -1,5 +1,7 @@
 #include "nvxlevel/nvxlayer.h"
 
+#include "level/tilelayer.h"
+
 #include "globals.h"
 
 #include <string.h>
@@ -72,8 +74,8 @@ static int floorDiv32(int value) {
 	return value >= 0 ? value / 32 : -((-value + 31) / 32);
 }
 
-void NVXLayer::draw(SDL_Surface* tileSet, SDL_Surface* flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const {
-	if (!canvas || !tileSet) return;
+void NVXLayer::draw(TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const {
+	if (!canvas || !tileSet.getCount()) return;
 	int offsetX = scrolls ? FTOI(viewX) : 0;
 	int offsetY = scrolls ? FTOI(viewY) : 0;
 	int firstX = floorDiv32(offsetX);
@@ -82,21 +84,20 @@ void NVXLayer::draw(SDL_Surface* tileSet, SDL_Surface* flippedTileSet, fixed vie
 	int shiftY = offsetY - 32 * firstY;
 	int rows = (canvasH - 1) / 32 + 1;
 	int columns = (canvasW - 1) / 32 + 1;
-	SDL_Rect src, dst;
-	src.w = src.h = 32;
+	if (!tileSet.begin(canvas, &canvas->clip_rect)) return;
+	bool flips = flippedTileSet.begin(canvas, &canvas->clip_rect);
 	for (int r = 0; r <= rows; r++) {
+		int y = firstY + r;
 		for (int c = 0; c <= columns; c++) {
 			int x = firstX + c;
-			int y = firstY + r;
 			const NVXTile* cell = lookUp(x, y);
 			if (!cell || !cell->tile) continue;
+			// Repeats of a cell outside the layer are never mirrored.
 			bool inside = x >= 0 && y >= 0 && x < width && y < height;
-			SDL_Surface* source = inside && cell->flipped && flippedTileSet ? flippedTileSet : tileSet;
-			src.x = (Sint16)(32 * (cell->tile % NVX_TILES_PER_ROW));
-			src.y = (Sint16)(32 * (cell->tile / NVX_TILES_PER_ROW));
-			dst.x = (Sint16)(32 * c - shiftX);
-			dst.y = (Sint16)(32 * r - shiftY);
-			SDL_BlitSurface(source, &src, canvas, &dst);
+			TileLayer& source = inside && cell->flipped && flips ? flippedTileSet : tileSet;
+			source.drawTile(cell->tile, 32 * c - shiftX, 32 * r - shiftY);
 		}
 	}
+	tileSet.end();
+	flippedTileSet.end();
 }

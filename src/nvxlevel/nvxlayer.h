@@ -8,9 +8,7 @@
 
 #include <SDL.h>
 
-// Tiles per row of the tile set surfaces: tile t lies at column t % 32, row
-// t / 32, so every tile stays within reach of a 16-bit blit rectangle.
-#define NVX_TILES_PER_ROW 32
+class TileLayer;
 
 struct NVXTile {
 	unsigned short tile; // 0 = empty
@@ -59,9 +57,9 @@ class NVXLayer {
 		void setTile(int x, int y, unsigned short value, int tiles);
 		void setFrame(int x, int y, unsigned char frame);
 
-		// The visible cells under the camera (viewX, viewY): a layer at most
-		// 30 tiles wide stays put unless it is the main layer.
-		void draw(SDL_Surface* tileSet, SDL_Surface* flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const;
+		// The visible cells under the camera (viewX, viewY) onto the canvas:
+		// a layer at most 30 tiles wide stays put unless it is the main layer.
+		void draw(TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const;
 		// Whether the layer moves with the camera.
 		bool scrollsWithView() const { return width > 30; }
 };

@@ -7,6 +7,7 @@
 // surface, the gem tally and the next level.
 
 #include "level/baselevel.h"
+#include "level/tilelayer.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevelfile.h"
 
@@ -45,8 +46,8 @@ struct NVXModifier {
 
 class NVXLevel : public BaseLevel {
 	protected:
-		SDL_Surface* tileSet;        // 32 tiles a row, colour key 0
-		SDL_Surface* flippedTileSet; // each tile mirrored in place
+		TileLayer tileSet;           // colour key 0
+		TileLayer flippedTileSet;    // each tile mirrored in place
 		NVXEvent* events;            // oldest first
 		Font* font;
 		unsigned char* mask;         // 1024 bytes a tile: 1 where solid
@@ -79,7 +80,7 @@ class NVXLevel : public BaseLevel {
 		int loadTiles(const char* fileName);
 		int loadSprites();
 		void loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite);
-		void makeTileSurfaces(const NvxTileSetFile& tileSet);
+		void makeTileLayers(const NvxTileSetFile& tileSet);
 
 		int getPlayerCount();
 		Player* getPlayer(int index);

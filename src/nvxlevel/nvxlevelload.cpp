@@ -20,7 +20,7 @@
 #include <string>
 
 NVXLevel::NVXLevel(Game* session)
-	: BaseLevel(session), tileSet(NULL), flippedTileSet(NULL), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
+	: BaseLevel(session), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
 	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
@@ -70,9 +70,8 @@ void NVXLevel::release() {
 	delete[] flippedSpriteSet;
 	spriteSet = flippedSpriteSet = NULL;
 	sprites = 0;
-	if (tileSet) SDL_FreeSurface(tileSet);
-	if (flippedTileSet) SDL_FreeSurface(flippedTileSet);
-	tileSet = flippedTileSet = NULL;
+	tileSet.clear();
+	flippedTileSet.clear();
 	delete font;
 	font = NULL;
 }
@@ -207,7 +206,7 @@ int NVXLevel::loadTiles(const char* fileName) {
 	memcpy(palette, data->palette, sizeof(palette));
 	TSF = data->isLarge();
 	tiles = data->tiles();
-	makeTileSurfaces(*data);
+	makeTileLayers(*data);
 
 	// One byte a pixel: the collision test is a single read.
 	size_t bytes = (size_t)tiles * 1024;
@@ -224,26 +223,19 @@ int NVXLevel::loadTiles(const char* fileName) {
 	return tiles | ((TSF ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS) << 16);
 }
 
-void NVXLevel::makeTileSurfaces(const NvxTileSetFile& data) {
-	int rows = (tiles + NVX_TILES_PER_ROW - 1) / NVX_TILES_PER_ROW;
-	int width = NVX_TILES_PER_ROW * 32;
-	std::vector<unsigned char> pixels((size_t)width * rows * 32, 0);
-	std::vector<unsigned char> flipped(pixels.size(), 0);
-	for (int t = 0; t < tiles; t++) {
-		int left = 32 * (t % NVX_TILES_PER_ROW);
-		int top = 32 * (t / NVX_TILES_PER_ROW);
+void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
+	int count = tiles < (int)(data.images.size() / 1024) ? tiles : (int)(data.images.size() / 1024);
+	if (count <= 0) return;
+	tileSet.build(data.images.data(), count, 0);
+	unsigned char* mirrored = flippedTileSet.reserve(count, 0);
+	for (int t = 0; t < count; t++) {
 		for (int y = 0; y < 32; y++) {
 			const unsigned char* row = &data.images[(size_t)t * 1024 + y * 32];
-			unsigned char* out = &pixels[(size_t)(top + y) * width + left];
-			unsigned char* mirrored = &flipped[(size_t)(top + y) * width + left];
-			memcpy(out, row, 32);
-			for (int x = 0; x < 32; x++) mirrored[x] = row[31 - x];
+			unsigned char* out = mirrored + (size_t)t * 1024 + y * 32;
+			for (int x = 0; x < 32; x++) out[x] = row[31 - x];
 		}
 	}
-	tileSet = createSurface(pixels.data(), width, rows * 32);
-	flippedTileSet = createSurface(flipped.data(), width, rows * 32);
-	if (tileSet) SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, 0);
-	if (flippedTileSet) SDL_SetColorKey(flippedTileSet, SDL_SRCCOLORKEY, 0);
+	flippedTileSet.classify(count);
 }
 
 int NVXLevel::loadSprites() {

@@ -2,6 +2,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 
 #include <string.h>
 
@@ -21,7 +22,10 @@ bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams
 			return false;
 		}
 		if (skipMask & (1u << i)) {
-			file.seek((int)compressed[i], false);
+			// Kept as it is for a rebuild: nothing here reads it.
+			const unsigned char* skipped = file.viewBlock((int)compressed[i]);
+			StoredBlocks* blocks = file.recordingBlocks();
+			if (blocks && skipped) blocks->addUnread(skipped, (size_t)compressed[i], (uint32_t)inflated[i]);
 			continue;
 		}
 		if (inflated[i] > NVX_STREAM_MAX) {
@@ -37,16 +41,26 @@ bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams
 	return true;
 }
 
-void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS]) {
+void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS], unsigned skipMask) {
 	std::vector<unsigned char> compressed[NVX_STREAMS];
+	long inflated[NVX_STREAMS];
 	for (int i = 0; i < NVX_STREAMS; i++) {
+		// A stream the game skips comes back as the file being rebuilt had
+		// it; otherwise it is written empty.
+		const StoredBlock* kept = (skipMask & (1u << i)) && reusedBlocks() ? reusedBlocks()->nextUnread() : NULL;
+		if (kept) {
+			compressed[i] = kept->encoded;
+			inflated[i] = (long)kept->length;
+			continue;
+		}
 		ByteWriter part;
 		part.putLZ(streams[i].data(), streams[i].size());
 		compressed[i] = part.bytes;
+		inflated[i] = (long)streams[i].size();
 	}
 	for (int i = 0; i < NVX_STREAMS; i++) {
 		out.putInt((long)compressed[i].size());
-		out.putInt((long)streams[i].size());
+		out.putInt(inflated[i]);
 	}
 	for (int i = 0; i < NVX_STREAMS; i++) out.putBlock(compressed[i]);
 }

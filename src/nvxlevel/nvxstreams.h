@@ -29,8 +29,10 @@ typedef std::vector<unsigned char> NvxStream;
 bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask);
 
 // Appends the length table and the compressed streams; `out` must hold
-// exactly tableAt bytes when called.
-void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS]);
+// exactly tableAt bytes when called. The streams whose bit is set in
+// skipMask are the ones the game passes over: a rebuild writes them as the
+// reused blocks keep them (storedblocks.h), else empty.
+void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS], unsigned skipMask = 0);
 
 // Little-endian reads inside one stream: a read past its end gives 0 and
 // marks the view bad.

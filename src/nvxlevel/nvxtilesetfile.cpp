@@ -118,6 +118,6 @@ bool writeNvxTileSet(const NvxTileSetFile& tileSet, ByteWriter& out, std::string
 		putNvxInt(info, flippedTableAt(slots) + 4 * (size_t)t, (unsigned int)(count + t) * NVX_MASK_BYTES);
 	}
 	out.putBlock(tileSet.head);
-	writeNvxStreams(out, streams);
+	writeNvxStreams(out, streams, 1u << 2);
 	return true;
 }

@@ -86,6 +86,21 @@ void Player::reset(unsigned char x, unsigned char y) {
 	else if (nvxLevelPlayer) nvxLevelPlayer->reset(x, y);
 }
 
+void Player::restore(int newLives, int newScore, const int* newAmmo, int newAmmoType, int newFireSpeed, bool newBird) {
+	lives = newLives < 1 ? 1 : (newLives > PLAYER_MAX_LIVES ? PLAYER_MAX_LIVES : newLives);
+	score = newScore;
+	for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = newAmmo[i] < 0 ? 0 : newAmmo[i];
+	setAmmoType(newAmmoType);
+	fireSpeed = newFireSpeed < 0 ? 0 : newFireSpeed;
+	bird = newBird;
+}
+
+bool Player::birdNow() const {
+	if (levelPlayer) return levelPlayer->hasBird();
+	if (nvxLevelPlayer) return nvxLevelPlayer->hasBird();
+	return bird;
+}
+
 void Player::addScore(int addedScore) {
 	score += addedScore;
 }

@@ -60,6 +60,13 @@ class Player {
 		// The avatar back to a start cell.
 		void reset(unsigned char x, unsigned char y);
 
+		// What a saved game brings back: lives (1 .. PLAYER_MAX_LIVES), score,
+		// the rounds of each weapon, the selected weapon, the rapid-fire
+		// items and the bird (the avatar is made later, by reset).
+		void restore(int newLives, int newScore, const int* newAmmo, int newAmmoType, int newFireSpeed, bool newBird);
+		// Whether the bird comes along now: the avatar's, else the record's.
+		bool birdNow() const;
+
 		void addScore(int addedScore);
 		void addLife();
 		void addAmmo(int type, int amount);

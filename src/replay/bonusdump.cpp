@@ -31,6 +31,7 @@ void BonusDump::dump(JsonLine& line) const {
 		}
 		line.field("lives", player->getLives());
 		line.field("score", player->getScore());
+		line.field("number", i);
 		line.endObject();
 	}
 	line.endArray();

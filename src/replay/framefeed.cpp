@@ -1,25 +1,37 @@
 #include "replay/framefeed.h"
 
 #include "clock.h"
+#include "game/saveslots.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
 #include "replay/recording.h"
 #include "util.h"
 
+#include <string.h>
+
+#include <vector>
+
 enum FeedMode {
 	FEED_LIVE,
 	FEED_REPLAY,
-	FEED_TIMEDEMO
+	FEED_TIMEDEMO,
+	FEED_CONTROLS // the clock live, the controls from the recording
 };
 
 // One program runs one feed: the state lives here as the clock's does.
-static unsigned int frameCap = 0;
-static unsigned int lastFrameTicks = 0;
+static unsigned int framePeriod = 0; // microseconds
+static unsigned long long nextFrameDue = 0; // microseconds of the clock
 
 static FeedMode mode = FEED_LIVE;
 static RecordingReader* reader = NULL;
 static RecordedFrame replayed = {RECORDING_MIN_MS, 0};
+// Fed controls: the real time of the game's start, and the recorded frame
+// read ahead with the time (since the start) from which it is held.
+static unsigned int controlsStart = 0;
+static RecordedFrame aheadFrame = {RECORDING_MIN_MS, 0};
+static unsigned int aheadAt = 0;
+static bool aheadValid = false;
 static unsigned int replayStart = 0; // real time of the game's start
 static char replayError[RECORDING_MAX_LINE + 128];
 static bool replayFailed = false;
@@ -35,16 +47,28 @@ static bool inGame = false;
 static int frames = 0;
 
 void setFrameCap(unsigned int ms) {
-	frameCap = ms;
+	framePeriod = ms * 1000;
+	nextFrameDue = 0;
 }
 
-unsigned int getFrameCap() {
-	return frameCap;
+void setFrameRate(unsigned int hz) {
+	framePeriod = hz ? 1000000 / hz : 0;
+	nextFrameDue = 0;
+}
+
+unsigned int getFramePeriod() {
+	return framePeriod;
 }
 
 void feedFromRecording(RecordingReader* recording, bool timedemo) {
 	reader = recording;
 	mode = recording ? (timedemo ? FEED_TIMEDEMO : FEED_REPLAY) : FEED_LIVE;
+	if (recording) replayFailed = false;
+}
+
+void feedControlsFrom(RecordingReader* recording) {
+	reader = recording;
+	mode = recording ? FEED_CONTROLS : FEED_LIVE;
 	if (recording) replayFailed = false;
 }
 
@@ -66,13 +90,22 @@ void resetFrameFeed() {
 	watcher = NULL;
 	frames = 0;
 	replayFailed = false;
-	frameCap = 0;
+	setFrameCap(0);
 }
 
-bool gameStarts(const char* levelFile, int difficulty) {
+bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) {
 	inGame = true;
 	frames = 0;
-	bool fixedClock = mode != FEED_LIVE;
+	bool fixedClock = mode == FEED_REPLAY || mode == FEED_TIMEDEMO;
+	if (mode == FEED_CONTROLS) {
+		controlsStart = getTicks();
+		replayed.held = 0;
+		aheadAt = 0;
+		aheadValid = true;
+		aheadFrame.ms = 0;
+		aheadFrame.held = 0;
+		controls.clearStates();
+	}
 	if (mode == FEED_LIVE && recordPath) {
 		RecordingHeader header;
 		copyString(header.level, levelFile ? levelFile : "", sizeof(header.level));
@@ -81,6 +114,16 @@ bool gameStarts(const char* levelFile, int difficulty) {
 		header.canvasH = canvasH;
 		header.hasColours = true;
 		for (int i = 0; i < 4; i++) header.colours[i] = characterCols[i];
+		// The replay's menus see the slots as this game did; a table of
+		// nothing but empty slots needs no line.
+		refreshSlots();
+		slotStates(header.slots);
+		header.hasSlots = strspn(header.slots, "-") != strlen(header.slots);
+		std::vector<unsigned char> save;
+		if (loaded && encodeSave(*loaded, save) && save.size() <= sizeof(header.save)) {
+			memcpy(header.save, save.data(), save.size());
+			header.saveSize = (int)save.size();
+		}
 		// Only the next game is recorded.
 		bool opened = writer.open(recordPath, header);
 		recordNextGame(NULL);
@@ -133,11 +176,18 @@ const char* getReplayError() {
 }
 
 static void waitForFrameCap() {
-	if (frameCap) {
-		unsigned int since = getTicks() - lastFrameTicks;
-		if (since < frameCap) delayTicks(frameCap - since);
+	if (!framePeriod) return;
+	unsigned long long now = getTicks() * 1000ULL;
+	// Further ahead than a frame only when the clock went back.
+	if (nextFrameDue > now + framePeriod) nextFrameDue = 0;
+	if (nextFrameDue > now) {
+		delayTicks((unsigned int)((nextFrameDue - now + 999) / 1000));
+		now = getTicks() * 1000ULL;
 	}
-	lastFrameTicks = getTicks();
+	// Half a frame late or more: the schedule starts again from now, so no
+	// two frames come closer than half a frame apart.
+	if ((now - nextFrameDue) * 2 >= framePeriod) nextFrameDue = now;
+	nextFrameDue += framePeriod;
 }
 
 // The recorded game's clock follows the real one in steps a recording can
@@ -157,6 +207,28 @@ static void advanceRecordedClock() {
 	recordedMs = ms;
 }
 
+// The recording's frames whose time has come, up to the one held now.
+static void advanceFedControls() {
+	unsigned int elapsed = getTicks() - controlsStart;
+	while (aheadValid && aheadAt <= elapsed) {
+		replayed.held = aheadFrame.held;
+		int result = reader ? reader->next(aheadFrame) : 0;
+		if (result <= 0) {
+			if (result < 0 && !replayFailed) {
+				replayFailed = true;
+				copyString(replayError, reader->getError(), sizeof(replayError));
+				logError("Controls stopped", replayError);
+			}
+			// Released from the next frame on, for the rest of the game.
+			aheadFrame.held = 0;
+			aheadAt = elapsed + 1;
+			if (!replayed.held) aheadValid = false;
+			break;
+		}
+		aheadAt += aheadFrame.ms;
+	}
+}
+
 // A replay shows each frame when the recorded run did.
 static void paceReplay() {
 	unsigned int due = replayStart + (globalTicks - FRAME_CLOCK_START);
@@ -167,10 +239,11 @@ static void paceReplay() {
 }
 
 bool beginFrame() {
-	if (!inGame || mode == FEED_LIVE) {
+	if (!inGame || mode == FEED_LIVE || mode == FEED_CONTROLS) {
 		waitForFrameCap();
 		if (inGame && writer.isOpen()) advanceRecordedClock();
 		else globalTicks = getTicks();
+		if (inGame && mode == FEED_CONTROLS) advanceFedControls();
 	} else {
 		if (!reader) return false;
 		int result = reader->next(replayed);

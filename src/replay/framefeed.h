@@ -12,6 +12,7 @@
 // value, so the recorded run and its replay see exactly the same times.
 
 class RecordingReader;
+struct SavedGame;
 
 // Told of every frame of a game (the dump and the snapshots).
 class FrameWatcher {
@@ -26,17 +27,29 @@ class FrameWatcher {
 
 // Where loop() stands once the game's clock reads this.
 #define FRAME_CLOCK_START 1000
-// Live play's default shortest frame.
+// Live play's shortest frame without a display to show it (a headless host).
 #define FRAME_CAP_MS 10
+// The refresh rate assumed of a display that does not tell its own.
+#define FRAME_DEFAULT_RATE 60
 
 // Live play: frames come no faster than one per `ms` milliseconds (0: as fast
-// as they are made). Waits go through delayTicks.
+// as they are made), or `hz` a second on average. Frames keep to that
+// schedule: a frame less than half a frame late is made up by the next one,
+// a later one starts the schedule again. Waits go through delayTicks.
 void setFrameCap(unsigned int ms);
-unsigned int getFrameCap();
+void setFrameRate(unsigned int hz);
+// The shortest frame in microseconds (0: uncapped).
+unsigned int getFramePeriod();
 
 // The next game is played from this recording (not owned; it must outlive
 // the game), paced to its times or, as a timedemo, as fast as possible.
 void feedFromRecording(RecordingReader* reader, bool timedemo);
+// The next game takes its held controls from this recording (not owned; it
+// must outlive the game) while its clock stays the real one: each recorded
+// frame's controls are held from its time in the recording (counted from the
+// game's start) until the next one's, and released after the last. The
+// recording's header is not used (a network game's level is the host's).
+void feedControlsFrom(RecordingReader* reader);
 // The next game is recorded into this file.
 void recordNextGame(const char* fileName);
 // NULL: no one is told.
@@ -46,14 +59,18 @@ void setFrameWatcher(FrameWatcher* watcher);
 void resetFrameFeed();
 
 // Called by the game as it starts and ends. gameStarts returns false when
-// the recording asked for cannot be created (logged).
-bool gameStarts(const char* levelFile, int difficulty);
+// the recording asked for cannot be created (logged). A recording holds the
+// state of the saved-game slots as the game begins, and the saved game a
+// loaded game starts from (NULL: a new game).
+bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded = nullptr);
 void gameEnds();
 // A level's play returned `result`; `next` is the level the game goes on with.
 void levelEnded(int result, const char* next);
 
 // Frames completed since the game started.
 int getFrameCount();
+// The held controls come from a recording (a replay, a timedemo or fed
+// controls): the keys and the joystick do not reach the game.
 bool isReplaying();
 // The recording asked for could not be created or written whole (logged;
 // no partial file is left). Until resetFrameFeed.

@@ -11,7 +11,7 @@
 #include "player/player.h"
 #include "replay/jsonline.h"
 
-void dumpPlayer(JsonLine& line, Player* player) {
+void dumpPlayer(JsonLine& line, Player* player, int number) {
 	line.beginObject();
 	LevelPlayer* avatar = player->getLevelPlayer();
 	if (avatar) {
@@ -28,12 +28,15 @@ void dumpPlayer(JsonLine& line, Player* player) {
 	line.beginArray("ammo");
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
+	line.field("fireSpeed", player->getFireSpeed());
+	line.field("bird", player->birdNow());
 	if (avatar) {
 		line.field("items", avatar->getItems());
 		line.field("enemies", avatar->getEnemies());
 		line.field("facing", avatar->getFacing() ? "right" : "left");
 		line.field("anim", (int)avatar->getAnimType());
 	}
+	line.field("number", number);
 	line.endObject();
 }
 
@@ -77,6 +80,8 @@ void dumpGame(JsonLine& line, Game* game) {
 	line.endArray();
 	Player* local = game->getLocalPlayer();
 	if (local) line.field("lives", local->getLives());
+	for (int i = 0; local && i < game->getPlayerCount(); i++)
+		if (game->getPlayer(i) == local) line.field("localPlayer", i);
 	line.endObject();
 }
 
@@ -99,7 +104,7 @@ void LevelDump::dump(JsonLine& line) const {
 	line.endArray();
 	line.beginArray("players");
 	int count = game ? game->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i));
+	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i), i);
 	line.endArray();
 	line.beginArray("events");
 	for (Event* event = level->getEvents(); event; event = event->getNext()) dumpEvent(line, level, event);

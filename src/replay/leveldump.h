@@ -41,13 +41,15 @@ class GameScreenDump : public DumpSource {
 		void dump(JsonLine& line) const override;
 };
 
-// One player record and, when it has one, its avatar in a primary level.
-void dumpPlayer(JsonLine& line, Player* player);
+// One player record and, when it has one, its avatar in a primary level;
+// `number` is its place in the game.
+void dumpPlayer(JsonLine& line, Player* player, int number);
 // One live event: its cell's event number, kind and behaviour, the cell, its
 // position, animation and the hits its cell has taken.
 void dumpEvent(JsonLine& line, Level* level, Event* event);
 // The object "game": levels begun so far, the level file it goes on with,
-// the checkpoint and the local player's lives. Nothing for a NULL game.
+// the checkpoint, the local player's lives and number. Nothing for a NULL
+// game.
 void dumpGame(JsonLine& line, Game* game);
 // One bullet: its position and type.
 void dumpBullet(JsonLine& line, Bullet* bullet);

@@ -9,7 +9,7 @@
 #include "replay/jsonline.h"
 #include "replay/leveldump.h"
 
-void dumpNvxPlayer(JsonLine& line, Player* player) {
+void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
 	line.beginObject();
 	NVXLevelPlayer* avatar = player->getNVXLevelPlayer();
 	if (avatar) {
@@ -32,6 +32,9 @@ void dumpNvxPlayer(JsonLine& line, Player* player) {
 	line.beginArray("ammo");
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
+	line.field("fireSpeed", player->getFireSpeed());
+	line.field("bird", player->birdNow());
+	line.field("number", number);
 	line.endObject();
 }
 
@@ -52,7 +55,7 @@ void NvxLevelDump::dump(JsonLine& line) const {
 	line.field("nextLevel", next ? next : "");
 	line.beginArray("players");
 	int count = game ? game->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i));
+	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i), i);
 	line.endArray();
 	dumpGame(line, game);
 }

@@ -23,7 +23,8 @@ class NvxLevelDump : public DumpSource {
 		void dump(JsonLine& line) const override;
 };
 
-// One player record and, when it has one, its second-format avatar.
-void dumpNvxPlayer(JsonLine& line, Player* player);
+// One player record and, when it has one, its second-format avatar;
+// `number` is its place in the game.
+void dumpNvxPlayer(JsonLine& line, Player* player, int number);
 
 #endif

@@ -7,9 +7,19 @@
 
 static const char* const SIGNATURE = "quillbox-replay";
 
-RecordingHeader::RecordingHeader() : difficulty(1), canvasW(320), canvasH(200), hasColours(false) {
+RecordingHeader::RecordingHeader() : difficulty(1), canvasW(320), canvasH(200), hasColours(false), hasSlots(false), saveSize(0) {
 	level[0] = 0;
 	memset(colours, 0, sizeof(colours));
+	memset(slots, 0, sizeof(slots));
+	memset(save, 0, sizeof(save));
+}
+
+static bool validSlots(const char* text) {
+	if (strlen(text) != RECORDING_SLOTS) return false;
+	for (const char* c = text; *c; c++) {
+		if (*c != '-' && *c != 'd' && *c != 's') return false;
+	}
+	return true;
 }
 
 bool validRecordingCanvas(int width, int height) {
@@ -136,8 +146,9 @@ bool RecordingReader::open(const char* fileName, RecordingHeader& header) {
 	if (readLine() <= 0) return failed ? false : fail("no header");
 	text = line;
 	if (!parseWord(text, SIGNATURE) || !parseDecimal(text, 9, 0, 999999999, value) || *text)
-		return fail("not a recording (\"quillbox-replay 1\" expected)");
-	if (value != RECORDING_VERSION) return fail("unsupported recording version");
+		return fail("not a recording (\"quillbox-replay 1\" or 2 expected)");
+	if (value < RECORDING_PLAIN_VERSION || value > RECORDING_VERSION) return fail("unsupported recording version");
+	int version = value;
 
 	if (readLine() <= 0) return failed ? false : fail("the file ends before \"level NAME\"");
 	text = line;
@@ -157,25 +168,48 @@ bool RecordingReader::open(const char* fileName, RecordingHeader& header) {
 		!parseSpace(text) || !parseDecimal(text, 4, 1, RECORDING_MAX_CANVAS_H, header.canvasH) || *text)
 		return fail("\"canvas W H\" with W from 1 to 1920 and H from 1 to 1200 expected");
 
-	// The optional character colours come before the first frame; any other
-	// line is the first frame, kept for next().
+	// The optional lines come before the first frame, each at most once; any
+	// other line is the first frame, kept for next().
 	header.hasColours = false;
-	int more = readLine();
-	if (more < 0) return false;
-	text = line;
-	if (more > 0 && parseWord(text, "colours")) {
-		for (int i = 0; i < 4; i++) {
-			if ((i && !parseSpace(text)) || !parseDecimal(text, 3, 0, 255, value))
-				return fail("\"colours A B C D\" with values from 0 to 255 expected");
-			header.colours[i] = (unsigned char)value;
+	header.hasSlots = false;
+	header.saveSize = 0;
+	while (true) {
+		int more = readLine();
+		if (more < 0) return false;
+		if (more == 0) {
+			ended = true;
+			return true;
 		}
-		if (*text) return fail("\"colours A B C D\" with values from 0 to 255 expected");
-		header.hasColours = true;
-	} else {
-		pending = more > 0;
-		ended = more == 0;
+		text = line;
+		if (!header.hasColours && parseWord(text, "colours")) {
+			for (int i = 0; i < 4; i++) {
+				if ((i && !parseSpace(text)) || !parseDecimal(text, 3, 0, 255, value))
+					return fail("\"colours A B C D\" with values from 0 to 255 expected");
+				header.colours[i] = (unsigned char)value;
+			}
+			if (*text) return fail("\"colours A B C D\" with values from 0 to 255 expected");
+			header.hasColours = true;
+		} else if (version >= 2 && !header.hasSlots && parseWord(text, "slots")) {
+			if (!validSlots(text)) return fail("\"slots\" with ten of '-', 'd' and 's' expected");
+			copyString(header.slots, text, sizeof(header.slots));
+			header.hasSlots = true;
+		} else if (version >= 2 && !header.saveSize && parseWord(text, "save")) {
+			size_t length = strlen(text);
+			if (!length || length % 2 || length / 2 > RECORDING_MAX_SAVE)
+				return fail("\"save\" with a saved game in hexadecimal expected");
+			for (size_t i = 0; i < length / 2; i++) {
+				const char* digits = text + 2 * i;
+				char pair[3] = {digits[0], digits[1], 0};
+				const char* at = pair;
+				if (!parseHex(at, 2, 255, value) || *at) return fail("\"save\" with a saved game in hexadecimal expected");
+				header.save[i] = (unsigned char)value;
+			}
+			header.saveSize = (int)(length / 2);
+		} else {
+			pending = true;
+			return true;
+		}
 	}
-	return true;
 }
 
 int RecordingReader::next(RecordedFrame& frame) {
@@ -217,7 +251,8 @@ bool RecordingWriter::open(const char* fileName, const RecordingHeader& header) 
 		logError("Cannot record a level of that name", header.level);
 		return false;
 	}
-	if (header.difficulty < 0 || header.difficulty > 3 || !validRecordingCanvas(header.canvasW, header.canvasH)) {
+	if (header.difficulty < 0 || header.difficulty > 3 || !validRecordingCanvas(header.canvasW, header.canvasH) ||
+		(header.hasSlots && !validSlots(header.slots)) || header.saveSize < 0 || header.saveSize > RECORDING_MAX_SAVE) {
 		logError("Cannot record these settings", fileName);
 		return false;
 	}
@@ -225,11 +260,19 @@ bool RecordingWriter::open(const char* fileName, const RecordingHeader& header) 
 		logError("Could not create the recording", fileName);
 		return false;
 	}
-	fprintf(file.stream(), "%s %d\nlevel %s\ndifficulty %d\ncanvas %d %d\n", SIGNATURE, RECORDING_VERSION, header.level,
-		header.difficulty, header.canvasW, header.canvasH);
+	bool extended = header.hasSlots || header.saveSize > 0;
+	fprintf(file.stream(), "%s %d\nlevel %s\ndifficulty %d\ncanvas %d %d\n", SIGNATURE,
+		extended ? RECORDING_VERSION : RECORDING_PLAIN_VERSION, header.level, header.difficulty, header.canvasW,
+		header.canvasH);
 	if (header.hasColours) {
 		fprintf(file.stream(), "colours %d %d %d %d\n", header.colours[0], header.colours[1], header.colours[2],
 			header.colours[3]);
+	}
+	if (header.hasSlots) fprintf(file.stream(), "slots %s\n", header.slots);
+	if (header.saveSize > 0) {
+		fputs("save ", file.stream());
+		for (int i = 0; i < header.saveSize; i++) fprintf(file.stream(), "%02x", header.save[i]);
+		fputc('\n', file.stream());
 	}
 	return true;
 }

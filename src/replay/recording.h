@@ -13,6 +13,18 @@
 //   16 0000
 //   16 0010
 //
+// Version 2 adds two optional header lines, after the canvas and before the
+// first frame (a recording without them is written as version 1):
+//
+//   slots s--d------
+//   save 51424f58534156450100...
+//
+// "slots" tells the state of the saved-game slots as the game began (the
+// automatic one, then 1 to 9: '-' empty, 'd' damaged, 's' saved), so that
+// the replay's menus take the recorded path without the player's files;
+// "save" carries a saved game in hexadecimal (the save file's bytes) that
+// the recorded game was loaded from, so the replay needs no slot file.
+//
 // Lines beginning with "#" and empty lines are skipped anywhere. Reading is
 // strict: every value, line and count is bounded, and the first fault stops
 // the reader with a message naming the file and the line.
@@ -21,8 +33,13 @@
 
 #include <stdio.h>
 
-#define RECORDING_VERSION 1
-#define RECORDING_MAX_LINE 256
+#define RECORDING_VERSION 2
+// What a recording without the version 2 lines is written as.
+#define RECORDING_PLAIN_VERSION 1
+#define RECORDING_MAX_LINE 640
+// The bytes of a carried save (hexadecimal: twice as many characters).
+#define RECORDING_MAX_SAVE 300
+#define RECORDING_SLOTS 10
 #define RECORDING_MAX_NAME 64
 #define RECORDING_MIN_MS 1
 #define RECORDING_MAX_MS 1000
@@ -39,6 +56,10 @@ struct RecordingHeader {
 	int canvasW, canvasH;
 	bool hasColours;
 	unsigned char colours[4];
+	bool hasSlots;
+	char slots[RECORDING_SLOTS + 1];
+	int saveSize; // 0: no save carried
+	unsigned char save[RECORDING_MAX_SAVE];
 
 	RecordingHeader();
 };

@@ -139,7 +139,6 @@ class Scene {
 		void loadAni(const SceneItem& item, int dataIndex);
 		void loadScripts(const SceneFile& file);
 		void loadScript(const SceneScript& script, int index, SceneTextState& state);
-		void freeModel();
 
 		void enterPage();
 		void drawPicture();

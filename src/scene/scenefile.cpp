@@ -4,6 +4,7 @@
 
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/storedblocks.h"
 #include "types.h"
 
 #include <algorithm>
@@ -88,6 +89,15 @@ struct Budget {
 // Allowance per record besides its bytes.
 const long RECORD_COST = 64;
 
+// The stored 6-bit components of a palette (what loadPalette widened).
+void paletteComponents(const SDL_Color* colours, unsigned char* components) {
+	for (int i = 0; i < 256; i++) {
+		components[i * 3] = colours[i].r >> 2;
+		components[i * 3 + 1] = colours[i].g >> 2;
+		components[i * 3 + 2] = colours[i].b >> 2;
+	}
+}
+
 bool seekTo(ByteReader& file, long offset) {
 	if (offset < 0 || offset > file.getSize()) {
 		file.markDamaged();
@@ -144,7 +154,8 @@ void readImage(ByteReader& file, int type, SceneItem& item, Budget& budget) {
 	}
 	long length = (long)item.width * item.height;
 	if (!budget.take(file, length)) return;
-	readRunLength(file, length, item.pixels);
+	int start = file.tell();
+	if (readRunLength(file, length, item.pixels)) file.noteBlock(SB_CODES, start, file.tell(), item.pixels.data(), length);
 }
 
 // The blocks of an animation's frame list, up to its ending block or the
@@ -246,11 +257,20 @@ void readItem(ByteReader& file, long offset, SceneItem& item, Budget& budget) {
 		readImage(file, type, item, budget);
 		return;
 	}
-	// A palette: its run-length block began at the item's start.
+	// A palette: its run-length block began at the item's start. Noted as
+	// an item of its own: its first code is chosen, not just encoded.
 	item.kind = SI_PALETTE;
 	file.seek((int)offset, true);
+	StoredBlocks* blocks = file.recordingBlocks();
+	file.recordBlocks(NULL);
 	file.loadPalette(item.palette, true);
+	file.recordBlocks(blocks);
 	item.hasPalette = true;
+	if (blocks && !file.isDamaged()) {
+		unsigned char components[768];
+		paletteComponents(item.palette, components);
+		file.noteBlock(SB_PALETTE_ITEM, (int)offset, file.tell(), components, sizeof(components));
+	}
 }
 
 void readScript(ByteReader& file, long offset, long end, SceneScript& script, Budget& budget) {
@@ -382,10 +402,13 @@ bool writeScript(const SceneScript& script, ByteWriter& out, std::string& error,
 
 void putPalette(ByteWriter& out, const SDL_Color* colours) {
 	unsigned char components[768];
-	for (int i = 0; i < 256; i++) {
-		components[i * 3] = colours[i].r >> 2;
-		components[i * 3 + 1] = colours[i].g >> 2;
-		components[i * 3 + 2] = colours[i].b >> 2;
+	paletteComponents(colours, components);
+	// A stored palette item is taken only when it cannot read as a picture
+	// either.
+	const std::vector<unsigned char>* stored = reusedEncoding(SB_PALETTE_ITEM, components, sizeof(components));
+	if (stored && stored->size() > 2 && ((*stored)[2] < 3 || (*stored)[2] > 6)) {
+		out.putBlock(*stored);
+		return;
 	}
 	// The first code must not look like an image type (3 to 6): a one-byte
 	// copy (code 0) comes first.
@@ -477,7 +500,7 @@ bool writeItem(const SceneItem& item, ByteWriter& out, std::string& error, const
 			out.putShort((unsigned short)item.width);
 			if (item.imageType == 3) out.putChar((unsigned char)item.height);
 			else out.putShort((unsigned short)item.height);
-			out.putBlock(encodeRLE(item.pixels.data(), item.pixels.size()));
+			out.putBlock(runLengthCodes(SB_CODES, item.pixels.data(), item.pixels.size()));
 			return true;
 		}
 		case SI_ANIMATION:

@@ -114,6 +114,30 @@ TEST_F(GameSequence, APlanetScreenForEachNewPlanetAndNoneOnAReplay) {
 	EXPECT_EQ(std::vector<int>({1, 4, 7}), screens.planets);
 }
 
+// A world without a planet file (a custom level's) has no planet screen and
+// the generic name on its loading screen; looking for the file is no failure.
+TEST_F(GameSequence, AWorldWithoutAPlanetFileIsNoFailure) {
+	LevelWorld files(dir);
+	files.withPlanet = false;
+	std::string level = files.write(0);
+	SequenceGame game(level);
+	screens.game = &game;
+	game.script = [](SequenceGame& g, Level*) {
+		g.setLevel(NULL);
+		return 1;
+	};
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(0, game.play());
+	std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+	EXPECT_EQ(1u, game.runs.size());
+	EXPECT_TRUE(screens.planets.empty());
+	EXPECT_EQ(said.find("Could not open file"), std::string::npos) << said;
+	char name[PLANET_NAME_MAX];
+	readPlanetNameFor(level.c_str(), name);
+	EXPECT_STREQ(name, "CUSTOM");
+}
+
 TEST_F(GameSequence, ALostLifeStartsAgainAtTheCheckpointAndTheLastOneEndsTheGame) {
 	std::string first = writeLevel(0, 5, 5);
 	std::string second = writeLevel(1, 5, 5);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/socket.h>
 
 #include <string>
 #include <vector>
@@ -47,8 +48,8 @@ std::vector<Bytes> ofType(const std::vector<Bytes>& messages, unsigned char type
 typedef NetTest NetGameTest;
 
 TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
-	// A level of 1000 bytes; the last byte 3 at least six before the end is
-	// followed by the patched name, the one after it is not.
+	// A level of 1000 bytes goes out exactly as the file holds it (also the
+	// bytes after a 3 near its end, which once got the file name's end).
 	Bytes file(1000, 7);
 	file[990] = 3;
 	file[996] = 3;
@@ -56,9 +57,7 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 	ScopedGlobal<char*> name(characterName, (char*)"Host");
 	server.reset(new ServerGame(M_BATTLE, (char*)"custom.lev", 2));
 	network.setPort(network.boundPort(server->getListeningSocket()));
-	Bytes patched = file;
-	memcpy(patched.data() + 991, "lev", 3);
-	EXPECT_EQ(levelBytes(*server), patched);
+	EXPECT_EQ(levelBytes(*server), file);
 
 	RawPeer peer(network.getPort());
 	peers.push_back(&peer);
@@ -81,7 +80,7 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 		EXPECT_EQ((chunk[2] << 8) | chunk[3], i < 4 ? 251 * i : 1000);
 		assembled.insert(assembled.end(), chunk.begin() + 4, chunk.end());
 	}
-	EXPECT_EQ(assembled, patched);
+	EXPECT_EQ(assembled, file);
 	EXPECT_EQ(server->getClientStatus(0), SLOT_PLAYING);
 	EXPECT_FALSE(ofType(messages, MSG_PLAYER_STATE).empty());
 	peers.clear();
@@ -266,6 +265,42 @@ TEST_F(NetGameTest, ScoresAndCheckpointsReachEverybodyOnce) {
 	for (Game* game : games) EXPECT_EQ(game->getCheckX(), 41);
 }
 
+// A joining client's players stand where the host's checkpoint is, which it
+// learns before its level has come: at the level's start, or further on
+// once the host has moved it; loading the level moves nobody's checkpoint.
+TEST_F(NetGameTest, AJoiningClientStartsItsPlayersAtTheHostsCheckpoint) {
+	host(M_COOP);
+	unsigned char startX = server->getCheckX(), startY = server->getCheckY();
+	ASSERT_TRUE(startX || startY);
+	ClientGame* first = join();
+	ASSERT_TRUE(first);
+	frames(5);
+	server->setCheckpoint(startX + 7, startY);
+	frames(5);
+	ClientGame* second = join();
+	ASSERT_TRUE(second);
+	frames(5);
+	struct Case {
+		Game* game;
+		int x; // the column its players were placed at
+	} cases[] = {{first, startX}, {second, startX + 7}};
+	for (const Case& c : cases) {
+		EXPECT_EQ(c.game->getCheckX(), startX + 7);
+		EXPECT_EQ(c.game->getCheckY(), startY);
+		LevelPlayer* own = c.game->getLocalPlayer()->getLevelPlayer();
+		ASSERT_TRUE(own);
+		EXPECT_EQ(own->getX(), ITOF(c.x * 32)) << c.x;
+		EXPECT_EQ(own->getY(), ITOF(startY * 32)) << c.x;
+	}
+	// Nobody's level start moved the host's checkpoint back.
+	EXPECT_EQ(server->getCheckX(), startX + 7);
+	// And the host sees each client's player where that client has it.
+	for (int i = 1; i < 3; i++) {
+		EXPECT_EQ(server->getPlayer(i)->getLevelPlayer()->getX(), ITOF(cases[i - 1].x * 32)) << i;
+		EXPECT_EQ(server->getPlayer(i)->getLevelPlayer()->getY(), ITOF(startY * 32)) << i;
+	}
+}
+
 TEST_F(NetGameTest, LevelChangesReachTheOthersOnce) {
 	host(M_COOP);
 	ASSERT_TRUE(join());
@@ -313,10 +348,38 @@ TEST_F(NetGameTest, TheNextLevelReachesEveryClientAndTheEndEndsTheirGames) {
 	}
 }
 
+TEST_F(NetGameTest, AServerWhoseGameEndsEndsTheClientsGameAndSaysSo) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	frames(5);
+	EXPECT_FALSE(client->hasEnded());
+	server->setCurrentLevel(NULL);
+	serverLevel.reset();
+	server.reset();
+	// The level being played ends (as the menu's "quit game" would end it).
+	int result = 0, frameCount = 0;
+	while (!result && frameCount < 300) {
+		result = frame(10);
+		frameCount++;
+	}
+	EXPECT_EQ(result, ERR_BACK);
+	EXPECT_LE(frameCount, 5);
+	EXPECT_TRUE(client->hasEnded());
+	// Between levels the wait for the next one ends at once, with no level.
+	client->setCurrentLevel(NULL);
+	EXPECT_EQ(client->step(getTicks() + 5000), 0);
+	EXPECT_EQ(client->setLevel(NULL), 0);
+	EXPECT_EQ(client->getLevelFile(), (const char*)NULL);
+}
+
 TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 	host(M_COOP);
-	ASSERT_TRUE(join());
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
 	frames(5);
+	// The connection breaks before the server could say anything.
+	ASSERT_EQ(shutdown(server->getClientSocket(0), SHUT_RDWR), 0);
 	server->setCurrentLevel(NULL);
 	serverLevel.reset();
 	server.reset();
@@ -327,6 +390,7 @@ TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 	}
 	EXPECT_EQ(result, ERR_DISCONNECTED);
 	EXPECT_LE(frameCount, 200);
+	EXPECT_FALSE(client->hasEnded());
 }
 
 }  // namespace

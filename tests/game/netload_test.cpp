@@ -74,7 +74,8 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	}
 	baseline /= baselineFrames;
 
-	for (int i = 0; i < NET_SLOTS; i++) ASSERT_TRUE(join(false)) << i;
+	// In the level, as a client sends its player's state only from there.
+	for (int i = 0; i < NET_SLOTS; i++) ASSERT_TRUE(join()) << i;
 	frames(20);
 	ASSERT_EQ(server->getPlayerCount(), NET_MAX_PLAYERS);
 	for (auto& client : clients) ASSERT_EQ(client->getPlayerCount(), NET_MAX_PLAYERS);
@@ -137,8 +138,9 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	EXPECT_LE(maxDelay, 60);
 
 	// Everybody leaves: no slot, player or descriptor stays.
-	clients.clear();
+	for (auto& client : clients) client->setCurrentLevel(NULL);
 	clientLevels.clear();
+	clients.clear();
 	frames(110);
 	EXPECT_EQ(server->getConnectedCount(), 0);
 	EXPECT_EQ(server->getPlayerCount(), 1);

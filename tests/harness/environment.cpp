@@ -31,6 +31,7 @@ struct TestEnvironment {
 			setenv("HOME", home, 1);
 			setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
 			setenv("XDG_PICTURES_DIR", (folder + "/pictures").c_str(), 1);
+			setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
 		}
 	}
 	~TestEnvironment() {

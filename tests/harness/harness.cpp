@@ -22,6 +22,7 @@ void ScreenTest::SetUp() {
 	// A window of the canvas's own size: tests look at the canvas.
 	video.setFullscreen(false);
 	video.setScale(1);
+	video.setAspect(true);
 	ASSERT_TRUE(video.create(canvasWidth(), canvasHeight())) << SDL_GetError();
 	useManualClock(1000);
 	globalTicks = 1000;

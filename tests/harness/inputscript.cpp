@@ -82,6 +82,11 @@ InputScript& InputScript::then(std::function<void()> f) {
 	return *this;
 }
 
+InputScript& InputScript::step(std::function<void()> f) {
+	steps.push_back(f);
+	return *this;
+}
+
 InputScript& InputScript::quit() {
 	steps.push_back([] { pushQuit(); });
 	return *this;

@@ -43,6 +43,9 @@ class InputScript {
 		// typing screen sees a held key one frame later).
 		InputScript& then(std::function<void()> f);
 		InputScript& quit();
+		// Runs f at the next wait itself (for input that follows the frames
+		// one by one, such as keys held and let go).
+		InputScript& step(std::function<void()> f);
 
 		bool finished() const { return next >= steps.size(); }
 		// How many per-frame waits the screen has made.

@@ -438,8 +438,8 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {
 	std::unique_ptr<Level> level(new Level(NULL));
 	ASSERT_EQ(0, level->load((char*)"LEVEL0.000", 1, false));
-	SDL_Surface* tiles = level->getTileSet();
-	ASSERT_TRUE(tiles);
+	const TileLayer& tiles = level->getTileLayer();
+	ASSERT_EQ(level->getTiles(), tiles.getCount());
 	int steep = 0, gentle = 0;
 	for (int tile = 0; tile < level->getTiles(); tile++) {
 		int rise = slopeRise(*level, tile);
@@ -452,10 +452,10 @@ TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {
 		heights(*level, tile, top);
 		for (int column = 0; column < 8; column++) {
 			if (top[column] < 1 || top[column] > 7) continue;
-			unsigned char* pixels = (unsigned char*)tiles->pixels + (size_t)tile * 32 * tiles->pitch;
+			const unsigned char* pixels = tiles.tilePixels(tile);
 			int x = column * 4 + 2;
-			unsigned char inside = pixels[(top[column] * 4 + 3) * tiles->pitch + x];
-			unsigned char above = pixels[(top[column] * 4 - 3) * tiles->pitch + x];
+			unsigned char inside = pixels[(top[column] * 4 + 3) * 32 + x];
+			unsigned char above = pixels[(top[column] * 4 - 3) * 32 + x];
 			EXPECT_NE(inside, above) << "tile " << tile << " column " << column;
 		}
 	}

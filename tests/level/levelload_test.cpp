@@ -154,10 +154,10 @@ TEST_F(LevelLoadTest, TileSetNamedByExtensionOr999) {
 	std::unique_ptr<Level> loaded(load(0));
 	ASSERT_TRUE(loaded);
 	EXPECT_EQ(7, loaded->getTiles());
-	ASSERT_TRUE(loaded->getTileSet());
-	EXPECT_EQ(32, loaded->getTileSet()->w);
-	EXPECT_EQ(7 * 32, loaded->getTileSet()->h);
-	EXPECT_EQ(Uint32(TILE_KEY), loaded->getTileSet()->format->colorkey);
+	EXPECT_EQ(7, loaded->getTileLayer().getCount());
+	ASSERT_TRUE(loaded->getTileLayer().tilePixels(6));
+	EXPECT_EQ(0, memcmp(loaded->getTileLayer().tilePixels(0), world->tiles.pixels.data(), 7 * TILE_BYTES));
+	EXPECT_FALSE(loaded->getTileLayer().tilePixels(7));
 	// The level palette is the tile set's.
 	EXPECT_EQ(world->tiles.palette[9].g, loaded->getPalette()[9].g);
 
@@ -378,12 +378,16 @@ TEST_F(LevelLoadTest, MainCharacterSpritesAndAbsentOnes) {
 	world->sprites.sprites[2].present = false;
 	std::unique_ptr<Level> loaded(load(0));
 	ASSERT_TRUE(loaded);
-	SDL_Surface* surface = loaded->getSprite(1)->getSurface();
+	Sprite* sprite = loaded->getSprite(1);
+	SDL_Surface* surface = sprite->getSurface();
 	ASSERT_TRUE(surface);
-	EXPECT_EQ(4, surface->w);
-	EXPECT_EQ(99, ((unsigned char*)surface->pixels)[0]);
+	EXPECT_EQ(4, sprite->getWidth());
+	SDL_Rect area = sprite->getArea();
+	EXPECT_EQ(99, ((unsigned char*)surface->pixels)[area.y * surface->pitch + area.x]);
 	EXPECT_EQ(Uint32(SPRITE_KEY), surface->format->colorkey);
 	EXPECT_EQ(1, loaded->getSprite(2)->getWidth());
+	// The set's sprites share one surface.
+	EXPECT_EQ(surface, loaded->getSprite(2)->getSurface());
 }
 
 TEST_F(LevelLoadTest, PanelAndIcons) {
@@ -630,7 +634,7 @@ TEST_F(LevelLoadTest, ShortenedFilesFailWithoutCrashing) {
 TEST_F(LevelLoadTest, DemoPlayerLoadsIntoAnEmptyLevel) {
 	world->write(1);
 	std::unique_ptr<Level> empty(new Level(session.get()));
-	EXPECT_EQ(NULL, empty->getTileSet());
+	EXPECT_EQ(0, empty->getTileLayer().getCount());
 	EXPECT_EQ(session.get(), empty->getGame());
 	EXPECT_EQ(0, empty->load((char*)world->levelName(1).c_str(), 1, false));
 	EXPECT_EQ(1, empty->getDifficulty());

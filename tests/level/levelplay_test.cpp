@@ -7,7 +7,10 @@
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
 
+#include "harness/scoped.h"
+
 #include <SDL.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -223,7 +226,9 @@ TEST_F(LevelPlayTest, PauseMenuEntriesAndChoices) {
 	EXPECT_EQ(31, pixelAt(320 / 4 - 8, 200 / 2 - 46));
 	EXPECT_EQ(31, pixelAt(320 / 4 - 8 + 143, 200 / 2 - 46 + 91));
 
-	// Down to "save game", which does nothing.
+	// Down to "save game": the slot list it opens (tested with the save
+	// menu) saves into the first slot with the Enter still held, and the pause
+	// menu is back.
 	pushKey(SDLK_DOWN, true);
 	ASSERT_FALSE(frame(16));
 	pushKey(SDLK_DOWN, false);
@@ -246,6 +251,50 @@ TEST_F(LevelPlayTest, PauseMenuEntriesAndChoices) {
 	for (int i = 0; i < 20 && !frame(16, &result); i++) {
 	}
 	EXPECT_EQ(0, result);
+}
+
+// A network game's pause menu says that saving and loading are not for it,
+// and choosing them does nothing.
+TEST_F(LevelPlayTest, ANetworkGamesPauseMenuOffersNoSaving) {
+	class NetworkSession : public Game {
+		public:
+			explicit NetworkSession(const std::string& first) : Game((char*)first.c_str(), 0) { multiplayer = true; }
+	};
+	std::string name = world->write(0);
+	session.reset(new NetworkSession(name));
+	play.reset(new TestLevel(session.get()));
+	ASSERT_EQ(0, play->load((char*)name.c_str(), 0, false));
+	session->setCheckpoint(play->getStartX(), play->getStartY());
+	session->resetPlayer(local(), play.get(), LT_LEVEL, play->getPlayerAnims());
+	ScopedEnv data("XDG_DATA_HOME", (dir + "/data").c_str());
+	play->beginPlay();
+	ASSERT_FALSE(frame(16));
+	pushKey(SDLK_ESCAPE, true);
+	ASSERT_FALSE(frame(16));
+	pushKey(SDLK_ESCAPE, false);
+	ASSERT_TRUE(play->menu);
+	ASSERT_FALSE(frame(16));
+	const char* entries[] = {"continue game", "no net saving", "no net loading"};
+	for (int i = 0; i < 3; i++) {
+		std::string shown = entries[i];
+		for (char& c : shown)
+			if (c == ' ') c = 'E';
+		EXPECT_EQ(shown, readColourText(320 / 4, 200 / 2 - 38 + 16 * i, (int)shown.size())) << i;
+	}
+	for (int i = 1; i <= 2; i++) {
+		pushKey(SDLK_DOWN, true);
+		ASSERT_FALSE(frame(250));
+		pushKey(SDLK_DOWN, false);
+		ASSERT_FALSE(frame(16));
+		EXPECT_EQ(i, play->option);
+		pushKey(SDLK_RETURN, true);
+		ASSERT_FALSE(frame(250));
+		pushKey(SDLK_RETURN, false);
+		ASSERT_FALSE(frame(16));
+		EXPECT_TRUE(play->menu);
+	}
+	// Nothing was saved.
+	EXPECT_NE(access((dir + "/data").c_str(), F_OK), 0);
 }
 
 TEST_F(LevelPlayTest, PauseMessageShown) {

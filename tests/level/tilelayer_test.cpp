@@ -49,10 +49,29 @@ class TileLayerTest : public ScreenTest {
 			ScreenTest::TearDown();
 		}
 
+		// Both surfaces with the same picture: every pixel differs from its
+		// neighbours, so a pixel written back from the wrong place shows.
+		void fillBoth() {
+			for (SDL_Surface* surface : {canvas, expected}) {
+				for (int row = 0; row < surface->h; row++) {
+					unsigned char* line = (unsigned char*)surface->pixels + row * surface->pitch;
+					for (int column = 0; column < surface->w; column++) line[column] = (unsigned char)((column * 5 + row * 11) % 97);
+				}
+			}
+		}
+		int differences() {
+			int count = 0;
+			for (int row = 0; row < canvas->h; row++) {
+				const unsigned char* a = (const unsigned char*)canvas->pixels + row * canvas->pitch;
+				const unsigned char* b = (const unsigned char*)expected->pixels + row * expected->pitch;
+				for (int column = 0; column < canvas->w; column++) count += a[column] != b[column];
+			}
+			return count;
+		}
+
 		// Draws a tile both ways and compares every pixel of the canvas.
 		void compare(int tile, int x, int y, const SDL_Rect* area) {
-			SDL_FillRect(canvas, NULL, 9);
-			SDL_FillRect(expected, NULL, 9);
+			fillBoth();
 			if (area) SDL_SetClipRect(expected, area);
 			SDL_Rect from = {0, (Sint16)(tile * 32), 32, 32};
 			SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
@@ -61,13 +80,7 @@ class TileLayerTest : public ScreenTest {
 			ASSERT_TRUE(layer.begin(canvas, area));
 			layer.drawTile(tile, x, y);
 			layer.end();
-			int differences = 0;
-			for (int row = 0; row < canvas->h; row++) {
-				const unsigned char* a = (const unsigned char*)canvas->pixels + row * canvas->pitch;
-				const unsigned char* b = (const unsigned char*)expected->pixels + row * expected->pitch;
-				for (int column = 0; column < canvas->w; column++) differences += a[column] != b[column];
-			}
-			EXPECT_EQ(0, differences) << "tile " << tile << " at " << x << "," << y;
+			EXPECT_EQ(0, differences()) << "tile " << tile << " at " << x << "," << y;
 		}
 };
 
@@ -92,6 +105,64 @@ TEST_F(TileLayerTest, ClipsToItsArea) {
 	compare(1, 310, 230, &beyond);
 }
 
+// Every column a tile can start at, across both sides of the surface and
+// of areas narrower and wider than a tile, in both directions.
+TEST_F(TileLayerTest, EveryPositionAcrossTheSidesOfTheSurfaceAndOfAreas) {
+	SDL_Rect areas[] = {{0, 0, 320, 240}, {10, 20, 100, 50}, {100, 0, 7, 240}, {0, 0, 20, 240}, {301, 0, 19, 240},
+		{5, 5, 40, 40}};
+	for (const SDL_Rect& area : areas) {
+		for (int tile = 1; tile < 4; tile++) {
+			// From wholly left of the area to wholly right of it.
+			for (int x = area.x - 33; x <= area.x + area.w + 1; x += x > area.x + 2 && x < area.x + area.w - 40 ? 7 : 1) {
+				compare(tile, x, area.y + 3, &area);
+				if (HasFailure()) return;
+			}
+			compare(tile, area.x + 1, area.y - 17, &area);
+			compare(tile, area.x + area.w - 5, area.y + area.h - 9, &area);
+		}
+	}
+}
+
+// A tile on a square of colour is what the square and then the tile draw.
+TEST_F(TileLayerTest, ATileOnAColourIsTheSquareThenTheTile) {
+	const int positions[][2] = {{40, 50}, {-7, 10}, {300, 220}, {0, 0}, {288, 208}, {-40, 0}, {100, 230}};
+	for (int tile = 0; tile < 5; tile++) {
+		for (const auto& p : positions) {
+			fillBoth();
+			ASSERT_TRUE(layer.begin(canvas, NULL));
+			layer.drawTileOnColour(tile, p[0], p[1], 44);
+			layer.end();
+			SDL_Surface* drawn = canvas;
+			canvas = expected;
+			ASSERT_TRUE(layer.begin(expected, NULL));
+			layer.fillSquare(p[0], p[1], 44);
+			layer.drawTile(tile, p[0], p[1]);
+			layer.end();
+			canvas = drawn;
+			EXPECT_EQ(0, differences()) << "tile " << tile << " at " << p[0] << "," << p[1];
+		}
+	}
+}
+
+// A surface narrower than a tile.
+TEST_F(TileLayerTest, ASurfaceNarrowerThanATile) {
+	SDL_Surface* narrow = createSurface(NULL, 20, 40);
+	SDL_Surface* blitted = createSurface(NULL, 20, 40);
+	for (int x : {-25, -12, 0, 5, 19}) {
+		SDL_FillRect(narrow, NULL, 3);
+		SDL_FillRect(blitted, NULL, 3);
+		SDL_Rect from = {0, 64, 32, 32};
+		SDL_Rect to = {(Sint16)x, 4, 0, 0};
+		SDL_BlitSurface(tiles, &from, blitted, &to);
+		ASSERT_TRUE(layer.begin(narrow, NULL));
+		layer.drawTile(2, x, 4);
+		layer.end();
+		EXPECT_EQ(0, memcmp(narrow->pixels, blitted->pixels, narrow->pitch * 40)) << x;
+	}
+	SDL_FreeSurface(narrow);
+	SDL_FreeSurface(blitted);
+}
+
 TEST_F(TileLayerTest, TilesBeyondTheSetAndSquares) {
 	fillCanvas(9);
 	ASSERT_TRUE(layer.begin(canvas, NULL));
@@ -103,7 +174,8 @@ TEST_F(TileLayerTest, TilesBeyondTheSetAndSquares) {
 	EXPECT_EQ(20 * 10, countPixels(300, 230, 20, 10, 31));
 	// Without a tile set, nothing is drawn and nothing breaks.
 	TileLayer none;
-	EXPECT_FALSE(none.build(NULL, 4, KEY));
+	EXPECT_FALSE(none.build((SDL_Surface*)NULL, 4, KEY));
+	EXPECT_FALSE(none.build((const unsigned char*)NULL, 4, KEY));
 	ASSERT_TRUE(none.begin(canvas, NULL));
 	none.drawTile(0, 0, 0);
 	none.end();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -92,6 +93,44 @@ TEST(TileStream, CodesDecodeAsTheFormatSays) {
 	// The output never grows past its capacity.
 	const unsigned char longRun[] = {0xFF, 1};
 	EXPECT_EQ(16, decodeTileStream(longRun, 2, out, sizeof(out)));
+}
+
+// A long stream of every kind of code decodes to what each code says, with
+// nothing written past the capacity (runs and copies go in 16-byte pieces
+// where there is room).
+TEST(TileStream, LongStreamsDecodeCodeByCodeAndStayInsideTheirCapacity) {
+	std::vector<unsigned char> data, expected;
+	unsigned int seed = 7;
+	auto next = [&seed] {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 16) & 0x7FFF;
+	};
+	while (expected.size() < 50000) {
+		int kind = next() % 3, amount = next() % 128;
+		if (kind == 0) {
+			unsigned char value = (unsigned char)next();
+			data.push_back((unsigned char)(0x80 | amount));
+			data.push_back(value);
+			expected.insert(expected.end(), amount, value);
+		} else if (kind == 1 && amount) {
+			data.push_back((unsigned char)amount);
+			for (int i = 0; i < amount; i++) {
+				data.push_back((unsigned char)next());
+				expected.push_back(data.back());
+			}
+		} else if (expected.size() != 61439) {
+			data.insert(data.end(), {0, (unsigned char)next(), 0xEE, 0xEE});
+			expected.push_back(data[data.size() - 3]);
+		}
+	}
+	for (int capacity : {(int)expected.size() + 500, (int)expected.size(), (int)expected.size() - 70, 1000}) {
+		std::vector<unsigned char> out((size_t)capacity + 64, 0xA5);
+		int produced = decodeTileStream(data.data(), (int)data.size(), out.data(), capacity);
+		int wanted = capacity < (int)expected.size() ? capacity : (int)expected.size();
+		ASSERT_EQ(wanted, produced) << capacity;
+		EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + wanted, out.begin())) << capacity;
+		for (int i = capacity; i < capacity + 64; i++) ASSERT_EQ(0xA5, out[i]) << "written past " << capacity;
+	}
 }
 
 TEST(TileStream, ZeroCodeSkipsTwoMoreAtTheEndOfTiles60And120And180) {

@@ -95,8 +95,13 @@ TEST_F(GameMenuTest, EpisodeListShowsAvailabilityInColoursAndGreyPictures) {
 		EXPECT_EQ(entryInk(0), AVAILABLE);
 		EXPECT_EQ(pictureColour(), TEST_EPISODE_GREY);
 	}).key(SDLK_ESCAPE);
+	// Looking for the episodes that are not there is no failure to report.
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
 	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
+	std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 	EXPECT_TRUE(looked[0] && looked[1]);
+	EXPECT_EQ(said, "");
 }
 
 TEST_F(GameMenuTest, TheBonusStageIsForSinglePlayersAndShowsTheLastPicture) {
@@ -224,7 +229,7 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		for (int key : c.keys) script.key(key);
 		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN, SDLK_ESCAPE});
 		beginCapture();
-		EXPECT_EQ(menu->loadGame(), 0);
+		EXPECT_EQ(menu->chooseLevel(), 0);
 		std::string out = endCapture();
 		// Bonus maps are missing like any level here.
 		EXPECT_NE(out.find(std::string("Could not load the level: ") + c.firstLevel + "\n"), std::string::npos)
@@ -246,8 +251,28 @@ TEST_F(GameMenuTest, LevelChooserDrawsNumbersRightAlignedAndBonusAsAWord) {
 		EXPECT_EQ(countPixels(172, 2 * canvasH / 3, 40, 8, HIGHLIGHTED), 5 * 48);
 		EXPECT_EQ(pixelAt(0, 0), 15);
 	}).key(SDLK_ESCAPE);
-	EXPECT_EQ(menu->loadGame(), 0);
+	EXPECT_EQ(menu->chooseLevel(), 0);
 	EXPECT_EQ(looked, 2);
+}
+
+TEST_F(GameMenuTest, LoadGameListsTheSavesThenLeadsToTheLevelChooser) {
+	ScopedEnv data("XDG_DATA_HOME", (dir + "/data").c_str());
+	int looked = 0;
+	InputScript script;
+	script.frames(2).then([&] {
+		looked++;
+		// No saves: "choose a level" alone, selected.
+		EXPECT_EQ(countPixels(canvasW / 8, 28, 160, 8, HIGHLIGHTED), 12 * 48);
+	}).key(SDLK_RETURN).then([&] {
+		looked++;
+		// The level chooser, "choose world:" highlighted.
+		EXPECT_EQ(countPixels(32, canvasH / 3, 6, 8, HIGHLIGHTED), 48);
+	}).key(SDLK_ESCAPE).then([&] {
+		looked++;
+		EXPECT_EQ(countPixels(canvasW / 8, 28, 6, 8, HIGHLIGHTED), 48);
+	}).key(SDLK_ESCAPE);
+	EXPECT_EQ(menu->loadGame(), 0);
+	EXPECT_EQ(looked, 3);
 }
 
 TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
@@ -316,9 +341,10 @@ TEST_F(GameMenuTest, NewGameListLeadsToTheEpisodesAndBack) {
 		EXPECT_EQ(entryInk(0), SELECTED);
 	}).key(SDLK_ESCAPE).frames(2).then([&] {
 		looked++;
-		// The six game types, the first still selected.
-		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 48, 6, 8, HIGHLIGHTED), 48);
-		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 + 32, 6, 8, TEST_FONT_INK), 48);
+		// The five game types, joining and the high scores, the first still
+		// selected.
+		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 56, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 + 40, 6, 8, TEST_FONT_INK), 48);
 	}).key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->newGame(), 0);
 	EXPECT_EQ(looked, 2);

@@ -344,10 +344,17 @@ TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 			int rows = 0;
 			for (int y = 0; y < canvasH; y++) rows += countPixels(canvasW / 4, y, 6, 1, TEST_FONT_INK) ? 1 : 0;
 			rows += countPixels(canvasW / 4, 0, 6, canvasH, 116) ? 8 : 0;
-			EXPECT_EQ(rows / 8, largest + 1);
+			// ... and the aspect and acceleration switches after them.
+			EXPECT_EQ(rows / 8, largest + 3);
 		})
 		.keys({SDLK_DOWN, SDLK_RETURN});               // the 2x window
 	script.keys({SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN}); // again: full screen
+	// The last entry switches aspect correction off and stays in the list.
+	script.keys({SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN})
+		.then([&] { EXPECT_FALSE(video.getAspect()); })
+		.keys({SDLK_RETURN})
+		.then([&] { EXPECT_TRUE(video.getAspect()); })
+		.key(SDLK_ESCAPE);
 	script.key(SDLK_ESCAPE);
 	SetupMenu menu;
 	EXPECT_EQ(menu.setup(), 0);
@@ -355,6 +362,7 @@ TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 	EXPECT_EQ(video.getScale(), 2);
 	video.setFullscreen(false);
 	EXPECT_EQ(video.getDisplay()->w, 640);
+	EXPECT_EQ(video.getDisplay()->h, 480);
 	video.setScale(1);
 }
 

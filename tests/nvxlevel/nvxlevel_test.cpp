@@ -2,6 +2,8 @@
 // counters, water, the collision queries, warps, messages and the result of
 // a death.
 
+#include "io/gfx/video.h"
+#include "level/tilelayer.h"
 #include "nvxlevelfixture.h"
 
 #include "util.h"
@@ -65,7 +67,8 @@ TEST_F(NvxLevelTest, LayersOf30TilesStayPutWiderOnesAndTheMainLayerScroll) {
 	level->viewX = ITOF(40);
 	level->viewY = 0;
 	fillCanvas(0);
-	level->getLayer(6)->draw(NULL, NULL, level->viewX, 0, false); // no tile set: nothing
+	TileLayer none;
+	level->getLayer(6)->draw(none, none, level->viewX, 0, false); // no tile set: nothing
 	EXPECT_EQ(0, pixelAt(33, 2));
 	// Drawn by the level with the camera at 40 pixels.
 	NVXLevelPlayer* player = avatar();
@@ -77,6 +80,49 @@ TEST_F(NvxLevelTest, LayersOf30TilesStayPutWiderOnesAndTheMainLayerScroll) {
 	EXPECT_NE(10 + NT_DECOR, pixelAt(30, 34));       // 31 wide: moved left by 40
 	EXPECT_EQ(10 + NT_DECOR, pixelAt(20, 34));
 	EXPECT_EQ(10 + NT_LEFT_HALF, pixelAt(20, 66));   // the main layer (20 wide) too
+}
+
+// A layer draws the pixels that colour-keyed blits of its tiles draw, its
+// own mirrored cells mirrored and its repeats not, wherever the camera is.
+TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
+	unsigned char* decor = &world->tiles.images[(size_t)NT_DECOR * NVX_TILE_BYTES];
+	for (int y = 0; y < 32; y++)
+		for (int x = 0; x < 32; x++) decor[y * 32 + x] = x < y / 2 || (x + y) % 7 == 0 ? 0 : (unsigned char)(100 + x);
+	world->fillLayer(5, 41, 3, 3, NT_EMPTY); // repeats both ways
+	for (int x = 0; x < 41; x += 2) world->tile(5, x, x % 3, NT_DECOR | (x % 4 ? 0x400 : 0));
+	ASSERT_TRUE(load());
+	NVXLayer* layer = level->getLayer(5);
+	ASSERT_TRUE(layer->getFlipped(2, 2));
+	// The tiles as surfaces, plain and mirrored.
+	std::vector<unsigned char> mirrored(NVX_TILE_BYTES);
+	for (int y = 0; y < 32; y++)
+		for (int x = 0; x < 32; x++) mirrored[y * 32 + x] = decor[y * 32 + 31 - x];
+	SDL_Surface* plain = createSurface(decor, 32, 32);
+	SDL_Surface* flipped = createSurface(mirrored.data(), 32, 32);
+	SDL_SetColorKey(plain, SDL_SRCCOLORKEY, 0);
+	SDL_SetColorKey(flipped, SDL_SRCCOLORKEY, 0);
+	SDL_Surface* expected = createSurface(NULL, canvas->w, canvas->h);
+	const int views[][2] = {{0, 0}, {45, 13}, {-70, -5}, {1300, 100}, {31, 95}};
+	for (const auto& view : views) {
+		fillCanvas(9);
+		SDL_FillRect(expected, NULL, 9);
+		layer->draw(level->tileSet, level->flippedTileSet, ITOF(view[0]), ITOF(view[1]), true);
+		for (int cy = view[1] / 32 - 2; cy <= (view[1] + 240) / 32 + 1; cy++)
+			for (int cx = view[0] / 32 - 2; cx <= (view[0] + 320) / 32 + 1; cx++) {
+				if (layer->getTile(cx, cy) != NT_DECOR) continue;
+				SDL_Rect to = {(Sint16)(32 * cx - view[0]), (Sint16)(32 * cy - view[1]), 0, 0};
+				SDL_BlitSurface(layer->getFlipped(cx, cy) ? flipped : plain, NULL, expected, &to);
+			}
+		// The layer covers the canvas's picture.
+		int differences = 0;
+		for (int y = 0; y < canvasH; y++)
+			for (int x = 0; x < canvasW; x++)
+				differences += pixelAt(x, y) != ((unsigned char*)expected->pixels)[y * expected->pitch + x];
+		EXPECT_EQ(0, differences) << "view " << view[0] << ", " << view[1];
+	}
+	SDL_FreeSurface(plain);
+	SDL_FreeSurface(flipped);
+	SDL_FreeSurface(expected);
 }
 
 TEST_F(NvxLevelTest, TheViewStaysOnTheMainLayer) {

@@ -38,6 +38,8 @@ class TestNVXLevel : public NVXLevel {
 		using NVXLevel::waterLevelSpeed;
 		using NVXLevel::events;
 		using NVXLevel::updateView;
+		using NVXLevel::tileSet;
+		using NVXLevel::flippedTileSet;
 };
 
 // A game whose mode the test chooses.

@@ -160,6 +160,48 @@ TEST_F(FrameFeedTest, AFaultyLineEndsTheReplayWithItsMessage) {
 	gameEnds();
 }
 
+// Fed controls (a scripted network player): the clock is the real one, and
+// each recorded line's controls are held from its time in the recording on.
+TEST_F(FrameFeedTest, FedControlsFollowTheRecordingsTimeOnTheLiveClock) {
+	std::string path = dir + "/controls.txt";
+	std::string text = "quillbox-replay 1\nlevel ANY.LEV\ndifficulty 3\ncanvas 64 64\n"
+		"200 0008\n300 0010\n100 0004\n16 zz\n";
+	writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+	RecordingReader reader;
+	RecordingHeader header;
+	ASSERT_TRUE(reader.open(path.c_str(), header));
+	feedControlsFrom(&reader);
+	ASSERT_TRUE(gameStarts("LEVEL0.000", 1));
+	unsigned int start = getTicks();
+	struct Case {
+		unsigned int at; // ms since the game's start
+		bool right, jump, left;
+	} cases[] = {
+		{100, false, false, false}, {200, true, false, false}, {499, true, false, false}, {500, false, true, false},
+		// Frames far apart skip what lay between them.
+		{650, false, false, true}, {900, false, false, false}, {2000, false, false, false},
+	};
+	testing::internal::CaptureStderr();
+	for (const Case& c : cases) {
+		advanceTicks(start + c.at - getTicks());
+		// The keyboard does not reach the scripted player.
+		pushKey(SDLK_LEFT, c.at == 100);
+		EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0) << c.at;
+		EXPECT_EQ(globalTicks, getTicks()) << c.at;
+		EXPECT_EQ(controls.getState(CTRL_RIGHT), c.right) << c.at;
+		EXPECT_EQ(controls.getState(CTRL_JUMP), c.jump) << c.at;
+		EXPECT_EQ(controls.getState(CTRL_LEFT), c.left) << c.at;
+	}
+	std::string err = testing::internal::GetCapturedStderr();
+	// The damaged last line stops the controls, not the game, and is told.
+	EXPECT_EQ(getFrameCount(), 7);
+	ASSERT_NE(getReplayError(), nullptr);
+	EXPECT_EQ(std::string(getReplayError()).find(path + ":8: "), 0u) << getReplayError();
+	EXPECT_NE(err.find("Controls stopped"), std::string::npos) << err;
+	gameEnds();
+	drainEvents();
+}
+
 TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 	setFrameCap(FRAME_CAP_MS);
 	loop(NORMAL_LOOP, NULL);
@@ -178,6 +220,42 @@ TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 	unsigned int before = getTicks();
 	loop(NORMAL_LOOP, NULL);
 	EXPECT_EQ(getTicks(), before) << "uncapped";
+}
+
+// At a display's rate the frames keep to its schedule in whole milliseconds:
+// 60 a second, each 16 or 17 ms after the last; a frame a little late is made
+// up by the next, a stall starts the schedule again.
+TEST_F(FrameFeedTest, LiveFramesKeepToTheDisplaysRate) {
+	setFrameRate(60);
+	EXPECT_EQ(getFramePeriod(), 16666u);
+	loop(NORMAL_LOOP, NULL);
+	unsigned int start = getTicks();
+	for (int frame = 1; frame <= 60; frame++) {
+		unsigned int before = getTicks();
+		loop(NORMAL_LOOP, NULL);
+		unsigned int waited = getTicks() - before;
+		EXPECT_TRUE(waited == 16 || waited == 17) << "frame " << frame << ": " << waited;
+	}
+	EXPECT_EQ(getTicks() - start, 1000u);
+
+	// 5 ms late: the next frame comes 5 ms sooner.
+	unsigned int due = getTicks();
+	advanceTicks(16 + 5);
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_EQ(getTicks(), due + 21);
+	unsigned int before = getTicks();
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_LE(getTicks() - before, 13u);
+	EXPECT_GE(getTicks() - before, 11u);
+	// 12 ms late (more than half a frame): a whole frame from now.
+	advanceTicks(16 + 12);
+	loop(NORMAL_LOOP, NULL);
+	before = getTicks();
+	loop(NORMAL_LOOP, NULL);
+	EXPECT_GE(getTicks() - before, 16u);
+	EXPECT_LE(getTicks() - before, 17u);
+	setFrameRate(0);
+	EXPECT_EQ(getFramePeriod(), 0u);
 }
 
 TEST_F(FrameFeedTest, FramesCountOnlyDuringAGameAndAClosedWindowIsNoFrame) {

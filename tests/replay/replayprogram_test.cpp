@@ -15,7 +15,9 @@
 #include "harness/toolrun.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -185,6 +187,38 @@ TEST_F(ReplayProgram, OutputsThatCannotBeWrittenFailTheRunAndLeaveNothing) {
 	}
 	EXPECT_EQ(filesIn(disk.path()), std::vector<std::string>({"filler"}));
 	ASSERT_EQ(chdir(dir.c_str()), 0);
+}
+
+// A run that reaches the end of the meadow in a data folder without the lake:
+// the game ends there as after an episode's last level, and the log names the
+// missing level, not the first one.
+TEST_F(ReplayProgram, AMissingNextLevelIsNamed) {
+	std::string data = dir + "/data";
+	ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+	DIR* demo = opendir(demoDir().c_str());
+	ASSERT_TRUE(demo);
+	while (dirent* entry = readdir(demo)) {
+		std::string name = entry->d_name;
+		if (name[0] == '.' || name == "level1.000") continue;
+		writeBytes(data + "/" + name, readBytes(demoDir() + "/" + name));
+	}
+	closedir(demo);
+	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 0\ncanvas 320 200\n";
+	for (int frame = 0; frame < 41; frame++) text += frame == 20 ? "16 0100\n" : "16 0000\n";
+	for (int frame = 0; frame < 2400; frame++) text += frame % 40 < 20 ? "16 0018\n" : "16 0008\n";
+	writeBytes(dir + "/run.txt", std::vector<unsigned char>(text.begin(), text.end()));
+	std::vector<std::string> args = {"quillbox", data, "--timedemo=run.txt"};
+	std::vector<char*> argv;
+	for (std::string& arg : args) argv.push_back(&arg[0]);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	int status = runMain((int)argv.size(), argv.data());
+	std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+	EXPECT_EQ(status, 0);
+	EXPECT_NE(said.find("The next level cannot be opened; the episode ends here: LEVEL1.000"), std::string::npos)
+		<< said;
+	EXPECT_EQ(said.find("LEVEL0.000"), std::string::npos) << said;
+	EXPECT_EQ(said.find("Could not open file"), std::string::npos) << said;
 }
 
 // The meadow as the last level of an episode, its exit two cells from the

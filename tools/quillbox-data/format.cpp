@@ -37,8 +37,16 @@ Input::Input(const std::string& newPath) : path(newPath) {
 	}
 }
 
+static StoredBlocks* inputBlocks = NULL;
+
+void recordInputBlocks(StoredBlocks* blocks) {
+	inputBlocks = blocks;
+}
+
 ByteReader Input::open() const {
-	return ByteReader(bytes(), path);
+	ByteReader reader(bytes(), path);
+	reader.recordBlocks(inputBlocks);
+	return reader;
 }
 
 std::vector<unsigned char> Input::bytes() const {

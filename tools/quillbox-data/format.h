@@ -85,6 +85,11 @@ class Input {
 		std::vector<unsigned char> bytes() const;
 };
 
+// While set, every reader of the input (Input::open) notes the run-length
+// blocks and zlib streams it decodes there, with their encoded bytes.
+class StoredBlocks;
+void recordInputBlocks(StoredBlocks* blocks);
+
 // Typed access to one JSON object of a manifest. Every error names the
 // manifest and the item ("info.json: sounds[2].clip: ...").
 class Fields {

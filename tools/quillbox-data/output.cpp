@@ -72,6 +72,12 @@ std::vector<unsigned char> readFileBytes(const std::string& path) {
 	return bytes;
 }
 
+bool fileExists(const std::string& path) {
+	const char* pending = batch ? batch->pendingFile(path) : NULL;
+	struct stat info;
+	return stat(pending ? pending : path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
 	errno = 0;
 	bool written = batch ? batch->add(path, bytes.data(), bytes.size())

@@ -43,6 +43,9 @@ std::string numberedName(const char* stem, int number, int digits, const char* e
 // temporary file beside its path that replaces the old file once complete;
 // while an OutputBatch exists, only when the batch is committed.
 std::vector<unsigned char> readFileBytes(const std::string& path);
+// Whether readFileBytes finds a regular file there (one this command wrote
+// included).
+bool fileExists(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 void writeText(const std::string& path, const std::string& text);
 void writeJson(const std::string& path, const json::Value& value);

@@ -8,6 +8,7 @@
 
 #include "bonus/bonusmapfile.h"
 #include "io/bytewriter.h"
+#include "io/storedblocks.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -216,6 +217,8 @@ void bonusFromTiled(const TiledMap& map, BonusMapFile& bonus) {
 	bool startGiven = properties.has("start column");
 	long startColumn = properties.integer("start column", 0, 0xFFFF, BONUS_GRID_SIZE / 2);
 	long startRow = properties.integer("start row", 0, 0xFFFF, BONUS_GRID_SIZE / 2);
+	// The kept encoding is the build's business, not the map's.
+	properties.string(STORED_BLOCKS_KEY, 4096, "");
 	properties.refuseUnknown();
 
 	bool seenTiles = false, seenEvents = false, seenObjects = false, startSet = false;

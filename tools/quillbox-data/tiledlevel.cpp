@@ -8,6 +8,7 @@
 #include "tiled.h"
 #include "tiledparts.h"
 
+#include "io/storedblocks.h"
 #include "level/level.h"
 #include "level/levelfile.h"
 #include "level/spritesetfile.h"
@@ -416,6 +417,8 @@ void levelFromTiled(const TiledMap& map, const std::string& outName, LevelFile& 
 	bool startGiven = properties.has("start column");
 	long startColumn = properties.integer("start column", 0, 65535, 1);
 	long startRowMinusOne = properties.integer("start row minus one", 0, 65535, 0);
+	// The kept encoding is the build's business, not the map's.
+	properties.string(STORED_BLOCKS_KEY, 4096, "");
 	properties.refuseUnknown();
 
 	// Masks from the tiles tileset.

@@ -7,6 +7,7 @@
 #include "tiledparts.h"
 
 #include "io/bytewriter.h"
+#include "io/storedblocks.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxtilesetfile.h"
@@ -261,6 +262,8 @@ void nxlFromTiled(const TiledMap& map, NvxLevelFile& level, bool& large) {
 	}
 	if (!level.setNextLevel(properties.string("next level", 4096, ""))) properties.error("next level", "at most 63 bytes");
 	if (!level.setMusicFile(properties.string("music", 4096, ""))) properties.error("music", "at most 63 bytes");
+	// The kept encoding is the build's business, not the map's.
+	properties.string(STORED_BLOCKS_KEY, 4096, "");
 	properties.refuseUnknown();
 
 	// The tile layers first: the main layer's size places the events.

@@ -2,6 +2,7 @@
 
 #include "demo/demo.h"
 #include "demo/icon.h"
+#include "encoding.h"
 #include "format.h"
 #include "output.h"
 #include "png.h"
@@ -56,8 +57,20 @@ static const char* EXPORT_LAYOUT =
 	"\"format\" member names the format, and pictures and sounds are named by\n"
 	"file names relative to OUTDIR. `quillbox-data build OUTDIR/info.json FILE`\n"
 	"gives the file back (the same bytes, or where a format has several\n"
-	"encodings of the same content, a file that loads to the same content).\n"
-	"Texts are byte strings: each character U+0000..U+00FF is one byte.\n"
+	"encodings of the same content that encoding.bin does not cover, a file\n"
+	"that loads to the same content). Texts are byte strings: each character\n"
+	"U+0000..U+00FF is one byte.\n"
+	"\n"
+	"encoding.bin: written when the file's run-length blocks or zlib streams\n"
+	"are encoded otherwise than this tool encodes them (a file written by\n"
+	"another program): their encoded bytes as stored. info.json names it in\n"
+	"its \"encoding\" member, a Tiled map in its map property \"encoding\" (of\n"
+	"type file). Build writes every block whose content is unchanged with\n"
+	"those bytes (after checking that they decode to exactly that content) and\n"
+	"encodes only changed blocks; without encoding.bin it encodes every block\n"
+	"itself, giving a file that loads to the same content. The bytes and\n"
+	"blocks the game does not read are kept in info.json and the map either\n"
+	"way. `quillbox-data info FILE` tells how a file's encoding differs.\n"
 	"\n"
 	"Common names: tiles.png (tile set), map.png (level tile layer),\n"
 	"sprite-NNN.png, char-NNN.png (font character by image index), planet.png,\n"
@@ -80,6 +93,13 @@ class SearchScope {
 		}
 	private:
 		Path* saved;
+};
+
+// The input's readers note its blocks while this exists.
+class RecordScope {
+	public:
+		explicit RecordScope(StoredBlocks* blocks) { recordInputBlocks(blocks); }
+		~RecordScope() { recordInputBlocks(NULL); }
 };
 
 static void requireFile(const std::string& path) {
@@ -182,7 +202,14 @@ static int runCommand(std::vector<std::string> args) {
 			Input input(subject);
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			SearchScope scope(input);
+			StoredBlocks seen;
+			RecordScope record(&seen);
 			handler->info(input, std::cout);
+			std::string differences = seen.describeDifferences();
+			if (!differences.empty()) {
+				std::cout << "Encoding (another encoder's; export keeps it, so build gives these bytes back):\n";
+				std::cout << differences;
+			}
 			return 0;
 		}
 		if (command == "export" && args.size() == 3) {
@@ -191,7 +218,12 @@ static int runCommand(std::vector<std::string> args) {
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			makeDirectories(args[2]);
 			SearchScope scope(input);
-			handler->exportFile(input, args[2]);
+			StoredBlocks seen;
+			{
+				RecordScope record(&seen);
+				handler->exportFile(input, args[2]);
+			}
+			keepEncoding(args[2], seen);
 			return 0;
 		}
 		if (command == "build" && args.size() == 3 && isTiledMapName(subject)) {
@@ -205,6 +237,7 @@ static int runCommand(std::vector<std::string> args) {
 				}
 			}
 			const FormatHandler* handler = chooseFormat(format, args[2]);
+			ReuseScope reuse(tiledEncodingFile(map, subject));
 			handler->buildTiled(map, args[2]);
 			return 0;
 		}
@@ -213,6 +246,7 @@ static int runCommand(std::vector<std::string> args) {
 			std::string format = forced.empty() ? manifest.format() : forced;
 			if (format.empty()) fail("%s: no \"format\" member (or use --format)", subject.c_str());
 			const FormatHandler* handler = chooseFormat(format, "");
+			ReuseScope reuse(manifest.root().find(STORED_BLOCKS_KEY) ? manifest.fields().path(STORED_BLOCKS_KEY) : "");
 			handler->build(manifest, args[2]);
 			return 0;
 		}

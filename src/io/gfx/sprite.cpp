@@ -2,18 +2,97 @@
 
 #include "io/gfx/video.h"
 
-Sprite::Sprite() : pixels(NULL), xOffset(0), yOffset(0) {}
+#include <string.h>
+
+#include <vector>
+
+Sprite::Sprite() : pixels(NULL), shared(false), xOffset(0), yOffset(0) {
+	area.x = area.y = 0;
+	area.w = area.h = 0;
+}
 
 Sprite::~Sprite() {
-	if (pixels) SDL_FreeSurface(pixels);
+	if (pixels && !shared) SDL_FreeSurface(pixels);
 }
 
 void Sprite::setPixels(const unsigned char* data, int width, int height, unsigned char key) {
-	if (pixels) SDL_FreeSurface(pixels);
+	if (pixels && !shared) SDL_FreeSurface(pixels);
 	pixels = NULL;
+	shared = false;
+	area.x = area.y = 0;
+	area.w = area.h = 0;
 	if (width <= 0 || height <= 0) return;
 	pixels = createSurface(data, width, height);
-	if (pixels) SDL_SetColorKey(pixels, SDL_SRCCOLORKEY, key);
+	if (!pixels) return;
+	SDL_SetColorKey(pixels, SDL_SRCCOLORKEY, key);
+	area.w = (Uint16)width;
+	area.h = (Uint16)height;
+}
+
+void Sprite::useSheet(SDL_Surface* sheet, const SDL_Rect& where) {
+	if (pixels && !shared) SDL_FreeSurface(pixels);
+	pixels = sheet;
+	shared = true;
+	area = where;
+}
+
+// Sheets are this wide, or as wide as their widest sprite.
+#define SHEET_WIDTH 1024
+// Rectangles on a surface reach no further than this.
+#define SHEET_MAX_HEIGHT 32767
+
+SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned char* const* images, const int* widths,
+	const int* heights, unsigned char key) {
+	if (count <= 0) return NULL;
+	// Shelves, left to right, each as tall as its tallest sprite.
+	int sheetWidth = SHEET_WIDTH;
+	for (int i = 0; i < count; i++)
+		if (images[i] && widths[i] > sheetWidth && widths[i] <= 4096) sheetWidth = widths[i];
+	std::vector<SDL_Rect> places((size_t)count);
+	std::vector<bool> placed((size_t)count, false);
+	int x = 0, y = 0, shelf = 0;
+	for (int i = 0; i < count; i++) {
+		int w = images[i] ? widths[i] : 1, h = images[i] ? heights[i] : 1;
+		if (w <= 0 || h <= 0 || w > sheetWidth || h > SHEET_MAX_HEIGHT) continue;
+		if (x + w > sheetWidth) {
+			y += shelf;
+			x = shelf = 0;
+		}
+		if (y + h > SHEET_MAX_HEIGHT) continue;
+		places[i].x = (Sint16)x;
+		places[i].y = (Sint16)y;
+		places[i].w = (Uint16)w;
+		places[i].h = (Uint16)h;
+		placed[i] = true;
+		x += w;
+		if (h > shelf) shelf = h;
+	}
+	int sheetHeight = y + shelf;
+	SDL_Surface* sheet = sheetHeight > 0 ? createSurface(NULL, sheetWidth, sheetHeight) : NULL;
+	if (sheet) {
+		SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, key);
+		if (SDL_MUSTLOCK(sheet)) SDL_LockSurface(sheet);
+		// What lies between the sprites is never drawn.
+		unsigned char* to = (unsigned char*)sheet->pixels;
+		for (int i = 0; i < count; i++) {
+			if (!placed[i]) continue;
+			if (!images[i]) {
+				to[(size_t)places[i].y * sheet->pitch + places[i].x] = key;
+				continue;
+			}
+			for (int row = 0; row < places[i].h; row++) {
+				memcpy(to + (size_t)(places[i].y + row) * sheet->pitch + places[i].x, images[i] + (size_t)row * widths[i],
+					places[i].w);
+			}
+		}
+		if (SDL_MUSTLOCK(sheet)) SDL_UnlockSurface(sheet);
+	}
+	for (int i = 0; i < count; i++) {
+		if (sheet && placed[i]) sprites[i]->useSheet(sheet, places[i]);
+		else if (images[i]) sprites[i]->setPixels(images[i], widths[i], heights[i], key);
+		else sprites[i]->clearPixels();
+	}
+	return sheet;
 }
 
 void Sprite::clearPixels() {
@@ -22,11 +101,11 @@ void Sprite::clearPixels() {
 }
 
 int Sprite::getWidth() {
-	return pixels ? pixels->w : 0;
+	return pixels ? area.w : 0;
 }
 
 int Sprite::getHeight() {
-	return pixels ? pixels->h : 0;
+	return pixels ? area.h : 0;
 }
 
 void Sprite::draw(int x, int y, bool includeOffsets) {
@@ -34,14 +113,15 @@ void Sprite::draw(int x, int y, bool includeOffsets) {
 	SDL_Rect dst;
 	dst.x = includeOffsets ? x + xOffset : x;
 	dst.y = includeOffsets ? y + yOffset : y;
-	SDL_BlitSurface(pixels, NULL, canvas, &dst);
+	SDL_Rect from = area;
+	SDL_BlitSurface(pixels, shared ? &from : NULL, canvas, &dst);
 }
 
 void Sprite::drawScaled(int x, int y, fixed scale) {
 	if (!pixels || !canvas || scale <= 0) return;
 
-	int w = pixels->w;
-	int h = pixels->h;
+	int w = area.w;
+	int h = area.h;
 	int fullWidth = (w * scale) >> 10;
 	int halfWidth = (w * scale) >> 11;
 	int fullHeight = (h * scale) >> 10;
@@ -83,7 +163,8 @@ void Sprite::drawScaled(int x, int y, fixed scale) {
 	int rowFrom = startY * 1024 / scale, rowRest = startY * 1024 % scale;
 	int columnFrom = startX * 1024 / scale, columnRest = startX * 1024 % scale;
 	for (int srcY = startY; srcY < endY; srcY++, dstY++) {
-		const unsigned char* srcRow = (const unsigned char*)pixels->pixels + rowFrom * pixels->pitch;
+		const unsigned char* srcRow =
+			(const unsigned char*)pixels->pixels + (area.y + rowFrom) * pixels->pitch + area.x;
 		unsigned char* dstRow = (unsigned char*)canvas->pixels + dstY * canvas->pitch;
 		int dstX = dstStartX;
 		int column = columnFrom, rest = columnRest;

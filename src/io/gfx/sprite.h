@@ -7,10 +7,15 @@
 
 // One 8-bit image with a transparent index and a drawing offset. Colour
 // changes go through the surface's logical palette, so a blit to the canvas
-// maps the sprite's indices through it.
+// maps the sprite's indices through it. The image is a surface of its own or
+// an area of a sheet that a whole sprite set shares; sprites of a sheet
+// share its palette too, so a drawer that changes one's colours restores
+// them after drawing.
 class Sprite {
 	private:
 		SDL_Surface* pixels;
+		SDL_Rect area;   // of pixels
+		bool shared;     // pixels is a sheet that is not this sprite's
 
 		Sprite(const Sprite&);
 		Sprite& operator=(const Sprite&);
@@ -28,8 +33,13 @@ class Sprite {
 		void setPixels(const unsigned char* data, int width, int height, unsigned char key);
 		// A 1 x 1 transparent image: a sprite that draws nothing.
 		void clearPixels();
-		// NULL until setPixels or clearPixels.
+		// The image is `where` on a sheet the caller owns (and frees after
+		// the sprite).
+		void useSheet(SDL_Surface* sheet, const SDL_Rect& where);
+		// NULL until setPixels, clearPixels or useSheet; the image is getArea()
+		// of it.
 		SDL_Surface* getSurface() { return pixels; }
+		SDL_Rect getArea() const { return area; }
 		int getWidth();
 		int getHeight();
 
@@ -44,5 +54,13 @@ class Sprite {
 		void flashPalette(int index);
 		void restorePalette();
 };
+
+// One surface holding the images of `count` sprites (rows of widths[i]
+// bytes, heights[i] of them, from images[i]; a NULL image is a 1 x 1
+// transparent one); each sprite then shows its area of it. A sprite that does not fit gets a surface of
+// its own. Returns the sheet (the caller frees it after the sprites), NULL
+// when none was made.
+SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned char* const* images, const int* widths,
+	const int* heights, unsigned char key);
 
 #endif

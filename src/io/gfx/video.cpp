@@ -2,6 +2,8 @@
 
 #include "io/gfx/paletteeffects.h"
 
+#include <dlfcn.h>
+#include <stdlib.h>
 #include <string.h>
 
 // The compatibility library behind the SDL 1.2 API redraws the whole screen
@@ -14,23 +16,25 @@ static bool detectPaletteUploadPresents() {
 	return version && version->major == 1 && version->minor == 2 && version->patch >= 50;
 }
 
-int fittingScale(int desktopW, int desktopH) {
-	int scale = desktopW / SW;
-	int tall = (desktopH - VIDEO_DESKTOP_MARGIN) / SH;
+int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH) {
+	if (pictureW < 1 || pictureH < 1) return 1;
+	int scale = desktopW / pictureW;
+	int tall = (desktopH - VIDEO_DESKTOP_MARGIN) / pictureH;
 	if (tall < scale) scale = tall;
 	if (scale > VIDEO_MAX_SCALE) scale = VIDEO_MAX_SCALE;
 	return scale < 1 ? 1 : scale;
 }
 
-SDL_Rect fullscreenArea(int displayW, int displayH) {
+SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH) {
 	SDL_Rect rect;
-	// Widths and heights in the canvas's 4:3, whichever side limits.
-	if ((long)displayW * SH > (long)displayH * SW) {
+	if (pictureW < 1 || pictureH < 1) pictureW = pictureH = 1;
+	// The picture's shape, whichever side limits.
+	if ((long)displayW * pictureH > (long)displayH * pictureW) {
 		rect.h = displayH;
-		rect.w = (int)((long)displayH * SW / SH);
+		rect.w = (int)((long)displayH * pictureW / pictureH);
 	} else {
 		rect.w = displayW;
-		rect.h = (int)((long)displayW * SH / SW);
+		rect.h = (int)((long)displayW * pictureH / pictureW);
 	}
 	rect.x = (displayW - rect.w) / 2;
 	rect.y = (displayH - rect.h) / 2;
@@ -39,10 +43,10 @@ SDL_Rect fullscreenArea(int displayW, int displayH) {
 
 Video::Video()
 	: screen(NULL), drawing(NULL), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
-	  desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
+	  aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
 	area.x = area.y = 0;
-	area.w = SW;
-	area.h = SH;
+	area.w = 320;
+	area.h = 240;
 	for (int i = 0; i < 256; i++) {
 		logicalPalette[i].r = logicalPalette[i].g = logicalPalette[i].b = i;
 		logicalPalette[i].unused = 0;
@@ -55,7 +59,7 @@ void Video::setPhysicalPalette(const SDL_Color* palette, int first, int amount) 
 	if (first < 0 || amount <= 0 || first + amount > 256) return;
 	memcpy(shownColours + first, palette, amount * sizeof(SDL_Color));
 	// The result differs between SDL versions, so it is not looked at.
-	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, shownColours + first, first, amount);
+	if (screen && presenting) SDL_SetPalette(screen, SDL_PHYSPAL, shownColours + first, first, amount);
 }
 
 Video::~Video() {
@@ -72,7 +76,24 @@ int Video::maxScale() {
 			desktopH = info->current_h;
 		}
 	}
-	return desktopW ? fittingScale(desktopW, desktopH) : 1;
+	return desktopW ? fittingScale(desktopW, desktopH, windowWidth(), windowHeight()) : 1;
+}
+
+int Video::pictureWidth() const {
+	return screenW < 1 ? 1 : screenW > SW ? SW : screenW;
+}
+
+int Video::pictureHeight() const {
+	return screenH < 1 ? 1 : screenH > SH ? SH : screenH;
+}
+
+int Video::windowWidth() const {
+	return pictureWidth();
+}
+
+int Video::windowHeight() const {
+	int height = pictureHeight();
+	return aspect && height == VIDEO_ASPECT_LINES ? height * 6 / 5 : height;
 }
 
 int Video::windowScale() {
@@ -82,7 +103,8 @@ int Video::windowScale() {
 bool Video::setMode() {
 	int largest = maxScale();
 	int factor = scale ? scale : largest;
-	int width = SW * factor, height = SH * factor;
+	int unscaledW = windowWidth(), unscaledH = windowHeight();
+	int width = unscaledW * factor, height = unscaledH * factor;
 	Uint32 flags = SDL_HWPALETTE;
 	if (fullscreen) {
 		flags |= SDL_FULLSCREEN;
@@ -97,14 +119,14 @@ bool Video::setMode() {
 	paletteUploadPresents = detectPaletteUploadPresents();
 
 	if (fullscreen) {
-		area = fullscreenArea(screen->w, screen->h);
+		area = fullscreenArea(screen->w, screen->h, unscaledW, unscaledH);
 	} else {
 		// A window manager may give another size; the largest whole factor
 		// that fits what was given, centred.
-		int fit = screen->w / SW < screen->h / SH ? screen->w / SW : screen->h / SH;
+		int fit = screen->w / unscaledW < screen->h / unscaledH ? screen->w / unscaledW : screen->h / unscaledH;
 		if (fit < 1) fit = 1;
-		area.w = SW * fit;
-		area.h = SH * fit;
+		area.w = unscaledW * fit;
+		area.h = unscaledH * fit;
 		area.x = (screen->w - area.w) / 2;
 		area.y = (screen->h - area.h) / 2;
 	}
@@ -116,13 +138,16 @@ bool Video::setMode() {
 	delete[] rowMap;
 	columnMap = new int[area.w ? area.w : 1];
 	rowMap = new int[area.h ? area.h : 1];
-	for (int x = 0; x < area.w; x++) columnMap[x] = (int)((long)x * SW / area.w);
-	for (int y = 0; y < area.h; y++) rowMap[y] = (int)((long)y * SH / area.h);
+	// Nearest neighbour, sampled at the middle of each display pixel: whole
+	// factors repeat every pixel alike, 5 rows to 6 repeat every fifth row.
+	int pictureW = pictureWidth(), pictureH = pictureHeight();
+	for (int x = 0; x < area.w; x++) columnMap[x] = (int)((2L * x + 1) * pictureW / (2L * area.w));
+	for (int y = 0; y < area.h; y++) rowMap[y] = (int)((2L * y + 1) * pictureH / (2L * area.h));
 
 	// The borders stay black (index 0 shows black in every palette the game has).
 	SDL_FillRect(screen, NULL, 0);
 	SDL_SetPalette(screen, SDL_LOGPAL, logicalPalette, 0, 256);
-	if (screen) SDL_SetPalette(screen, SDL_PHYSPAL, shownColours, 0, 256);
+	SDL_SetPalette(screen, SDL_PHYSPAL, shownColours, 0, 256);
 	return true;
 }
 
@@ -149,6 +174,93 @@ bool Video::setFullscreen(bool full) {
 	return false;
 }
 
+bool Video::setAspect(bool corrected) {
+	if (corrected == aspect) return true;
+	aspect = corrected;
+	if (!screen || setMode()) return true;
+	aspect = !corrected;
+	setMode();
+	return false;
+}
+
+bool Video::setAccelerated(bool hardware) {
+	if (hardware == accelerated) return true;
+	accelerated = hardware;
+	if (!screen) return true;
+	// The hints count when the video subsystem starts: start it again. The
+	// canvas and every other surface are the program's own and stay.
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	applyDrawingHints();
+	screen = NULL;
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && setMode()) {
+		SDL_WM_SetCaption("Quillbox", NULL);
+		SDL_ShowCursor(SDL_DISABLE);
+		return true;
+	}
+	accelerated = !hardware;
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	applyDrawingHints();
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) setMode();
+	return false;
+}
+
+// Without hardware, SDL's own choice draws through OpenGL in software: a
+// conversion, a texture upload and a rasteriser pass for every frame, 20 to
+// 100 times what the game spends on it. Its software renderer writing
+// straight into the window shows the same pixels for a fraction of that.
+void Video::applyDrawingHints() const {
+	static const char* names[] = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "SDL12COMPAT_SYNC_TO_VBLANK"};
+	static const char* software[] = {"software", "0", "0"};
+	// Hints that were not the user's are what this program set before.
+	static bool usersOwn[3] = {false, false, false};
+	static bool looked = false;
+	if (!looked) {
+		for (int i = 0; i < 3; i++) usersOwn[i] = getenv(names[i]) != NULL;
+		looked = true;
+	}
+	for (int i = 0; i < 3; i++) {
+		if (usersOwn[i]) continue;
+		if (!accelerated) setenv(names[i], software[i], 1);
+		// Hardware presents in step with the display's refresh.
+		else if (i == 2) setenv(names[i], "1", 1);
+		else unsetenv(names[i]);
+	}
+}
+
+// SDL 1.2 cannot tell the refresh rate. The compatibility library that
+// provides the 1.2 API on current systems runs on SDL 2, which can: ask it
+// when it is there.
+int Video::refreshRate() const {
+	if (!screen) return 0;
+	typedef void* (*GetWindow)(void);
+	typedef int (*GetDisplayIndex)(void*);
+	struct DisplayMode {
+		Uint32 format;
+		int w, h;
+		int refreshRate;
+		void* driverData;
+	};
+	typedef int (*GetDisplayMode)(int, DisplayMode*);
+	GetWindow getWindow = (GetWindow)dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
+	if (!getWindow) return 0;
+	void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+	if (!sdl2) return 0;
+	GetDisplayIndex displayIndex = (GetDisplayIndex)dlsym(sdl2, "SDL_GetWindowDisplayIndex");
+	GetDisplayMode currentMode = (GetDisplayMode)dlsym(sdl2, "SDL_GetCurrentDisplayMode");
+	int rate = 0;
+	void* window = getWindow();
+	if (window && displayIndex && currentMode) {
+		int index = displayIndex(window);
+		DisplayMode mode;
+		memset(&mode, 0, sizeof(mode));
+		if (index >= 0 && currentMode(index, &mode) == 0 && mode.refreshRate > 0 && mode.refreshRate < 1000) {
+			rate = mode.refreshRate;
+		}
+	}
+	dlclose(sdl2);
+	return rate;
+}
+
 bool Video::setScale(int factor) {
 	if (factor < 0 || factor > VIDEO_MAX_SCALE) return false;
 	int old = scale;
@@ -160,7 +272,7 @@ bool Video::setScale(int factor) {
 }
 
 void Video::present() {
-	if (!screen || !drawing) return;
+	if (!screen || !drawing || !presenting) return;
 	if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
 	if (SDL_MUSTLOCK(drawing)) SDL_LockSurface(drawing);
 	const unsigned char* source = (const unsigned char*)drawing->pixels;
@@ -175,7 +287,7 @@ void Video::present() {
 			memcpy(row, previousRow, area.w);
 		} else {
 			const unsigned char* from = source + sourceRow * drawing->pitch;
-			if (area.w == SW) memcpy(row, from, SW);
+			if (area.w == pictureWidth()) memcpy(row, from, area.w);
 			else for (int x = 0; x < area.w; x++) row[x] = from[columnMap[x]];
 		}
 		previous = sourceRow;
@@ -197,8 +309,10 @@ void Video::setPalette(const SDL_Color* palette) {
 		// Blank the screen first so the old picture never shows in the new colours.
 		Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
 		if (drawing) SDL_FillRect(drawing, NULL, black);
-		SDL_FillRect(screen, NULL, black);
-		SDL_Flip(screen);
+		if (presenting) {
+			SDL_FillRect(screen, NULL, black);
+			SDL_Flip(screen);
+		}
 	}
 	memmove(currentPalette, palette, sizeof(currentPalette));
 	setPhysicalPalette(currentPalette, 0, 256);
@@ -247,10 +361,10 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view)
 		// screen, that redraw is the frame; an unchanged palette is not sent.
 		if (memcmp(shownPalette, shownColours, sizeof(shownPalette))) {
 			setPhysicalPalette(shownPalette, 0, 256);
-			if (paletteUploadPresents) return;
+			if (paletteUploadPresents && presenting) return;
 		}
 	}
-	SDL_Flip(screen);
+	if (presenting) SDL_Flip(screen);
 }
 
 void Video::release() {

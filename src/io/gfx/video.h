@@ -6,10 +6,12 @@
 class PaletteEffect;
 struct FrameView;
 
-// The game draws on a 320 x 240 canvas; the configured size only sets the
-// logical part of it that layouts use. The display shows the canvas scaled
-// with sharp pixels: by a whole factor in a window, as large as the aspect
-// allows in full screen (with black borders).
+// The game draws on a 320 x 240 canvas; the configured size sets the part of
+// it that layouts use and that the display shows (the picture). The display
+// shows the picture scaled with sharp pixels: by a whole factor in a window,
+// as large as its shape allows in full screen (with black borders). With
+// aspect correction a 200-line picture is shown 4:3, as the monitors it was
+// drawn for showed it: its pixels 6/5 as tall as wide, by repeating rows.
 #define SW 320
 #define SH 240
 #define VIDEO_MAX_SCALE 16
@@ -17,12 +19,15 @@ struct FrameView;
 // largest window that fits.
 #define VIDEO_DESKTOP_MARGIN 48
 
-// The largest whole factor whose window fits a desktop of that size (at
-// least 1).
-int fittingScale(int desktopW, int desktopH);
-// Where a full-screen display of that size shows the canvas: as large as
-// fits with the canvas's aspect, centred.
-SDL_Rect fullscreenArea(int displayW, int displayH);
+// The lines of a picture that aspect correction shows 4:3.
+#define VIDEO_ASPECT_LINES 200
+
+// The largest whole factor whose window of pictureW x pictureH at scale 1
+// fits a desktop of that size (at least 1).
+int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH);
+// Where a full-screen display of that size shows a picture of that shape:
+// as large as fits, centred.
+SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH);
 
 // Owns the display: the 8-bit screen surface that everything draws on, the
 // palette shown on it, and the per-frame presentation.
@@ -38,6 +43,9 @@ class Video {
 
 		bool fullscreen;
 		int scale;               // in a window; 0: the largest that fits
+		bool aspect;             // aspect correction of 200-line pictures
+		bool accelerated;        // drawn through the graphics hardware
+		bool presenting;         // false: frames are drawn but never shown
 		int desktopW, desktopH;  // 0 until known
 		SDL_Rect area;           // where the canvas shows on the display
 		int* columnMap;          // canvas column of every display column of area
@@ -77,6 +85,28 @@ class Video {
 		bool toggleFullscreen() { return setFullscreen(!fullscreen); }
 		bool setScale(int factor); // 0: the largest that fits
 		int getScale() const { return scale; }
+		bool setAspect(bool corrected);
+		bool getAspect() const { return aspect; }
+		// How the display is drawn: through the graphics hardware (where it
+		// has a GPU, cheaper at large sizes) or by the processor into the
+		// window (cheapest without one, the default). Set before the video
+		// subsystem starts; while it runs, the display is made again.
+		bool setAccelerated(bool hardware);
+		bool isAccelerated() const { return accelerated; }
+		// Sets SDL's hints for the chosen way; a hint the user set wins.
+		void applyDrawingHints() const;
+		// Without a display to show them (a headless host), frames are drawn
+		// but not presented: no scaling, palette uploads or flips.
+		void setPresenting(bool present) { presenting = present; }
+		bool isPresenting() const { return presenting; }
+		// The display's refresh rate in Hz, 0 when it cannot be told.
+		int refreshRate() const;
+		// The part of the canvas the display shows.
+		int pictureWidth() const;
+		int pictureHeight() const;
+		// The size of the window at scale 1: the picture, 4:3 when corrected.
+		int windowWidth() const;
+		int windowHeight() const;
 		// The factor a window has now (scale, or the largest that fits).
 		int windowScale();
 		// The largest factor that fits the desktop.

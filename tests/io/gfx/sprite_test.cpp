@@ -135,6 +135,63 @@ TEST_F(SpriteTest, DrawScaledClipsAtTheCanvasEdges) {
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 7), 320 * 240);
 }
 
+// Sprites of a sheet draw what sprites with surfaces of their own draw: at
+// every edge of the canvas, scaled, and with their colours changed and
+// restored; a sprite wider than a sheet gets a surface of its own.
+TEST_F(SpriteTest, SpritesOfASheetDrawAsSpritesOfTheirOwn) {
+	const int count = 6;
+	const int widths[count] = {4, 17, 1, 40, 5000, 8};
+	const int heights[count] = {3, 9, 1, 33, 2, 5};
+	std::vector<std::vector<unsigned char>> images(count);
+	const unsigned char* imagePointers[count];
+	for (int i = 0; i < count; i++) {
+		images[i].resize((size_t)widths[i] * heights[i]);
+		for (size_t p = 0; p < images[i].size(); p++) images[i][p] = p % 5 == 2 ? 254 : (unsigned char)(10 + i * 20 + p % 17);
+		imagePointers[i] = i == 2 ? NULL : images[i].data();
+	}
+	Sprite own[count], sheet[count];
+	Sprite* sheetSprites[count];
+	for (int i = 0; i < count; i++) {
+		if (imagePointers[i]) own[i].setPixels(imagePointers[i], widths[i], heights[i], 254);
+		else own[i].clearPixels();
+		sheetSprites[i] = &sheet[i];
+	}
+	SDL_Surface* made = makeSpriteSheet(sheetSprites, count, imagePointers, widths, heights, 254);
+	ASSERT_TRUE(made);
+	EXPECT_EQ(made, sheet[0].getSurface());
+	EXPECT_EQ(made, sheet[3].getSurface());
+	EXPECT_NE(made, sheet[4].getSurface()) << "wider than a sheet";
+	std::vector<unsigned char> expected(canvas->pitch * canvas->h);
+	SDL_Color red[256];
+	for (int i = 0; i < 256; i++) red[i].r = red[i].g = red[i].b = (Uint8)(255 - i);
+	const int places[][2] = {{10, 10}, {-3, -2}, {310, 230}, {-4990, 100}, {160, 120}};
+	for (int i = 0; i < count; i++) {
+		EXPECT_EQ(own[i].getWidth(), sheet[i].getWidth());
+		EXPECT_EQ(own[i].getHeight(), sheet[i].getHeight());
+		for (int way = 0; way < 3; way++) {
+			for (const auto& at : places) {
+				Sprite* both[2] = {&own[i], &sheet[i]};
+				for (int which = 0; which < 2; which++) {
+					fillCanvas(7);
+					Sprite* sprite = both[which];
+					if (way == 0) sprite->draw(at[0], at[1], false);
+					if (way == 1) sprite->drawScaled(at[0], at[1], 1024 * 3 / 2);
+					if (way == 2) {
+						sprite->setPalette(red, 20, 60);
+						sprite->draw(at[0], at[1], false);
+						sprite->restorePalette();
+					}
+					if (which == 0) memcpy(expected.data(), canvas->pixels, expected.size());
+				}
+				EXPECT_EQ(0, memcmp(expected.data(), canvas->pixels, expected.size()))
+					<< "sprite " << i << " way " << way << " at " << at[0] << "," << at[1];
+			}
+		}
+	}
+	for (int i = 0; i < count; i++) sheet[i].clearPixels();
+	SDL_FreeSurface(made);
+}
+
 using AnimTest = ScreenTest;
 
 TEST_F(AnimTest, FramesWrapOrStopAtTheLast) {

@@ -171,26 +171,33 @@ TEST_F(VideoTest, SurfacesCarryTheIdentityPalette) {
 	SDL_FreeSurface(blank);
 }
 
-TEST(Scaling, WholeFactorsInAWindowAndTheAspectInFullScreen) {
+TEST(Scaling, WholeFactorsInAWindowAndThePicturesShapeInFullScreen) {
 	struct {
-		int w, h, scale;
+		int w, h, pictureW, pictureH, scale;
 	} windows[] = {
-		{1920, 1080, 4}, {1366, 768, 3}, {1280, 720, 2}, {1024, 768, 3}, {640, 480, 1}, {320, 240, 1},
-		{100, 100, 1}, {7680, 4320, 16},
+		{1920, 1080, 320, 240, 4}, {1366, 768, 320, 240, 3}, {1280, 720, 320, 240, 2}, {1024, 768, 320, 240, 3},
+		{640, 480, 320, 240, 1}, {320, 240, 320, 240, 1}, {100, 100, 320, 240, 1}, {7680, 4320, 320, 240, 16},
+		// Square pixels: a 320 x 200 picture fits more often.
+		{1920, 1080, 320, 200, 5}, {1366, 768, 320, 200, 3}, {1280, 720, 320, 200, 3}, {0, 0, 0, 0, 1},
 	};
-	for (const auto& c : windows) EXPECT_EQ(fittingScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+	for (const auto& c : windows) {
+		EXPECT_EQ(fittingScale(c.w, c.h, c.pictureW, c.pictureH), c.scale) << c.w << " x " << c.h << " " << c.pictureH;
+	}
 
 	struct {
-		int w, h;
+		int w, h, pictureH;
 		SDL_Rect area;
 	} screens[] = {
-		{1920, 1080, {240, 0, 1440, 1080}}, // wide: bars left and right
-		{1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
-		{640, 480, {0, 0, 640, 480}},
-		{1366, 768, {171, 0, 1024, 768}},
+		{1920, 1080, 240, {240, 0, 1440, 1080}}, // wide: bars left and right
+		{1280, 1024, 240, {0, 32, 1280, 960}},   // tall: bars above and below
+		{640, 480, 240, {0, 0, 640, 480}},
+		{1366, 768, 240, {171, 0, 1024, 768}},
+		{1920, 1080, 200, {96, 0, 1728, 1080}},  // 16:10 in 16:9
+		{1280, 1024, 200, {0, 112, 1280, 800}},
+		{1920, 1200, 200, {0, 0, 1920, 1200}},
 	};
 	for (const auto& c : screens) {
-		SDL_Rect area = fullscreenArea(c.w, c.h);
+		SDL_Rect area = fullscreenArea(c.w, c.h, 320, c.pictureH);
 		EXPECT_EQ(area.x, c.area.x) << c.w << " x " << c.h;
 		EXPECT_EQ(area.y, c.area.y) << c.w << " x " << c.h;
 		EXPECT_EQ(area.w, c.area.w) << c.w << " x " << c.h;
@@ -198,50 +205,163 @@ TEST(Scaling, WholeFactorsInAWindowAndTheAspectInFullScreen) {
 	}
 }
 
-// The display shows every canvas pixel as a sharp block of the window's
-// factor, and a full screen keeps the canvas's shape.
-TEST_F(VideoTest, TheDisplayShowsTheCanvasScaledWithSharpPixels) {
-	ASSERT_TRUE(video.setScale(3));
-	SDL_Surface* display = video.getDisplay();
-	ASSERT_NE(display, nullptr);
-	EXPECT_EQ(display->w, 960);
-	EXPECT_EQ(display->h, 720);
-	EXPECT_EQ(canvas->w, 320);
-	fillCanvas(0);
-	drawRect(10, 20, 1, 1, 7);
-	drawRect(319, 239, 1, 1, 9);
-	video.flip(16, NULL, NULL);
-	const unsigned char* pixels = (const unsigned char*)display->pixels;
-	int sevens = 0, nines = 0;
-	for (int y = 0; y < display->h; y++) {
-		for (int x = 0; x < display->w; x++) {
-			int index = pixels[y * display->pitch + x];
-			if (index == 7) {
-				sevens++;
-				EXPECT_TRUE(x >= 30 && x < 33 && y >= 60 && y < 63) << x << ", " << y;
+// A canvas whose every pixel tells its place: index (x + 3 * y) % 251 + 1,
+// and the rows below the 200-line picture all 0.
+void fillNumberedCanvas() {
+	unsigned char* pixels = (unsigned char*)canvas->pixels;
+	for (int y = 0; y < canvas->h; y++) {
+		for (int x = 0; x < canvas->w; x++) pixels[y * canvas->pitch + x] = y < 200 ? (x + 3 * y) % 251 + 1 : 0;
+	}
+}
+
+// The canvas row that a display row of the picture shows (-1: none fits),
+// found from the row's first and second pixels.
+int canvasRowOf(const unsigned char* row, int scale) {
+	for (int y = 0; y < 200; y++) {
+		if (row[0] == (3 * y) % 251 + 1 && row[scale] == (1 + 3 * y) % 251 + 1) return y;
+	}
+	return -1;
+}
+
+// The window is the picture times the scale (4:3 with aspect correction);
+// every canvas pixel shows as a sharp block: `scale` columns wide and, with
+// aspect correction, rows repeated 5 to 6, nearest neighbour, in order.
+TEST_F(VideoTest, TheDisplayShowsThePictureScaledWithSharpPixels) {
+	for (bool aspect : {true, false}) {
+		for (int scale = 1; scale <= 4; scale++) {
+			SCOPED_TRACE(testing::Message() << "scale " << scale << (aspect ? " with" : " without") << " aspect");
+			ASSERT_TRUE(video.setAspect(aspect));
+			ASSERT_TRUE(video.setScale(scale));
+			SDL_Surface* display = video.getDisplay();
+			ASSERT_NE(display, nullptr);
+			int height = aspect ? 240 * scale : 200 * scale;
+			ASSERT_EQ(display->w, 320 * scale);
+			ASSERT_EQ(display->h, height);
+			fillNumberedCanvas();
+			video.flip(16, NULL, NULL);
+			const unsigned char* pixels = (const unsigned char*)display->pixels;
+			int previous = -1, repeats = 0, longest = 0, shortest = height;
+			for (int y = 0; y < height; y++) {
+				const unsigned char* row = pixels + y * display->pitch;
+				int source = canvasRowOf(row, scale);
+				ASSERT_GE(source, 0) << "display row " << y << " shows no canvas row";
+				const unsigned char* canvasRow = (const unsigned char*)canvas->pixels + source * canvas->pitch;
+				for (int x = 0; x < display->w; x++) {
+					ASSERT_EQ(row[x], canvasRow[x / scale]) << x << ", " << y;
+				}
+				if (source == previous) {
+					repeats++;
+					continue;
+				}
+				// Each canvas row once, top to bottom, none left out.
+				ASSERT_EQ(source, previous + 1) << "display row " << y;
+				if (previous >= 0) {
+					if (repeats > longest) longest = repeats;
+					if (repeats < shortest) shortest = repeats;
+				}
+				previous = source;
+				repeats = 1;
 			}
-			if (index == 9) nines++;
+			EXPECT_EQ(previous, 199);
+			if (aspect) {
+				// 6/5 of the scale in rows: the two whole numbers around it.
+				EXPECT_EQ(shortest, scale * 6 / 5);
+				EXPECT_EQ(longest, (scale * 6 + 4) / 5);
+			} else {
+				EXPECT_EQ(shortest, scale);
+				EXPECT_EQ(longest, scale);
+			}
 		}
 	}
-	EXPECT_EQ(sevens, 9);
-	EXPECT_EQ(nines, 9);
-	EXPECT_EQ(pixels[719 * display->pitch + 959], 9);
+	// At scale 1 the pattern is one row repeated in every five.
+	ASSERT_TRUE(video.setAspect(true));
+	ASSERT_TRUE(video.setScale(1));
+	fillNumberedCanvas();
+	video.flip(16, NULL, NULL);
+	SDL_Surface* display = video.getDisplay();
+	for (int block = 0; block < 40; block++) {
+		int rows[6];
+		for (int i = 0; i < 6; i++) {
+			rows[i] = canvasRowOf((const unsigned char*)display->pixels + (block * 6 + i) * display->pitch, 1);
+		}
+		EXPECT_EQ(rows[0], block * 5);
+		EXPECT_EQ(rows[5], block * 5 + 4);
+	}
 
-	// Full screen: the desktop's size, the canvas in the middle.
+	// Full screen: the desktop's size, the picture 4:3 in the middle.
 	ASSERT_TRUE(video.setFullscreen(true));
 	display = video.getDisplay();
 	SDL_Rect area = video.getArea();
 	EXPECT_EQ(area.w * 3, area.h * 4);
 	EXPECT_TRUE(area.w == display->w || area.h == display->h);
+	EXPECT_EQ(area.x, (display->w - area.w) / 2);
+	EXPECT_EQ(area.y, (display->h - area.h) / 2);
+	fillNumberedCanvas();
 	video.flip(16, NULL, NULL);
-	pixels = (const unsigned char*)display->pixels;
-	EXPECT_EQ(pixels[(area.y + area.h - 1) * display->pitch + area.x + area.w - 1], 9);
+	const unsigned char* pixels = (const unsigned char*)display->pixels;
+	EXPECT_EQ(pixels[(area.y + area.h - 1) * display->pitch + area.x + area.w - 1], (319 + 3 * 199) % 251 + 1);
+	EXPECT_EQ(pixels[area.y * display->pitch + area.x], 1);
+	// Without correction the picture keeps its 16:10.
+	ASSERT_TRUE(video.setAspect(false));
+	area = video.getArea();
+	EXPECT_EQ(area.w * 10, area.h * 16);
 	// The canvas and what is drawn on it are untouched by the mode.
 	EXPECT_EQ(canvas->w, 320);
-	EXPECT_EQ(pixelAt(10, 20), 7);
+	EXPECT_EQ(canvas->h, 240);
 	ASSERT_TRUE(video.setFullscreen(false));
+	ASSERT_TRUE(video.setAspect(true));
 	ASSERT_TRUE(video.setScale(1));
 	EXPECT_EQ(video.getDisplay()->w, 320);
+	EXPECT_EQ(video.getDisplay()->h, 240);
+}
+
+// Without a display to show them, frames are drawn but never presented:
+// the display surface is left alone while the colours a frame has (which
+// snapshots read) still follow the effects.
+TEST_F(VideoTest, WithoutPresentingNothingReachesTheDisplay) {
+	SDL_Color installed[256];
+	fillPalette(installed, 5);
+	video.setPalette(installed);
+	SDL_Surface* display = video.getDisplay();
+	SDL_FillRect(display, NULL, 0);
+	video.setPresenting(false);
+	fillCanvas(6);
+	RecordingEffect effect;
+	video.flip(16, &effect, NULL);
+	EXPECT_EQ(1, effect.calls);
+	EXPECT_EQ(255, video.getShownPalette()[1].r);
+	const unsigned char* pixels = (const unsigned char*)display->pixels;
+	int shown = 0;
+	for (int y = 0; y < display->h; y++)
+		for (int x = 0; x < display->w; x++) shown += pixels[y * display->pitch + x] != 0;
+	EXPECT_EQ(0, shown);
+	video.setPresenting(true);
+	video.flip(16, NULL, NULL);
+	EXPECT_EQ(6, pixels[0]);
+}
+
+// A 240-line canvas already has the monitor's shape: shown with square
+// pixels, aspect correction or not.
+class TallCanvasTest : public ScreenTest {
+	protected:
+		int canvasHeight() override { return 240; }
+};
+
+TEST_F(TallCanvasTest, IsShownWithSquarePixels) {
+	for (bool aspect : {true, false}) {
+		ASSERT_TRUE(video.setAspect(aspect));
+		ASSERT_TRUE(video.setScale(2));
+		EXPECT_EQ(video.getDisplay()->w, 640);
+		EXPECT_EQ(video.getDisplay()->h, 480);
+		fillCanvas(0);
+		drawRect(319, 239, 1, 1, 9);
+		video.flip(16, NULL, NULL);
+		SDL_Surface* display = video.getDisplay();
+		EXPECT_EQ(((const unsigned char*)display->pixels)[479 * display->pitch + 639], 9);
+		EXPECT_EQ(((const unsigned char*)display->pixels)[477 * display->pitch + 637], 0);
+	}
+	video.setAspect(true);
+	video.setScale(1);
 }
 
 using LoopTest = ScreenTest;
@@ -295,6 +415,9 @@ TEST_F(LoopTest, F12SavesTheScreenAsAnIndexedPictureAndTellsWhere) {
 		EXPECT_EQ(png[1], 'P');
 		EXPECT_EQ(png[24], 8); // bit depth
 		EXPECT_EQ(png[25], 3); // indexed colour
+		// The canvas itself, not the corrected picture.
+		EXPECT_EQ(png[18] * 256 + png[19], 320);
+		EXPECT_EQ(png[22] * 256 + png[23], 200);
 	}
 }
 

@@ -97,7 +97,7 @@ TEST(ToolFormatsOnDemoData, DamagedFilesFailCleanly) {
 		std::string dir = copyOfSet();
 		for (size_t i = 0; i < damaged.size(); i++) {
 			SCOPED_TRACE(name + " variant " + std::to_string(i));
-			writeFileBytes(dir + "/" + name, damaged[i]);
+			writeBytes(dir + "/" + name, damaged[i]);
 			std::string error;
 			int status = tool({"info", dir + "/" + name}, &error);
 			EXPECT_TRUE(status == 0 || status == EXIT_BAD_DATA) << status;
@@ -111,7 +111,7 @@ TEST(ToolFormatsOnDemoData, DamagedFilesFailCleanly) {
 			}
 		}
 		// An empty file is never a good one.
-		writeFileBytes(dir + "/" + name, {});
+		writeBytes(dir + "/" + name, {});
 		EXPECT_EQ(tool({"info", dir + "/" + name}), EXIT_BAD_DATA) << name;
 	}
 }

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +72,24 @@ TEST_F(ToolRun, ConfigBuildsInfoExportsAndRebuildsTheSameBytes) {
 	ToolOutcome rebuilt = runArgs({"build", dir + "/out/sub/info.json", dir + "/again.cfg"});
 	ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
 	EXPECT_EQ(readBytes(dir + "/again.cfg"), bytes);
+}
+
+// A built file replaces what is at its path: a link there is replaced, the
+// file it points at is left alone; a failed write leaves the old file.
+TEST_F(ToolRun, BuildReplacesTheFileAndNeverWritesThroughALink) {
+	writeText(dir + "/elsewhere.cfg", "not a configuration");
+	ASSERT_EQ(symlink((dir + "/elsewhere.cfg").c_str(), (dir + "/linked.cfg").c_str()), 0);
+	ToolOutcome build = runArgs({"build", dir + "/config.json", dir + "/linked.cfg"});
+	ASSERT_EQ(build.status, 0) << build.err;
+	EXPECT_EQ(readBytes(dir + "/elsewhere.cfg").size(), strlen("not a configuration"));
+	struct stat info;
+	ASSERT_EQ(lstat((dir + "/linked.cfg").c_str(), &info), 0);
+	EXPECT_TRUE(S_ISREG(info.st_mode));
+	EXPECT_EQ(readBytes(dir + "/linked.cfg").size(), (size_t)CONFIG_SIZE);
+
+	ToolOutcome failed = runArgs({"build", dir + "/config.json", dir + "/no/such/dir/quillbox.cfg"});
+	EXPECT_EQ(failed.status, 1);
+	EXPECT_NE(failed.err.find("cannot be written"), std::string::npos) << failed.err;
 }
 
 TEST_F(ToolRun, BadInputExitsNonZeroWithAMessage) {

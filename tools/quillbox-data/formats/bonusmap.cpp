@@ -13,6 +13,7 @@
 #include "io/bytewriter.h"
 #include "io/bytereader.h"
 #include "io/file.h"
+#include "io/storedblocks.h"
 #include "util.h"
 
 #include <string.h>
@@ -127,11 +128,14 @@ class BonusMapHandler : public FormatHandler {
 			std::string path = joinPath(dir, lowerCase(name));
 			std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
 			bool oldRead = false;
+			// A tile set written again keeps the encoding of what it had.
+			StoredBlocks oldBlocks;
 			for (const std::string& candidate : {joinPath(dir, name), path}) {
 				struct stat info;
 				if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
 					path = candidate;
 					ByteReader reader(readFileBytes(candidate), candidate);
+					reader.recordBlocks(&oldBlocks);
 					oldRead = readBonusTileSet(reader, *tiles);
 					break;
 				}
@@ -147,6 +151,7 @@ class BonusMapHandler : public FormatHandler {
 				if (!same) {
 					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
 					memcpy(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES);
+					ReusedBlocksScope keep(&oldBlocks);
 					if (!writeBonusTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
 				}
 			}

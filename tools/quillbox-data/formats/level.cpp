@@ -12,6 +12,7 @@
 
 #include "io/bytewriter.h"
 #include "io/file.h"
+#include "io/storedblocks.h"
 #include "level/levelfile.h"
 #include "level/spritesetfile.h"
 #include "util.h"
@@ -272,11 +273,14 @@ class LevelHandler : public FormatHandler {
 			std::string tileSetPath = joinPath(dir, lowerCase(tileSetName));
 			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
 			bool oldRead = false;
+			// A tile set written again keeps the encoding of what it had.
+			StoredBlocks oldBlocks;
 			for (const std::string& candidate : {joinPath(dir, tileSetName), tileSetPath}) {
 				struct stat info;
 				if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
 					tileSetPath = candidate;
 					ByteReader reader(readFileBytes(candidate), candidate);
+					reader.recordBlocks(&oldBlocks);
 					oldRead = readTileSet(reader, *tiles);
 					break;
 				}
@@ -295,6 +299,7 @@ class LevelHandler : public FormatHandler {
 					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
 					tiles->pixels = pixels;
 					std::string error;
+					ReusedBlocksScope keep(&oldBlocks);
 					if (!writeTileSet(*tiles, tilesOut, error)) fail("%s: %s", tileSetPath.c_str(), error.c_str());
 				}
 				gameTiles = tileset.tileCount;

@@ -12,6 +12,7 @@
 
 #include "io/bytewriter.h"
 #include "io/file.h"
+#include "io/storedblocks.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxtilesetfile.h"
@@ -158,8 +159,11 @@ class NxlHandler : public FormatHandler {
 			std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
 			std::string reason;
 			bool found = false;
+			// A tile set written again keeps the encoding of what it had.
+			StoredBlocks oldBlocks;
 			try {
 				ByteReader reader(readFileBytes(path), path);
+				reader.recordBlocks(&oldBlocks);
 				found = readNvxTileSet(reader, *tiles, reason);
 			} catch (const ToolError&) {
 			}
@@ -186,6 +190,7 @@ class NxlHandler : public FormatHandler {
 					tiles->masks.resize((size_t)tileset.tileCount * NVX_MASK_BYTES, 0);
 					tiles->flippedMasks.resize((size_t)tileset.tileCount * NVX_MASK_BYTES, 0);
 					std::string error;
+					ReusedBlocksScope keep(&oldBlocks);
 					if (!writeNvxTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
 					found = true;
 				}

@@ -1,0 +1,177 @@
+#include "menu/savemenu.h"
+
+#include "clock.h"
+#include "game/saveslots.h"
+#include "globals.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
+#include "io/sound.h"
+#include "loop.h"
+#include "util.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <algorithm>
+
+#define LINE_SIZE 96
+
+void describeSlot(int slot, char* first, char* second, int size) {
+	char label[8];
+	if (slot == SAVE_AUTO_SLOT) copyString(label, "auto", sizeof(label));
+	else snprintf(label, sizeof(label), "%d", slot);
+	second[0] = 0;
+	SlotState state = slotState(slot);
+	if (state == SLOT_EMPTY) {
+		snprintf(first, size, "%s empty", label);
+		return;
+	}
+	if (state == SLOT_DAMAGED) {
+		snprintf(first, size, "%s damaged", label);
+		return;
+	}
+	const SavedGame& save = slotSave(slot);
+	// During a replay the table knows only that the slot was saved.
+	if (!save.levelFile[0]) {
+		snprintf(first, size, "%s saved game", label);
+		return;
+	}
+	snprintf(first, size, "%s %s%s%s", label, save.title, save.planet[0] ? " " : "", save.planet);
+	char when[32] = "";
+	time_t at = (time_t)save.savedAt;
+	struct tm local;
+	if (localtime_r(&at, &local)) strftime(when, sizeof(when), "%Y-%m-%d %H:%M", &local);
+	snprintf(second, size, "%s %d lives %d %s", difficultyName(save.difficulty), save.lives, (int)save.score, when);
+}
+
+// One list screen: the heading and the rows, the chosen one lit. Rows are
+// slots 0-9, or -1 for the extra entry.
+static void drawList(const char* heading, const int* rows, int count, int chosen, int first, const char* extra) {
+	video.clearScreen(0);
+	fontmn2->showString(heading, canvasW >> 3, 8);
+	int visible = (canvasH - SAVE_LIST_TOP) / SAVE_ROW_HEIGHT;
+	for (int i = first; i < count && i < first + visible; i++) {
+		int y = SAVE_LIST_TOP + (i - first) * SAVE_ROW_HEIGHT;
+		char line[LINE_SIZE], detail[LINE_SIZE];
+		if (rows[i] < 0) {
+			copyString(line, extra ? extra : "", sizeof(line));
+			detail[0] = 0;
+		} else {
+			describeSlot(rows[i], line, detail, sizeof(line));
+		}
+		if (i == chosen) highlightMenuFont();
+		fontmn2->showString(line, canvasW >> 3, y);
+		if (i == chosen) fontmn2->restorePalette();
+		if (detail[0] && fontmn1) fontmn1->showString(detail, (canvasW >> 3) + 16, y + SAVE_DETAIL_OFFSET);
+	}
+}
+
+// Moves the selection with up and down, keeping it on screen.
+static void moveSelection(int count, int& chosen, int& first) {
+	if (controls.release(CTRL_UP)) chosen = (chosen + count - 1) % count;
+	if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % count;
+	int visible = (canvasH - SAVE_LIST_TOP) / SAVE_ROW_HEIGHT;
+	if (visible < 1) visible = 1;
+	if (chosen < first) first = chosen;
+	if (chosen >= first + visible) first = chosen - visible + 1;
+}
+
+int SaveMenu::ask(const char* question) {
+	video.setPalette(menuPalette);
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_YES)) return 1;
+		if (controls.release(CTRL_NO) || controls.release(CTRL_ESCAPE)) return 0;
+
+		delayTicks(20);
+		video.clearScreen(15);
+		fontmn2->showString(question, canvasW >> 3, (canvasH >> 1) - 16);
+		fontmn2->showString("y or n", canvasW >> 3, canvasH >> 1);
+	}
+}
+
+int SaveMenu::save(const SavedGame& game) {
+	video.setPalette(menuPalette);
+	refreshSlots();
+	int rows[SAVE_SLOTS];
+	for (int i = 0; i < SAVE_SLOTS; i++) rows[i] = i + 1;
+	int chosen = 0, first = 0;
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return 0;
+		moveSelection(SAVE_SLOTS, chosen, first);
+
+		if (controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			int slot = rows[chosen];
+			if (slotState(slot) != SLOT_EMPTY) {
+				char question[LINE_SIZE];
+				snprintf(question, sizeof(question), "overwrite slot %d?", slot);
+				int answer = ask(question);
+				if (answer == ERR_QUIT) return ERR_QUIT;
+				if (!answer) continue;
+			}
+			bool saved = storeSlot(slot, game);
+			return message(saved ? "GAME SAVED" : "COULD NOT SAVE") == ERR_QUIT ? ERR_QUIT : 0;
+		}
+
+		delayTicks(20);
+		drawList("save game", rows, SAVE_SLOTS, chosen, first, NULL);
+	}
+}
+
+int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
+	video.setPalette(menuPalette);
+	refreshSlots();
+	// Saves newest first, then the damaged slots, then the extra entry.
+	int rows[SAVE_TABLE_SIZE + 1];
+	int count = 0;
+	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) {
+		if (slotState(slot) == SLOT_SAVED) rows[count++] = slot;
+	}
+	std::stable_sort(rows, rows + count, [](int a, int b) { return slotSave(a).savedAt > slotSave(b).savedAt; });
+	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) {
+		if (slotState(slot) == SLOT_DAMAGED) rows[count++] = slot;
+	}
+	if (extra) rows[count++] = -1;
+	int chosen = 0, first = 0;
+
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return SAVE_MENU_BACK;
+		if (count) moveSelection(count, chosen, first);
+
+		if (count && controls.release(CTRL_ENTER)) {
+			playSound(MENU_CONFIRM_SOUND);
+			int slot = rows[chosen];
+			if (slot < 0) return SAVE_MENU_EXTRA;
+			if (slotState(slot) != SLOT_SAVED) continue;
+			const SavedGame& save = slotSave(slot);
+			if (save.levelFile[0] && !fileExists(save.levelFile)) {
+				log("The saved game's level cannot be found", save.levelFile);
+				if (message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
+				video.setPalette(menuPalette);
+				continue;
+			}
+			if (askAbandon) {
+				int answer = ask("abandon this game?");
+				if (answer == ERR_QUIT) return ERR_QUIT;
+				if (!answer) continue;
+			}
+			chosenSave = save;
+			return SAVE_MENU_CHOSEN;
+		}
+
+		delayTicks(20);
+		if (count) {
+			drawList("load game", rows, count, chosen, first, extra);
+		} else {
+			video.clearScreen(0);
+			fontmn2->showString("load game", canvasW >> 3, 8);
+			fontmn2->showString("no saved games", canvasW >> 3, SAVE_LIST_TOP);
+		}
+	}
+}
