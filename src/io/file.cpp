@@ -3,6 +3,7 @@
 #include "util.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -65,20 +66,27 @@ FILE* openRegularFile(const char* path) {
 	return stream;
 }
 
-// The whole of a regular file, or nothing.
+// The whole of a regular file, or nothing. Read straight from its
+// descriptor: opened without waiting (a FIFO's open waits for a writer
+// otherwise), and only a regular file is read (where O_NONBLOCK changes
+// nothing).
 static std::optional<ByteReader> readWhole(const std::string& path) {
-	FILE* stream = openRegularFile(path.c_str());
-	if (!stream) return std::nullopt;
+	int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0) return std::nullopt;
 	struct stat info;
-	bool regular = fstat(fileno(stream), &info) == 0 && info.st_size <= MAX_FILE_SIZE;
 	std::optional<ByteReader> reader;
-	if (regular) {
-		size_t size = (size_t)info.st_size;
+	if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_FILE_SIZE) {
+		size_t size = (size_t)info.st_size, done = 0;
 		std::unique_ptr<unsigned char[]> bytes(new unsigned char[size ? size : 1]);
-		size = fread(bytes.get(), 1, size, stream);
-		reader.emplace(std::move(bytes), size, path);
+		while (done < size) {
+			ssize_t got = read(fd, bytes.get() + done, size - done);
+			if (got < 0 && errno == EINTR) continue;
+			if (got <= 0) break;
+			done += (size_t)got;
+		}
+		reader.emplace(std::move(bytes), done, path);
 	}
-	fclose(stream);
+	close(fd);
 	return reader;
 }
 
