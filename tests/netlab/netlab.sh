@@ -11,8 +11,9 @@
 #   - for 60 s at 80 +- 20 ms (each way) and 1 % loss (each way) on every client
 #     link: every download completes, nobody is dropped, every test client
 #     receives every other player's state with no gap over 1 s (and sees each
-#     other test client move with no gap over 1 s), and the host's processor
-#     time per second stays within twice its idle cost;
+#     other test client move with no gap over 1 s), a game client's dump shows
+#     every test client moving with no pause over 1 s, and the host's
+#     processor time per second stays within twice its idle cost;
 #   - a 10 s partition of one game client: it ends with "The connection to the
 #     server was lost" within 8 s (6 s of silence, the next once-a-second check
 #     and the link), the host logs its leave, the others play on, and it joins
@@ -85,8 +86,16 @@ wait_lines() {
 }
 # Whether the process runs (an ended child stays a zombie until waited for).
 alive() { [ -r "/proc/$1/stat" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2> /dev/null)" != Z ]; }
-# Processor time (ticks) the process has used.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time the process's main thread (the frame loop) has used, in
+# microseconds: from the scheduler's own count where the kernel keeps one,
+# else from the (10 ms) ticks of the whole process.
+cpu_ticks() {
+	if [ -r "/proc/$1/schedstat" ]; then
+		awk '{ printf "%d\n", $1 / 1000 }' "/proc/$1/schedstat"
+	else
+		awk '{ print ($14 + $15) * 10000 }' "/proc/$1/stat"
+	fi
+}
 in_ns() {
 	ns=$1
 	shift
@@ -136,8 +145,35 @@ listed=$(head -1 "$work/list.txt" | cut -f1)
 list_rtt=$(head -1 "$work/list.txt" | cut -f6)
 say "--list-games found $listed, round trip $list_rtt ms"
 
+# What a game client's dump shows of the others: per player number whose
+# score keeps changing (the test clients': a sequence number), the longest
+# stretch of level time without a change.
+cat > "$work/gaps.awk" << 'AWK'
+# Per player number whose score keeps changing (the test clients: their score
+# is a sequence number), the longest stretch of level time without a change.
+/"players":\[/ {
+	if (!match($0, /"ticks":[0-9]+/)) next
+	ticks = substr($0, RSTART + 8, RLENGTH - 8) + 0
+	rest = substr($0, index($0, "\"players\":["))
+	while (match(rest, /"score":-?[0-9]+/)) {
+		score = substr(rest, RSTART + 8, RLENGTH - 8)
+		rest = substr(rest, RSTART + RLENGTH)
+		if (!match(rest, /"number":[0-9]+/)) break
+		n = substr(rest, RSTART + 9, RLENGTH - 9) + 0
+		rest = substr(rest, RSTART + RLENGTH)
+		if (n in last && last[n] != score) {
+			changes[n]++
+			if (n in changed && ticks - changed[n] > gap[n]) gap[n] = ticks - changed[n]
+			changed[n] = ticks
+		}
+		last[n] = score
+	}
+}
+END { for (n in changes) if (changes[n] > 10) print n, changes[n], gap[n] + 0 }
+AWK
+
 # Eight clients: four test clients, four games (by name, by address, by the
-# address the list gave).
+# address the list gave); game client 6 dumps what it sees.
 total=$((play + partition + 60))
 for i in 1 2 3 4; do
 	ip netns exec "$tag-c$i" "$probe" labhost $total probe$i > "$work/probe$i.log" 2>&1 &
@@ -148,7 +184,9 @@ for i in 5 6 7 8; do
 	address=labhost
 	[ $i = 7 ] && address=10.199.0.1:10052
 	[ $i = 8 ] && address=$listed
-	(cd "$work/c$i" && exec ip netns exec "$tag-c$i" "$game" "$data" --join="$address" > "$work/game$i.log" 2>&1) &
+	dump=""
+	[ $i = 6 ] && dump=--dump=$work/game6.jsonl
+	(cd "$work/c$i" && exec ip netns exec "$tag-c$i" "$game" "$data" --join="$address" $dump > "$work/game$i.log" 2>&1) &
 	eval "client$i=$!"
 	pids="$pids $!"
 done
@@ -162,9 +200,14 @@ joined=$(( $(date +%s) - started ))
 sleep 2
 for i in 1 2 3 4; do eval "kill -USR1 \$client$i"; done
 play_start=$(cpu_ticks $host)
+# The dump is written to a temporary file beside it until the game ends.
+dump_file=$(ls "$work"/game6.jsonl.* 2> /dev/null | head -1)
+[ -n "$dump_file" ] || fail "game client 6 writes no dump"
+dump_start=$(wc -l < "$dump_file")
 sleep $play
 for i in 1 2 3 4; do eval "kill -USR1 \$client$i"; done
 play_ticks=$(($(cpu_ticks $host) - play_start))
+dump_end=$(wc -l < "$dump_file")
 for i in 1 2 3 4; do wait_lines "$work/probe$i.log" 10 2 "^report" || fail "test client $i did not report"; done
 
 grep -q "left the game\|disconnected\|sent nothing" "$work/host.log" && fail "a client was dropped during play"
@@ -196,10 +239,19 @@ for i in 1 2 3 4; do
 		esac
 	done < "$work/peers$i.txt"
 done
+# A game client too sees every test client move, frame by frame.
+sed -n "$((dump_start + 1)),${dump_end}p" "$dump_file" | awk -f "$work/gaps.awk" > "$work/game6-gaps.txt"
+moving=$(grep -c . "$work/game6-gaps.txt")
+[ "$moving" -eq 4 ] || fail "game client 6 saw $moving test clients move, not 4"
+game_gap=0
+while read -r number changes gap; do
+	[ "$gap" -le 1000 ] || fail "game client 6: player $number stood still for $gap ms"
+	[ "$gap" -gt $game_gap ] && game_gap=$gap
+done < "$work/game6-gaps.txt"
 [ "$idle_ticks" -gt 0 ] || idle_ticks=1
 ratio=$(awk -v p=$play_ticks -v s=$play -v i=$idle_ticks 'BEGIN { printf "%.2f", (p / s) / (i / 10) }')
-say "$play s of play at $delay ms and $loss % loss: longest gap between states $worst_gap ms, between moves $worst_change ms"
-say "host processor time: idle $((idle_ticks * 10 / 10)) ticks in 10 s, playing $play_ticks ticks in $play s (x$ratio)"
+say "$play s of play at $delay ms and $loss % loss: longest gap between states $worst_gap ms, between moves $worst_change ms (a game client: $game_gap ms)"
+say "host processor time (frame loop): idle $((idle_ticks / 1000)) ms in 10 s, playing $((play_ticks / 1000)) ms in $play s (x$ratio)"
 awk -v r=$ratio 'BEGIN { exit !(r <= 2.0) }' || fail "the host's frame costs $ratio times its idle cost"
 
 # A partition of game client 5: it ends with the connection-lost message, the
