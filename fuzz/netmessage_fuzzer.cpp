@@ -3,13 +3,15 @@
 // connections' own framing and every message goes to a server (as if from
 // one of two client slots, chosen by the first input byte's bits) and to a
 // client, each with a level being played. Nothing may crash, read or write
-// outside a buffer, allocate without bound or leak.
+// outside a buffer, allocate without bound or leak. The input is also read
+// as a game-discovery datagram.
 
 #include "game/clientgame.h"
 #include "game/protocol.h"
 #include "game/servergame.h"
 #include "globals.h"
 #include "io/connection.h"
+#include "io/discovery.h"
 #include "io/network.h"
 #include "level/level.h"
 
@@ -44,6 +46,11 @@ Network network;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;
+	// The same bytes as a discovery datagram, of either kind.
+	unsigned int nonce;
+	GameAnnouncement announced;
+	decodeDiscoveryQuery(data, (int)(size < 65536 ? size : 65536), nonce);
+	decodeDiscoveryAnswer(data, (int)(size < 65536 ? size : 65536), nonce, announced);
 	net = &network;
 	// Any free port: the server is never connected to.
 	network.setPort(0);

@@ -6,7 +6,8 @@
 # then every benchmark runs once, briefly, and prints its ratios against
 # their goals (reported, never failing the run), and the fuzz targets run
 # side by side for two and a half minutes. A test that hangs fails after five
-# minutes.
+# minutes. The optimised build also runs the network laboratory (tests/netlab:
+# namespaces, about a minute and a half; skipped without root).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test
@@ -17,7 +18,8 @@ TEST_TIMEOUT=300
 
 ./scripts/check-banned-calls.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_WERROR=ON -DQUILLBOX_TESTS=ON -DQUILLBOX_BENCH=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_WERROR=ON -DQUILLBOX_TESTS=ON -DQUILLBOX_BENCH=ON \
+	-DQUILLBOX_NETLAB=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure --timeout "$TEST_TIMEOUT" -j "$JOBS"
 

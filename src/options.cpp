@@ -9,7 +9,7 @@
 RunOptions::RunOptions()
 	: level(NULL), difficulty(1), load(NULL), loadSlot(-1), record(NULL), replay(NULL), timedemo(false), dump(NULL),
 	  snapCount(0), uncapped(false), help(false), version(false), display(-1), scale(0), aspect(-1), acceleration(-1),
-	  host(NULL), mode(M_COOP), join(NULL), port(0), controls(NULL) {}
+	  host(NULL), mode(M_COOP), join(NULL), listGames(false), port(0), controls(NULL) {}
 
 #ifndef QUILLBOX_VERSION
 #define QUILLBOX_VERSION "unknown"
@@ -55,8 +55,11 @@ const char* usageText() {
 		"                       stands still without --controls (works headless); ends\n"
 		"                       on SIGINT or SIGTERM, telling the clients\n"
 		"  --mode=MODE          with --host: coop (default), battle, teambattle or race\n"
-		"  --join=ADDRESS       join the game of the server at that IPv4 address\n"
-		"  --port=N             with --host or --join: another TCP port\n"
+		"  --join=HOST[:PORT]   join the game of the server at that IPv4 or IPv6 address\n"
+		"                       or host name (IPv6 with a port: [ADDRESS]:PORT)\n"
+		"  --list-games         print the games found on the local network, then end\n"
+		"                       (tab-separated: address, host, level, mode, players, ms)\n"
+		"  --port=N             with --host, --join or --list-games: another port\n"
 		"  --controls=FILE      with --host or --join: the player's controls from a\n"
 		"                       recording, on the recording's time (the clock stays live)\n"
 		"\n"
@@ -74,7 +77,7 @@ const char* usageText() {
 }
 
 // The longest address text --join takes.
-#define OPTIONS_MAX_ADDRESS 64
+#define OPTIONS_MAX_ADDRESS 270
 
 static bool parseMode(const char* text, GameModeType& mode) {
 	static const struct {
@@ -158,7 +161,7 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 				return false;
 			}
 			if (!*value || strlen(value) > OPTIONS_MAX_ADDRESS) {
-				snprintf(error, size, "%s: an IPv4 address is expected", argument);
+				snprintf(error, size, "%s: a host name or address is expected", argument);
 				return false;
 			}
 			options.join = value;
@@ -205,6 +208,9 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 				return false;
 			}
 			snapGiven = true;
+			continue;
+		} else if (!strcmp(argument, "--list-games")) {
+			options.listGames = true;
 			continue;
 		} else if (!strcmp(argument, "--uncapped")) {
 			options.uncapped = true;
@@ -259,6 +265,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 	}
 
 	int games = (options.level != NULL) + (options.replay != NULL) + (options.host != NULL) + (options.join != NULL);
+	if (options.listGames && games) {
+		snprintf(error, size, "--list-games cannot be used with a game option");
+		return false;
+	}
 	if (games > 1 && (options.host || options.join)) {
 		snprintf(error, size, "--host and --join cannot be used with each other, --level, --replay or --timedemo");
 		return false;
@@ -267,8 +277,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& options, char* error, si
 		snprintf(error, size, "--mode needs --host");
 		return false;
 	}
-	if (options.port && !options.network()) {
-		snprintf(error, size, "--port needs --host or --join");
+	if (options.port && !options.network() && !options.listGames) {
+		snprintf(error, size, "--port needs --host, --join or --list-games");
 		return false;
 	}
 	if (options.controls && !options.network()) {

@@ -26,8 +26,11 @@
 //   --host=LEVEL      host a network game from that level file (the host's
 //   --mode=MODE       own player stands still): coop (default), battle,
 //                     teambattle or race; --difficulty as with --level
-//   --join=ADDRESS    join the network game of the server at that IPv4 address
-//   --port=N          with --host or --join: the TCP port instead of 10052
+//   --join=HOST[:PORT] join the network game of the server at that IPv4 or
+//                     IPv6 address or host name
+//   --list-games      print the games the local network answers with, then end
+//   --port=N          with --host, --join or --list-games: the port instead of
+//                     10052
 //   --controls=FILE   with --host or --join: the local player's controls (not
 //                     the clock) from a recording
 
@@ -61,6 +64,7 @@ struct RunOptions {
 	const char* host;  // the level file of --host
 	GameModeType mode; // of the hosted game
 	const char* join;  // the address of --join
+	bool listGames;
 	int port;          // 0: the default
 	const char* controls; // the recording of --controls
 

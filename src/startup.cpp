@@ -4,6 +4,7 @@
 #include "config.h"
 #include "globals.h"
 #include "io/controls.h"
+#include "io/discovery.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
@@ -38,6 +39,8 @@
 #include <string>
 
 #define DEFAULT_NET_ADDRESS "192.168.0.1"
+// How long --list-games listens: answers to two query rounds.
+#define LIST_GAMES_MS 1500
 
 static SDL_Joystick* joystick = NULL;
 
@@ -208,6 +211,7 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	fillSinLut();
 
 	net = new Network();
+	net->setLanDiscovery(true);
 	return 0;
 }
 
@@ -354,7 +358,11 @@ static int playNetworkGame(const RunOptions& options) {
 		delete[] levelName;
 		if (result) {
 			if (result == ERR_QUIT) return 0;
-			logError("COULD NOT CREATE SERVER", options.host);
+			char line[64];
+			copyString(line, hostFailureText(result), sizeof(line));
+			for (char* c = line; *c; c++)
+				if (*c == '\n') *c = ' ';
+			logError(line, options.host);
 			return 1;
 		}
 		printf("Hosting %s on port %d.\n", options.host, net->getPort());
@@ -389,6 +397,30 @@ static int playNetworkGame(const RunOptions& options) {
 		fflush(stdout);
 	}
 	return 0;
+}
+
+// --list-games: two query rounds, then every game that answered, one a line
+// (tab-separated: address to join, host, level, mode, players/maximum,
+// round-trip ms). 0 when games were found, 1 when none were.
+static int listGames(const RunOptions& options) {
+	DiscoveryBrowser browser;
+	if (!browser.open(options.port ? options.port : NET_PORT, true)) {
+		logError("Could not look for games", "no UDP socket could be opened");
+		return 1;
+	}
+	unsigned int start = getTicks();
+	while (getTicks() - start < LIST_GAMES_MS) {
+		browser.step(getTicks());
+		delayTicks(5);
+	}
+	browser.step(getTicks());
+	for (int i = 0; i < browser.getCount(); i++) {
+		const FoundGame* found = browser.getGame(i);
+		printf("%s\t%s\t%s\t%s\t%d/%d\t%d\n", found->address, found->game.hostName, found->game.level,
+			gameModeName(found->game.mode), found->game.players, found->game.maxPlayers, found->rtt);
+	}
+	fflush(stdout);
+	return browser.getCount() ? 0 : 1;
 }
 
 // A network game straight from the command line (--host, --join): the
@@ -483,6 +515,8 @@ int runMain(int argc, char** argv) {
 		fputs(options.help ? usageText() : versionText(), stdout);
 		return 0;
 	}
+	// Needs no data and no window.
+	if (options.listGames) return listGames(options);
 	// Before any window opens: a missing data folder is told in full.
 	int missing = checkDataFiles(argc, argv, options);
 	if (missing) return missing;

@@ -62,7 +62,11 @@ enum {
 	ERR_DISCONNECTED = -11,
 	ERR_TIMEOUT = -12,
 	ERR_VERSION = -13,
-	ERR_DATA = -14
+	ERR_DATA = -14,
+	// A level that a network game cannot carry: too large for the transfer,
+	// or of a kind the clients cannot play (a bonus stage).
+	ERR_LEVEL_SIZE = -15,
+	ERR_LEVEL_KIND = -16
 };
 
 // What a frame's input handling should report (see Controls::update).

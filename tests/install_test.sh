@@ -20,9 +20,28 @@ fail() {
 for file in bin/quillbox bin/quillbox-data share/quillbox/panel.000 share/quillbox/level0.000 \
 	share/applications/org.quillbox.Quillbox.desktop share/icons/hicolor/128x128/apps/org.quillbox.Quillbox.png \
 	share/metainfo/org.quillbox.Quillbox.metainfo.xml share/man/man6/quillbox.6 share/man/man1/quillbox-data.1 \
-	share/doc/quillbox/LICENSE share/doc/quillbox/formats.md; do
+	share/doc/quillbox/LICENSE share/doc/quillbox/formats.md share/doc/quillbox/protocol.md; do
 	[ -f "$prefix/$file" ] || fail "$file is not installed"
 done
+# The dedicated host's service: a template of LEVEL:MODE, as a user of its own.
+unit=$prefix/lib/systemd/system/quillbox-host@.service
+[ -f "$unit" ] || fail "the host's systemd unit is not installed"
+grep -q '^DynamicUser=yes$' "$unit" || fail "the host's service does not run as a user of its own"
+grep -q '^Environment=.*SDL_VIDEODRIVER=dummy' "$unit" || fail "the host's service is not headless"
+# Its command, unescaped as systemd does, with echo for the game.
+command=$(sed -n "s/^ExecStart=\/bin\/sh -c '\(.*\)' .* %I$/\1/p" "$unit" | sed 's/\$\$/$/g; s/%%/%/g')
+[ -n "$command" ] || fail "the host's service has no command"
+out=$(QUILLBOX_DATA="/srv/a /srv/b" QUILLBOX_OPTIONS="--port=10060" sh -c "$command" echo "castle1.nxl:battle")
+[ "$out" = "/srv/a /srv/b --host=castle1.nxl --mode=battle --port=10060" ] || fail "the service starts: $out"
+out=$(sh -c "$command" echo "LEVEL0.000")
+[ "$out" = "--host=LEVEL0.000 --mode=coop" ] || fail "the service starts: $out"
+if command -v systemd-analyze > /dev/null; then
+	# Checked with the game where the unit looks for it.
+	sed "s|^ExecStart=/bin/sh -c '\(.*\)' [^ ]* %I$|ExecStart=/bin/sh -c '\1' $prefix/bin/quillbox %I|" "$unit" \
+		> "$work/quillbox-host@.service"
+	systemd-analyze verify --man=no "$work/quillbox-host@.service" > "$work/verify.log" 2>&1 \
+		|| { cat "$work/verify.log"; fail "the host's systemd unit does not verify"; }
+fi
 grep -q "^Icon=org.quillbox.Quillbox$" "$prefix/share/applications/org.quillbox.Quillbox.desktop" || fail "desktop entry names no icon"
 grep -q "^Exec=quillbox$" "$prefix/share/applications/org.quillbox.Quillbox.desktop" || fail "desktop entry starts no quillbox"
 grep -q "GNU GENERAL PUBLIC LICENSE" "$prefix/share/doc/quillbox/LICENSE" || fail "no licence text"

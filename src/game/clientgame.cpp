@@ -7,6 +7,7 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevelfile.h"
 #include "loop.h"
 #include "clock.h"
 #include "player/player.h"
@@ -18,7 +19,8 @@
 ClientGame::ClientGame(char* address)
 	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
-	  downloading(false), downloaded(false), folder(NULL), finished(false), joining(true), waitStart(0) {
+	  downloading(false), downloaded(false), folder(NULL), finished(false), lastHeard(globalTicks), waiting(false),
+	  joining(true), waitStart(0) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
 	int result = connect(address);
@@ -33,7 +35,8 @@ ClientGame::ClientGame(const GameInfo& info)
 	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
 	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
 	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
-	  folder(NULL), finished(false), joining(false), waitStart(0) {
+	  folder(NULL), finished(false), lastHeard(globalTicks), waiting(false), joining(false),
+	  waitStart(0) {
 	multiplayer = true;
 	difficulty = info.difficulty;
 	mode = createMode(modeType);
@@ -108,6 +111,7 @@ int ClientGame::connect(const char* address) {
 	int sock = net ? net->join(address) : ERR_SOCKET;
 	if (sock < 0) return sock;
 	server.open(sock);
+	lastHeard = globalTicks;
 
 	waitStart = globalTicks;
 	int result = waitGreeting();
@@ -141,18 +145,23 @@ int ClientGame::connect(const char* address) {
 int ClientGame::setLevel(char*) {
 	video.setPalette(menuPalette);
 	if (!joining) waitStart = globalTicks;
-	while (!downloaded) {
-		if (finished) return 0;
-		int result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");
-		if (result < 0) return result;
+	waiting = true;
+	int result = 0;
+	while (!downloaded && !finished) {
+		result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");
+		if (result < 0) break;
 		if (downloading && fontmn2) {
 			fontmn2->showNumber(downloadSize, (canvasW >> 2) + 56, canvasH >> 1);
 			fontmn2->showString("bytes", (canvasW >> 2) + 64, canvasH >> 1);
 		}
 		result = step(globalTicks);
-		if (result < 0) return result;
+		if (result < 0) break;
 	}
-	downloaded = false;
+	waiting = false;
+	// In the game again: the silence counts from now.
+	lastHeard = globalTicks;
+	if (result < 0) return result;
+	if (downloaded) downloaded = false;
 	return 0;
 }
 
@@ -176,6 +185,11 @@ void ClientGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 	// Taken when the server's relay comes back.
 	int length = encodeCheckpoint(message, gridX, gridY);
 	server.queue(message, length);
+}
+
+LevelType ClientGame::levelTypeOf(const char* fileName) {
+	if (!fileName || strcmp(fileName, DOWNLOADED_LEVEL)) return Game::levelTypeOf(fileName);
+	return isNvxLevelData(download.get(), downloadSize) ? LT_NVXLEVEL : LT_LEVEL;
 }
 
 MessageLimits ClientGame::limits() {
@@ -246,7 +260,7 @@ void ClientGame::handleJoin(const unsigned char* data, int length) {
 		Player* player = addPlayer();
 		if (!player) break;
 		player->init(join.name, join.cols, join.team);
-		resetPlayer(player, getCurrentLevel(), LT_LEVEL, NULL);
+		resetPlayer(player, getCurrentLevel(), currentLevelType(), NULL);
 		printf("Player %d joined team %d.\n", getPlayerCount() - 1, join.team);
 	}
 	fflush(stdout);
@@ -317,6 +331,7 @@ int ClientGame::step(unsigned int ticks) {
 		if (length < 2) continue;
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
+		lastHeard = globalTicks;
 		int result = handle(copy, length);
 		if (result < 0) return result;
 	}
@@ -325,7 +340,11 @@ int ClientGame::step(unsigned int ticks) {
 	if (finished) return getCurrentLevel() ? ERR_BACK : 0;
 
 	if (ticks >= checkTime) {
-		if (server.isLost() || !net->isConnected(server.getSocket())) {
+		// In the game; joining and waiting for a level have deadlines of
+		// their own.
+		bool silent = !joining && !waiting && (int)(globalTicks - lastHeard) > NET_SILENCE_MS;
+		if (silent) printf("Nothing heard from the server for %u ms.\n", globalTicks - lastHeard);
+		if (silent || server.isLost() || !net->isConnected(server.getSocket())) {
 			// Whatever part of a level had come is never played.
 			downloading = false;
 			return ERR_DISCONNECTED;

@@ -43,6 +43,8 @@ class ClientGame : public Game {
 		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
 		Path* folder;    // owned; holds DOWNLOADED_LEVEL, at the front of the search list
 		bool finished;   // the server has no further level
+		unsigned int lastHeard; // globalTicks of the server's last message
+		bool waiting;    // for a level: the wait's own deadline applies, not the silence
 		bool joining;    // in the constructor: one deadline for all of it
 		unsigned int waitStart; // globalTicks when the current wait began
 		unsigned char message[MESSAGE_MAX];
@@ -78,6 +80,8 @@ class ClientGame : public Game {
 		int setLevel(char* fileName) override;
 		bool hasLevel(const char*) override { return true; }
 		void send(const unsigned char* data, int length) override;
+		// The downloaded level is known by its content.
+		LevelType levelTypeOf(const char* fileName) override;
 		int step(unsigned int ticks) override;
 		void score(unsigned char team) override;
 		void setCheckpoint(unsigned char gridX, unsigned char gridY) override;

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "util.h"
@@ -108,12 +109,29 @@ void Game::view(fixed change, fixed& viewX, fixed& viewY) const {
 	else if (targetY < centreY - change) viewY -= change;
 }
 
+LevelType Game::levelTypeOf(const char* fileName) {
+	if (isBonusMapName(fileName)) return LT_BONUS;
+	return isNvxLevelName(fileName) ? LT_NVXLEVEL : LT_LEVEL;
+}
+
+LevelType Game::currentLevelType() {
+	if (dynamic_cast<NVXLevel*>(currentLevel)) return LT_NVXLEVEL;
+	if (dynamic_cast<Bonus*>(currentLevel)) return LT_BONUS;
+	return LT_LEVEL;
+}
+
 void Game::resetPlayer(Player* player) {
 	player->reset(checkX, checkY);
 }
 
 void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims) {
 	Anim* placeholders[PLAYER_ANIMS];
+	if (levelType == LT_NVXLEVEL) {
+		// A second-format avatar takes its animations from the level by set:
+		// the player set until the player's own message names another.
+		if (dynamic_cast<NVXLevel*>(level)) player->reset(level, levelType, anims, checkX, checkY);
+		return;
+	}
 	if (!anims) {
 		// A player joining a running level: the level's first animation in
 		// every slot until the player's own arrive in its animations message.

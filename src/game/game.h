@@ -65,8 +65,9 @@ class Game {
 		// One bonus stage: 1 won, another positive result lost (played
 		// again), 0 back to the menu, or an error code.
 		virtual int playBonusStage(char* fileName);
-		// The same for a second-format level (network games refuse them).
+		// The same for a second-format level.
 		virtual int playNvxLevel(char* fileName, bool checkpoint);
+
 
 	public:
 		// A single-player game: one player record, the local player, in the
@@ -83,6 +84,11 @@ class Game {
 		int play();
 
 		virtual int setLevel(char* fileName);
+		// What kind of level a level file holds, by its name (a client knows
+		// a downloaded level by its content).
+		virtual LevelType levelTypeOf(const char* fileName);
+		// The kind of the level being played (LT_LEVEL between levels).
+		LevelType currentLevelType();
 		// Whether a level that a level names next can be played here (a
 		// client plays whatever its host sends).
 		virtual bool hasLevel(const char* fileName);

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 
+#include "game/protocol.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
@@ -30,12 +31,6 @@ static void showLoadingScreen(const char* title) {
 
 int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out) {
 	out.reset();
-	if (multiplayer) {
-		// Clients would take the downloaded file for a primary-format level.
-		logError("Second-format levels cannot be played in a network game", fileName);
-		return ERR_FILE;
-	}
-
 	char title[NVX_TITLE_SIZE + 1] = "";
 	{
 		std::optional<ByteReader> file = openFile(fileName);
@@ -50,6 +45,15 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 	if (result < 0) return result;
 
 	if (!checkpoint) takeLevelStart((unsigned char)level->getStartX(), (unsigned char)level->getStartY());
+	if (multiplayer) {
+		// The others draw the local player with the level's player set.
+		unsigned char message[MESSAGE_MAX];
+		PlayerAnims anims;
+		anims.player = 0;
+		anims.set = true;
+		anims.anims[0] = NVXA_PLAYER_SET;
+		send(message, encodePlayerAnims(message, anims));
+	}
 	for (int i = 0; i < getPlayerCount(); i++) resetPlayer(getPlayer(i), level.get(), LT_NVXLEVEL, level->getPlayerAnims());
 	out = std::move(level);
 	return 0;

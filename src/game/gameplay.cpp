@@ -93,10 +93,11 @@ int Game::play() {
 		saveAutomatically(this, checkpoint);
 		// The level's own name: it names the next one as it ends.
 		char* fileName = createString(levelFile);
-		bool bonus = isBonusMapName(fileName);
+		LevelType type = levelTypeOf(fileName);
+		bool bonus = type == LT_BONUS;
 		if (bonus) {
 			result = playBonusStage(fileName);
-		} else if (isNvxLevelName(fileName)) {
+		} else if (type == LT_NVXLEVEL) {
 			result = playNvxLevel(fileName, checkpoint);
 		} else {
 			result = playLevel(fileName, checkpoint, planetId);

@@ -47,14 +47,40 @@ const char* joinFailureText(int code) {
 	}
 }
 
+const char* hostFailureText(int code) {
+	switch (code) {
+		case ERR_FILE: return "FILE NOT FOUND";
+		case ERR_LEVEL_SIZE: return "LEVEL TOO LARGE FOR\nA NETWORK GAME";
+		case ERR_LEVEL_KIND: return "BONUS STAGES ARE FOR\nONE PLAYER ONLY";
+		case ERR_BIND: return "COULD NOT CREATE SERVER\nPORT IN USE";
+		case ERR_QUIT: return NULL;
+		default: return "COULD NOT CREATE SERVER";
+	}
+}
+
+const char* gameFailureText(int code, const char* levelFile, bool network) {
+	switch (code) {
+		case ERR_FILE:
+			// A network game's level is there but would not load (damaged, or
+			// a tile set or sprite file missing on this machine).
+			if (network && levelFile && fileExists(levelFile)) return "LEVEL COULD NOT\nBE LOADED";
+			return "FILE NOT FOUND";
+		case ERR_LEVEL_SIZE:
+		case ERR_LEVEL_KIND: return hostFailureText(code);
+		default: return NULL;
+	}
+}
+
 void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out) {
 	out.reset(new Game(save));
 }
 
-int playGame(std::unique_ptr<Game>& game) {
+int playGame(std::unique_ptr<Game>& game, const char** failure) {
 	int result = 0;
+	if (failure) *failure = NULL;
 	while (game) {
 		result = game->play();
+		if (failure) *failure = gameFailureText(result, game->getLevelFile(), game->isMultiplayer());
 		SavedGame next;
 		bool load = result != ERR_QUIT && game->takeLoad(next);
 		if (result != ERR_QUIT && game->isOver()) {

@@ -25,6 +25,13 @@ int createClientGame(char* address, std::unique_ptr<Game>& out);
 // for Escape and a closed window).
 const char* joinFailureText(int code);
 
+// What the user is told when hosting failed with the code.
+const char* hostFailureText(int code);
+// What the user is told when a game ended with the code (NULL: nothing);
+// `levelFile` is the level it was playing, `network` whether it was a
+// network game.
+const char* gameFailureText(int code, const char* levelFile, bool network);
+
 // A single-player game going on from a saved game.
 void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out);
 
@@ -32,7 +39,9 @@ void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out);
 // chosen in its pause menu is played next in the same way, and a game lost
 // with its last life offers its score to the high-score table. Returns what
 // the last play returned.
-int playGame(std::unique_ptr<Game>& game);
+// With `failure`, what the user is told about how it ended (see
+// gameFailureText; NULL: nothing).
+int playGame(std::unique_ptr<Game>& game, const char** failure = NULL);
 
 // Plays the demo recorded in "MACRO.2" in a single-player game of its own,
 // then frees the level, the game and its player. Returns the play result, or

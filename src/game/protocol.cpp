@@ -1,6 +1,10 @@
 #include "game/protocol.h"
 
 #include "bonus/bonus.h"
+#include "nvxlevel/nvxlayer.h"
+#include "nvxlevel/nvxlevel.h"
+#include "nvxlevel/nvxlevelfile.h"
+#include "player/nvxlevelplayer.h"
 #include "player/levelplayer.h"
 
 #include <string.h>
@@ -62,7 +66,8 @@ const char* messageName(unsigned char type) {
 }
 
 MessageLimits::MessageLimits()
-	: players(NET_MAX_PLAYERS), gridWidth(0), gridHeight(0), tiles(0), events(0), anims(0), animSets(0) {}
+	: players(NET_MAX_PLAYERS), gridWidth(0), gridHeight(0), tiles(0), events(0), anims(0), animSets(0),
+	  energy(ENERGY_MAX) {}
 
 MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
 	MessageLimits limits;
@@ -73,6 +78,15 @@ MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
 		limits.tiles = primary->getTileCount();
 		limits.events = EVENT_SETS;
 		limits.anims = LEVEL_ANIMS;
+	} else if (NVXLevel* nvx = dynamic_cast<NVXLevel*>(level)) {
+		// Cells beyond 255 cannot be named in a message; a frame is any byte;
+		// no event field exists.
+		NVXLayer* main = nvx->getLayer(NVX_MAIN_LAYER);
+		limits.gridWidth = main ? (main->getWidth() < 256 ? main->getWidth() : 256) : 0;
+		limits.gridHeight = main ? (main->getHeight() < 256 ? main->getHeight() : 256) : 0;
+		limits.tiles = 256;
+		limits.animSets = nvx->getAnimSetCount();
+		limits.energy = NVX_ENERGY;
 	} else if (dynamic_cast<Bonus*>(level)) {
 		// Every event byte is a bonus event (the unknown ones are drawn as
 		// nothing).
@@ -128,7 +142,7 @@ bool checkMessage(const unsigned char* message, int length, const MessageLimits&
 			}
 			return m[3] < limits.animSets;
 		case MSG_PLAYER_STATE:
-			return m[2] < limits.players && m[9] <= 1 && m[18] <= PLAYER_WEAPONS && m[23] <= ENERGY_MAX &&
+			return m[2] < limits.players && m[9] <= 1 && m[18] <= PLAYER_WEAPONS && m[23] <= limits.energy &&
 				m[25] <= SHIELD_MAX;
 		default:
 			return false;

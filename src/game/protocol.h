@@ -21,6 +21,10 @@
 #define LEVEL_CHUNK_MAX 251
 // Both sides check their connections once a second.
 #define NET_CHECK_MS 1000
+// Both sides send several times a second: a peer heard nothing from for
+// this long (ms of globalTicks) is gone, also where the network broke
+// without a word (no reset, no end of stream reaches either side).
+#define NET_SILENCE_MS 6000
 // Chunk offsets are 16 bits and chunks start at multiples of the chunk size:
 // the largest level that can be sent.
 #define LEVEL_SEND_MAX ((65535 / LEVEL_CHUNK_MAX) * LEVEL_CHUNK_MAX + LEVEL_CHUNK_MAX)
@@ -71,6 +75,7 @@ struct MessageLimits {
 	int events;
 	int anims;        // animation numbers of a primary level
 	int animSets;     // animation sets of a second-format level (0: none)
+	int energy;       // the most a player's avatar has
 
 	MessageLimits();
 	// The tables of the level being played (a primary level or a bonus

@@ -2,15 +2,19 @@
 
 #include "clock.h"
 #include "game/gamemode.h"
+#include "game/levelname.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/network.h"
 #include "level/level.h"
+#include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "util.h"
 
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficulty)
 	: Game(), sock(-1), modeType(newMode), lastStep(0), levelData(NULL), levelSize(0) {
@@ -26,6 +30,14 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 	}
 	sock = net ? net->host() : ERR_SOCKET;
 	if (sock < 0) throw sock;
+	int port = net->boundPort(sock);
+	// Without it the game is only found by its address.
+	if (port > 0 && !responder.open(port)) log("Could not answer game discovery on UDP port", port);
+	announcement.port = (unsigned short)(port > 0 ? port : 0);
+	announcement.instance = ((unsigned int)getpid() * 2654435761u) ^ (unsigned int)time(NULL) ^ (unsigned int)port;
+	char hostName[256] = "";
+	if (gethostname(hostName, sizeof(hostName) - 1)) hostName[0] = 0;
+	copyString(announcement.hostName, hostName, sizeof(announcement.hostName));
 	addPlayer()->init(characterName, characterCols, 0);
 	difficulty = gameDifficulty;
 	mode = createMode(newMode);
@@ -58,6 +70,7 @@ void ServerGame::closeAll() {
 	}
 	if (sock >= 0) net->close(sock);
 	sock = -1;
+	responder.close();
 	delete[] levelData;
 	levelData = NULL;
 	levelSize = 0;
@@ -116,6 +129,11 @@ int ServerGame::startLevel(char* fileName) {
 		return 0;
 	}
 
+	if (isBonusMapName(fileName)) {
+		log("Bonus stages cannot be played in a network game", fileName);
+		Game::setLevel(NULL);
+		return ERR_LEVEL_KIND;
+	}
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) {
 		Game::setLevel(NULL);
@@ -127,7 +145,7 @@ int ServerGame::startLevel(char* fileName) {
 		// corrupt file.
 		log("Level file too large to send to clients", fileName);
 		Game::setLevel(NULL);
-		return ERR_FILE;
+		return ERR_LEVEL_SIZE;
 	}
 	const unsigned char* bytes = size ? file->viewBlock(size) : NULL;
 	if (size && !bytes) {
@@ -184,7 +202,11 @@ void ServerGame::sendChunk(int slot) {
 	int length = encodeLevelChunk(message, offset, levelData ? levelData + offset : NULL, size);
 	if (!client.queue(message, length)) return;
 	clientStatus[slot] = size ? offset + size : SLOT_PLAYING;
-	if (!size) records[slot].levelEnd = client.getSent() + (unsigned long)client.queued();
+	if (!size) {
+		records[slot].levelEnd = client.getSent() + (unsigned long)client.queued();
+		// Nothing is read during a download: the silence counts from its end.
+		records[slot].heard = lastStep;
+	}
 }
 
 void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
@@ -199,7 +221,7 @@ void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 		int number = getPlayerCount() - 1;
 		printf("Player %d (client %d) joined the game.\n", number, slot);
 		player->init(join.name, join.cols, team);
-		resetPlayer(player, getCurrentLevel(), LT_LEVEL, NULL);
+		resetPlayer(player, getCurrentLevel(), currentLevelType(), NULL);
 		printf("Player %d joined team %d.\n", number, team);
 		fflush(stdout);
 		clientPlayer[slot] = player;
@@ -381,6 +403,8 @@ void ServerGame::receiveFrom(int slot) {
 		// The message is copied before anything may queue more input.
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
+		// The step's own time, never later than what the check compares.
+		records[slot].heard = lastStep;
 		handle(slot, copy, length);
 		if (enforceLimits(slot)) return;
 	}
@@ -399,7 +423,7 @@ void ServerGame::acceptClient(int slot, unsigned int ticks) {
 	unsigned int now = getTicks();
 	ClientRecord& record = records[slot];
 	record = ClientRecord();
-	record.connected = record.levelStart = record.moved = record.budgetTime = now;
+	record.connected = record.levelStart = record.moved = record.budgetTime = record.heard = now;
 	record.stateBudget = SERVER_STATE_BURST * 1000;
 	record.relayBudget = SERVER_RELAY_BURST * 1000;
 
@@ -446,6 +470,16 @@ void ServerGame::dropClient(int slot, const char* reason) {
 	fflush(stdout);
 }
 
+void ServerGame::announce() {
+	if (!responder.isOpen()) return;
+	announcement.mode = (unsigned char)modeType;
+	announcement.players = (unsigned char)getPlayerCount();
+	announcement.maxPlayers = NET_MAX_PLAYERS;
+	copyString(announcement.level, levelFile ? levelFile : "", sizeof(announcement.level));
+	// The program's clock: the level's restarts with every level.
+	responder.poll(globalTicks, announcement);
+}
+
 void ServerGame::checkDeadlines(int slot, unsigned int now) {
 	ClientRecord& record = records[slot];
 	Connection& client = *clients[slot];
@@ -460,10 +494,15 @@ void ServerGame::checkDeadlines(int slot, unsigned int now) {
 		dropClient(slot, "the level not taken in time");
 	} else if (now - record.moved > SERVER_STALL_MS) {
 		dropClient(slot, "not reading");
+	} else if (clientPlayer[slot] && clientStatus[slot] == SLOT_PLAYING && (int)(now - record.heard) > NET_SILENCE_MS) {
+		// A player's machine sends its state many times a second: a link
+		// that broke without a word.
+		dropClient(slot, "nothing heard for 6 s");
 	}
 }
 
 int ServerGame::step(unsigned int ticks) {
+	announce();
 	bool check = ticks >= checkTime;
 	unsigned int now = getTicks();
 	// While the host itself was away (loading, a scene) nobody's time ran.
@@ -473,6 +512,7 @@ int ServerGame::step(unsigned int ticks) {
 			record.connected += away;
 			record.levelStart += away;
 			record.moved += away;
+			record.heard += away;
 		}
 	}
 	lastStep = now;

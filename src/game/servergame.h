@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "game/protocol.h"
 #include "io/connection.h"
+#include "io/discovery.h"
 
 #include <memory>
 
@@ -66,6 +67,7 @@ struct ClientRecord {
 	int relayBudget;
 	unsigned int budgetTime;
 	unsigned int killReport; // when a kill report last counted (0: never)
+	unsigned int heard;      // when its last message came (or its download ended)
 };
 
 class ServerGame : public Game {
@@ -81,8 +83,13 @@ class ServerGame : public Game {
 		unsigned char* levelData; // owned; NULL without a level
 		int levelSize;
 		unsigned char message[MESSAGE_MAX];
+		// Answers the browsers of the local network on the UDP port of the
+		// same number.
+		DiscoveryResponder responder;
+		GameAnnouncement announcement;
 
 		void closeAll();
+		void announce();
 		int playerNumber(const Player* player);
 		MessageLimits limits();
 		// To every connected client but `except` (-1: none).
@@ -137,6 +144,7 @@ class ServerGame : public Game {
 		}
 		const unsigned char* getLevelData() const { return levelData; }
 		int getLevelSize() const { return levelSize; }
+		const DiscoveryResponder& getResponder() const { return responder; }
 		const ClientRecord& getRecord(int slot) const { return records[slot >= 0 && slot < NET_SLOTS ? slot : 0]; }
 };
 

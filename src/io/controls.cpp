@@ -99,7 +99,11 @@ int Controls::update(SDL_Event* event, int type) {
 					controls[i].pressed = true;
 				}
 			}
-			if (type == TYPING_LOOP) return event->key.keysym.sym;
+			if (type == TYPING_LOOP) {
+				// A colon, for addresses with a port, is a shifted semicolon.
+				if (event->key.keysym.sym == SDLK_SEMICOLON && (event->key.keysym.mod & KMOD_SHIFT)) return SDLK_COLON;
+				return event->key.keysym.sym;
+			}
 			return 0;
 
 		case SDL_KEYUP:

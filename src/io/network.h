@@ -1,8 +1,10 @@
 #ifndef QUILLBOX_IO_NETWORK_H
 #define QUILLBOX_IO_NETWORK_H
 
-// TCP transport of network games: the server's listening socket, a client's
-// connection (with its cancellable connecting screen), accepting clients,
+// TCP transport of network games: the server's listening socket (IPv6 and
+// IPv4 where the system has both), a client's connection to a host given by
+// address or name (with its cancellable connecting screen, during which the
+// name is looked up in the background), accepting clients,
 // raw sends and receives and the liveness check. Every socket is
 // non-blocking; callers keep the descriptors and poll them once per frame.
 // Sending never raises a broken-pipe signal. Tests may put a Network of
@@ -10,20 +12,39 @@
 // pairs in one process); sending, receiving and checking work on any
 // connected stream socket.
 
+#include <stddef.h>
+
 // The port of server and clients.
 #define NET_PORT 10052
 #define NET_BACKLOG 31
 // How long join waits for the connection (ms of globalTicks).
 #define NET_CONNECT_TIMEOUT 30000
+// The longest host name or address text join takes.
+#define NET_HOST_MAX 255
+
+struct HostLookup;
+
+// Splits "HOST", "HOST:PORT", "[IPV6]", "[IPV6]:PORT" or a bare IPv6
+// address into the host (without brackets) and the port (-1 when none is
+// given). False for an empty host, a bad port or characters no host name or
+// address has.
+bool splitHostPort(const char* text, char* host, size_t size, int& port);
 
 class Network {
 	private:
 		int port;
 		int error; // errno of the last failed call
+		bool lan;  // discovery may reach the local networks
+		// Look-ups given up (Escape, time-out) that could not be cancelled:
+		// freed once they have finished.
+		HostLookup* abandoned[8];
+
+		void reapLookups(bool wait);
+		void abandonLookup(HostLookup* lookup);
 
 	public:
 		Network();
-		virtual ~Network() {}
+		virtual ~Network();
 
 		// The port host binds and join connects to: NET_PORT unless a test or
 		// the command line chose another (0 lets host take any free port).
@@ -34,10 +55,13 @@ class Network {
 
 		// The listening socket, or ERR_SOCKET, ERR_BIND, ERR_LISTEN.
 		virtual int host();
-		// A socket connected to the dotted IPv4 address, showing the
-		// connecting screen while it takes; or ERR_SOCKET, ERR_ADDRESS,
-		// ERR_CONNECT (also when the server refused), ERR_TIMEOUT, ERR_BACK
-		// (Escape) or ERR_QUIT. No socket stays open on failure.
+		// A socket connected to the host at "HOST[:PORT]" (an IPv4 or IPv6
+		// address or a host name; without a port the network's), showing
+		// the connecting screen while the name is looked up and the
+		// connection made; or ERR_SOCKET, ERR_ADDRESS (also a name that
+		// cannot be resolved), ERR_CONNECT (also when the server refused),
+		// ERR_TIMEOUT, ERR_BACK (Escape) or ERR_QUIT. No socket stays open on
+		// failure.
 		virtual int join(const char* address);
 		// A waiting client's socket, non-blocking; -1 when none is waiting.
 		virtual int accept(int sock);
@@ -53,6 +77,12 @@ class Network {
 		bool isConnected(int sock);
 		void close(int sock);
 		int getError() const { return error; }
+
+		// Whether game discovery queries the local networks (broadcast and
+		// multicast on every interface) besides this machine; the program
+		// turns it on, tests keep to loopback.
+		void setLanDiscovery(bool on) { lan = on; }
+		bool lanDiscovery() const { return lan; }
 };
 
 #endif

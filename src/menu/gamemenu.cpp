@@ -5,6 +5,8 @@
 #include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
+#include "io/discovery.h"
+#include "io/network.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
@@ -13,7 +15,10 @@
 #include "menu/scoremenu.h"
 #include "util.h"
 
+#include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 GameMenu::GameMenu(const MenuData& data) : difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
 	memcpy(menuPalette, data.menuPalette, sizeof(menuPalette));
@@ -204,8 +209,9 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 
 // Plays the game that was just made (and ends it) and reports a missing file.
 static int finishGame(Menu* menu, std::unique_ptr<Game>& game) {
-	int result = playGame(game);
-	if (result == ERR_FILE && menu->message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
+	const char* text = NULL;
+	int result = playGame(game, &text);
+	if (text && menu->message(text) == ERR_QUIT) return ERR_QUIT;
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }
 
@@ -215,24 +221,89 @@ int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
 	if (result) {
 		// A closed window is passed on without a message nobody would see.
 		if (result == ERR_QUIT) return ERR_QUIT;
-		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : "COULD NOT CREATE SERVER") == ERR_QUIT) return ERR_QUIT;
+		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : hostFailureText(result)) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
 	return finishGame(this, game);
 }
 
-int GameMenu::joinGame() {
-	int result = textInput("ip address:", netAddress);
-	if (result < 0) return result;
-
+int GameMenu::joinAddress(char* address) {
 	std::unique_ptr<Game> game;
-	result = createClientGame(netAddress, game);
+	int result = createClientGame(address, game);
 	if (result) {
 		const char* text = joinFailureText(result);
 		if (text && message(text) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
 	return finishGame(this, game);
+}
+
+// The menu font has capitals only as lower case.
+static void lowerCase(char* text) {
+	for (char* c = text; *c; c++)
+		if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
+}
+
+// One line of the list at y: host and level from the left, mode, players and
+// round-trip time against the right edge; the left part is cut to fit.
+static void showGame(const FoundGame& found, int y) {
+	static const char* modes[] = {"single", "coop", "battle", "teams", "race"};
+	const GameAnnouncement& game = found.game;
+	char left[64], right[48];
+	snprintf(left, sizeof(left), "%.12s %.14s", game.hostName, game.level);
+	snprintf(right, sizeof(right), "%s %d/%d %dms", game.mode < 5 ? modes[game.mode] : "?", game.players,
+		game.maxPlayers, found.rtt > 9999 ? 9999 : found.rtt);
+	lowerCase(left);
+	int rightX = canvasW - 8 - fontmn2->getStringWidth(right);
+	size_t length = strlen(left);
+	while (length && 8 + fontmn2->getStringWidth(left) > rightX - 8) left[--length] = 0;
+	fontmn2->showString(left, 8, y);
+	fontmn2->showString(right, rightX, y);
+}
+
+int GameMenu::joinGame() {
+	DiscoveryBrowser browser;
+	browser.open(net ? net->getPort() : NET_PORT, net && net->lanDiscovery());
+	int chosen = 0, first = 0;
+	while (true) {
+		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+		browser.step(globalTicks);
+		int games = browser.getCount();
+		// The last entry types an address.
+		int entries = games + 1;
+		if (chosen >= entries) chosen = entries - 1;
+
+		delayTicks(20);
+		video.clearScreen(0);
+		fontmn2->showString(games ? "games found:" : "looking for games...", 8, 16);
+		int rows = (canvasH - 72) / 16;
+		if (rows < 1) rows = 1;
+		if (chosen < first) first = chosen;
+		if (chosen >= first + rows) first = chosen - rows + 1;
+		for (int i = first; i < entries && i < first + rows; i++) {
+			int y = 40 + ((i - first) << 4);
+			if (i == chosen) highlightMenuFont();
+			if (i < games) showGame(*browser.getGame(i), y);
+			else fontmn2->showString("enter address", 8, y);
+			if (i == chosen) fontmn2->restorePalette();
+		}
+
+		if (controls.release(CTRL_UP)) chosen = (chosen + entries - 1) % entries;
+		if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % entries;
+		if (!controls.release(CTRL_ENTER)) continue;
+		playSound(MENU_CONFIRM_SOUND);
+		if (chosen < games) {
+			char address[sizeof(browser.getGame(chosen)->address)];
+			copyString(address, browser.getGame(chosen)->address, sizeof(address));
+			return joinAddress(address);
+		}
+		int result = textInput("address:", netAddress);
+		if (result == ERR_QUIT) return ERR_QUIT;
+		// Escape goes back to the list.
+		if (result < 0) continue;
+		return joinAddress(netAddress);
+	}
 }
 
 int GameMenu::loadGame() {

@@ -26,6 +26,8 @@ class GameMenu : public Menu {
 		int playNewGame(GameModeType mode, char* firstLevel);
 		int playSavedGame(const SavedGame& save);
 		int newGameLevel(GameModeType mode);
+		// Joins the game at "HOST[:PORT]" and plays it; a failure is shown.
+		int joinAddress(char* address);
 
 	public:
 		// Takes the menu palette (into menuPalette), the difficulty picture, the
@@ -44,6 +46,8 @@ class GameMenu : public Menu {
 		// The steps. Each returns ERR_QUIT on quit, otherwise 0 or a result code
 		// that its caller ignores.
 		int newGameEpisode(GameModeType mode);
+		// The games found on the network, refreshed every second, then an
+		// entry to type an address.
 		int joinGame();
 		int newGameDifficulty(GameModeType mode, char* firstLevel);
 		int newGameDifficulty(GameModeType mode, int levelNum, int worldNum);

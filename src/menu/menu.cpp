@@ -31,11 +31,13 @@ int Menu::message(const char* text) {
 	}
 }
 
-// The symbols that are typed: ".", space, digits and letters (capitals are
-// stored in lower case). Everything else, keypad digits included, is not.
+// The symbols that are typed: ".", space, digits, letters (capitals are
+// stored in lower case) and what host names and addresses hold besides ("-",
+// ":", "[" and "]"). Everything else, keypad digits included, is not.
 static char typedCharacter(int symbol) {
 	if (symbol == '.' || symbol == ' ' || (symbol >= '0' && symbol <= '9') || (symbol >= 'a' && symbol <= 'z'))
 		return (char)symbol;
+	if (symbol == '-' || symbol == ':' || symbol == '[' || symbol == ']') return (char)symbol;
 	if (symbol >= 'A' && symbol <= 'Z') return (char)(symbol - 'A' + 'a');
 	return 0;
 }

@@ -83,6 +83,22 @@ bool readNvxLevelTitle(ByteReader& file, char* title) {
 	return true;
 }
 
+bool isNvxLevelData(const unsigned char* data, size_t size) {
+	if (!data || size < NVX_DATA_AT + 2) return false;
+	size_t streams = 0;
+	for (int i = 0; i < NVX_STREAMS; i++) {
+		StreamView table(data + NVX_TABLE_AT, NVX_DATA_AT - NVX_TABLE_AT);
+		unsigned int packed = table.u32(8 * i), inflated = table.u32(8 * i + 4);
+		if (packed > size || inflated > NVX_STREAM_MAX) return false;
+		if (!i && inflated < NVX_INFO_SIZE) return false;
+		streams += packed;
+	}
+	if (streams > size - NVX_DATA_AT) return false;
+	// A zlib stream: deflate with its header check.
+	unsigned int header = (data[NVX_DATA_AT] << 8) | data[NVX_DATA_AT + 1];
+	return (data[NVX_DATA_AT] & 0x0F) == 8 && header % 31 == 0;
+}
+
 bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason) {
 	file.seek(0, true);
 	const unsigned char* head = file.viewBlock(NVX_TABLE_AT);

@@ -90,6 +90,10 @@ struct NvxLevelFile {
 // a stream that does not inflate, a layer side outside 1..65535, too many
 // cells, streams B or D too short for the layers. Quad references outside
 // stream C give empty tiles.
+// Whether bytes are a second-format level by their content (the stream
+// table and the first stream's zlib header), whatever the file is called.
+bool isNvxLevelData(const unsigned char* data, size_t size);
+
 bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason);
 
 // Just the title, for the loading screen (NVX_TITLE_SIZE + 1 bytes at

@@ -3,6 +3,7 @@
 
 #include "game/clientgame.h"
 #include "game/protocol.h"
+#include "game/gamestart.h"
 #include "game/servergame.h"
 
 #include "clock.h"
@@ -94,9 +95,44 @@ TEST_F(NetGameTest, ALevelTooLargeForTheChunkOffsetsIsNotHosted) {
 	} catch (int error) {
 		code = error;
 	}
-	EXPECT_EQ(code, ERR_FILE);
+	EXPECT_EQ(code, ERR_LEVEL_SIZE);
+	EXPECT_STREQ(hostFailureText(code), "LEVEL TOO LARGE FOR\nA NETWORK GAME");
 	ServerGame game(M_COOP, (char*)"large.lev", 0);
 	EXPECT_EQ(game.getLevelSize(), LEVEL_SEND_MAX);
+}
+
+TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
+	writeBytes(dir + "/bonusmap.000", Bytes(100, 1));
+	writeBytes(dir + "/damaged.nxl", Bytes(10, 1));
+	struct Case {
+		const char* level;
+		int code;
+	} cases[] = {{"BONUSMAP.000", ERR_LEVEL_KIND}, {"missing.nxl", ERR_FILE}};
+	for (const Case& c : cases) {
+		int code = 0;
+		try {
+			ServerGame game(M_COOP, (char*)c.level, 0);
+		} catch (int error) {
+			code = error;
+		}
+		EXPECT_EQ(code, c.code) << c.level;
+	}
+	EXPECT_STREQ(hostFailureText(ERR_FILE), "FILE NOT FOUND");
+	EXPECT_STREQ(hostFailureText(ERR_LEVEL_KIND), "BONUS STAGES ARE FOR\nONE PLAYER ONLY");
+	// A level that is there but does not load: not "not found" in a network
+	// game (single player keeps its message).
+	EXPECT_STREQ(gameFailureText(ERR_FILE, "damaged.nxl", true), "LEVEL COULD NOT\nBE LOADED");
+	EXPECT_STREQ(gameFailureText(ERR_FILE, "missing.nxl", true), "FILE NOT FOUND");
+	EXPECT_STREQ(gameFailureText(ERR_FILE, "damaged.nxl", false), "FILE NOT FOUND");
+	EXPECT_EQ(gameFailureText(0, "damaged.nxl", true), nullptr);
+	// Hosted, a damaged second-format level ends the game with the file
+	// error the menu turns into that message.
+	ServerGame game(M_COOP, (char*)"damaged.nxl", 0);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(game.play(), ERR_FILE);
+	testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
 }
 
 TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
@@ -355,6 +391,44 @@ TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 	EXPECT_EQ(result, ERR_DISCONNECTED);
 	EXPECT_LE(frameCount, 200);
 	EXPECT_FALSE(client->hasEnded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetGameTest, APeerHeardNothingFromForSixSecondsIsGone) {
+	host(M_COOP);
+	ClientGame* client = join();
+	ASSERT_TRUE(client);
+	frames(20);
+	ASSERT_EQ(server->getPlayerCount(), 2);
+	auto tick = [] {
+		advanceTicks(10);
+		globalTicks = getTicks();
+	};
+	// The server stops (a broken link says nothing): the client gives up
+	// at the first check after six seconds of silence.
+	unsigned int start = globalTicks;
+	int result = 0;
+	for (int i = 0; i < 1000 && !result; i++) {
+		tick();
+		result = client->step(globalTicks);
+	}
+	EXPECT_EQ(result, ERR_DISCONNECTED);
+	EXPECT_GE(globalTicks - start, (unsigned int)NET_SILENCE_MS);
+	EXPECT_LE(globalTicks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
+
+	// Now the client is silent: the server reads what it had sent, then
+	// drops its player six seconds later.
+	start = globalTicks;
+	for (int i = 0; i < 1000 && server->getPlayerCount() == 2; i++) {
+		tick();
+		server->step(globalTicks);
+	}
+	EXPECT_EQ(server->getPlayerCount(), 1);
+	EXPECT_GE(globalTicks - start, (unsigned int)NET_SILENCE_MS);
+	EXPECT_LE(globalTicks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
 }
 
 }  // namespace

@@ -361,7 +361,15 @@ TEST_F(HostLimitsTest, ConnectionsThatNeverJoinOrNeverReadLoseTheirSlots) {
 	ASSERT_GE(slot, 0);
 	testing::internal::CaptureStdout();
 	start = getTicks();
-	while (server->getConnectedCount() && getTicks() - start < 120000) frame(20);
+	// It goes on sending its state (a silent one would be gone after five
+	// seconds for that alone).
+	unsigned char state[MESSAGE_MAX];
+	int stateLength = encodePlayerState(state, 0, NULL);
+	std::vector<unsigned char> stateBytes(state, state + stateLength);
+	while (server->getConnectedCount() && getTicks() - start < 120000) {
+		frame(20);
+		sendAll(fd, stateBytes);
+	}
 	out = testing::internal::GetCapturedStdout();
 	EXPECT_NE(out.find("disconnected (not reading)"), std::string::npos) << out;
 	EXPECT_EQ(server->getPlayerCount(), 1);

@@ -10,6 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+int freeTcpPort() {
+	Network network;
+	network.setPort(0);
+	int sock = network.host();
+	int port = network.boundPort(sock);
+	network.close(sock);
+	return port;
+}
+
 RawPeer::RawPeer(int port) : sock(socket(AF_INET, SOCK_STREAM, 0)) {
 	sockaddr_in address = sockaddr_in();
 	address.sin_family = AF_INET;

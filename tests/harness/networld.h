@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// A TCP port nobody listens on now (nor, most likely, answers discovery).
+int freeTcpPort();
+
 // A peer made of a plain socket, for tests of what the server sends and of
 // peers that break the rules.
 class RawPeer {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,10 +59,75 @@ class NetworkTest : public ScreenTest {
 
 TEST_F(NetworkTest, BadAddressesFailWithoutLeavingASocketOpen) {
 	int before = openDescriptors();
-	for (const char* address : {"300.1.1.1", "1.2.3", "localhost", "", "127.0.0.1 "}) {
+	for (const char* address : {"300.1.1.1", "1.2.3", "", "127.0.0.1 ", "[::1", "[::1]x", "host:0", "host:65536",
+			 "host:", "host:12a", "a/b", "fe80::1%"}) {
 		EXPECT_EQ(network.join(address), ERR_ADDRESS) << address;
 	}
 	EXPECT_EQ(network.join(NULL), ERR_ADDRESS);
+	EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(HostPort, AddressTextsSplitIntoHostAndPort) {
+	struct Case {
+		const char* text;
+		bool valid;
+		const char* host;
+		int port;
+	} cases[] = {
+		{"192.168.1.20", true, "192.168.1.20", -1},
+		{"192.168.1.20:10060", true, "192.168.1.20", 10060},
+		{"game-server.example", true, "game-server.example", -1},
+		{"game-server.example:1", true, "game-server.example", 1},
+		{"::1", true, "::1", -1},
+		{"fe80::1%eth0", true, "fe80::1%eth0", -1},
+		{"[::1]", true, "::1", -1},
+		{"[2001:db8::7]:65535", true, "2001:db8::7", 65535},
+		{"[::1]:", false, "", -1},
+		{"[]:10052", false, "", -1},
+		{":10052", false, "", -1},
+		{"host:100000", false, "", -1},
+		{"host name", false, "", -1},
+	};
+	for (const Case& c : cases) {
+		char host[NET_HOST_MAX + 1] = "";
+		int port = 0;
+		EXPECT_EQ(splitHostPort(c.text, host, sizeof(host), port), c.valid) << c.text;
+		if (!c.valid) continue;
+		EXPECT_STREQ(host, c.host) << c.text;
+		EXPECT_EQ(port, c.port) << c.text;
+	}
+	char small[4];
+	int port;
+	EXPECT_FALSE(splitHostPort("abcd", small, sizeof(small), port));
+}
+
+TEST_F(NetworkTest, JoinsByIPv4AndIPv6AddressAndByNameWithOrWithoutAPort) {
+	int before = openDescriptors();
+	std::string withPort = ":" + std::to_string(port);
+	// The listener takes both families (where the system has IPv6).
+	int probe = socket(AF_INET6, SOCK_STREAM, 0);
+	bool ipv6 = probe >= 0;
+	if (probe >= 0) close(probe);
+	std::vector<std::string> addresses = {"127.0.0.1", "127.0.0.1" + withPort, "localhost", "localhost" + withPort};
+	if (ipv6) {
+		addresses.push_back("::1");
+		addresses.push_back("[::1]" + withPort);
+	}
+	Network other; // its own port is wrong: only the text's port reaches the listener
+	other.setPort(port == 1 ? 2 : 1);
+	for (const std::string& address : addresses) {
+		bool ported = address.find(withPort) != std::string::npos && address != "::1";
+		Network& joiner = ported ? other : network;
+		int client = joiner.join(address.c_str());
+		ASSERT_GE(client, 0) << address;
+		int server = -1;
+		for (int i = 0; i < 1000 && server < 0; i++) server = network.accept(listener);
+		EXPECT_GE(server, 0) << address;
+		unsigned char message[3] = {3, 5, 1};
+		EXPECT_EQ(network.send(client, message, 3), 3);
+		network.close(client);
+		network.close(server);
+	}
 	EXPECT_EQ(openDescriptors(), before);
 }
 

@@ -2,12 +2,15 @@
 
 #include "globals.h"
 #include "io/file.h"
+#include "io/discovery.h"
 #include "io/network.h"
+#include "clock.h"
 #include "menu/menufile.h"
 #include "types.h"
 #include "util.h"
 
 #include "harness/inputscript.h"
+#include "harness/networld.h"
 #include "harness/menufixture.h"
 #include "harness/scoped.h"
 
@@ -274,24 +277,60 @@ TEST_F(GameMenuTest, LoadGameListsTheSavesThenLeadsToTheLevelChooser) {
 
 TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
 	netAddress = createString("192.168.0.1");
+	Network network;
+	// A port no game of this machine answers on.
+	network.setPort(freeTcpPort());
+	ScopedGlobal<Network*> transport(net, &network);
 	{
+		// Nothing found: the list holds only the entry to type an address.
 		InputScript script;
-		Network network;
-		ScopedGlobal<Network*> transport(net, &network);
-		script.key(SDLK_BACKSPACE).type("777").key(SDLK_RETURN).then([] {
+		script.key(SDLK_RETURN).key(SDLK_BACKSPACE).type("777").key(SDLK_RETURN).then([] {
 			EXPECT_EQ(messageInk(), 14 * 48); // INVALID ADDRESS
 		}).key(SDLK_RETURN);
 		EXPECT_EQ(menu->joinGame(), ERR_ADDRESS);
 	}
 	EXPECT_STREQ(netAddress, "192.168.0.777");
 	{
+		// Escape in the prompt goes back to the list, and there back out.
 		InputScript script;
-		script.type("9").key(SDLK_ESCAPE);
+		script.key(SDLK_RETURN).type("9").key(SDLK_ESCAPE).key(SDLK_ESCAPE);
 		EXPECT_EQ(menu->joinGame(), ERR_BACK);
 	}
 	EXPECT_STREQ(netAddress, "192.168.0.777");
 	delete[] netAddress;
 	netAddress = NULL;
+}
+
+TEST_F(GameMenuTest, TheJoinListShowsTheGamesFoundAndJoinsTheChosenOne) {
+	Network network;
+	int port = freeTcpPort();
+	network.setPort(port);
+	ScopedGlobal<Network*> transport(net, &network);
+	// A game that answers but whose host takes no connection.
+	DiscoveryResponder responder;
+	ASSERT_TRUE(responder.open(port));
+	GameAnnouncement announced;
+	announced.port = (unsigned short)port;
+	announced.mode = M_BATTLE;
+	announced.players = 3;
+	announced.maxPlayers = 32;
+	copyString(announced.hostName, "lanbox", sizeof(announced.hostName));
+	copyString(announced.level, "castle1.nxl", sizeof(announced.level));
+	int looked = 0;
+	InputScript script;
+	auto answer = [&] { responder.poll(getTicks(), announced); };
+	script.then(answer).then(answer).then([&] {
+		looked++;
+		// The game selected, "enter address" below it.
+		EXPECT_GT(countPixels(0, 40, canvasW, 8, HIGHLIGHTED), 24 * 48);
+		EXPECT_EQ(countPixels(0, 40, canvasW, 8, TEST_FONT_INK), 0);
+		EXPECT_EQ(countPixels(0, 56, canvasW, 8, TEST_FONT_INK), 12 * 48);
+	}).key(SDLK_RETURN).frames(3).then([&] {
+		looked++;
+		EXPECT_EQ(messageInk(), 15 * 48); // COULD NOT CONNECT
+	}).key(SDLK_RETURN);
+	EXPECT_EQ(menu->joinGame(), ERR_CONNECT);
+	EXPECT_EQ(looked, 2);
 }
 
 TEST_F(GameMenuTest, NewGameListLeadsToTheEpisodesAndBack) {

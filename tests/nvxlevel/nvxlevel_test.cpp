@@ -271,22 +271,6 @@ TEST_F(NvxLevelTest, MissingAndDamagedFilesFailTheLoad) {
 	EXPECT_EQ(0, whole.load((char*)"test.nxl", 0, false));
 }
 
-TEST_F(NvxLevelTest, ANetworkGameRefusesSecondFormatLevels) {
-	std::string name = world->write();
-	ModeGame game((char*)name.c_str(), 0);
-	std::unique_ptr<NVXLevel> loaded;
-	ASSERT_EQ(0, game.loadNvxLevel((char*)name.c_str(), false, loaded));
-	ASSERT_TRUE(loaded);
-	EXPECT_TRUE(game.getLocalPlayer()->getNVXLevelPlayer());
-	loaded.reset();
-	game.setNetworked();
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(ERR_FILE, game.loadNvxLevel((char*)name.c_str(), false, loaded));
-	std::string err = testing::internal::GetCapturedStderr();
-	EXPECT_FALSE(loaded);
-	EXPECT_NE(err.find("network game"), std::string::npos) << err;
-}
-
 TEST_F(NvxLevelTest, ALevelWithMoreThingsThanItMayHoldIsRefused) {
 	world.reset(new NvxWorld(dir, 1024, 257));
 	for (int y = 0; y < 257; y++)
