@@ -1,5 +1,6 @@
 #include "game/protocol.h"
 
+#include "io/controls.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 
@@ -7,6 +8,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -109,6 +111,65 @@ TEST(Protocol, EncodersAndDecodersAgree) {
 	EXPECT_EQ(buffer[1], MSG_PLAYER_STATE);
 	EXPECT_EQ(buffer[2], 5);
 	EXPECT_EQ(Bytes(buffer + 19, buffer + 23), (Bytes{0, 1, 0x11, 0x70}));
+}
+
+// The bytes every type goes out as: peers of other builds read exactly these.
+TEST(Protocol, EveryTypeGoesOutAsItsPinnedBytes) {
+	unsigned char data[3] = {0xAA, 0xBB, 0xCC};
+	PlayerJoin join = {30, 31, 200, {13, 0, 7, 1}, "Ab"};
+	GameInfo info = {PROTOCOL_VERSION, M_RACE, 3, 16, 9, 2};
+	PlayerAnims anims;
+	anims.player = 7;
+	anims.set = false;
+	for (int i = 0; i < PLAYER_ANIMS; i++) anims.anims[i] = (unsigned char)(100 + i);
+	PlayerAnims set = anims;
+	set.set = true;
+	set.anims[0] = 42;
+	Player record;
+	record.init("P", NULL, 1);
+	record.addScore(0x010203);
+	record.setControl(CTRL_LEFT, true);
+	record.setControl(CTRL_SWIM, true);
+
+	Bytes animBytes = {41, 0x20, 7};
+	for (int i = 0; i < PLAYER_ANIMS; i++) animBytes.push_back((unsigned char)(100 + i));
+	Bytes state(46, 0);
+	state[0] = 46;
+	state[1] = 0x21;
+	state[2] = 12;
+	state[5] = 1;   // left
+	state[45] = 1;  // swim
+	state[20] = 1;  // score, big-endian
+	state[21] = 2;
+	state[22] = 3;
+	state[24] = 3;  // lives
+
+	struct Case {
+		const char* what;
+		std::function<int(unsigned char*)> encode;
+		Bytes bytes;
+	} cases[] = {
+		{"game information", [&](unsigned char* b) { return encodeGameInfo(b, info); }, {8, 0x00, 1, 4, 3, 16, 9, 2}},
+		{"player join", [&](unsigned char* b) { return encodePlayerJoin(b, join); },
+			{12, 0x01, 30, 31, 200, 13, 0, 7, 1, 'A', 'b', 0}},
+		{"player leave", [](unsigned char* b) { return encodePlayerLeave(b, 17); }, {3, 0x02, 17}},
+		{"level data", [&](unsigned char* b) { return encodeLevelChunk(b, 0xFEDC, data, 3); },
+			{7, 0x03, 0xFE, 0xDC, 0xAA, 0xBB, 0xCC}},
+		{"checkpoint", [](unsigned char* b) { return encodeCheckpoint(b, 250, 63); }, {4, 0x04, 250, 63}},
+		{"score", [](unsigned char* b) { return encodeScore(b, 201); }, {3, 0x05, 201}},
+		{"level property", [](unsigned char* b) { return encodeLevelProperty(b, 0, 4, 2); }, {5, 0x10, 0, 4, 2}},
+		{"level grid", [](unsigned char* b) { return encodeLevelGrid(b, 255, 64, 2, 0); }, {6, 0x11, 255, 64, 2, 0}},
+		{"level stage", [](unsigned char* b) { return encodeLevelStage(b, LS_SUDDENDEATH); }, {3, 0x12, 1}},
+		{"player animations", [&](unsigned char* b) { return encodePlayerAnims(b, anims); }, animBytes},
+		{"player animation set", [&](unsigned char* b) { return encodePlayerAnims(b, set); }, {4, 0x20, 7, 42}},
+		{"player state", [&](unsigned char* b) { return encodePlayerState(b, 12, &record); }, state},
+	};
+	for (const Case& c : cases) {
+		unsigned char buffer[MESSAGE_MAX];
+		memset(buffer, 0x5A, sizeof(buffer));
+		int length = c.encode(buffer);
+		EXPECT_EQ(Bytes(buffer, buffer + length), c.bytes) << c.what;
+	}
 }
 
 TEST(Protocol, DecodersReadOnlyWhatTheMessageHolds) {
