@@ -2,6 +2,7 @@
 
 #include "bonus/bonus.h"
 
+#include "game/protocol.h"
 #include "game/game.h"
 #include "globals.h"
 #include "io/controls.h"

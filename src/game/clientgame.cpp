@@ -1,5 +1,6 @@
 #include "game/clientgame.h"
 
+#include "game/protocol.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"

@@ -4,6 +4,8 @@
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
+#include "level/level.h"
+#include "player/player.h"
 #include "player/nvxlevelplayer.h"
 #include "player/levelplayer.h"
 
@@ -11,13 +13,13 @@
 
 namespace {
 
-struct MessageType {
+struct TypeEntry {
 	unsigned char type;
 	unsigned char length; // of the defined fields
 	const char* name;
 };
 
-const MessageType messageTypes[] = {
+const TypeEntry messageTypes[] = {
 	{MSG_GAME_INFO, GAME_INFO_LENGTH, "game information"},
 	{MSG_PLAYER_JOIN, 10, "player join"},
 	{MSG_PLAYER_LEAVE, 3, "player leave"},
@@ -31,8 +33,8 @@ const MessageType messageTypes[] = {
 	{MSG_PLAYER_STATE, PLAYER_STATE_LENGTH, "player state"},
 };
 
-const MessageType* findType(unsigned char type) {
-	for (const MessageType& entry : messageTypes)
+const TypeEntry* findType(unsigned char type) {
+	for (const TypeEntry& entry : messageTypes)
 		if (entry.type == type) return &entry;
 	return NULL;
 }
@@ -56,12 +58,12 @@ int joinNameLength(const unsigned char* message, int length) {
 }  // namespace
 
 int messageLength(unsigned char type) {
-	const MessageType* entry = findType(type);
+	const TypeEntry* entry = findType(type);
 	return entry ? entry->length : 0;
 }
 
 const char* messageName(unsigned char type) {
-	const MessageType* entry = findType(type);
+	const TypeEntry* entry = findType(type);
 	return entry ? entry->name : "unknown";
 }
 
@@ -101,7 +103,7 @@ MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
 bool checkMessage(const unsigned char* message, int length, const MessageLimits& limits) {
 	if (!message || length < 2) return false;
 	length = ownLength(message, length);
-	const MessageType* entry = findType(message[1]);
+	const TypeEntry* entry = findType(message[1]);
 	if (!entry || length < entry->length) return false;
 	const unsigned char* m = message;
 	bool inGrid = m[2] < limits.gridWidth && length > 3 && m[3] < limits.gridHeight;
@@ -152,7 +154,7 @@ bool checkMessage(const unsigned char* message, int length, const MessageLimits&
 int usedLength(const unsigned char* message, int length) {
 	length = ownLength(message, length);
 	if (length < 2) return length;
-	const MessageType* entry = findType(message[1]);
+	const TypeEntry* entry = findType(message[1]);
 	if (!entry || length < entry->length) return length;
 	switch (message[1]) {
 		case MSG_PLAYER_JOIN: {

@@ -9,10 +9,10 @@
 // player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
-#include "level/baselevel.h"
-#include "menu/gamemodetype.h"
-#include "level/level.h"
-#include "player/player.h"
+#include "level/levelfile.h"
+
+class BaseLevel;
+class Player;
 
 #define PROTOCOL_VERSION 1
 // Client slots of a server, and the players a game announces.
@@ -33,18 +33,28 @@
 // A join message's name (without its terminating zero).
 #define JOIN_NAME_MAX (MESSAGE_MAX - 10)
 
-#define MSG_GAME_INFO 0x00
-#define MSG_PLAYER_JOIN 0x01
-#define MSG_PLAYER_LEAVE 0x02
-#define MSG_LEVEL_DATA 0x03
-#define MSG_CHECKPOINT 0x04
-#define MSG_SCORE 0x05
-// MSG_LEVEL_PROPERTY, MSG_LEVEL_STAGE and MSG_PLAYER_ANIMS: level/baselevel.h;
-// MSG_LEVEL_GRID: level/level.h; MSG_PLAYER_STATE: player/player.h.
+// Every message type there is; the table in protocol.cpp gives each its
+// length and name.
+enum MessageType : unsigned char {
+	MSG_GAME_INFO = 0x00,
+	MSG_PLAYER_JOIN = 0x01,
+	MSG_PLAYER_LEAVE = 0x02,
+	MSG_LEVEL_DATA = 0x03,
+	MSG_CHECKPOINT = 0x04,
+	MSG_SCORE = 0x05,
+	MSG_LEVEL_PROPERTY = 0x10,
+	MSG_LEVEL_GRID = 0x11,
+	MSG_LEVEL_STAGE = 0x12,
+	MSG_PLAYER_ANIMS = 0x20,
+	MSG_PLAYER_STATE = 0x21
+};
 
 #define GAME_INFO_LENGTH 8
 #define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
 #define PLAYER_ANIMS_SET_LENGTH 4
+// Byte 0 its length, byte 1 its type, byte 2 the player number; the rest is
+// filled by Player::send and the avatar's send.
+#define PLAYER_STATE_LENGTH 46
 
 enum MessageClass {
 	MC_GAME = 0x00,

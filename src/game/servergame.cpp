@@ -1,5 +1,6 @@
 #include "game/servergame.h"
 
+#include "game/protocol.h"
 #include "clock.h"
 #include "game/gamemode.h"
 #include "game/levelname.h"

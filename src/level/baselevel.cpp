@@ -1,5 +1,6 @@
 #include "level/baselevel.h"
 
+#include "game/protocol.h"
 #include "game/game.h"
 #include "globals.h"
 #include "io/controls.h"

@@ -42,11 +42,6 @@ enum LevelType {
 // addTimer's extra time.
 #define LEVEL_EXTRA_TIME 120000
 
-// Multiplayer messages sent by the level base.
-#define MSG_LEVEL_PROPERTY 0x10
-#define MSG_LEVEL_STAGE 0x12
-#define MSG_PLAYER_ANIMS 0x20
-
 // The level clock's value when play starts.
 #define LEVEL_PLAY_START_TICKS 16
 

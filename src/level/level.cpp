@@ -1,5 +1,6 @@
 #include "level/level.h"
 
+#include "game/protocol.h"
 #include "game/game.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"

@@ -59,9 +59,6 @@ struct PathElement {
 #define E_LSHOOTANIM 30
 #define E_RSHOOTANIM 31
 
-// Grid-cell message (the level property and stage messages are the base's).
-#define MSG_LEVEL_GRID 0x11
-
 // Special grid events that never become event objects.
 #define EVENT_PASSABLE 122  // passable from below
 #define EVENT_ANIM_TILE 123 // an animated foreground tile

@@ -3,6 +3,7 @@
 
 #include "level/level.h"
 
+#include "game/protocol.h"
 #include "game/game.h"
 #include "io/gfx/paletteeffects.h"
 #include "player/levelplayer.h"

@@ -2,16 +2,13 @@
 
 #include "nvxlevel/nvxlevel.h"
 
+#include "game/protocol.h"
 #include "game/game.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
 #include "util.h"
-
-#ifndef MSG_LEVEL_GRID
-#define MSG_LEVEL_GRID 0x11
-#endif
 
 int NVXLevel::getPlayerCount() {
 	return game ? game->getPlayerCount() : 0;

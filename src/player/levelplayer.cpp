@@ -2,6 +2,7 @@
 
 #include "player/levelplayer.h"
 
+#include "game/protocol.h"
 #include "game/game.h"
 #include "game/gamemode.h"
 #include "io/sound.h"

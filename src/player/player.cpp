@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include "game/protocol.h"
 #include "io/controls.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevel.h"

@@ -19,11 +19,6 @@ class NVXLevelPlayer;
 #define PLAYER_WEAPONS 4
 #define PLAYER_MAX_LIVES 99
 
-// The player-state message: byte 0 its length, byte 1 its type, byte 2 the
-// player number; the rest is filled by Player::send and the avatar's send.
-#define MSG_PLAYER_STATE 0x21
-#define PLAYER_STATE_LENGTH 46
-
 class Player {
 	private:
 		LevelPlayer* levelPlayer; // owned

@@ -1,6 +1,8 @@
 #include "game/protocol.h"
 
 #include "io/controls.h"
+#include "level/baselevel.h"
+#include "menu/gamemodetype.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 

@@ -4,6 +4,7 @@
 
 #include "level/levelplayfixture.h"
 
+#include "game/protocol.h"
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
 

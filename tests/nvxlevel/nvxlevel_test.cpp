@@ -3,6 +3,7 @@
 // a death.
 
 #include "io/gfx/video.h"
+#include "game/protocol.h"
 #include "level/tilelayer.h"
 #include "nvxlevelfixture.h"
 

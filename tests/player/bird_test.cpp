@@ -1,5 +1,6 @@
 #include "player/bird.h"
 
+#include "game/protocol.h"
 #include "io/controls.h"
 #include "level/bulletfixture.h"
 

@@ -4,6 +4,7 @@
 
 #include "../nvxlevel/nvxlevelfixture.h"
 
+#include "game/protocol.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
 

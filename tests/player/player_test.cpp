@@ -1,4 +1,5 @@
 #include "io/controls.h"
+#include "game/protocol.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 
