@@ -39,10 +39,6 @@ const TypeEntry* findType(unsigned char type) {
 	return NULL;
 }
 
-// Level property numbers and grid fields that exist.
-enum { PROPERTY_NEXT = 0, PROPERTY_WATER = 1, PROPERTY_TIME = 2 };
-enum { FIELD_TILE = 0, FIELD_EVENT = 2, FIELD_HITS = 3 };
-
 // The length of a message to use: byte 0, never more than arrived.
 int ownLength(const unsigned char* message, int length) {
 	return message[0] < length ? message[0] : length;
@@ -130,9 +126,9 @@ bool checkMessage(const unsigned char* message, int length, const MessageLimits&
 			return m[2] == PROPERTY_NEXT || m[2] == PROPERTY_TIME;
 		case MSG_LEVEL_GRID:
 			if (!inGrid) return false;
-			if (m[4] == FIELD_TILE) return m[5] < limits.tiles;
-			if (m[4] == FIELD_EVENT) return m[5] < limits.events;
-			return m[4] == FIELD_HITS;
+			if (m[4] == GRID_FIELD_TILE) return m[5] < limits.tiles;
+			if (m[4] == GRID_FIELD_EVENT) return m[5] < limits.events;
+			return m[4] == GRID_FIELD_HITS;
 		case MSG_LEVEL_STAGE:
 			return limits.gridWidth && m[2] <= LS_END;
 		case MSG_PLAYER_ANIMS:

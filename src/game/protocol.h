@@ -49,6 +49,13 @@ enum MessageType : unsigned char {
 	MSG_PLAYER_STATE = 0x21
 };
 
+// What a level property message sets: the next level (bytes 3 and 4: its
+// level and world numbers), the water's target row (byte 3), or extra time.
+enum LevelPropertyKind : unsigned char { PROPERTY_NEXT = 0, PROPERTY_WATER = 1, PROPERTY_TIME = 2 };
+// The field of a cell a level grid message sets (a second-format level's
+// frame is its tile field).
+enum GridField : unsigned char { GRID_FIELD_TILE = 0, GRID_FIELD_EVENT = 2, GRID_FIELD_HITS = 3 };
+
 #define GAME_INFO_LENGTH 8
 #define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
 #define PLAYER_ANIMS_SET_LENGTH 4

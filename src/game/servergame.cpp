@@ -265,9 +265,6 @@ void ServerGame::refuse(int slot, const unsigned char* data, const char* why) {
 	fflush(stdout);
 }
 
-// The grid field of a cell's event.
-static const unsigned char SERVER_GRID_FIELD_EVENT = 2;
-
 bool ServerGame::allowed(int slot, const unsigned char* data) {
 	BaseLevel* level = getCurrentLevel();
 	Player* player = clientPlayer[slot];
@@ -292,7 +289,7 @@ bool ServerGame::allowed(int slot, const unsigned char* data) {
 			// Play only ever clears a cell's event (an item taken, an enemy
 			// shot): an event put into the host's level (an exit beside the
 			// sender's player, say) is not taken.
-			if (data[4] == SERVER_GRID_FIELD_EVENT && data[5] != 0) {
+			if (data[4] == GRID_FIELD_EVENT && data[5] != 0) {
 				refuse(slot, data, "an event put into the level");
 				return false;
 			}

@@ -205,8 +205,8 @@ void BaseLevel::addTimer() {
 	if (stage != LS_NORMAL) return;
 	endTime += LEVEL_EXTRA_TIME;
 	if (multiplayer && game) {
-		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 2, 0, 0};
-		game->send(buffer, sizeof(buffer));
+		unsigned char buffer[MESSAGE_MAX];
+		game->send(buffer, encodeLevelProperty(buffer, PROPERTY_TIME, 0, 0));
 	}
 }
 
@@ -214,8 +214,8 @@ void BaseLevel::setStage(LevelStage newStage) {
 	if (newStage == stage) return;
 	stage = newStage;
 	if (multiplayer && game) {
-		unsigned char buffer[3] = {3, MSG_LEVEL_STAGE, (unsigned char)newStage};
-		game->send(buffer, sizeof(buffer));
+		unsigned char buffer[MESSAGE_MAX];
+		game->send(buffer, encodeLevelStage(buffer, (unsigned char)newStage));
 	}
 }
 

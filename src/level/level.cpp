@@ -157,8 +157,9 @@ void Level::setNext(int nextLevel, int nextWorld) {
 	nextLevelNum = nextLevel;
 	nextWorldNum = nextWorld;
 	if (multiplayer && game) {
-		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 0, (unsigned char)nextLevel, (unsigned char)nextWorld};
-		game->send(buffer, sizeof(buffer));
+		unsigned char buffer[MESSAGE_MAX];
+		game->send(buffer,
+			encodeLevelProperty(buffer, PROPERTY_NEXT, (unsigned char)nextLevel, (unsigned char)nextWorld));
 	}
 }
 

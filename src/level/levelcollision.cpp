@@ -10,10 +10,6 @@
 
 #define LEVEL_WIDTH_PX (LEVEL_COLUMNS * 32)
 #define LEVEL_HEIGHT_PX (LEVEL_ROWS * 32)
-#define GRID_FIELD_TILE 0
-#define GRID_FIELD_EVENT 2
-#define GRID_FIELD_HITS 3
-
 bool Level::checkSpikes(fixed x, fixed y) const {
 	if (outsideGrid(x, y)) return false;
 	const GridElement& cell = grid[y >> 15][x >> 15];
@@ -37,8 +33,8 @@ void Level::setEventTime(unsigned char gridX, unsigned char gridY, unsigned int 
 
 void Level::sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value) {
 	if (!multiplayer || !game) return;
-	unsigned char buffer[6] = {6, MSG_LEVEL_GRID, gridX, gridY, field, value};
-	game->send(buffer, sizeof(buffer));
+	unsigned char buffer[MESSAGE_MAX];
+	game->send(buffer, encodeLevelGrid(buffer, gridX, gridY, field, value));
 }
 
 void Level::clearEvent(unsigned char gridX, unsigned char gridY) {
@@ -79,8 +75,8 @@ void Level::setTile(unsigned char gridX, unsigned char gridY, unsigned char tile
 void Level::setWaterLevel(unsigned char gridY) {
 	waterLevelTarget = ITOF(gridY * 32);
 	if (multiplayer && game) {
-		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 1, gridY, 0};
-		game->send(buffer, sizeof(buffer));
+		unsigned char buffer[MESSAGE_MAX];
+		game->send(buffer, encodeLevelProperty(buffer, PROPERTY_WATER, gridY, 0));
 	}
 }
 

@@ -82,21 +82,21 @@ bool NVXLevel::checkMaskDown(fixed x, fixed y, bool drop) const {
 
 void NVXLevel::sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value) {
 	if (!multiplayer || !game || gridX > 255 || gridY > 255) return;
-	unsigned char buffer[6] = {6, MSG_LEVEL_GRID, (unsigned char)gridX, (unsigned char)gridY, field, value};
-	game->send(buffer, sizeof(buffer));
+	unsigned char buffer[MESSAGE_MAX];
+	game->send(buffer, encodeLevelGrid(buffer, (unsigned char)gridX, (unsigned char)gridY, field, value));
 }
 
 void NVXLevel::setFrame(int gridX, int gridY, unsigned char frame) {
 	if (layer) layer->setFrame(gridX, gridY, frame);
-	sendGridChange(gridX, gridY, 0, frame);
+	sendGridChange(gridX, gridY, GRID_FIELD_TILE, frame);
 }
 
 void NVXLevel::setWaterLevel(unsigned char gridY, bool instant) {
 	waterLevelTarget = ITOF(gridY * 32);
 	if (instant) waterLevel = waterLevelTarget - ITOF(8);
 	if (multiplayer && game) {
-		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 1, gridY, 0};
-		game->send(buffer, sizeof(buffer));
+		unsigned char buffer[MESSAGE_MAX];
+		game->send(buffer, encodeLevelProperty(buffer, PROPERTY_WATER, gridY, 0));
 	}
 }
 
@@ -104,8 +104,8 @@ void NVXLevel::setNext(const char* fileName) {
 	delete[] nextLevel;
 	nextLevel = fileName ? createString(fileName) : NULL;
 	if (multiplayer && game) {
-		unsigned char buffer[5] = {5, MSG_LEVEL_PROPERTY, 0, 0, 0};
-		game->send(buffer, sizeof(buffer));
+		unsigned char buffer[MESSAGE_MAX];
+		game->send(buffer, encodeLevelProperty(buffer, PROPERTY_NEXT, 0, 0));
 	}
 }
 
