@@ -87,7 +87,8 @@ class Bonus : public BaseLevel {
 		// Whether a position lies inside its cell's centre (12 to 20 pixels
 		// into the cell, both ends open).
 		static bool isEvent(fixed x, fixed y);
-		void receive(const unsigned char* data, int length) override;
+		void receiveGrid(const LevelGrid& grid) override;
+		void receiveProperty(const LevelProperty& property) override;
 
 		BonusGridElement getCell(int gridX, int gridY) const {
 			int at = (gridY & 255) * BONUS_GRID_SIZE + (gridX & 255);

@@ -122,29 +122,13 @@ int Bonus::step() {
 	return BONUS_GO_ON;
 }
 
-void Bonus::receive(const unsigned char* data, int length) {
-	if (!data || length < 2) return;
-	// Byte 0 is the message's own length: never read past either.
-	if (data[0] < length) length = data[0];
+void Bonus::receiveGrid(const LevelGrid& grid) {
+	int at = grid.gridY * BONUS_GRID_SIZE + grid.gridX;
+	// Tiles past the set are its last one, as the loader keeps them.
+	if (grid.field == GRID_FIELD_TILE) tiles[at] = grid.value > BONUS_LAST_TILE ? BONUS_LAST_TILE : grid.value;
+	else if (grid.field == GRID_FIELD_EVENT) events[at] = grid.value;
+}
 
-	switch (data[1]) {
-		case MSG_LEVEL_GRID: {
-			if (length < 6) return;
-			int at = data[3] * BONUS_GRID_SIZE + data[2];
-			// Tiles past the set are its last one, as the loader keeps them.
-			if (data[4] == 0) tiles[at] = data[5] > BONUS_LAST_TILE ? BONUS_LAST_TILE : data[5];
-			else if (data[4] == 2) events[at] = data[5];
-			break;
-		}
-		case MSG_LEVEL_STAGE:
-			if (length < 3 || data[2] > LS_END) return;
-			stage = (LevelStage)data[2];
-			break;
-		case MSG_LEVEL_PROPERTY:
-			if (length < 3) return;
-			if (data[2] == 2 && stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
-			break;
-		default:
-			break;
-	}
+void Bonus::receiveProperty(const LevelProperty& property) {
+	if (property.property == PROPERTY_TIME && stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
 }

@@ -9,6 +9,8 @@
 #include "player/nvxlevelplayer.h"
 #include "player/levelplayer.h"
 
+#include "util.h"
+
 #include <string.h>
 
 namespace {
@@ -344,4 +346,108 @@ int encodePlayerState(unsigned char* buffer, unsigned char number, Player* playe
 	buffer[2] = number;
 	if (player) player->send(buffer);
 	return PLAYER_STATE_LENGTH;
+}
+
+namespace {
+
+// The message's own length when it is of the type and holds its defined
+// fields, else 0.
+int typedLength(const unsigned char* message, int length, unsigned char type) {
+	if (!message || length < 2 || message[1] != type) return 0;
+	length = ownLength(message, length);
+	return length >= messageLength(type) ? length : 0;
+}
+
+}  // namespace
+
+bool decodeLevelProperty(const unsigned char* message, int length, LevelProperty& property) {
+	if (!typedLength(message, length, MSG_LEVEL_PROPERTY)) return false;
+	property.property = message[2];
+	property.a = message[3];
+	property.b = message[4];
+	return true;
+}
+
+bool decodeLevelGrid(const unsigned char* message, int length, LevelGrid& grid) {
+	if (!typedLength(message, length, MSG_LEVEL_GRID)) return false;
+	grid.gridX = message[2];
+	grid.gridY = message[3];
+	grid.field = message[4];
+	grid.value = message[5];
+	return true;
+}
+
+bool decodeLevelStage(const unsigned char* message, int length, unsigned char& stage) {
+	if (!typedLength(message, length, MSG_LEVEL_STAGE) || message[2] > LS_END) return false;
+	stage = message[2];
+	return true;
+}
+
+bool decodePlayerState(const unsigned char* message, int length, PlayerState& state) {
+	if (!typedLength(message, length, MSG_PLAYER_STATE)) return false;
+	const unsigned char* m = message;
+	state.player = m[2];
+	state.up = m[3];
+	state.down = m[4];
+	state.left = m[5];
+	state.right = m[6];
+	state.jump = m[7];
+	state.fire = m[8];
+	state.flags = m[9];
+	for (int i = 0; i < 4; i++) state.ammo[i] = loadBigShort(m + 10 + 2 * i);
+	state.ammoType = m[18];
+	state.score = loadBigInt(m + 19);
+	state.energy = m[23];
+	state.lives = m[24];
+	state.shield = m[25];
+	state.floating = m[26];
+	state.facing = m[27];
+	state.fireSpeed = m[28];
+	state.jumpHeight = loadBigInt(m + 29);
+	state.jumpY = loadBigInt(m + 33);
+	state.x = loadBigInt(m + 37);
+	state.y = loadBigInt(m + 41);
+	state.swim = m[45];
+	return true;
+}
+
+void dispatchLevelMessage(const unsigned char* message, int length, LevelMessageHandler& handler) {
+	if (!message || length < 2) return;
+	switch (message[1]) {
+		case MSG_LEVEL_GRID: {
+			LevelGrid grid;
+			if (decodeLevelGrid(message, length, grid)) handler.receiveGrid(grid);
+			return;
+		}
+		case MSG_LEVEL_STAGE: {
+			unsigned char stage;
+			if (decodeLevelStage(message, length, stage)) handler.receiveStage(stage);
+			return;
+		}
+		case MSG_LEVEL_PROPERTY: {
+			LevelProperty property;
+			if (decodeLevelProperty(message, length, property)) handler.receiveProperty(property);
+			return;
+		}
+		default:
+			return;
+	}
+}
+
+void dispatchPlayerMessage(const unsigned char* message, int length, PlayerMessageHandler& handler) {
+	if (!message || length < 2) return;
+	switch (message[1]) {
+		case MSG_PLAYER_ANIMS: {
+			PlayerAnims anims;
+			if (decodePlayerAnims(message, length, anims)) handler.receiveAnims(anims);
+			return;
+		}
+		case MSG_PLAYER_STATE: {
+			PlayerState state;
+			if (decodePlayerState(message, length, state)) handler.receiveState(state);
+			return;
+		}
+		default:
+			return;
+	}
 }

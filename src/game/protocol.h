@@ -127,6 +127,56 @@ struct PlayerAnims {
 	unsigned char anims[PLAYER_ANIMS]; // the set number in anims[0] for that form
 };
 
+struct LevelProperty {
+	unsigned char property; // a LevelPropertyKind
+	unsigned char a, b;
+};
+
+struct LevelGrid {
+	unsigned char gridX, gridY;
+	unsigned char field; // a GridField
+	unsigned char value;
+};
+
+// A player-state message's fields, as sent (range checks belong to the
+// receiver: checkMessage bounds only what indexes tables).
+struct PlayerState {
+	unsigned char player;
+	unsigned char up, down, left, right, jump, fire, swim; // control states
+	unsigned char flags;    // bit 0: the bird comes along
+	int ammo[4];            // 16 bits each
+	unsigned char ammoType; // 0 the blaster, 1-4 a collected weapon
+	int score;
+	unsigned char energy, lives, shield, floating, facing, fireSpeed;
+	int jumpHeight;
+	int jumpY;              // a second-format avatar's throw height
+	int x, y;
+};
+
+// What the level kinds take from the network.
+class LevelMessageHandler {
+	public:
+		virtual ~LevelMessageHandler() {}
+		virtual void receiveGrid(const LevelGrid& grid) = 0;
+		// A stage no later than the level's end.
+		virtual void receiveStage(unsigned char stage) = 0;
+		virtual void receiveProperty(const LevelProperty& property) = 0;
+};
+
+// What players and their avatars take from the network.
+class PlayerMessageHandler {
+	public:
+		virtual ~PlayerMessageHandler() {}
+		virtual void receiveAnims(const PlayerAnims& anims) = 0;
+		virtual void receiveState(const PlayerState& state) = 0;
+};
+
+// Decode a level (or player) message and hand it to the handler; messages
+// of another class, too short for their type or naming a stage past the end
+// are dropped.
+void dispatchLevelMessage(const unsigned char* message, int length, LevelMessageHandler& handler);
+void dispatchPlayerMessage(const unsigned char* message, int length, PlayerMessageHandler& handler);
+
 // Encoders write into a buffer of MESSAGE_MAX bytes and return the length.
 int encodeGameInfo(unsigned char* buffer, const GameInfo& info);
 int encodePlayerJoin(unsigned char* buffer, const PlayerJoin& join);
@@ -151,6 +201,10 @@ bool decodeLevelChunk(const unsigned char* message, int length, LevelChunk& chun
 bool decodeCheckpoint(const unsigned char* message, int length, unsigned char& gridX, unsigned char& gridY);
 bool decodeScore(const unsigned char* message, int length, unsigned char& team);
 bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& anims);
+bool decodeLevelProperty(const unsigned char* message, int length, LevelProperty& property);
+bool decodeLevelGrid(const unsigned char* message, int length, LevelGrid& grid);
+bool decodeLevelStage(const unsigned char* message, int length, unsigned char& stage);
+bool decodePlayerState(const unsigned char* message, int length, PlayerState& state);
 
 // The length a received message is used and relayed with: its defined
 // fields (a join with its name), never more than it has.

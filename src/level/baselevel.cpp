@@ -201,6 +201,14 @@ void BaseLevel::drawStats(unsigned char bg) {
 	}
 }
 
+void BaseLevel::receive(const unsigned char* data, int length) {
+	dispatchLevelMessage(data, length, *this);
+}
+
+void BaseLevel::receiveStage(unsigned char newStage) {
+	stage = (LevelStage)newStage;
+}
+
 void BaseLevel::addTimer() {
 	if (stage != LS_NORMAL) return;
 	endTime += LEVEL_EXTRA_TIME;

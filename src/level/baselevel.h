@@ -6,6 +6,7 @@
 // the stage, the statistics overlay, the in-level pause menu keys and
 // cutscenes played from inside a level.
 
+#include "game/protocol.h"
 #include "level/frameview.h"
 #include "menu/setupmenu.h"
 #include "types.h"
@@ -53,7 +54,7 @@ enum LevelType {
 // Entries of the pause menu.
 #define PAUSE_MENU_OPTIONS 5
 
-class BaseLevel {
+class BaseLevel : public LevelMessageHandler {
 	protected:
 		// The session this level belongs to (not owned). NULL only for a level
 		// loaded on its own (tests, tools): a single-player level.
@@ -102,8 +103,11 @@ class BaseLevel {
 		virtual ~BaseLevel();
 
 		// A message from the network game: `length` bytes at `data`, never
-		// read past.
-		virtual void receive(const unsigned char* data, int length) = 0;
+		// read past; the protocol decodes it for the kind's handler.
+		void receive(const unsigned char* data, int length);
+		// Every kind takes a stage the same way: without the message it
+		// would send on its own change.
+		void receiveStage(unsigned char newStage) override;
 		// What the palette effects see this frame: the camera (and, where the
 		// level knows it, the local player's depth below the water).
 		virtual FrameView getFrameView() const;

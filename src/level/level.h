@@ -207,7 +207,8 @@ class Level : public BaseLevel {
 		int load(char* fileName, unsigned char newDifficulty, bool checkpoint);
 		void loadSprite(ByteReader* file, Sprite* sprite);
 
-		void receive(const unsigned char* data, int length) override;
+		void receiveGrid(const LevelGrid& grid) override;
+		void receiveProperty(const LevelProperty& property) override;
 		FrameView getFrameView() const override;
 		// One game-logic step: 0, or 2 when the single player was killed.
 		int step();

@@ -209,39 +209,22 @@ void Level::stepTally() {
 	}
 }
 
-void Level::receive(const unsigned char* data, int length) {
-	if (!data || length < 2) return;
-	// Byte 0 is the message's own length: never read past either.
-	if (data[0] < length) length = data[0];
+void Level::receiveGrid(const LevelGrid& grid) {
+	GridElement* cell = getCell(grid.gridX, grid.gridY);
+	if (!cell) return;
+	if (grid.field == GRID_FIELD_TILE) cell->tile = grid.value;
+	else if (grid.field == GRID_FIELD_EVENT) cell->event = grid.value < EVENT_SETS ? grid.value : 0;
+	else if (grid.field == GRID_FIELD_HITS) cell->hits = grid.value;
+}
 
-	switch (data[1]) {
-		case MSG_LEVEL_GRID: {
-			if (length < 6) return;
-			GridElement* cell = getCell(data[2], data[3]);
-			if (!cell) return;
-			unsigned char value = data[5];
-			if (data[4] == 0) cell->tile = value;
-			else if (data[4] == 2) cell->event = value < EVENT_SETS ? value : 0;
-			else if (data[4] == 3) cell->hits = value;
-			break;
-		}
-		case MSG_LEVEL_STAGE:
-			if (length < 3 || data[2] > LS_END) return;
-			stage = (LevelStage)data[2];
-			break;
-		case MSG_LEVEL_PROPERTY:
-			if (length < 5) return;
-			if (data[2] == 0) {
-				nextLevelNum = data[3];
-				nextWorldNum = data[4];
-			} else if (data[2] == 1) {
-				waterLevelTarget = ITOF(data[3] * 32);
-			} else if (data[2] == 2) {
-				if (stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
-			}
-			break;
-		default:
-			break;
+void Level::receiveProperty(const LevelProperty& property) {
+	if (property.property == PROPERTY_NEXT) {
+		nextLevelNum = property.a;
+		nextWorldNum = property.b;
+	} else if (property.property == PROPERTY_WATER) {
+		waterLevelTarget = ITOF(property.a * 32);
+	} else if (property.property == PROPERTY_TIME) {
+		if (stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
 	}
 }
 

@@ -128,27 +128,13 @@ void NVXLevel::warp(NVXLevelPlayer* player, int id) {
 	}
 }
 
-void NVXLevel::receive(const unsigned char* data, int length) {
-	if (!data || length < 2) return;
-	// Byte 0 is the message's own length: never read past either.
-	if (data[0] < length) length = data[0];
-	switch (data[1]) {
-		case MSG_LEVEL_GRID:
-			if (length < 6) return;
-			if (data[4] == 0 && layer) layer->setFrame(data[2], data[3], data[5]);
-			break;
-		case MSG_LEVEL_STAGE:
-			if (length < 3 || data[2] > LS_END) return;
-			stage = (LevelStage)data[2];
-			break;
-		case MSG_LEVEL_PROPERTY:
-			if (length < 4) return;
-			if (data[2] == 1) waterLevelTarget = ITOF(data[3] * 32);
-			else if (data[2] == 2 && stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
-			break;
-		default:
-			break;
-	}
+void NVXLevel::receiveGrid(const LevelGrid& grid) {
+	if (grid.field == GRID_FIELD_TILE && layer) layer->setFrame(grid.gridX, grid.gridY, grid.value);
+}
+
+void NVXLevel::receiveProperty(const LevelProperty& property) {
+	if (property.property == PROPERTY_WATER) waterLevelTarget = ITOF(property.a * 32);
+	else if (property.property == PROPERTY_TIME && stage == LS_NORMAL) endTime += LEVEL_EXTRA_TIME;
 }
 
 FrameView NVXLevel::getFrameView() const {

@@ -110,7 +110,8 @@ class NVXLevel : public BaseLevel {
 		// players (Game::loadNvxLevel).
 		int load(char* fileName, unsigned char diff, bool checkpoint);
 
-		void receive(const unsigned char* data, int length) override;
+		void receiveGrid(const LevelGrid& grid) override;
+		void receiveProperty(const LevelProperty& property) override;
 		FrameView getFrameView() const override;
 		// play() gives 1: on to the next level (already named to the game);
 		// 2: the single player was killed; 0: back to the menu; or an error

@@ -49,7 +49,8 @@ class ModeGame : public Game {
 class StageLevel : public BaseLevel {
 	public:
 		explicit StageLevel(Game* session) : BaseLevel(session) {}
-		void receive(const unsigned char*, int) override {}
+		void receiveGrid(const LevelGrid&) override {}
+		void receiveProperty(const LevelProperty&) override {}
 		bool playFrame(int& result) override {
 			result = 0;
 			return true;

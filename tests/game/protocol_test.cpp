@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -172,6 +173,62 @@ TEST(Protocol, EveryTypeGoesOutAsItsPinnedBytes) {
 		int length = c.encode(buffer);
 		EXPECT_EQ(Bytes(buffer, buffer + length), c.bytes) << c.what;
 	}
+}
+
+// Records what the dispatch hands over, as text.
+class Recorder : public LevelMessageHandler, public PlayerMessageHandler {
+	public:
+		std::string seen;
+		void receiveGrid(const LevelGrid& g) override { add("grid", {g.gridX, g.gridY, g.field, g.value}); }
+		void receiveStage(unsigned char stage) override { add("stage", {stage}); }
+		void receiveProperty(const LevelProperty& p) override { add("property", {p.property, p.a, p.b}); }
+		void receiveAnims(const PlayerAnims& a) override { add(a.set ? "set" : "anims", {a.player, a.anims[0]}); }
+		void receiveState(const PlayerState& s) override {
+			add("state", {s.player, s.up, s.swim, s.flags, s.ammo[3], s.ammoType, s.score, s.energy, s.lives, s.shield,
+				s.floating, s.facing, s.fireSpeed, s.jumpHeight, s.jumpY, s.x, s.y});
+		}
+
+	private:
+		void add(const char* what, std::initializer_list<int> values) {
+			seen += what;
+			for (int v : values) seen += " " + std::to_string(v);
+			seen += ";";
+		}
+};
+
+TEST(Protocol, TheDispatchDecodesLevelAndPlayerMessagesAndDropsTheRest) {
+	Bytes state(46, 0);
+	state[0] = 46;
+	state[1] = MSG_PLAYER_STATE;
+	for (int i = 2; i < 46; i++) state[i] = (unsigned char)i;
+	struct Case {
+		Bytes bytes;
+		int length;
+		const char* seen;
+	} cases[] = {
+		{{6, MSG_LEVEL_GRID, 7, 8, 2, 9}, 6, "grid 7 8 2 9;"},
+		{{6, MSG_LEVEL_GRID, 7, 8, 2, 9}, 5, ""},      // cut short
+		{{5, MSG_LEVEL_GRID, 7, 8, 2, 9}, 6, ""},      // its own length too short
+		{{3, MSG_LEVEL_STAGE, 2}, 3, "stage 2;"},
+		{{3, MSG_LEVEL_STAGE, 3}, 3, ""},              // past the end
+		{{5, MSG_LEVEL_PROPERTY, 0, 4, 1}, 5, "property 0 4 1;"},
+		{{5, MSG_LEVEL_PROPERTY, 0, 4, 1}, 4, ""},
+		{{4, MSG_PLAYER_ANIMS, 3, 77}, 4, "set 3 77;"},
+		{{3, MSG_PLAYER_ANIMS, 3}, 3, ""},
+		{state, 46, "state 2 3 45 9 4113 18 320083222 23 24 25 26 27 28 488513312 555885348 623257384 690629420;"},
+		{state, 45, ""},
+		{{3, MSG_SCORE, 1}, 3, ""},                    // not a level or player message
+	};
+	for (const Case& c : cases) {
+		Recorder recorder;
+		dispatchLevelMessage(c.bytes.data(), c.length, recorder);
+		dispatchPlayerMessage(c.bytes.data(), c.length, recorder);
+		EXPECT_EQ(recorder.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
+	}
+	Recorder recorder;
+	dispatchLevelMessage(NULL, 0, recorder);
+	dispatchPlayerMessage(NULL, 0, recorder);
+	EXPECT_EQ(recorder.seen, "");
 }
 
 TEST(Protocol, DecodersReadOnlyWhatTheMessageHolds) {

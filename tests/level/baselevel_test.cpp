@@ -31,7 +31,8 @@ class TestLevel : public BaseLevel {
 		int option = 0;
 
 		explicit TestLevel(Game* session = NULL) : BaseLevel(session) {}
-		void receive(const unsigned char*, int) override {}
+		void receiveGrid(const LevelGrid&) override {}
+		void receiveProperty(const LevelProperty&) override {}
 		bool playFrame(int& result) override {
 			result = 0;
 			return true;

@@ -314,11 +314,12 @@ TEST_F(NvxLevelTest, ASinglePlayerDeathEndsTheLevelWhenItsReactionIsOver) {
 
 TEST_F(NvxLevelTest, MessagesChangeOnlyWhatTheyMayAndNeverReadPastTheirLength) {
 	ASSERT_TRUE(load());
-	const unsigned char water[] = {4, MSG_LEVEL_PROPERTY, 1, 5};
-	level->receive(water, 4);
+	const unsigned char water[] = {5, MSG_LEVEL_PROPERTY, 1, 5, 0};
+	level->receive(water, 5);
 	EXPECT_EQ(ITOF(160), level->waterLevelTarget);
-	const unsigned char cut[] = {4, MSG_LEVEL_PROPERTY, 1, 9};
-	level->receive(cut, 3);
+	// Cut short of its last field: the protocol's decoder drops it.
+	const unsigned char cut[] = {5, MSG_LEVEL_PROPERTY, 1, 9, 0};
+	level->receive(cut, 4);
 	EXPECT_EQ(ITOF(160), level->waterLevelTarget);
 	const unsigned char more[] = {5, MSG_LEVEL_PROPERTY, 2, 0, 0};
 	level->receive(more, 5);
