@@ -381,30 +381,32 @@ void LevelPlayer::send(unsigned char* buffer) {
 }
 
 void LevelPlayer::receive(const unsigned char* data, int length) {
-	if (length < 3) return;
-	if (data[1] == MSG_PLAYER_ANIMS) {
-		// The second format's 4-byte form names an animation set instead.
-		if (length < 3 + LEVEL_PLAYER_ANIMS || !level) return;
-		for (int i = 0; i < LEVEL_PLAYER_ANIMS; i++) anims[i] = level->getAnim(data[3 + i]);
-	} else if (data[1] == MSG_PLAYER_STATE) {
-		if (length < PLAYER_STATE_LENGTH) return;
-		if ((data[9] & 1) && !bird) {
-			// Two cells above the avatar, where it was before this message.
-			int gridX = FTOI(x) / 32, gridY = FTOI(y) / 32 - 2;
-			bird = new Bird(this, (unsigned char)clampInt(gridX, 0, 255), (unsigned char)clampInt(gridY, 0, 255));
-		} else if (!(data[9] & 1) && bird) {
-			delete bird;
-			bird = NULL;
-		}
-		// Every value stays in its range, and positions within reach of the
-		// level, whatever the peer sends.
-		energy = clampInt(data[23], 0, ENERGY_MAX);
-		shield = clampInt(data[25], 0, SHIELD_MAX);
-		floating = data[26];
-		facing = data[27];
-		jumpHeight = clampInt(loadBigInt(data + 29), 0, ITOF(2048));
-		jumpY = clampInt(loadBigInt(data + 33), -ITOF(4096), ITOF(4096));
-		x = clampInt(loadBigInt(data + 37), -ITOF(8192), ITOF(16384));
-		y = clampInt(loadBigInt(data + 41), -ITOF(2048), ITOF(4096));
+	dispatchPlayerMessage(data, length, *this);
+}
+
+void LevelPlayer::receiveAnims(const PlayerAnims& message) {
+	// The second format's form names an animation set instead.
+	if (message.set || !level) return;
+	for (int i = 0; i < LEVEL_PLAYER_ANIMS; i++) anims[i] = level->getAnim(message.anims[i]);
+}
+
+void LevelPlayer::receiveState(const PlayerState& state) {
+	if ((state.flags & 1) && !bird) {
+		// Two cells above the avatar, where it was before this message.
+		int gridX = FTOI(x) / 32, gridY = FTOI(y) / 32 - 2;
+		bird = new Bird(this, (unsigned char)clampInt(gridX, 0, 255), (unsigned char)clampInt(gridY, 0, 255));
+	} else if (!(state.flags & 1) && bird) {
+		delete bird;
+		bird = NULL;
 	}
+	// Every value stays in its range, and positions within reach of the
+	// level, whatever the peer sends.
+	energy = clampInt(state.energy, 0, ENERGY_MAX);
+	shield = clampInt(state.shield, 0, SHIELD_MAX);
+	floating = state.floating;
+	facing = state.facing;
+	jumpHeight = clampInt(state.jumpHeight, 0, ITOF(2048));
+	jumpY = clampInt(state.jumpY, -ITOF(4096), ITOF(4096));
+	x = clampInt(state.x, -ITOF(8192), ITOF(16384));
+	y = clampInt(state.y, -ITOF(2048), ITOF(4096));
 }

@@ -10,6 +10,7 @@
 // levelplayerframe.cpp the per-step control and movement, the camera and
 // the drawing.
 
+#include "game/protocol.h"
 #include "level/movable.h"
 
 #include <SDL.h>
@@ -75,7 +76,7 @@ enum LevelPlayerAnim {
 // jumpY when no rise is in progress: the bottom of the level.
 #define NO_RISE ITOF(2048)
 
-class LevelPlayer : public Movable {
+class LevelPlayer : public Movable, public PlayerMessageHandler {
 	private:
 		Bird* bird; // the companion, owned; NULL without one
 		SDL_Color palette[256]; // index map of the character's colours
@@ -165,6 +166,8 @@ class LevelPlayer : public Movable {
 		// The player-state message's avatar fields, and the player messages.
 		void send(unsigned char* buffer);
 		void receive(const unsigned char* data, int length);
+		void receiveAnims(const PlayerAnims& message) override;
+		void receiveState(const PlayerState& state) override;
 
 		Anim* getAnim() { return anims[animType]; }
 		Anim* getAnim(int slot) { return slot >= 0 && slot < LEVEL_PLAYER_ANIMS ? anims[slot] : NULL; }

@@ -254,23 +254,24 @@ void NVXLevelPlayer::send(unsigned char* buffer) {
 }
 
 void NVXLevelPlayer::receive(const unsigned char* data, int length) {
-	if (length < 3) return;
-	if (data[1] == MSG_PLAYER_ANIMS) {
-		// The second format's form: byte 3 names the animation set; a set
-		// the library lacks draws nothing.
-		if (length != 4) return;
-		animSet = data[3];
-	} else if (data[1] == MSG_PLAYER_STATE) {
-		if (length < PLAYER_STATE_LENGTH) return;
-		bird = data[9] & 1;
-		// Every value stays in its range whatever the peer sends.
-		energy = clampInt(data[23], 0, NVX_ENERGY);
-		shield = (NVXShield)clampInt(data[25], NVXS_NONE, NVXS_LASER);
-		floating = data[26];
-		facing = data[27] != 0;
-		jumpHeight = clampInt(loadBigInt(data + 29), 0, ITOF(2048));
-		throwY = loadBigInt(data + 33);
-		x = loadBigInt(data + 37);
-		y = loadBigInt(data + 41);
-	}
+	dispatchPlayerMessage(data, length, *this);
+}
+
+void NVXLevelPlayer::receiveAnims(const PlayerAnims& message) {
+	// The second format's form names the animation set; a set the library
+	// lacks draws nothing.
+	if (message.set) animSet = message.anims[0];
+}
+
+void NVXLevelPlayer::receiveState(const PlayerState& state) {
+	bird = state.flags & 1;
+	// Every value stays in its range whatever the peer sends.
+	energy = clampInt(state.energy, 0, NVX_ENERGY);
+	shield = (NVXShield)clampInt(state.shield, NVXS_NONE, NVXS_LASER);
+	floating = state.floating;
+	facing = state.facing != 0;
+	jumpHeight = clampInt(state.jumpHeight, 0, ITOF(2048));
+	throwY = state.jumpY;
+	x = state.x;
+	y = state.y;
 }

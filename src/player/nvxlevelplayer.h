@@ -11,6 +11,7 @@
 // nvxlevelplayerframe.cpp the control, movement, modifiers, camera and
 // drawing.
 
+#include "game/protocol.h"
 #include "level/movable.h"
 #include "player/levelplayer.h"
 
@@ -61,7 +62,7 @@ inline unsigned char checkpointCell(fixed v) {
 	return (unsigned char)(cell < 0 ? 0 : cell);
 }
 
-class NVXLevelPlayer : public Movable {
+class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 	private:
 		NVXLevel* level;  // not owned
 		Player* player;   // the owner
@@ -158,6 +159,8 @@ class NVXLevelPlayer : public Movable {
 		// PLAYER_STATE_LENGTH bytes).
 		void send(unsigned char* buffer);
 		void receive(const unsigned char* data, int length);
+		void receiveAnims(const PlayerAnims& message) override;
+		void receiveState(const PlayerState& state) override;
 };
 
 #endif

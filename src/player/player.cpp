@@ -154,26 +154,31 @@ void Player::send(unsigned char* buffer) {
 }
 
 void Player::receive(const unsigned char* data, int length) {
-	if (length < 3) return;
-	if (data[1] == MSG_PLAYER_STATE) {
-		if (length < PLAYER_STATE_LENGTH) return;
-		pcontrols[CTRL_UP] = data[3];
-		pcontrols[CTRL_DOWN] = data[4];
-		pcontrols[CTRL_LEFT] = data[5];
-		pcontrols[CTRL_RIGHT] = data[6];
-		pcontrols[CTRL_JUMP] = data[7];
-		pcontrols[CTRL_FIRE] = data[8];
-		pcontrols[CTRL_SWIM] = data[45];
-		// Weapon changes are local: never taken from a message.
-		pcontrols[CTRL_WEAPON] = false;
-		if (!levelPlayer) bird = data[9] & 1;
-		for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = loadBigShort(data + 10 + 2 * i);
-		// A selection outside the four weapons is the blaster.
-		setAmmoType(data[18] - 1);
-		score = loadBigInt(data + 19);
-		lives = data[24];
-		fireSpeed = data[28];
-	}
-	if (levelPlayer) levelPlayer->receive(data, length);
-	if (nvxLevelPlayer) nvxLevelPlayer->receive(data, length);
+	dispatchPlayerMessage(data, length, *this);
+}
+
+void Player::receiveAnims(const PlayerAnims& message) {
+	if (levelPlayer) levelPlayer->receiveAnims(message);
+	if (nvxLevelPlayer) nvxLevelPlayer->receiveAnims(message);
+}
+
+void Player::receiveState(const PlayerState& state) {
+	pcontrols[CTRL_UP] = state.up;
+	pcontrols[CTRL_DOWN] = state.down;
+	pcontrols[CTRL_LEFT] = state.left;
+	pcontrols[CTRL_RIGHT] = state.right;
+	pcontrols[CTRL_JUMP] = state.jump;
+	pcontrols[CTRL_FIRE] = state.fire;
+	pcontrols[CTRL_SWIM] = state.swim;
+	// Weapon changes are local: never taken from a message.
+	pcontrols[CTRL_WEAPON] = false;
+	if (!levelPlayer) bird = state.flags & 1;
+	for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = state.ammo[i];
+	// A selection outside the four weapons is the blaster.
+	setAmmoType(state.ammoType - 1);
+	score = state.score;
+	lives = state.lives;
+	fireSpeed = state.fireSpeed;
+	if (levelPlayer) levelPlayer->receiveState(state);
+	if (nvxLevelPlayer) nvxLevelPlayer->receiveState(state);
 }

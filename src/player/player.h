@@ -6,6 +6,7 @@
 // rate, team and team score, whether the companion bird comes along, and
 // the avatar of the current level.
 
+#include "game/protocol.h"
 #include "level/baselevel.h"
 
 class Anim;
@@ -19,7 +20,7 @@ class NVXLevelPlayer;
 #define PLAYER_WEAPONS 4
 #define PLAYER_MAX_LIVES 99
 
-class Player {
+class Player : public PlayerMessageHandler {
 	private:
 		LevelPlayer* levelPlayer; // owned
 		BonusPlayer* bonusPlayer; // owned
@@ -83,6 +84,9 @@ class Player {
 		// A player message of `length` bytes; shorter ones than their type
 		// needs are ignored.
 		void receive(const unsigned char* data, int length);
+		// The record's fields, then the avatar's.
+		void receiveAnims(const PlayerAnims& message) override;
+		void receiveState(const PlayerState& state) override;
 
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
