@@ -122,6 +122,15 @@ int Bonus::step() {
 	return BONUS_GO_ON;
 }
 
+void Bonus::limitMessages(MessageLimits& limits) {
+	// Every event byte is a bonus event (the unknown ones are drawn as
+	// nothing).
+	limits.gridWidth = BONUS_GRID_SIZE;
+	limits.gridHeight = BONUS_GRID_SIZE;
+	limits.tiles = BONUS_TILES;
+	limits.events = 256;
+}
+
 void Bonus::receiveGrid(const LevelGrid& grid) {
 	int at = grid.gridY * BONUS_GRID_SIZE + grid.gridX;
 	// Tiles past the set are its last one, as the loader keeps them.

@@ -1,14 +1,8 @@
 #include "game/protocol.h"
 
-#include "bonus/bonus.h"
-#include "nvxlevel/nvxlayer.h"
-#include "nvxlevel/nvxlevel.h"
-#include "nvxlevel/nvxlevelfile.h"
-#include "level/level.h"
-#include "player/player.h"
-#include "player/nvxlevelplayer.h"
+#include "level/baselevel.h"
 #include "player/levelplayer.h"
-
+#include "player/player.h"
 #include "util.h"
 
 #include <string.h>
@@ -72,29 +66,7 @@ MessageLimits::MessageLimits()
 MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
 	MessageLimits limits;
 	limits.players = players;
-	if (Level* primary = dynamic_cast<Level*>(level)) {
-		limits.gridWidth = LEVEL_COLUMNS;
-		limits.gridHeight = LEVEL_ROWS;
-		limits.tiles = primary->getTileCount();
-		limits.events = EVENT_SETS;
-		limits.anims = LEVEL_ANIMS;
-	} else if (NVXLevel* nvx = dynamic_cast<NVXLevel*>(level)) {
-		// Cells beyond 255 cannot be named in a message; a frame is any byte;
-		// no event field exists.
-		NVXLayer* main = nvx->getLayer(NVX_MAIN_LAYER);
-		limits.gridWidth = main ? (main->getWidth() < 256 ? main->getWidth() : 256) : 0;
-		limits.gridHeight = main ? (main->getHeight() < 256 ? main->getHeight() : 256) : 0;
-		limits.tiles = 256;
-		limits.animSets = nvx->getAnimSetCount();
-		limits.energy = NVX_ENERGY;
-	} else if (dynamic_cast<Bonus*>(level)) {
-		// Every event byte is a bonus event (the unknown ones are drawn as
-		// nothing).
-		limits.gridWidth = BONUS_GRID_SIZE;
-		limits.gridHeight = BONUS_GRID_SIZE;
-		limits.tiles = BONUS_TILES;
-		limits.events = 256;
-	}
+	if (level) level->limitMessages(limits);
 	return limits;
 }
 

@@ -108,6 +108,9 @@ class BaseLevel : public LevelMessageHandler {
 		// Every kind takes a stage the same way: without the message it
 		// would send on its own change.
 		void receiveStage(unsigned char newStage) override;
+		// The kind's tables that received fields index (a level without
+		// any takes no level message).
+		virtual void limitMessages(MessageLimits& limits) { (void)limits; }
 		// What the palette effects see this frame: the camera (and, where the
 		// level knows it, the local player's depth below the water).
 		virtual FrameView getFrameView() const;

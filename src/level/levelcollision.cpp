@@ -31,6 +31,14 @@ void Level::setEventTime(unsigned char gridX, unsigned char gridY, unsigned int 
 	if (cell) cell->time = time;
 }
 
+void Level::limitMessages(MessageLimits& limits) {
+	limits.gridWidth = LEVEL_COLUMNS;
+	limits.gridHeight = LEVEL_ROWS;
+	limits.tiles = getTileCount();
+	limits.events = EVENT_SETS;
+	limits.anims = LEVEL_ANIMS;
+}
+
 void Level::sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value) {
 	if (!multiplayer || !game) return;
 	unsigned char buffer[MESSAGE_MAX];

@@ -80,6 +80,17 @@ bool NVXLevel::checkMaskDown(fixed x, fixed y, bool drop) const {
 	return maskAt(cell, x, y);
 }
 
+void NVXLevel::limitMessages(MessageLimits& limits) {
+	// Cells beyond 255 cannot be named in a message; a frame is any byte; no
+	// event field exists.
+	NVXLayer* main = getLayer(NVX_MAIN_LAYER);
+	limits.gridWidth = main ? (main->getWidth() < 256 ? main->getWidth() : 256) : 0;
+	limits.gridHeight = main ? (main->getHeight() < 256 ? main->getHeight() : 256) : 0;
+	limits.tiles = 256;
+	limits.animSets = getAnimSetCount();
+	limits.energy = NVX_ENERGY;
+}
+
 void NVXLevel::sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value) {
 	if (!multiplayer || !game || gridX > 255 || gridY > 255) return;
 	unsigned char buffer[MESSAGE_MAX];

@@ -112,6 +112,7 @@ class NVXLevel : public BaseLevel {
 
 		void receiveGrid(const LevelGrid& grid) override;
 		void receiveProperty(const LevelProperty& property) override;
+		void limitMessages(MessageLimits& limits) override;
 		FrameView getFrameView() const override;
 		// play() gives 1: on to the next level (already named to the game);
 		// 2: the single player was killed; 0: back to the menu; or an error
