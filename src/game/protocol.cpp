@@ -312,11 +312,35 @@ bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& an
 }
 
 int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player) {
-	memset(buffer, 0, PLAYER_STATE_LENGTH);
-	buffer[0] = PLAYER_STATE_LENGTH;
-	buffer[1] = MSG_PLAYER_STATE;
-	buffer[2] = number;
-	if (player) player->send(buffer);
+	// What neither the record nor its avatar says goes out as zero.
+	PlayerState state;
+	memset(&state, 0, sizeof(state));
+	if (player) player->send(state);
+	unsigned char* m = buffer;
+	m[0] = PLAYER_STATE_LENGTH;
+	m[1] = MSG_PLAYER_STATE;
+	m[2] = number;
+	m[3] = state.up;
+	m[4] = state.down;
+	m[5] = state.left;
+	m[6] = state.right;
+	m[7] = state.jump;
+	m[8] = state.fire;
+	m[9] = state.flags;
+	for (int i = 0; i < 4; i++) storeBigShort(m + 10 + 2 * i, state.ammo[i]);
+	m[18] = state.ammoType;
+	storeBigInt(m + 19, state.score);
+	m[23] = state.energy;
+	m[24] = state.lives;
+	m[25] = state.shield;
+	m[26] = state.floating;
+	m[27] = state.facing;
+	m[28] = state.fireSpeed;
+	storeBigInt(m + 29, state.jumpHeight);
+	storeBigInt(m + 33, state.jumpY);
+	storeBigInt(m + 37, state.x);
+	storeBigInt(m + 41, state.y);
+	m[45] = state.swim;
 	return PLAYER_STATE_LENGTH;
 }
 

@@ -368,16 +368,16 @@ void LevelPlayer::setSpeed(fixed newDx, fixed newDy) {
 	if (newDy) dy = newDy;
 }
 
-void LevelPlayer::send(unsigned char* buffer) {
-	buffer[9] = bird != NULL;
-	buffer[23] = (unsigned char)energy;
-	buffer[25] = (unsigned char)shield;
-	buffer[26] = floating;
-	buffer[27] = facing;
-	storeBigInt(buffer + 29, jumpHeight);
-	storeBigInt(buffer + 33, jumpY);
-	storeBigInt(buffer + 37, x);
-	storeBigInt(buffer + 41, y);
+void LevelPlayer::send(PlayerState& state) {
+	state.flags = bird != NULL;
+	state.energy = (unsigned char)energy;
+	state.shield = (unsigned char)shield;
+	state.floating = floating;
+	state.facing = facing;
+	state.jumpHeight = jumpHeight;
+	state.jumpY = jumpY;
+	state.x = x;
+	state.y = y;
 }
 
 void LevelPlayer::receive(const unsigned char* data, int length) {

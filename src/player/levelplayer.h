@@ -164,7 +164,7 @@ class LevelPlayer : public Movable, public PlayerMessageHandler {
 		void draw(unsigned int ticks, int change, fixed viewX, fixed viewY);
 
 		// The player-state message's avatar fields, and the player messages.
-		void send(unsigned char* buffer);
+		void send(PlayerState& state);
 		void receive(const unsigned char* data, int length);
 		void receiveAnims(const PlayerAnims& message) override;
 		void receiveState(const PlayerState& state) override;

@@ -241,16 +241,16 @@ void NVXLevelPlayer::setSpeed(fixed newDx, fixed newDy) {
 	if (newDy) dy = newDy;
 }
 
-void NVXLevelPlayer::send(unsigned char* buffer) {
-	buffer[9] = bird;
-	buffer[23] = (unsigned char)energy;
-	buffer[25] = (unsigned char)shield;
-	buffer[26] = (unsigned char)floating;
-	buffer[27] = facing;
-	storeBigInt(buffer + 29, jumpHeight);
-	storeBigInt(buffer + 33, throwY);
-	storeBigInt(buffer + 37, x);
-	storeBigInt(buffer + 41, y);
+void NVXLevelPlayer::send(PlayerState& state) {
+	state.flags = bird;
+	state.energy = (unsigned char)energy;
+	state.shield = (unsigned char)shield;
+	state.floating = (unsigned char)floating;
+	state.facing = facing;
+	state.jumpHeight = jumpHeight;
+	state.jumpY = throwY;
+	state.x = x;
+	state.y = y;
 }
 
 void NVXLevelPlayer::receive(const unsigned char* data, int length) {

@@ -155,9 +155,8 @@ class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 		void setEnergy(int newEnergy) { energy = newEnergy < 0 ? 0 : (newEnergy > NVX_ENERGY ? NVX_ENERGY : newEnergy); }
 		void setCoins(int newCoins) { coins = newCoins; }
 
-		// The avatar's share of a player-state message (at least
-		// PLAYER_STATE_LENGTH bytes).
-		void send(unsigned char* buffer);
+		// The avatar's share of a player-state message.
+		void send(PlayerState& state);
 		void receive(const unsigned char* data, int length);
 		void receiveAnims(const PlayerAnims& message) override;
 		void receiveState(const PlayerState& state) override;

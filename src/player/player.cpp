@@ -134,23 +134,23 @@ bool Player::getControl(int control) {
 	return control >= 0 && control < PCONTROLS && pcontrols[control];
 }
 
-void Player::send(unsigned char* buffer) {
-	buffer[3] = pcontrols[CTRL_UP];
-	buffer[4] = pcontrols[CTRL_DOWN];
-	buffer[5] = pcontrols[CTRL_LEFT];
-	buffer[6] = pcontrols[CTRL_RIGHT];
-	buffer[7] = pcontrols[CTRL_JUMP];
-	buffer[8] = pcontrols[CTRL_FIRE];
-	buffer[45] = pcontrols[CTRL_SWIM];
+void Player::send(PlayerState& state) {
+	state.up = pcontrols[CTRL_UP];
+	state.down = pcontrols[CTRL_DOWN];
+	state.left = pcontrols[CTRL_LEFT];
+	state.right = pcontrols[CTRL_RIGHT];
+	state.jump = pcontrols[CTRL_JUMP];
+	state.fire = pcontrols[CTRL_FIRE];
+	state.swim = pcontrols[CTRL_SWIM];
 	// The avatar writes its own bird state.
-	if (!levelPlayer) buffer[9] = bird;
-	for (int i = 0; i < PLAYER_WEAPONS; i++) storeBigShort(buffer + 10 + 2 * i, ammo[i]);
-	buffer[18] = (unsigned char)(ammoType + 1);
-	storeBigInt(buffer + 19, score);
-	buffer[24] = (unsigned char)lives;
-	buffer[28] = (unsigned char)fireSpeed;
-	if (levelPlayer) levelPlayer->send(buffer);
-	if (nvxLevelPlayer) nvxLevelPlayer->send(buffer);
+	if (!levelPlayer) state.flags = bird;
+	for (int i = 0; i < PLAYER_WEAPONS; i++) state.ammo[i] = ammo[i];
+	state.ammoType = (unsigned char)(ammoType + 1);
+	state.score = score;
+	state.lives = (unsigned char)lives;
+	state.fireSpeed = (unsigned char)fireSpeed;
+	if (levelPlayer) levelPlayer->send(state);
+	if (nvxLevelPlayer) nvxLevelPlayer->send(state);
 }
 
 void Player::receive(const unsigned char* data, int length) {

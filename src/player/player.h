@@ -78,9 +78,8 @@ class Player : public PlayerMessageHandler {
 		void setControl(int control, bool state);
 		bool getControl(int control);
 
-		// The player's share of a player-state message (at least
-		// PLAYER_STATE_LENGTH bytes), then the avatar's.
-		void send(unsigned char* buffer);
+		// The player's share of a player-state message, then the avatar's.
+		void send(PlayerState& state);
 		// A player message of `length` bytes; shorter ones than their type
 		// needs are ignored.
 		void receive(const unsigned char* data, int length);

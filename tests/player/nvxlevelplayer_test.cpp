@@ -361,17 +361,17 @@ TEST_F(NvxPlayerTest, AWaterModifierPutsTheAvatarUnderWater) {
 TEST_F(NvxPlayerTest, MessagesKeepEveryValueInRange) {
 	ASSERT_TRUE(load());
 	NVXLevelPlayer* player = standAt(5);
-	unsigned char state[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 0};
-	local()->send(state);
+	unsigned char state[MESSAGE_MAX];
+	ASSERT_EQ(PLAYER_STATE_LENGTH, encodePlayerState(state, 0, local()));
 	NVXLevelPlayer copy(local(), level.get(), 0, 0, false);
-	copy.receive(state, sizeof(state));
+	copy.receive(state, PLAYER_STATE_LENGTH);
 	EXPECT_EQ(player->getX(), copy.getX());
 	EXPECT_EQ(player->getY(), copy.getY());
 	EXPECT_EQ(5, copy.getEnergy());
 	state[23] = 200; // energy
-	copy.receive(state, sizeof(state));
+	copy.receive(state, PLAYER_STATE_LENGTH);
 	EXPECT_EQ(5, copy.getEnergy());
-	copy.receive(state, sizeof(state) - 1); // too short: ignored
+	copy.receive(state, PLAYER_STATE_LENGTH - 1); // too short: ignored
 	const unsigned char anims[4] = {4, MSG_PLAYER_ANIMS, 0, 250};
 	copy.receive(anims, 4);
 	EXPECT_EQ(NULL, copy.getAnim()); // a set the library lacks draws nothing

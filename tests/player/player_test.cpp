@@ -94,8 +94,8 @@ TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
 	sender.setControl(CTRL_WEAPON, true);
 	receiver.setControl(CTRL_WEAPON, true);
 
-	unsigned char message[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 0};
-	sender.send(message);
+	unsigned char message[MESSAGE_MAX];
+	ASSERT_EQ(PLAYER_STATE_LENGTH, encodePlayerState(message, 0, &sender));
 	EXPECT_EQ(0, message[3]);
 	EXPECT_EQ(1, message[5]);
 	EXPECT_EQ(1, message[45]);
@@ -103,7 +103,7 @@ TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
 	EXPECT_EQ(300 & 255, message[17]);
 	EXPECT_EQ(4, message[18]);
 
-	receiver.receive(message, sizeof(message));
+	receiver.receive(message, PLAYER_STATE_LENGTH);
 	EXPECT_TRUE(receiver.getControl(CTRL_LEFT));
 	EXPECT_TRUE(receiver.getControl(CTRL_SWIM));
 	// Weapon changes never come from a message.
