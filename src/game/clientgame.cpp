@@ -309,16 +309,23 @@ int ClientGame::handle(unsigned char* data, int length) {
 		case MSG_PLAYER_JOIN:
 			handleJoin(data, length);
 			return 0;
-		case MSG_PLAYER_LEAVE:
-			handleLeave(data[2]);
+		case MSG_PLAYER_LEAVE: {
+			unsigned char number;
+			if (decodePlayerLeave(data, length, number)) handleLeave(number);
 			return 0;
-		case MSG_CHECKPOINT:
-			Game::setCheckpoint(data[2], data[3]);
+		}
+		case MSG_CHECKPOINT: {
+			unsigned char gridX, gridY;
+			if (decodeCheckpoint(data, length, gridX, gridY)) Game::setCheckpoint(gridX, gridY);
 			return 0;
-		case MSG_SCORE:
+		}
+		case MSG_SCORE: {
+			unsigned char team;
+			if (!decodeScore(data, length, team)) return 0;
 			for (int i = 0; i < getPlayerCount(); i++)
-				if (getPlayer(i)->getTeam() == data[2]) getPlayer(i)->addTeamScore();
+				if (getPlayer(i)->getTeam() == team) getPlayer(i)->addTeamScore();
 			return 0;
+		}
 		default:
 			return 0;
 	}

@@ -265,67 +265,70 @@ void ServerGame::refuse(int slot, const unsigned char* data, const char* why) {
 	fflush(stdout);
 }
 
-bool ServerGame::allowed(int slot, const unsigned char* data) {
+bool ServerGame::allowed(int slot, const unsigned char* data, int length) {
 	BaseLevel* level = getCurrentLevel();
 	Player* player = clientPlayer[slot];
-	switch (data[1]) {
-		case MSG_LEVEL_PROPERTY:
-			if (data[2] != 0) return true;
-			if (!level || !level->namesNext(data[3], data[4])) {
-				refuse(slot, data, "a next level this level does not name");
-				return false;
-			}
-			if (data[3] != LEVEL_EPISODE_END && dynamic_cast<Level*>(level)) {
-				char* name = createFileName("LEVEL", data[3], data[4]);
-				bool opens = fileExists(name);
-				delete[] name;
-				if (!opens) {
-					refuse(slot, data, "a next level the host cannot open");
-					return false;
-				}
-			}
-			return true;
-		case MSG_LEVEL_GRID:
-			// Play only ever clears a cell's event (an item taken, an enemy
-			// shot): an event put into the host's level (an exit beside the
-			// sender's player, say) is not taken.
-			if (data[4] == GRID_FIELD_EVENT && data[5] != 0) {
-				refuse(slot, data, "an event put into the level");
-				return false;
-			}
-			return true;
-		case MSG_LEVEL_STAGE:
-			// Said again by another player: nothing new, nothing wrong.
-			if (level && data[2] == LS_END && level->getStage() == LS_END) return false;
-			if (data[2] != LS_END || !level || !player || !mode || mode->getMode() == M_RACE ||
-				!level->exitWithinReach(player)) {
-				refuse(slot, data, "the sender's player cannot end the level");
-				return false;
-			}
-			return true;
-		case MSG_SCORE: {
-			if (!player) return false;
-			if (data[2] == player->getTeam()) return true;
-			// A kill: the victim's machine gives the killer's team its point,
-			// in the modes where kills count, for a team of another player,
-			// and not more often than a player can die.
-			GameModeType type = mode ? mode->getMode() : M_SINGLE;
-			bool otherTeam = false;
-			for (int i = 0; i < getPlayerCount(); i++)
-				if (getPlayer(i) != player && getPlayer(i)->getTeam() == data[2]) otherTeam = true;
-			unsigned int now = getTicks();
-			ClientRecord& record = records[slot];
-			bool recent = record.killReport && now - record.killReport < SERVER_KILL_REPORT_MS;
-			if ((type != M_BATTLE && type != M_TEAMBATTLE) || !otherTeam || recent) {
-				refuse(slot, data, "a point for another team");
-				return false;
-			}
-			record.killReport = now ? now : 1;
-			return true;
+	LevelProperty property;
+	LevelGrid grid;
+	unsigned char stage, team;
+	if (decodeLevelProperty(data, length, property)) {
+		if (property.property != PROPERTY_NEXT) return true;
+		if (!level || !level->namesNext(property.a, property.b)) {
+			refuse(slot, data, "a next level this level does not name");
+			return false;
 		}
-		default:
-			return true;
+		if (property.a != LEVEL_EPISODE_END && dynamic_cast<Level*>(level)) {
+			char* name = createFileName("LEVEL", property.a, property.b);
+			bool opens = fileExists(name);
+			delete[] name;
+			if (!opens) {
+				refuse(slot, data, "a next level the host cannot open");
+				return false;
+			}
+		}
+		return true;
 	}
+	if (decodeLevelGrid(data, length, grid)) {
+		// Play only ever clears a cell's event (an item taken, an enemy
+		// shot): an event put into the host's level (an exit beside the
+		// sender's player, say) is not taken.
+		if (grid.field == GRID_FIELD_EVENT && grid.value != 0) {
+			refuse(slot, data, "an event put into the level");
+			return false;
+		}
+		return true;
+	}
+	if (decodeLevelStage(data, length, stage)) {
+		// Said again by another player: nothing new, nothing wrong.
+		if (level && stage == LS_END && level->getStage() == LS_END) return false;
+		if (stage != LS_END || !level || !player || !mode || mode->getMode() == M_RACE ||
+			!level->exitWithinReach(player)) {
+			refuse(slot, data, "the sender's player cannot end the level");
+			return false;
+		}
+		return true;
+	}
+	if (decodeScore(data, length, team)) {
+		if (!player) return false;
+		if (team == player->getTeam()) return true;
+		// A kill: the victim's machine gives the killer's team its point, in
+		// the modes where kills count, for a team of another player, and not
+		// more often than a player can die.
+		GameModeType type = mode ? mode->getMode() : M_SINGLE;
+		bool otherTeam = false;
+		for (int i = 0; i < getPlayerCount(); i++)
+			if (getPlayer(i) != player && getPlayer(i)->getTeam() == team) otherTeam = true;
+		unsigned int now = getTicks();
+		ClientRecord& record = records[slot];
+		bool recent = record.killReport && now - record.killReport < SERVER_KILL_REPORT_MS;
+		if ((type != M_BATTLE && type != M_TEAMBATTLE) || !otherTeam || recent) {
+			refuse(slot, data, "a point for another team");
+			return false;
+		}
+		record.killReport = now ? now : 1;
+		return true;
+	}
+	return true;
 }
 
 bool ServerGame::enforceLimits(int slot) {
@@ -357,7 +360,7 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 	// A client's own state goes out with everyone's every period: taken, not
 	// relayed. Everything else is relayed at a bounded rate.
 	if (!withinRate(slot, type == MSG_PLAYER_STATE)) return;
-	if (!allowed(slot, data)) return;
+	if (!allowed(slot, data, length)) return;
 	switch (messageClass(type)) {
 		case MC_LEVEL: {
 			BaseLevel* level = getCurrentLevel();
@@ -376,15 +379,21 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 		case MSG_PLAYER_JOIN:
 			handleJoin(slot, data, length);
 			break;
-		case MSG_CHECKPOINT:
-			Game::setCheckpoint(data[2], data[3]);
+		case MSG_CHECKPOINT: {
+			unsigned char gridX, gridY;
+			if (!decodeCheckpoint(data, length, gridX, gridY)) return;
+			Game::setCheckpoint(gridX, gridY);
 			broadcast(data, length, -1);
 			break;
-		case MSG_SCORE:
+		}
+		case MSG_SCORE: {
+			unsigned char team;
+			if (!decodeScore(data, length, team)) return;
 			for (int i = 0; i < getPlayerCount(); i++)
-				if (getPlayer(i)->getTeam() == data[2]) getPlayer(i)->addTeamScore();
+				if (getPlayer(i)->getTeam() == team) getPlayer(i)->addTeamScore();
 			broadcast(data, length, -1);
 			break;
+		}
 		default:
 			// Game information, leaves and level data are the server's own.
 			break;

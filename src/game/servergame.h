@@ -103,7 +103,7 @@ class ServerGame : public Game {
 		// error code.
 		void dropClient(int slot, const char* reason = NULL);
 		// Whether the host's level and rules let the slot's client say this.
-		bool allowed(int slot, const unsigned char* data);
+		bool allowed(int slot, const unsigned char* data, int length);
 		// Takes one message of the rate it belongs to; false when over it.
 		bool withinRate(int slot, bool state);
 		// Counts a message against the rules (logged).
