@@ -283,9 +283,9 @@ void ClientGame::handleLeave(unsigned char number) {
 
 int ClientGame::handle(unsigned char* data, int length) {
 	if (!checkMessage(data, length, limits())) return 0;
-	length = usedLength(data, length);
-	data[0] = (unsigned char)length;
-	switch (messageClass(data[1])) {
+	length = trimMessage(data, length);
+	unsigned char type = messageType(data);
+	switch (messageClass(type)) {
 		case MC_LEVEL: {
 			BaseLevel* level = getCurrentLevel();
 			if (level) level->receive(data, length);
@@ -293,14 +293,14 @@ int ClientGame::handle(unsigned char* data, int length) {
 		}
 		case MC_PLAYER: {
 			// The local player is this machine's to say.
-			Player* player = getPlayer(data[2]);
+			Player* player = getPlayer(messagePlayer(data, length));
 			if (player && player != self) player->receive(data, length);
 			return 0;
 		}
 		default:
 			break;
 	}
-	switch (data[1]) {
+	switch (type) {
 		case MSG_LEVEL_DATA: {
 			LevelChunk chunk;
 			if (decodeLevelChunk(data, length, chunk)) return receiveChunk(chunk);

@@ -142,6 +142,21 @@ int usedLength(const unsigned char* message, int length) {
 	}
 }
 
+int trimMessage(unsigned char* message, int length) {
+	length = usedLength(message, length);
+	message[0] = (unsigned char)length;
+	return length;
+}
+
+int messagePlayer(const unsigned char* message, int length) {
+	if (!message || length < 3 || messageClass(message[1]) != MC_PLAYER) return -1;
+	return message[2];
+}
+
+void setMessagePlayer(unsigned char* message, unsigned char player) {
+	message[2] = player;
+}
+
 int encodeGameInfo(unsigned char* buffer, const GameInfo& info) {
 	buffer[0] = GAME_INFO_LENGTH;
 	buffer[1] = MSG_GAME_INFO;

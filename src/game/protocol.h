@@ -209,5 +209,14 @@ bool decodePlayerState(const unsigned char* message, int length, PlayerState& st
 // The length a received message is used and relayed with: its defined
 // fields (a join with its name), never more than it has.
 int usedLength(const unsigned char* message, int length);
+// The message cut to that length, its byte 0 saying so; the new length.
+int trimMessage(unsigned char* message, int length);
+
+// The header of a message of at least 2 bytes: its type; and the player a
+// player message of at least 3 bytes names (-1 for any other).
+inline unsigned char messageType(const unsigned char* message) { return message[1]; }
+int messagePlayer(const unsigned char* message, int length);
+// The player a player message of at least 3 bytes speaks for.
+void setMessagePlayer(unsigned char* message, unsigned char player);
 
 #endif

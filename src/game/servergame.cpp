@@ -171,8 +171,9 @@ void ServerGame::send(const unsigned char* data, int length) {
 	if (!data || length < 2) return;
 	int except = -1;
 	// A player's own machine does not get its player back.
-	if (messageClass(data[1]) == MC_PLAYER && length > 2) {
-		Player* owner = getPlayer(data[2]);
+	int number = messagePlayer(data, length);
+	if (number >= 0) {
+		Player* owner = getPlayer(number);
 		for (int i = 0; owner && i < NET_SLOTS; i++)
 			if (clientPlayer[i] == owner) except = i;
 	}
@@ -261,7 +262,7 @@ bool ServerGame::withinRate(int slot, bool state) {
 
 void ServerGame::refuse(int slot, const unsigned char* data, const char* why) {
 	records[slot].refused++;
-	printf("Client %d: %s message refused (%s).\n", slot, messageName(data[1]), why);
+	printf("Client %d: %s message refused (%s).\n", slot, messageName(messageType(data)), why);
 	fflush(stdout);
 }
 
@@ -347,16 +348,15 @@ bool ServerGame::enforceLimits(int slot) {
 void ServerGame::handle(int slot, unsigned char* data, int length) {
 	if (length < 2) return;
 	// A client speaks only for its own player, whatever the message says.
-	if (messageClass(data[1]) == MC_PLAYER) {
+	unsigned char type = messageType(data);
+	if (messageClass(type) == MC_PLAYER) {
 		Player* player = clientPlayer[slot];
 		if (!player || length < 3) return;
-		data[2] = (unsigned char)playerNumber(player);
+		setMessagePlayer(data, (unsigned char)playerNumber(player));
 	}
 	if (!checkMessage(data, length, limits())) return;
 	// Only the defined fields go on.
-	length = usedLength(data, length);
-	data[0] = (unsigned char)length;
-	unsigned char type = data[1];
+	length = trimMessage(data, length);
 	// A client's own state goes out with everyone's every period: taken, not
 	// relayed. Everything else is relayed at a bounded rate.
 	if (!withinRate(slot, type == MSG_PLAYER_STATE)) return;

@@ -227,6 +227,9 @@ TEST(Protocol, TheDispatchDecodesLevelAndPlayerMessagesAndDropsTheRest) {
 	}
 	Recorder recorder;
 	dispatchLevelMessage(NULL, 0, recorder);
+	EXPECT_EQ(messagePlayer(state.data(), 46), 2);
+	EXPECT_EQ(messagePlayer(state.data(), 2), -1);
+	EXPECT_EQ(messagePlayer(cases[0].bytes.data(), 6), -1); // a level message names no player
 	dispatchPlayerMessage(NULL, 0, recorder);
 	EXPECT_EQ(recorder.seen, "");
 }
@@ -345,6 +348,9 @@ TEST(Protocol, OverlongMessagesAreUsedWithTheirDefinedFieldsOnly) {
 	EXPECT_EQ(usedLength(anims.data(), 60), 41);
 	Bytes chunk = message({100, MSG_LEVEL_DATA, 0, 0}, 100);
 	EXPECT_EQ(usedLength(chunk.data(), 100), 100);
+
+	EXPECT_EQ(trimMessage(grid.data(), 20), 6);
+	EXPECT_EQ(grid[0], 6);
 
 	// A name that runs to the message's end without its zero: the message's
 	// own bytes only, never the byte after it, and read back without it.
