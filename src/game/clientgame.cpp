@@ -253,9 +253,7 @@ int ClientGame::receiveChunk(const LevelChunk& chunk) {
 	return 0;
 }
 
-void ClientGame::handleJoin(const unsigned char* data, int length) {
-	PlayerJoin join;
-	if (!decodePlayerJoin(data, length, join)) return;
+int ClientGame::receiveJoin(const PlayerJoin& join) {
 	printf("Player %d joined the game.\n", join.player);
 	while (getPlayerCount() <= join.player) {
 		Player* player = addPlayer();
@@ -269,16 +267,29 @@ void ClientGame::handleJoin(const unsigned char* data, int length) {
 	// only the answer to its own request names its player.
 	if (joinSent && !self && join.slot == clientID) self = getPlayer(join.player);
 	setLocalPlayer(self);
+	return 0;
 }
 
-void ClientGame::handleLeave(unsigned char number) {
+int ClientGame::receiveLeave(unsigned char number) {
 	Player* player = getPlayer(number);
-	if (!player) return;
+	if (!player) return 0;
 	printf("Player %d left the game.\n", number);
 	fflush(stdout);
 	if (player == self) self = NULL;
 	removePlayer(number);
 	setLocalPlayer(self);
+	return 0;
+}
+
+int ClientGame::receiveCheckpoint(unsigned char gridX, unsigned char gridY) {
+	Game::setCheckpoint(gridX, gridY);
+	return 0;
+}
+
+int ClientGame::receiveScore(unsigned char team) {
+	for (int i = 0; i < getPlayerCount(); i++)
+		if (getPlayer(i)->getTeam() == team) getPlayer(i)->addTeamScore();
+	return 0;
 }
 
 int ClientGame::handle(unsigned char* data, int length) {
@@ -300,35 +311,8 @@ int ClientGame::handle(unsigned char* data, int length) {
 		default:
 			break;
 	}
-	switch (type) {
-		case MSG_LEVEL_DATA: {
-			LevelChunk chunk;
-			if (decodeLevelChunk(data, length, chunk)) return receiveChunk(chunk);
-			return 0;
-		}
-		case MSG_PLAYER_JOIN:
-			handleJoin(data, length);
-			return 0;
-		case MSG_PLAYER_LEAVE: {
-			unsigned char number;
-			if (decodePlayerLeave(data, length, number)) handleLeave(number);
-			return 0;
-		}
-		case MSG_CHECKPOINT: {
-			unsigned char gridX, gridY;
-			if (decodeCheckpoint(data, length, gridX, gridY)) Game::setCheckpoint(gridX, gridY);
-			return 0;
-		}
-		case MSG_SCORE: {
-			unsigned char team;
-			if (!decodeScore(data, length, team)) return 0;
-			for (int i = 0; i < getPlayerCount(); i++)
-				if (getPlayer(i)->getTeam() == team) getPlayer(i)->addTeamScore();
-			return 0;
-		}
-		default:
-			return 0;
-	}
+	// Game information comes only as the greeting.
+	return dispatchGameMessage(data, length, *this);
 }
 
 int ClientGame::step(unsigned int ticks) {

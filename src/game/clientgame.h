@@ -26,7 +26,7 @@ class Path;
 // The name a downloaded level is found and played under.
 #define DOWNLOADED_LEVEL "quillbox.tmp"
 
-class ClientGame : public Game {
+class ClientGame : public Game, private GameMessageHandler {
 	private:
 		Connection server;
 		GameModeType modeType;
@@ -55,9 +55,11 @@ class ClientGame : public Game {
 		// ERR_TIMEOUT once the wait has lasted CLIENT_WAIT_TIMEOUT.
 		int waitFrame(const char* text);
 		MessageLimits limits();
-		void handleJoin(const unsigned char* data, int length);
-		void handleLeave(unsigned char number);
-		int receiveChunk(const LevelChunk& chunk);
+		int receiveJoin(const PlayerJoin& join) override;
+		int receiveLeave(unsigned char number) override;
+		int receiveChunk(const LevelChunk& chunk) override;
+		int receiveCheckpoint(unsigned char gridX, unsigned char gridY) override;
+		int receiveScore(unsigned char team) override;
 		void storeDownload();
 
 	protected:

@@ -462,3 +462,35 @@ void dispatchPlayerMessage(const unsigned char* message, int length, PlayerMessa
 			return;
 	}
 }
+
+int dispatchGameMessage(const unsigned char* message, int length, GameMessageHandler& handler) {
+	if (!message || length < 2) return 0;
+	switch (message[1]) {
+		case MSG_GAME_INFO: {
+			GameInfo info;
+			return decodeGameInfo(message, length, info) ? handler.receiveInfo(info) : 0;
+		}
+		case MSG_PLAYER_JOIN: {
+			PlayerJoin join;
+			return decodePlayerJoin(message, length, join) ? handler.receiveJoin(join) : 0;
+		}
+		case MSG_PLAYER_LEAVE: {
+			unsigned char player;
+			return decodePlayerLeave(message, length, player) ? handler.receiveLeave(player) : 0;
+		}
+		case MSG_LEVEL_DATA: {
+			LevelChunk chunk;
+			return decodeLevelChunk(message, length, chunk) ? handler.receiveChunk(chunk) : 0;
+		}
+		case MSG_CHECKPOINT: {
+			unsigned char gridX, gridY;
+			return decodeCheckpoint(message, length, gridX, gridY) ? handler.receiveCheckpoint(gridX, gridY) : 0;
+		}
+		case MSG_SCORE: {
+			unsigned char team;
+			return decodeScore(message, length, team) ? handler.receiveScore(team) : 0;
+		}
+		default:
+			return 0;
+	}
+}

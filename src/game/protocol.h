@@ -171,9 +171,25 @@ class PlayerMessageHandler {
 		virtual void receiveState(const PlayerState& state) = 0;
 };
 
-// Decode a level (or player) message and hand it to the handler; messages
-// of another class, too short for their type or naming a stage past the end
-// are dropped.
+// What the host and clients take of the game-control messages: 0 to go
+// on, or the code that ends the game. What a side does not take is
+// dropped.
+class GameMessageHandler {
+	public:
+		virtual ~GameMessageHandler() {}
+		virtual int receiveInfo(const GameInfo&) { return 0; }
+		virtual int receiveJoin(const PlayerJoin&) { return 0; }
+		virtual int receiveLeave(unsigned char) { return 0; }
+		virtual int receiveChunk(const LevelChunk&) { return 0; }
+		virtual int receiveCheckpoint(unsigned char, unsigned char) { return 0; }
+		virtual int receiveScore(unsigned char) { return 0; }
+};
+
+// Decode a game-control, level or player message and hand it to the
+// handler; messages of another class or too short for their type (a stage
+// past the end too) are dropped. The game dispatch returns the handler's
+// result (0 for a dropped message).
+int dispatchGameMessage(const unsigned char* message, int length, GameMessageHandler& handler);
 void dispatchLevelMessage(const unsigned char* message, int length, LevelMessageHandler& handler);
 void dispatchPlayerMessage(const unsigned char* message, int length, PlayerMessageHandler& handler);
 

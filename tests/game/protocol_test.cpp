@@ -176,9 +176,15 @@ TEST(Protocol, EveryTypeGoesOutAsItsPinnedBytes) {
 }
 
 // Records what the dispatch hands over, as text.
-class Recorder : public LevelMessageHandler, public PlayerMessageHandler {
+class Recorder : public GameMessageHandler, public LevelMessageHandler, public PlayerMessageHandler {
 	public:
 		std::string seen;
+		int receiveInfo(const GameInfo& i) override { return add("info", {i.version, i.mode, i.slot}); }
+		int receiveJoin(const PlayerJoin& j) override { return add("join", {j.slot, j.player, j.team, j.name[0]}); }
+		int receiveLeave(unsigned char player) override { return add("leave", {player}); }
+		int receiveChunk(const LevelChunk& c) override { return add("chunk", {c.offset, c.size, c.data[0]}); }
+		int receiveCheckpoint(unsigned char x, unsigned char y) override { return add("checkpoint", {x, y}); }
+		int receiveScore(unsigned char team) override { return add("score", {team}) - 7; }
 		void receiveGrid(const LevelGrid& g) override { add("grid", {g.gridX, g.gridY, g.field, g.value}); }
 		void receiveStage(unsigned char stage) override { add("stage", {stage}); }
 		void receiveProperty(const LevelProperty& p) override { add("property", {p.property, p.a, p.b}); }
@@ -189,14 +195,15 @@ class Recorder : public LevelMessageHandler, public PlayerMessageHandler {
 		}
 
 	private:
-		void add(const char* what, std::initializer_list<int> values) {
+		int add(const char* what, std::initializer_list<int> values) {
 			seen += what;
 			for (int v : values) seen += " " + std::to_string(v);
 			seen += ";";
+			return 0;
 		}
 };
 
-TEST(Protocol, TheDispatchDecodesLevelAndPlayerMessagesAndDropsTheRest) {
+TEST(Protocol, TheDispatchDecodesEveryMessageAndDropsTheRest) {
 	Bytes state(46, 0);
 	state[0] = 46;
 	state[1] = MSG_PLAYER_STATE;
@@ -217,16 +224,29 @@ TEST(Protocol, TheDispatchDecodesLevelAndPlayerMessagesAndDropsTheRest) {
 		{{3, MSG_PLAYER_ANIMS, 3}, 3, ""},
 		{state, 46, "state 2 3 45 9 4113 18 320083222 23 24 25 26 27 28 488513312 555885348 623257384 690629420;"},
 		{state, 45, ""},
-		{{3, MSG_SCORE, 1}, 3, ""},                    // not a level or player message
+		{{8, MSG_GAME_INFO, 1, 2, 3, 4, 5, 6}, 8, "info 1 2 6;"},
+		{{8, MSG_GAME_INFO, 1, 2, 3, 4, 5, 6}, 7, ""},
+		{{11, MSG_PLAYER_JOIN, 1, 2, 3, 0, 0, 0, 0, 'N', 0}, 11, "join 1 2 3 78;"},
+		{{11, MSG_PLAYER_JOIN, 1, 2, 3, 0, 0, 0, 0, 'N', 0}, 9, ""},
+		{{3, MSG_PLAYER_LEAVE, 4}, 3, "leave 4;"},
+		{{5, MSG_LEVEL_DATA, 1, 2, 9}, 5, "chunk 258 1 9;"},
+		{{4, MSG_CHECKPOINT, 5, 6}, 4, "checkpoint 5 6;"},
+		{{4, MSG_CHECKPOINT, 5, 6}, 3, ""},
+		{{3, MSG_SCORE, 1}, 3, "score 1;"},
+		{{3, 0x13, 1}, 3, ""},                         // no such type
 	};
 	for (const Case& c : cases) {
 		Recorder recorder;
+		int result = dispatchGameMessage(c.bytes.data(), c.length, recorder);
+		// The handler's result comes back.
+		EXPECT_EQ(result, c.bytes[1] == MSG_SCORE && c.length == 3 ? -7 : 0);
 		dispatchLevelMessage(c.bytes.data(), c.length, recorder);
 		dispatchPlayerMessage(c.bytes.data(), c.length, recorder);
 		EXPECT_EQ(recorder.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
 	}
 	Recorder recorder;
 	dispatchLevelMessage(NULL, 0, recorder);
+	EXPECT_EQ(dispatchGameMessage(NULL, 0, recorder), 0);
 	EXPECT_EQ(messagePlayer(state.data(), 46), 2);
 	EXPECT_EQ(messagePlayer(state.data(), 2), -1);
 	EXPECT_EQ(messagePlayer(cases[0].bytes.data(), 6), -1); // a level message names no player
