@@ -211,9 +211,7 @@ void ServerGame::sendChunk(int slot) {
 	}
 }
 
-void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
-	PlayerJoin join;
-	if (!decodePlayerJoin(data, length, join)) return;
+void ServerGame::handleJoin(int slot, const PlayerJoin& join) {
 	Player* player = clientPlayer[slot];
 	bool repeated = player != NULL;
 	if (!player) {
@@ -230,12 +228,13 @@ void ServerGame::handleJoin(int slot, const unsigned char* data, int length) {
 	}
 	// A repeated request only repeats the completed join of the slot's
 	// player.
-	join.slot = (unsigned char)slot;
-	join.player = (unsigned char)playerNumber(player);
-	join.team = player->getTeam();
-	memcpy(join.cols, player->getCols(), 4);
-	copyString(join.name, player->getName() ? player->getName() : "", sizeof(join.name));
-	int out = encodePlayerJoin(message, join);
+	PlayerJoin answer;
+	answer.slot = (unsigned char)slot;
+	answer.player = (unsigned char)playerNumber(player);
+	answer.team = player->getTeam();
+	memcpy(answer.cols, player->getCols(), 4);
+	copyString(answer.name, player->getName() ? player->getName() : "", sizeof(answer.name));
+	int out = encodePlayerJoin(message, answer);
 	// The others know a player that has joined already.
 	if (repeated) clients[slot]->queue(message, out);
 	else broadcast(message, out, -1);
@@ -345,6 +344,38 @@ bool ServerGame::enforceLimits(int slot) {
 	return false;
 }
 
+// Game information, leaves and level data are the server's own: dropped.
+class ServerGame::ClientMessages : public GameMessageHandler {
+	public:
+		ClientMessages(ServerGame& host, int from, const unsigned char* bytes, int size)
+			: game(host), slot(from), data(bytes), length(size) {}
+
+		int receiveJoin(const PlayerJoin& join) override {
+			game.handleJoin(slot, join);
+			return 0;
+		}
+
+		int receiveCheckpoint(unsigned char gridX, unsigned char gridY) override {
+			game.Game::setCheckpoint(gridX, gridY);
+			game.broadcast(data, length, -1);
+			return 0;
+		}
+
+		int receiveScore(unsigned char team) override {
+			for (int i = 0; i < game.getPlayerCount(); i++)
+				if (game.getPlayer(i)->getTeam() == team) game.getPlayer(i)->addTeamScore();
+			game.broadcast(data, length, -1);
+			return 0;
+		}
+
+	private:
+		ServerGame& game;
+		int slot;
+		// Relayed as taken.
+		const unsigned char* data;
+		int length;
+};
+
 void ServerGame::handle(int slot, unsigned char* data, int length) {
 	if (length < 2) return;
 	// A client speaks only for its own player, whatever the message says.
@@ -375,29 +406,8 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 		default:
 			break;
 	}
-	switch (type) {
-		case MSG_PLAYER_JOIN:
-			handleJoin(slot, data, length);
-			break;
-		case MSG_CHECKPOINT: {
-			unsigned char gridX, gridY;
-			if (!decodeCheckpoint(data, length, gridX, gridY)) return;
-			Game::setCheckpoint(gridX, gridY);
-			broadcast(data, length, -1);
-			break;
-		}
-		case MSG_SCORE: {
-			unsigned char team;
-			if (!decodeScore(data, length, team)) return;
-			for (int i = 0; i < getPlayerCount(); i++)
-				if (getPlayer(i)->getTeam() == team) getPlayer(i)->addTeamScore();
-			broadcast(data, length, -1);
-			break;
-		}
-		default:
-			// Game information, leaves and level data are the server's own.
-			break;
-	}
+	ClientMessages messages(*this, slot, data, length);
+	dispatchGameMessage(data, length, messages);
 }
 
 void ServerGame::receiveFrom(int slot) {

@@ -97,7 +97,9 @@ class ServerGame : public Game {
 		int startLevel(char* fileName);
 		void sendChunk(int slot);
 		void receiveFrom(int slot);
-		void handleJoin(int slot, const unsigned char* data, int length);
+		void handleJoin(int slot, const PlayerJoin& join);
+		// What the host takes of one client's game-control message.
+		class ClientMessages;
 		void acceptClient(int slot, unsigned int ticks);
 		// The connection is gone: `reason` for the log, NULL for the system's
 		// error code.
