@@ -2,7 +2,8 @@
 // a byte stream as a peer would send it: it is cut into messages by the
 // connections' own framing and every message goes to a server (as if from
 // one of two client slots, chosen by the first input byte's bits) and to a
-// client, each with a level being played. Nothing may crash, read or write
+// client, each with a level being played, and straight to the protocol's
+// dispatch, whatever state the games are in. Nothing may crash, read or write
 // outside a buffer, allocate without bound or leak. The input is also read
 // as a game-discovery datagram.
 
@@ -42,6 +43,16 @@ class FuzzClient : public ClientGame {
 
 Network network;
 
+// Takes every decoded message and does nothing with it.
+class Sink : public GameMessageHandler, public LevelMessageHandler, public PlayerMessageHandler {
+	public:
+		void receiveGrid(const LevelGrid&) override {}
+		void receiveStage(unsigned char) override {}
+		void receiveProperty(const LevelProperty&) override {}
+		void receiveAnims(const PlayerAnims&) override {}
+		void receiveState(const PlayerState&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	while ((length = messageSpan(data + offset, available - offset))) {
 		unsigned char message[MESSAGE_MAX];
 		if (length >= 2) {
+			Sink sink;
+			dispatchGameMessage(data + offset, length, sink);
+			dispatchLevelMessage(data + offset, length, sink);
+			dispatchPlayerMessage(data + offset, length, sink);
 			memcpy(message, data + offset, length);
 			server->take((slots >> (index & 7)) & 1, message, length);
 			memcpy(message, data + offset, length);

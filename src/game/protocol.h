@@ -2,11 +2,12 @@
 #define QUILLBOX_GAME_PROTOCOL_H
 
 // The messages of network games: one table of the types with their lengths,
-// one encoder and one decoder per type, and the range check that every
-// received message passes before anything uses it. Byte 0 of a message is
-// its total length, byte 1 its type; the high four bits of the type give its
-// class (game control, level, player); byte 2 of a player message is the
-// player number. Multi-byte numbers are big-endian.
+// one encoder and one decoder per type, the range check that every received
+// message passes before anything uses it, and the dispatch that hands each
+// decoded message to the game, the level kind or the player that takes it.
+// Byte 0 of a message is its total length, byte 1 its type; the high four
+// bits of the type give its class (game control, level, player); byte 2 of a
+// player message is the player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
 #include "level/levelfile.h"
