@@ -74,7 +74,7 @@ void load(int format) {
 				break;
 			}
 			case 6: delete new Scene("STARTUP.0SC"); break;
-			case 7: delete new Planet("PLANET.000", -1); break;
+			case 7: Planet::load("PLANET.000"); break;
 			case 8: {
 				ByteReader file = *openFile(name);
 				ModSong song;

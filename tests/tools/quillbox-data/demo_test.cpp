@@ -156,7 +156,7 @@ TEST_F(DemoData, EngineClassesLoadIt) {
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
 		EXPECT_NO_THROW(Scene scene(name)) << name;
 	}
-	EXPECT_NO_THROW(Planet planet("PLANET.000", -1));
+	EXPECT_TRUE(Planet::load("PLANET.000"));
 	EXPECT_EQ(loadSounds("SOUNDS.000"), 0);
 	EXPECT_GT(nSounds, 10);
 	freeSounds();
