@@ -73,7 +73,7 @@ void load(int format) {
 				delete data;
 				break;
 			}
-			case 6: delete new Scene("STARTUP.0SC"); break;
+			case 6: Scene::load("STARTUP.0SC"); break;
 			case 7: Planet::load("PLANET.000"); break;
 			case 8: {
 				ByteReader file = *openFile(name);

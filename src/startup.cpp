@@ -557,22 +557,20 @@ int runMain(int argc, char** argv) {
 		return status;
 	}
 
-	Scene* scene;
-	try {
-		scene = new Scene("STARTUP.0SC");
-	} catch (int e) {
+	std::unique_ptr<Scene> scene = Scene::load("STARTUP.0SC");
+	if (!scene) {
 		logError("Could not play the start-up scene", "STARTUP.0SC");
 		resetFrameFeed();
 		freeMain();
-		return e;
+		return ERR_FILE;
 	}
-	if (scene->play() == ERR_QUIT) {
-		delete scene;
+	int opening = scene->play();
+	scene.reset();
+	if (opening == ERR_QUIT) {
 		resetFrameFeed();
 		freeMain();
 		return 0;
 	}
-	delete scene;
 
 	MainMenu* mainMenu;
 	try {
@@ -586,16 +584,15 @@ int runMain(int argc, char** argv) {
 
 	if (mainMenu->main() == 0) {
 		// The user chose to quit: the closing scene.
-		try {
-			scene = new Scene("END.0SC");
-		} catch (int e) {
+		scene = Scene::load("END.0SC");
+		if (!scene) {
 			delete mainMenu;
 			resetFrameFeed();
 			freeMain();
-			return e;
+			return ERR_FILE;
 		}
 		scene->play();
-		delete scene;
+		scene.reset();
 	}
 
 	delete mainMenu;

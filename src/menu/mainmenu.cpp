@@ -73,14 +73,9 @@ MainMenu::~MainMenu() {
 }
 
 static int playScene(const char* fileName) {
-	Scene* scene;
-	try {
-		scene = new Scene(fileName);
-	} catch (int e) {
-		return e;
-	}
+	std::unique_ptr<Scene> scene = Scene::load(fileName);
+	if (!scene) return ERR_FILE;
 	int result = scene->play();
-	delete scene;
 	// Only a closed window matters to the menu; other results just end the scene.
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }

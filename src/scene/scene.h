@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 class Font;
 class PaletteEffect;
 struct SceneFile;
@@ -150,13 +152,14 @@ class Scene {
 		// scene that has been deleted.
 		static void installPalette(const SDL_Color* colours);
 
+		Scene();
 		Scene(const Scene&);
 		Scene& operator=(const Scene&);
 
 	public:
-		// Loads the file; throws ERR_FILE when it is missing or damaged (the
-		// reason is logged with the file's name).
-		explicit Scene(const char* fileName);
+		// Loads the file; nothing when it is missing or damaged (the reason is
+		// logged with the file's name).
+		static std::unique_ptr<Scene> load(const char* fileName);
 		~Scene();
 
 		// Shows the scene. 0 when it ran past its last page or the user left

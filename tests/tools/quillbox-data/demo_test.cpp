@@ -154,7 +154,7 @@ TEST_F(DemoData, EngineClassesLoadIt) {
 	Font levelFont(false);
 	EXPECT_GT(levelFont.getHeight(), 0);
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
-		EXPECT_NO_THROW(Scene scene(name)) << name;
+		EXPECT_TRUE(Scene::load(name)) << name;
 	}
 	EXPECT_TRUE(Planet::load("PLANET.000"));
 	EXPECT_EQ(loadSounds("SOUNDS.000"), 0);
