@@ -572,21 +572,19 @@ int runMain(int argc, char** argv) {
 		return 0;
 	}
 
-	MainMenu* mainMenu;
-	try {
-		mainMenu = new MainMenu();
-	} catch (int e) {
+	std::unique_ptr<MainMenu> mainMenu = MainMenu::load();
+	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		resetFrameFeed();
 		freeMain();
-		return e;
+		return ERR_FILE;
 	}
 
 	if (mainMenu->main() == 0) {
 		// The user chose to quit: the closing scene.
 		scene = Scene::load("END.0SC");
 		if (!scene) {
-			delete mainMenu;
+			mainMenu.reset();
 			resetFrameFeed();
 			freeMain();
 			return ERR_FILE;
@@ -595,7 +593,7 @@ int runMain(int argc, char** argv) {
 		scene.reset();
 	}
 
-	delete mainMenu;
+	mainMenu.reset();
 	// A recording or dump that could not be written whole fails the run.
 	int status = recordingFailed() ? 1 : 0;
 	resetFrameFeed();

@@ -166,9 +166,7 @@ TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	// The main menu plays the scenes and uses the menu font.
 	font2 = new Font("FONT2.0FN");
 	fontmn2 = new Font("FONTMN2.0FN");
-	MainMenu* menu = NULL;
-	EXPECT_NO_THROW(menu = new MainMenu());
-	delete menu;
+	EXPECT_TRUE(MainMenu::load());
 	delete fontmn2;
 	delete font2;
 	fontmn2 = NULL;
