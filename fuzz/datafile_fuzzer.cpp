@@ -52,9 +52,9 @@ void load(int format) {
 	const char* name = FILE_NAMES[format];
 	try {
 		switch (format) {
-			case 0: delete new Font("FONT2.0FN"); break;
-			case 1: delete new Font(false); break;
-			case 2: delete new Font(true); break;
+			case 0: Font::load("FONT2.0FN"); break;
+			case 1: Font::loadSprites(false); break;
+			case 2: Font::loadSprites(true); break;
 			case 3:
 				loadSounds("SOUNDS.000");
 				freeSounds();

@@ -115,22 +115,23 @@ static void freeStartupState() {
 	firstPath = NULL;
 }
 
+static bool loadFont(Font*& font, const char* fileName) {
+	font = Font::load(fileName).release();
+	return font != NULL;
+}
+
 static int loadFonts() {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
 	std::unique_ptr<PanelFile> panel(new PanelFile);
 	if (!readPanel(*file, *panel)) return file->damaged();
-	try {
-		panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
-		panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
-		font2 = new Font("FONT2.0FN");
-		fontbig = new Font("FONTBIG.0FN");
-		fontiny = new Font("FONTINY.0FN");
-		fontmn1 = new Font("FONTMN1.0FN");
-		fontmn2 = new Font("FONTMN2.0FN");
-	} catch (int e) {
+	panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
+	panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
+	// The first font that fails stops the loading (one log line).
+	if (!loadFont(font2, "FONT2.0FN") || !loadFont(fontbig, "FONTBIG.0FN") || !loadFont(fontiny, "FONTINY.0FN") ||
+	    !loadFont(fontmn1, "FONTMN1.0FN") || !loadFont(fontmn2, "FONTMN2.0FN")) {
 		deleteFonts();
-		return e;
+		return ERR_FILE;
 	}
 	return 0;
 }

@@ -35,7 +35,7 @@ class DemoEpisode : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = new Font("FONTMN2.0FN");
+			menuFont = Font::load("FONTMN2.0FN").release();
 			fontmn2 = menuFont;
 		}
 		void TearDown() override {
