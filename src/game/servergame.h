@@ -118,10 +118,13 @@ class ServerGame : public Game {
 		void handle(int slot, unsigned char* data, int length);
 
 	public:
-		// Hosts on the network's port and loads the first level; throws the
-		// code when either fails.
-		ServerGame(GameModeType mode, char* firstLevel, int gameDifficulty);
+		// A game not yet hosted: host() opens it.
+		ServerGame(GameModeType mode, int gameDifficulty);
 		~ServerGame() override;
+
+		// Hosts on the network's port and loads the first level: 0, or the
+		// code when either fails (everything is closed again then).
+		int host(char* firstLevel);
 
 		// Loads the next level and starts sending it to every client from
 		// its first byte (NULL: the clients' games end). A level that cannot
