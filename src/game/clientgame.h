@@ -92,7 +92,6 @@ class ClientGame : public Game {
 
 		GameModeType getModeType() const { return modeType; }
 		int getClientID() const { return clientID; }
-		int getMaxPlayers() const { return maxPlayers; }
 		// The host has ended the game (it has no further level).
 		bool hasEnded() const { return finished; }
 		// The level received last (or being received): its bytes so far.

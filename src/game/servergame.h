@@ -147,7 +147,6 @@ class ServerGame : public Game {
 		}
 		const unsigned char* getLevelData() const { return levelData; }
 		int getLevelSize() const { return levelSize; }
-		const DiscoveryResponder& getResponder() const { return responder; }
 		const ClientRecord& getRecord(int slot) const { return records[slot >= 0 && slot < NET_SLOTS ? slot : 0]; }
 };
 

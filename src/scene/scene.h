@@ -171,7 +171,6 @@ class Scene {
 		static void loadFFMem(int size, unsigned char* frameData, unsigned char* pixels);
 
 		// Read access to the model, for tests and tools.
-		int getPageCount() const { return scriptItems; }
 		const ScenePage* getPage(int index) const { return index >= 0 && index < scriptItems ? pages + index : NULL; }
 		const SceneAnimation* getAnimations() const { return animations; }
 		const SceneImage* getImages() const { return images; }
