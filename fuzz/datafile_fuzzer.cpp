@@ -50,54 +50,50 @@ void setUp() {
 
 void load(int format) {
 	const char* name = FILE_NAMES[format];
-	try {
-		switch (format) {
-			case 0: delete new Font("FONT2.0FN"); break;
-			case 1: delete new Font(false); break;
-			case 2: delete new Font(true); break;
-			case 3:
-				loadSounds("SOUNDS.000");
-				freeSounds();
-				break;
-			case 4: {
-				ByteReader file = *openFile(name);
-				MenuData* data = new MenuData();
-				readMenuData(file, *data);
-				delete data;
-				break;
-			}
-			case 5: {
-				ByteReader file = *openFile(name);
-				LogoData* data = new LogoData();
-				readLogoData(file, *data);
-				delete data;
-				break;
-			}
-			case 6: delete new Scene("STARTUP.0SC"); break;
-			case 7: delete new Planet("PLANET.000", -1); break;
-			case 8: {
-				ByteReader file = *openFile(name);
-				ModSong song;
-				readModule(file, song);
-				break;
-			}
-			case 9: {
-				// The data tool's kept encodings: every stored block is decoded
-				// against content of its length, as a build would.
-				ByteReader file = *openFile(name);
-				StoredBlocks blocks;
-				if (!blocks.read(file)) break;
-				for (size_t i = 0; i < blocks.size(); i++) {
-					const StoredBlock& block = blocks.all()[i];
-					if (block.length > 65536) continue;
-					std::vector<unsigned char> content(block.length, 0);
-					blocks.find((StoredKind)block.kind, content.data(), content.size());
-				}
-				break;
-			}
+	switch (format) {
+		case 0: Font::load("FONT2.0FN"); break;
+		case 1: Font::loadSprites(false); break;
+		case 2: Font::loadSprites(true); break;
+		case 3:
+			loadSounds("SOUNDS.000");
+			freeSounds();
+			break;
+		case 4: {
+			ByteReader file = *openFile(name);
+			MenuData* data = new MenuData();
+			readMenuData(file, *data);
+			delete data;
+			break;
 		}
-	} catch (int) {
-		// A refused file is the expected outcome for most inputs.
+		case 5: {
+			ByteReader file = *openFile(name);
+			LogoData* data = new LogoData();
+			readLogoData(file, *data);
+			delete data;
+			break;
+		}
+		case 6: Scene::load("STARTUP.0SC"); break;
+		case 7: Planet::load("PLANET.000"); break;
+		case 8: {
+			ByteReader file = *openFile(name);
+			ModSong song;
+			readModule(file, song);
+			break;
+		}
+		case 9: {
+			// The data tool's kept encodings: every stored block is decoded
+			// against content of its length, as a build would.
+			ByteReader file = *openFile(name);
+			StoredBlocks blocks;
+			if (!blocks.read(file)) break;
+			for (size_t i = 0; i < blocks.size(); i++) {
+				const StoredBlock& block = blocks.all()[i];
+				if (block.length > 65536) continue;
+				std::vector<unsigned char> content(block.length, 0);
+				blocks.find((StoredKind)block.kind, content.data(), content.size());
+			}
+			break;
+		}
 	}
 }
 

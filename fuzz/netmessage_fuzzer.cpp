@@ -31,7 +31,7 @@ class FuzzLevel : public Level {
 
 class FuzzServer : public ServerGame {
 	public:
-		FuzzServer() : ServerGame(M_TEAMBATTLE, NULL, 1) {}
+		FuzzServer() : ServerGame(M_TEAMBATTLE, 1) {}
 		void take(int slot, unsigned char* data, int length) { handle(slot, data, length); }
 };
 
@@ -69,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	data++;
 	size--;
 
-	std::unique_ptr<FuzzServer> server;
-	try {
-		server.reset(new FuzzServer());
-	} catch (int) {
+	std::unique_ptr<FuzzServer> server(new FuzzServer());
+	if (server->host(NULL) < 0) {
+		server.reset();
 		net = NULL;
 		return 0;
 	}

@@ -3,36 +3,7 @@
 
 // The command-line options. Options are "--name=value" (or "--name"); every
 // other argument that begins with "-" is ignored, and the rest are data
-// directories (see createSearchPaths).
-//
-//   --level=NAME      play a single-player game from that level file, at
-//   --difficulty=N    0-3 (default 1); no start-up scene or menu
-//   --load=SLOT|FILE  go on with a saved game: slot 1-9, auto, or a save file
-//   --record=FILE     record the game being played
-//   --replay=FILE     play a recording, then end
-//   --timedemo=FILE   play a recording as fast as possible and print the speed
-//   --dump=FILE       with --level, --load, --replay, --timedemo, --host or
-//                     --join: a JSON line a frame
-//   --snap=N[,N...]   the canvas of those frames as snap-N.png
-//   --uncapped        live frames as fast as they are made
-//   --window          in a window (remembered)
-//   --fullscreen      full screen (remembered)
-//   --scale=N         the window N times the game's size (remembered)
-//   --aspect=on|off   a 200-line picture shown 4:3 or with square pixels
-//                     (remembered)
-//   --acceleration=on|off  the display drawn through the graphics hardware
-//                     or by the processor (remembered)
-//   --help, --version print and end, before anything is set up
-//   --host=LEVEL      host a network game from that level file (the host's
-//   --mode=MODE       own player stands still): coop (default), battle,
-//                     teambattle or race; --difficulty as with --level
-//   --join=HOST[:PORT] join the network game of the server at that IPv4 or
-//                     IPv6 address or host name
-//   --list-games      print the games the local network answers with, then end
-//   --port=N          with --host, --join or --list-games: the port instead of
-//                     10052
-//   --controls=FILE   with --host or --join: the local player's controls (not
-//                     the clock) from a recording
+// directories (see createSearchPaths). OPTION_TABLE (options.cpp) lists them.
 
 #include "menu/gamemodetype.h"
 
@@ -74,6 +45,35 @@ struct RunOptions {
 	// A network game is hosted or joined straight from the command line.
 	bool network() const { return host || join; }
 };
+
+// The options' one table: how each is parsed and how --help, the man page and
+// the README's option tables describe it.
+enum OptionSection { OPTIONS_DISPLAY, OPTIONS_PLAYING, OPTIONS_NETWORK, OPTIONS_ABOUT, OPTIONS_SECTIONS };
+enum ReadmeTable { README_NONE, README_DISPLAY, README_PLAYING, README_NETWORK };
+
+struct OptionParse;
+
+// A row of one of the README's option tables; a late row follows the rows of
+// the options that belong to that table.
+struct ReadmeRow {
+	ReadmeTable table;
+	const char* label; // Markdown
+	const char* text;
+	bool late;
+};
+
+struct OptionSpec {
+	const char* name;  // "--level"
+	const char* value; // "NAME" for "--level=NAME"; NULL: a switch without a value
+	OptionSection section;
+	bool (*parse)(const char* argument, const char* value, OptionParse& parse);
+	const char* help; // lines of --help, beside the name
+	const char* man;  // the man page's entry (troff) after its .TP
+	ReadmeRow readme[2];
+};
+
+extern const OptionSpec OPTION_TABLE[];
+extern const size_t OPTION_COUNT;
 
 // False with a message in `error` (naming the option) for an unknown option,
 // a bad value, an option given twice or options that do not go together.

@@ -115,22 +115,23 @@ static void freeStartupState() {
 	firstPath = NULL;
 }
 
+static bool loadFont(Font*& font, const char* fileName) {
+	font = Font::load(fileName).release();
+	return font != NULL;
+}
+
 static int loadFonts() {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
 	std::unique_ptr<PanelFile> panel(new PanelFile);
 	if (!readPanel(*file, *panel)) return file->damaged();
-	try {
-		panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
-		panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
-		font2 = new Font("FONT2.0FN");
-		fontbig = new Font("FONTBIG.0FN");
-		fontiny = new Font("FONTINY.0FN");
-		fontmn1 = new Font("FONTMN1.0FN");
-		fontmn2 = new Font("FONTMN2.0FN");
-	} catch (int e) {
+	panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
+	panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
+	// The first font that fails stops the loading (one log line).
+	if (!loadFont(font2, "FONT2.0FN") || !loadFont(fontbig, "FONTBIG.0FN") || !loadFont(fontiny, "FONTINY.0FN") ||
+	    !loadFont(fontmn1, "FONTMN1.0FN") || !loadFont(fontmn2, "FONTMN2.0FN")) {
 		deleteFonts();
-		return e;
+		return ERR_FILE;
 	}
 	return 0;
 }
@@ -557,48 +558,43 @@ int runMain(int argc, char** argv) {
 		return status;
 	}
 
-	Scene* scene;
-	try {
-		scene = new Scene("STARTUP.0SC");
-	} catch (int e) {
+	std::unique_ptr<Scene> scene = Scene::load("STARTUP.0SC");
+	if (!scene) {
 		logError("Could not play the start-up scene", "STARTUP.0SC");
 		resetFrameFeed();
 		freeMain();
-		return e;
+		return ERR_FILE;
 	}
-	if (scene->play() == ERR_QUIT) {
-		delete scene;
+	int opening = scene->play();
+	scene.reset();
+	if (opening == ERR_QUIT) {
 		resetFrameFeed();
 		freeMain();
 		return 0;
 	}
-	delete scene;
 
-	MainMenu* mainMenu;
-	try {
-		mainMenu = new MainMenu();
-	} catch (int e) {
+	std::unique_ptr<MainMenu> mainMenu = MainMenu::load();
+	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		resetFrameFeed();
 		freeMain();
-		return e;
+		return ERR_FILE;
 	}
 
 	if (mainMenu->main() == 0) {
 		// The user chose to quit: the closing scene.
-		try {
-			scene = new Scene("END.0SC");
-		} catch (int e) {
-			delete mainMenu;
+		scene = Scene::load("END.0SC");
+		if (!scene) {
+			mainMenu.reset();
 			resetFrameFeed();
 			freeMain();
-			return e;
+			return ERR_FILE;
 		}
 		scene->play();
-		delete scene;
+		scene.reset();
 	}
 
-	delete mainMenu;
+	mainMenu.reset();
 	// A recording or dump that could not be written whole fails the run.
 	int status = recordingFailed() ? 1 : 0;
 	resetFrameFeed();

@@ -128,11 +128,8 @@ void Bonus::applyMap(const BonusMapFile& map) {
 }
 
 int Bonus::load(char* fileName) {
-	try {
-		font = new Font(true);
-	} catch (int error) {
-		return error;
-	}
+	font = Font::loadSprites(true).release();
+	if (!font) return ERR_FILE;
 
 	BonusMapFile* map = new BonusMapFile;
 	int result = 0;

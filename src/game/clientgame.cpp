@@ -17,19 +17,20 @@
 #include <stdio.h>
 #include <string.h>
 
-ClientGame::ClientGame(char* address)
+ClientGame::ClientGame()
 	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
 	  downloading(false), downloaded(false), folder(NULL), finished(false), lastHeard(globalTicks), waiting(false),
 	  joining(true), waitStart(0) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
+}
+
+int ClientGame::join(char* address) {
 	int result = connect(address);
 	joining = false;
-	if (result < 0) {
-		server.close();
-		throw result;
-	}
+	if (result < 0) server.close();
+	return result < 0 ? result : 0;
 }
 
 ClientGame::ClientGame(const GameInfo& info)

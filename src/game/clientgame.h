@@ -71,10 +71,13 @@ class ClientGame : public Game, private GameMessageHandler {
 		int handle(unsigned char* data, int length);
 
 	public:
-		// Connects, greets, downloads the current level and joins; throws the
-		// code when any of it fails (ERR_BACK when the user pressed Escape).
-		explicit ClientGame(char* address);
+		// A game not yet connected: join() connects it.
+		ClientGame();
 		~ClientGame() override;
+
+		// Connects, greets, downloads the current level and joins: 0, or the
+		// code when any of it fails (ERR_BACK when the user pressed Escape).
+		int join(char* address);
 
 		// Waits for the server's next level (the argument is not used): 0 with
 		// the level stored (or the game over when the server has none), or
@@ -91,7 +94,6 @@ class ClientGame : public Game, private GameMessageHandler {
 
 		GameModeType getModeType() const { return modeType; }
 		int getClientID() const { return clientID; }
-		int getMaxPlayers() const { return maxPlayers; }
 		// The host has ended the game (it has no further level).
 		bool hasEnded() const { return finished; }
 		// The level received last (or being received): its bytes so far.

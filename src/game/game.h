@@ -130,7 +130,6 @@ class Game {
 		unsigned char getCheckX() const { return checkX; }
 		unsigned char getCheckY() const { return checkY; }
 		int getLevelsBegun() const { return levelsBegun; }
-		int getPlanetId() const { return planetId; }
 
 		// Saving: only a single-player game, in a level of its own sequence
 		// (not a bonus stage a level's gem leads to), not while a level shows
@@ -146,7 +145,6 @@ class Game {
 		// The game ended because the last life was lost.
 		bool isOver() const { return over; }
 		// The save a loaded game started from (NULL: a new game).
-		const SavedGame* getOrigin() const { return origin.get(); }
 		// The camera while a level shows its end: moves by `change` (fixed
 		// pixels) toward the checkpoint on each axis, and stays once the
 		// checkpoint is within `change` of the screen centre.

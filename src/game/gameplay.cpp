@@ -21,15 +21,12 @@
 // the last one shown. 0 or ERR_QUIT.
 static int showPlanet(Game* game, Level* playing, const char* fileName, int& planetId) {
 	char* name = createFileName("PLANET", playing->getWorld());
-	Planet* planet = NULL;
-	try {
-		// No planet file (a custom level's world) is no failure to report.
-		if (fileExists(name)) planet = new Planet(name, planetId);
-	} catch (int) {
-		// A damaged planet file (logged), or the same planet again: no screen.
-	}
+	// No planet file (a custom level's world) is no failure to report; a
+	// damaged one is logged by its loader. Either way: no screen.
+	std::unique_ptr<Planet> planet = fileExists(name) ? Planet::load(name) : NULL;
 	delete[] name;
-	if (!planet) return 0;
+	// The planet shown last gets no screen again.
+	if (!planet || planet->getId() == planetId) return 0;
 	int result;
 	{
 		GameScreenDump screen("planet", fileName, game);
@@ -37,7 +34,6 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 		result = planet->play();
 	}
 	planetId = planet->getId();
-	delete planet;
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }
 

@@ -13,23 +13,26 @@
 
 int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
 	out.reset();
-	try {
-		if (mode == M_SINGLE) out.reset(new Game(firstLevel, difficulty));
-		else out.reset(new ServerGame(mode, firstLevel, difficulty));
-	} catch (int code) {
-		if (mode != M_SINGLE) log("Could not host the game", code);
+	if (mode == M_SINGLE) {
+		out.reset(new Game(firstLevel, difficulty));
+		return 0;
+	}
+	std::unique_ptr<ServerGame> server(new ServerGame(mode, difficulty));
+	int code = server->host(firstLevel);
+	if (code < 0) {
+		log("Could not host the game", code);
 		return code;
 	}
+	out = std::move(server);
 	return 0;
 }
 
 int createClientGame(char* address, std::unique_ptr<Game>& out) {
 	out.reset();
-	try {
-		out.reset(new ClientGame(address));
-	} catch (int code) {
-		return code;
-	}
+	std::unique_ptr<ClientGame> client(new ClientGame());
+	int code = client->join(address);
+	if (code < 0) return code;
+	out = std::move(client);
 	return 0;
 }
 

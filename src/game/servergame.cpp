@@ -17,7 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
-ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficulty)
+ServerGame::ServerGame(GameModeType newMode, int gameDifficulty)
 	: Game(), sock(-1), modeType(newMode), lastStep(0), levelData(NULL), levelSize(0) {
 	multiplayer = true;
 	for (int i = 0; i < NET_SLOTS; i++) {
@@ -29,8 +29,12 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 		records[i].relayBudget = SERVER_RELAY_BURST * 1000;
 		clients[i].reset(new Connection(SERVER_QUEUE));
 	}
+	difficulty = gameDifficulty;
+}
+
+int ServerGame::host(char* firstLevel) {
 	sock = net ? net->host() : ERR_SOCKET;
-	if (sock < 0) throw sock;
+	if (sock < 0) return sock;
 	int port = net->boundPort(sock);
 	// Without it the game is only found by its address.
 	if (port > 0 && !responder.open(port)) log("Could not answer game discovery on UDP port", port);
@@ -40,13 +44,10 @@ ServerGame::ServerGame(GameModeType newMode, char* firstLevel, int gameDifficult
 	if (gethostname(hostName, sizeof(hostName) - 1)) hostName[0] = 0;
 	copyString(announcement.hostName, hostName, sizeof(announcement.hostName));
 	addPlayer()->init(characterName, characterCols, 0);
-	difficulty = gameDifficulty;
-	mode = createMode(newMode);
+	mode = createMode(modeType);
 	int result = startLevel(firstLevel);
-	if (result < 0) {
-		closeAll();
-		throw result;
-	}
+	if (result < 0) closeAll();
+	return result < 0 ? result : 0;
 }
 
 ServerGame::~ServerGame() {

@@ -120,10 +120,13 @@ class ServerGame : public Game {
 		void handle(int slot, unsigned char* data, int length);
 
 	public:
-		// Hosts on the network's port and loads the first level; throws the
-		// code when either fails.
-		ServerGame(GameModeType mode, char* firstLevel, int gameDifficulty);
+		// A game not yet hosted: host() opens it.
+		ServerGame(GameModeType mode, int gameDifficulty);
 		~ServerGame() override;
+
+		// Hosts on the network's port and loads the first level: 0, or the
+		// code when either fails (everything is closed again then).
+		int host(char* firstLevel);
 
 		// Loads the next level and starts sending it to every client from
 		// its first byte (NULL: the clients' games end). A level that cannot
@@ -146,7 +149,6 @@ class ServerGame : public Game {
 		}
 		const unsigned char* getLevelData() const { return levelData; }
 		int getLevelSize() const { return levelSize; }
-		const DiscoveryResponder& getResponder() const { return responder; }
 		const ClientRecord& getRecord(int slot) const { return records[slot >= 0 && slot < NET_SLOTS ? slot : 0]; }
 };
 

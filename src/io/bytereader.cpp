@@ -1,6 +1,5 @@
 #include "io/bytereader.h"
 
-#include "io/gfx/video.h"
 #include "io/storedblocks.h"
 #include "types.h"
 #include "util.h"
@@ -250,16 +249,6 @@ std::string ByteReader::loadString() {
 	}
 	text[9] = 0;
 	return text;
-}
-
-SDL_Surface* ByteReader::loadSurface(int width, int height) {
-	if (width <= 0 || height <= 0 || width > 65536 || height > 65536 || (long)width * height > 0x7FFFFFFFL) {
-		broken = true;
-		return NULL;
-	}
-	std::vector<unsigned char> pixels = loadRLE(width * height);
-	if (pixels.empty()) return NULL;
-	return createSurface(pixels.data(), width, height);
 }
 
 // Four planes of length/4 bytes each: pixel i lives in plane i % 4 at i / 4.

@@ -72,9 +72,6 @@ class ByteReader {
 		// A length byte and that many bytes, or a 0 byte and a DOS file name; as
 		// text, up to the first zero byte.
 		std::string loadString();
-		// A run-length block of width x height pixels as an 8-bit surface with
-		// the video's palette; NULL when refused.
-		SDL_Surface* loadSurface(int width, int height);
 		// length bytes of four-plane pixels in linear order.
 		std::vector<unsigned char> loadPixels(int length);
 		// Masked four-plane pixels in linear order, key where transparent.

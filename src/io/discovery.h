@@ -76,7 +76,6 @@ class DiscoveryResponder {
 		bool isOpen() const { return socks[0] >= 0 || socks[1] >= 0; }
 		// Answers the queries that have come.
 		void poll(unsigned int ticks, const GameAnnouncement& game);
-		int getAnswered() const { return answered; }
 		int getIgnored() const { return ignored; }
 };
 

@@ -243,18 +243,9 @@ int BaseLevel::playScene(char* file) {
 		return ERR_FILE;
 	}
 
-	Scene* scene;
-	try {
-		scene = new Scene(file);
-	} catch (int error) {
-		return error;
-	}
-	int result;
-	{
-		ScreenDump screen("scene");
-		DumpScope scope(&screen);
-		result = scene->play();
-	}
-	delete scene;
-	return result;
+	std::unique_ptr<Scene> scene = Scene::load(file);
+	if (!scene) return ERR_FILE;
+	ScreenDump screen("scene");
+	DumpScope scope(&screen);
+	return scene->play();
 }

@@ -196,11 +196,8 @@ void readPlanetNameFor(const char* fileName, char* name) {
 
 int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	difficulty = newDifficulty;
-	try {
-		font = new Font(false);
-	} catch (int error) {
-		return error;
-	}
+	font = Font::loadSprites(false).release();
+	if (!font) return ERR_FILE;
 
 	int result = loadPanel();
 	if (result < 0) {

@@ -47,22 +47,20 @@ static int readMenuFiles(MenuData& data, LogoData& logoData) {
 	return 0;
 }
 
-MainMenu::MainMenu() : background(NULL), highlight(NULL), logo(NULL), gameMenu(NULL) {
-	MenuData* data = new MenuData();
-	LogoData logoData;
-	int result = readMenuFiles(*data, logoData);
-	if (result) {
-		delete data;
-		throw result;
-	}
-
-	const MenuTitleSet& titles = chooseTitleSet(*data, isDecember());
+MainMenu::MainMenu(const MenuData& data, const LogoData& logoData) {
+	const MenuTitleSet& titles = chooseTitleSet(data, isDecember());
 	memcpy(palette, titles.palette, sizeof(palette));
 	background = keyedSurface(titles.background, MENU_PICTURE_W, MENU_PICTURE_H, 0);
 	highlight = keyedSurface(titles.highlight, MENU_PICTURE_W, MENU_PICTURE_H, 0);
 	logo = keyedSurface(logoData.pixels, LOGO_W, LOGO_H, 28);
-	gameMenu = new GameMenu(*data);
-	delete data;
+	gameMenu = new GameMenu(data);
+}
+
+std::unique_ptr<MainMenu> MainMenu::load() {
+	std::unique_ptr<MenuData> data(new MenuData());
+	LogoData logoData;
+	if (readMenuFiles(*data, logoData)) return NULL;
+	return std::unique_ptr<MainMenu>(new MainMenu(*data, logoData));
 }
 
 MainMenu::~MainMenu() {
@@ -73,14 +71,9 @@ MainMenu::~MainMenu() {
 }
 
 static int playScene(const char* fileName) {
-	Scene* scene;
-	try {
-		scene = new Scene(fileName);
-	} catch (int e) {
-		return e;
-	}
+	std::unique_ptr<Scene> scene = Scene::load(fileName);
+	if (!scene) return ERR_FILE;
 	int result = scene->play();
-	delete scene;
 	// Only a closed window matters to the menu; other results just end the scene.
 	return result == ERR_QUIT ? ERR_QUIT : 0;
 }

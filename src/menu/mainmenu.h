@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 class GameMenu;
+struct LogoData;
+struct MenuData;
 
 // The title screen: plasma, picture, logo and music, six entries, and the
 // idle demo after 20 seconds without a menu action.
@@ -19,12 +23,13 @@ class MainMenu : public Menu {
 		SDL_Color palette[256];
 		Plasma plasma;
 
+		MainMenu(const MenuData& data, const LogoData& logoData);
 		void draw(int option);
 
 	public:
-		// Reads "MENU.000" and "quillbox.000"; throws ERR_FILE when either is
-		// missing or damaged (nothing is left allocated).
-		MainMenu();
+		// Reads "MENU.000" and "quillbox.000"; nothing when either is missing
+		// or damaged (logged with the file's name).
+		static std::unique_ptr<MainMenu> load();
 		~MainMenu();
 
 		// 0 when the user chooses quit, ERR_QUIT when the window is closed.

@@ -40,9 +40,6 @@ class NVXLayer {
 		int getWidth() const { return width; }
 		int getHeight() const { return height; }
 		bool repeatsX() const { return tileX; }
-		bool repeatsY() const { return tileY; }
-		bool hasLimit() const { return limit; }
-		bool hasWarp() const { return warp; }
 
 		int getTile(int x, int y) const;
 		// The cell's own flip (no repetition): false outside the layer.

@@ -87,11 +87,8 @@ static char* levelName(const std::string& stored, const char* extension) {
 int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	release();
 	difficulty = diff > 3 ? 3 : diff;
-	try {
-		font = new Font(false);
-	} catch (int error) {
-		return error;
-	}
+	font = Font::loadSprites(false).release();
+	if (!font) return ERR_FILE;
 
 	std::unique_ptr<NvxLevelFile> data(new NvxLevelFile);
 	{

@@ -105,10 +105,3 @@ void putNvxInt(NvxStream& stream, size_t at, unsigned int value) {
 	putNvxShort(stream, at, value & 0xFFFF);
 	putNvxShort(stream, at + 2, value >> 16);
 }
-
-void copyNvxText(const unsigned char* field, size_t size, char* out) {
-	size_t length = 0;
-	while (length + 1 < size && field[length]) length++;
-	memcpy(out, field, length);
-	out[length] = 0;
-}

@@ -62,8 +62,4 @@ class StreamView {
 void putNvxShort(NvxStream& stream, size_t at, unsigned int value);
 void putNvxInt(NvxStream& stream, size_t at, unsigned int value);
 
-// A zero-terminated text of a fixed field, copied within the field (at
-// most size - 1 bytes are kept; `out` holds size bytes).
-void copyNvxText(const unsigned char* field, size_t size, char* out);
-
 #endif

@@ -13,28 +13,32 @@
 
 #include <string.h>
 
-Planet::Planet(const char* fileName, int previous) : name(NULL), id(0) {
+Planet::Planet() : name(NULL), id(0) {}
+
+std::unique_ptr<Planet> Planet::load(const char* fileName) {
 	if (!fileName || !isPlainFileName(fileName)) {
 		log("Not a plain file name", fileName ? fileName : "");
-		throw (int)ERR_FILE;
+		return NULL;
 	}
 
 	PlanetFile model;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
-		if (!file) throw (int)ERR_FILE;
-		if (!readPlanetFile(*file, model)) throw file->damaged();
+		if (!file) return NULL;
+		if (!readPlanetFile(*file, model)) {
+			file->damaged();
+			return NULL;
+		}
 	}
 
-	id = model.id;
-	// The caller shows no screen for the planet it showed last.
-	if (id == previous) throw 0;
-
-	name = createString(model.name.c_str());
-	for (char* c = name; *c; c++)
+	std::unique_ptr<Planet> planet(new Planet());
+	planet->id = model.id;
+	planet->name = createString(model.name.c_str());
+	for (char* c = planet->name; *c; c++)
 		if (*c >= 'A' && *c <= 'Z') *c = *c - 'A' + 'a';
-	memcpy(palette, model.palette, sizeof(palette));
-	sprite.setPixels(model.pixels.data(), PLANET_WIDTH, PLANET_HEIGHT, 0);
+	memcpy(planet->palette, model.palette, sizeof(planet->palette));
+	planet->sprite.setPixels(model.pixels.data(), PLANET_WIDTH, PLANET_HEIGHT, 0);
+	return planet;
 }
 
 Planet::~Planet() {

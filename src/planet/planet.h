@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 // How long the screen lasts.
 #define PLANET_SCREEN_MS 4352
 
@@ -20,14 +22,14 @@ class Planet {
 		char* name; // lower case, owned
 		int id;
 
+		Planet();
 		Planet(const Planet&);
 		Planet& operator=(const Planet&);
 
 	public:
-		// Loads the planet file. Throws ERR_FILE when it is missing or damaged
-		// (logged with the name), and 0 when it holds the planet `previous`
-		// (the one shown last: no screen then).
-		Planet(const char* fileName, int previous);
+		// Loads the planet file; nothing when it is missing or damaged (logged
+		// with the name).
+		static std::unique_ptr<Planet> load(const char* fileName);
 		~Planet();
 
 		// 0 when the screen ended by itself or escape skipped it, ERR_QUIT when

@@ -151,7 +151,6 @@ class LevelPlayer : public Movable, public PlayerMessageHandler {
 		bool overlap(fixed left, fixed top, fixed width, fixed height);
 		void setPosition(fixed newX, fixed newY);
 		void setSpeed(fixed newDx, fixed newDy);
-		void addItem() { items++; }
 
 		// Once per step: input into speeds, then movement through the masks.
 		void control(unsigned int ticks, int msps);
@@ -188,7 +187,6 @@ class LevelPlayer : public Movable, public PlayerMessageHandler {
 		fixed getJumpY() const { return jumpY; }
 		PlayerEvent getEvent() const { return event; }
 		PlayerReaction getReaction() const { return reaction; }
-		int getLookTime() const { return lookTime; }
 		const SDL_Color* getPalette() const { return palette; }
 		Player* getPlayer() { return player; }
 		Level* getLevel() { return level; }

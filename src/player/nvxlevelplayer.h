@@ -143,7 +143,6 @@ class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 		fixed getYSpeed() const { return dy; }
 		fixed getThrowY() const { return throwY; }
 		unsigned int getStopTime() const { return stopTime; }
-		int getFloating() const { return floating; }
 		const SDL_Color* getPalette() const { return palette; }
 		// The current animation (NULL when the library lacks it).
 		Anim* getAnim() const;

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 class Font;
 class PaletteEffect;
 struct SceneFile;
@@ -150,13 +152,14 @@ class Scene {
 		// scene that has been deleted.
 		static void installPalette(const SDL_Color* colours);
 
+		Scene();
 		Scene(const Scene&);
 		Scene& operator=(const Scene&);
 
 	public:
-		// Loads the file; throws ERR_FILE when it is missing or damaged (the
-		// reason is logged with the file's name).
-		explicit Scene(const char* fileName);
+		// Loads the file; nothing when it is missing or damaged (the reason is
+		// logged with the file's name).
+		static std::unique_ptr<Scene> load(const char* fileName);
 		~Scene();
 
 		// Shows the scene. 0 when it ran past its last page or the user left
@@ -168,7 +171,6 @@ class Scene {
 		static void loadFFMem(int size, unsigned char* frameData, unsigned char* pixels);
 
 		// Read access to the model, for tests and tools.
-		int getPageCount() const { return scriptItems; }
 		const ScenePage* getPage(int index) const { return index >= 0 && index < scriptItems ? pages + index : NULL; }
 		const SceneAnimation* getAnimations() const { return animations; }
 		const SceneImage* getImages() const { return images; }

@@ -12,28 +12,35 @@
 
 #include <string.h>
 
-Scene::Scene(const char* fileName)
+Scene::Scene()
 	: animations(NULL), images(NULL), palettes(NULL), nFonts(0), scriptItems(0), dataItems(0), pages(NULL),
 	  pageIndex(0), pageTime(0), pageStart(0), playingAnimation(NULL), pendingFrame(NULL), frameDelay(0),
-	  paletteEffect(NULL), continueFlag(false) {
+	  paletteEffect(NULL), continueFlag(false) {}
+
+std::unique_ptr<Scene> Scene::load(const char* fileName) {
 	if (!fileName || !isPlainFileName(fileName)) {
 		log("Not a plain file name", fileName ? fileName : "");
-		throw (int)ERR_FILE;
+		return NULL;
 	}
 
 	SceneFile model;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
-		if (!file) throw (int)ERR_FILE;
-		if (!readSceneFile(*file, model)) throw file->damaged();
+		if (!file) return NULL;
+		if (!readSceneFile(*file, model)) {
+			file->damaged();
+			return NULL;
+		}
 	}
 
-	scriptItems = (unsigned short)model.scripts.size();
-	dataItems = (unsigned short)model.items.size();
-	pages = new ScenePage[scriptItems ? scriptItems : 1];
+	std::unique_ptr<Scene> scene(new Scene());
+	scene->scriptItems = (unsigned short)model.scripts.size();
+	scene->dataItems = (unsigned short)model.items.size();
+	scene->pages = new ScenePage[scene->scriptItems ? scene->scriptItems : 1];
 	// Data first: the scripts refer to items only by index.
-	loadData(model);
-	loadScripts(model);
+	scene->loadData(model);
+	scene->loadScripts(model);
+	return scene;
 }
 
 void Scene::loadData(const SceneFile& file) {

@@ -326,12 +326,8 @@ class GreetingTest : public ScreenDirTest {
 			}
 		}
 		int joinCode() {
-			try {
-				ClientGame client((char*)"127.0.0.1");
-			} catch (int code) {
-				return code;
-			}
-			return 0;
+			ClientGame client;
+			return client.join((char*)"127.0.0.1");
 		}
 };
 

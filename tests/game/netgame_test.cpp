@@ -55,7 +55,8 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 	file[996] = 3;
 	writeBytes(dir + "/custom.lev", file);
 	ScopedGlobal<char*> name(characterName, (char*)"Host");
-	server.reset(new ServerGame(M_BATTLE, (char*)"custom.lev", 2));
+	server.reset(new ServerGame(M_BATTLE, 2));
+	ASSERT_EQ(server->host((char*)"custom.lev"), 0);
 	network.setPort(network.boundPort(server->getListeningSocket()));
 	EXPECT_EQ(levelBytes(*server), file);
 
@@ -89,15 +90,11 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 TEST_F(NetGameTest, ALevelTooLargeForTheChunkOffsetsIsNotHosted) {
 	writeBytes(dir + "/huge.lev", Bytes(LEVEL_SEND_MAX + 1, 1));
 	writeBytes(dir + "/large.lev", Bytes(LEVEL_SEND_MAX, 1));
-	int code = 0;
-	try {
-		ServerGame game(M_COOP, (char*)"huge.lev", 0);
-	} catch (int error) {
-		code = error;
-	}
+	int code = ServerGame(M_COOP, 0).host((char*)"huge.lev");
 	EXPECT_EQ(code, ERR_LEVEL_SIZE);
 	EXPECT_STREQ(hostFailureText(code), "LEVEL TOO LARGE FOR\nA NETWORK GAME");
-	ServerGame game(M_COOP, (char*)"large.lev", 0);
+	ServerGame game(M_COOP, 0);
+	ASSERT_EQ(game.host((char*)"large.lev"), 0);
 	EXPECT_EQ(game.getLevelSize(), LEVEL_SEND_MAX);
 }
 
@@ -109,13 +106,7 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 		int code;
 	} cases[] = {{"BONUSMAP.000", ERR_LEVEL_KIND}, {"missing.nxl", ERR_FILE}};
 	for (const Case& c : cases) {
-		int code = 0;
-		try {
-			ServerGame game(M_COOP, (char*)c.level, 0);
-		} catch (int error) {
-			code = error;
-		}
-		EXPECT_EQ(code, c.code) << c.level;
+		EXPECT_EQ(ServerGame(M_COOP, 0).host((char*)c.level), c.code) << c.level;
 	}
 	EXPECT_STREQ(hostFailureText(ERR_FILE), "FILE NOT FOUND");
 	EXPECT_STREQ(hostFailureText(ERR_LEVEL_KIND), "BONUS STAGES ARE FOR\nONE PLAYER ONLY");
@@ -127,7 +118,8 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 	EXPECT_EQ(gameFailureText(0, "damaged.nxl", true), nullptr);
 	// Hosted, a damaged second-format level ends the game with the file
 	// error the menu turns into that message.
-	ServerGame game(M_COOP, (char*)"damaged.nxl", 0);
+	ServerGame game(M_COOP, 0);
+	ASSERT_EQ(game.host((char*)"damaged.nxl"), 0);
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(game.play(), ERR_FILE);

@@ -50,11 +50,9 @@ class NetNvxTest : public NetTest {
 			// The level's end, at the right.
 			nvx->event(26, 10, 17);
 			levelName = nvx->write();
-			try {
-				server.reset(new ServerGame(mode, (char*)levelName.c_str(), 1));
-			} catch (int code) {
-				FAIL() << "hosting failed: " << code;
-			}
+			server.reset(new ServerGame(mode, 1));
+			int code = server->host((char*)levelName.c_str());
+			ASSERT_EQ(code, 0) << "hosting failed: " << code;
 			port = network.boundPort(server->getListeningSocket());
 			network.setPort(port);
 			ASSERT_EQ(server->loadNvxLevel((char*)levelName.c_str(), false, serverNvx), 0);

@@ -131,7 +131,7 @@ Font* makeColourFont(const std::string& dir, const char* name) {
 	for (char& c : lower)
 		if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
 	writeBytes(dir + "/" + lower, out.bytes);
-	return new Font(name);
+	return Font::load(name).release();
 }
 
 std::string readColourText(int x, int y, int length) {

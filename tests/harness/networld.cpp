@@ -97,11 +97,9 @@ void NetTest::TearDown() {
 void NetTest::host(GameModeType mode) {
 	levelName = world->write(0);
 	network.setPort(0);
-	try {
-		server.reset(new ServerGame(mode, (char*)levelName.c_str(), 1));
-	} catch (int code) {
-		FAIL() << "hosting failed: " << code;
-	}
+	server.reset(new ServerGame(mode, 1));
+	int code = server->host((char*)levelName.c_str());
+	ASSERT_EQ(code, 0) << "hosting failed: " << code;
 	if (net == &network) {
 		port = network.boundPort(server->getListeningSocket());
 		network.setPort(port);
@@ -119,10 +117,10 @@ void NetTest::stepAll(unsigned int ticks) {
 
 ClientGame* NetTest::join(bool withLevel, int* code) {
 	setManualDelayHook(stepHook);
-	ClientGame* client = NULL;
-	try {
-		client = new ClientGame((char*)"127.0.0.1");
-	} catch (int error) {
+	ClientGame* client = new ClientGame();
+	int error = client->join((char*)"127.0.0.1");
+	if (error < 0) {
+		delete client;
 		setManualDelayHook(NULL);
 		if (code) *code = error;
 		else ADD_FAILURE() << "joining failed: " << error;

@@ -172,7 +172,6 @@ TEST(ByteReader, LengthsTheFileCannotHoldAllocateNothing) {
 		EXPECT_TRUE(l.load(*file).empty()) << l.what;
 		EXPECT_TRUE(file->isDamaged()) << l.what;
 	}
-	EXPECT_EQ(file->loadSurface(100000, 100000), nullptr);
 	unsigned char buffer[16];
 	file->seek(0, true);
 	EXPECT_FALSE(file->loadRLE(buffer, -1));

@@ -204,12 +204,10 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	std::string address = found->address;
 	network.setPort(1); // the address carries the port
 	setManualDelayHook([](unsigned int ticks) { NetTest::current->stepAll(ticks); });
-	ClientGame* client = NULL;
-	try {
-		client = new ClientGame((char*)address.c_str());
-	} catch (int code) {
-		FAIL() << "joining " << address << " failed: " << code;
-	}
+	ClientGame* client = new ClientGame();
+	int code = client->join((char*)address.c_str());
+	if (code < 0) delete client;
+	ASSERT_EQ(code, 0) << "joining " << address << " failed: " << code;
 	setManualDelayHook(NULL);
 	clients.emplace_back(client);
 	clientLevels.emplace_back();

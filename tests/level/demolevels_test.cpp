@@ -43,7 +43,7 @@ class DemoLevels : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = new Font("FONTMN2.0FN");
+			menuFont = Font::load("FONTMN2.0FN").release();
 			fontmn2 = menuFont;
 			ASSERT_EQ(0, loadSounds("SOUNDS.000"));
 		}

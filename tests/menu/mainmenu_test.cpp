@@ -47,7 +47,8 @@ int litEntry() {
 }
 
 TEST_F(MainMenuTest, DrawsPlasmaLogoPictureAndTheSelectedEntry) {
-	MainMenu menu;
+	std::unique_ptr<MainMenu> menu = MainMenu::load();
+	ASSERT_TRUE(menu);
 	bool looked = false;
 	InputScript script;
 	script.frames(2).then([&] {
@@ -62,7 +63,7 @@ TEST_F(MainMenuTest, DrawsPlasmaLogoPictureAndTheSelectedEntry) {
 		EXPECT_EQ(pixelAt(8 + 64, 150) < 16, true);
 		EXPECT_EQ(pixelAt(8 + 32, 149) < 16, true);
 	}).key(SDLK_ESCAPE).key(SDLK_RETURN);
-	EXPECT_EQ(menu.main(), 0);
+	EXPECT_EQ(menu->main(), 0);
 	EXPECT_TRUE(looked);
 }
 
@@ -72,7 +73,8 @@ class TallMainMenuTest : public MainMenuTest {
 };
 
 TEST_F(TallMainMenuTest, ThePictureIsCentredOnATallerCanvas) {
-	MainMenu menu;
+	std::unique_ptr<MainMenu> menu = MainMenu::load();
+	ASSERT_TRUE(menu);
 	bool looked = false;
 	InputScript script;
 	script.key(SDLK_DOWN).then([&] {
@@ -86,7 +88,7 @@ TEST_F(TallMainMenuTest, ThePictureIsCentredOnATallerCanvas) {
 		// The logo at (8, 180): below the picture its left half shows plasma.
 		EXPECT_EQ(countPixels(40, 180, 32, 40, TEST_LOGO), 32 * 40);
 	}).key(SDLK_ESCAPE).key(SDLK_RETURN);
-	EXPECT_EQ(menu.main(), 0);
+	EXPECT_EQ(menu->main(), 0);
 	EXPECT_TRUE(looked);
 }
 
@@ -94,7 +96,8 @@ TEST_F(MainMenuTest, EntriesWrapAroundAndEscapeOnlySelectsQuit) {
 	struct Step {
 		int key, lit;
 	} steps[] = {{SDLK_UP, 5}, {SDLK_DOWN, 0}, {SDLK_DOWN, 1}, {SDLK_ESCAPE, 5}, {SDLK_ESCAPE, 5}, {SDLK_DOWN, 0}};
-	MainMenu menu;
+	std::unique_ptr<MainMenu> menu = MainMenu::load();
+	ASSERT_TRUE(menu);
 	InputScript script;
 	int looked = 0;
 	for (const Step& step : steps) {
@@ -104,7 +107,7 @@ TEST_F(MainMenuTest, EntriesWrapAroundAndEscapeOnlySelectsQuit) {
 		});
 	}
 	script.keys({SDLK_UP, SDLK_RETURN});
-	EXPECT_EQ(menu.main(), 0);
+	EXPECT_EQ(menu->main(), 0);
 	EXPECT_EQ(looked, 6);
 }
 
@@ -127,11 +130,12 @@ TEST_F(MainMenuTest, TheDemoStartsAfterTwentyIdleSecondsAndTheMenuGoesOn) {
 	for (const Case& c : cases) {
 		globalTicks = 1000;
 		setTicks(1000);
-		MainMenu menu;
+		std::unique_ptr<MainMenu> menu = MainMenu::load();
+		ASSERT_TRUE(menu);
 		InputScript script;
 		c.input(script);
 		beginCapture();
-		EXPECT_EQ(menu.main(), ERR_QUIT) << c.name;
+		EXPECT_EQ(menu->main(), ERR_QUIT) << c.name;
 		std::string out = endCapture();
 		EXPECT_EQ(occurrences(out, "Could not load the demo: MACRO.2"), c.demos) << c.name;
 	}
@@ -144,7 +148,8 @@ TEST_F(MainMenuTest, MissingCutscenesAreReportedAndTheMenuContinues) {
 		int ink; // letters of the message times 48
 	} cases[] = {{2, "INSTRUCT.0SC", 24 * 48}, {4, "ORDER.0SC", 21 * 48}};
 	for (const Case& c : cases) {
-		MainMenu menu;
+		std::unique_ptr<MainMenu> menu = MainMenu::load();
+		ASSERT_TRUE(menu);
 		InputScript script;
 		int looked = 0;
 		for (int i = 0; i < c.entry; i++) script.key(SDLK_DOWN);
@@ -160,7 +165,7 @@ TEST_F(MainMenuTest, MissingCutscenesAreReportedAndTheMenuContinues) {
 			EXPECT_EQ(video.getShownPalette()[100].g, 101);
 		}).key(SDLK_ESCAPE).key(SDLK_RETURN);
 		beginCapture();
-		EXPECT_EQ(menu.main(), 0);
+		EXPECT_EQ(menu->main(), 0);
 		std::string out = endCapture();
 		EXPECT_EQ(looked, 2);
 		EXPECT_NE(out.find(std::string("Could not open file: ") + c.file), std::string::npos) << out;
@@ -180,12 +185,13 @@ TEST_F(MainMenuTest, ClosingTheWindowAnywhereEndsTheMenu) {
 		{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},    // setup list
 	};
 	for (size_t i = 0; i < paths.size(); i++) {
-		MainMenu menu;
+		std::unique_ptr<MainMenu> menu = MainMenu::load();
+		ASSERT_TRUE(menu);
 		InputScript script;
 		for (int key : paths[i]) script.key(key);
 		script.quit();
 		beginCapture();
-		EXPECT_EQ(menu.main(), ERR_QUIT) << "path " << i;
+		EXPECT_EQ(menu->main(), ERR_QUIT) << "path " << i;
 		endCapture();
 	}
 }

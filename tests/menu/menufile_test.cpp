@@ -204,15 +204,10 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 class MainMenuFiles : public ScreenDirTest {};
 
 int constructMainMenu() {
-	try {
-		MainMenu menu;
-	} catch (int e) {
-		return e;
-	}
-	return 0;
+	return MainMenu::load() ? 0 : ERR_FILE;
 }
 
-TEST_F(MainMenuFiles, MissingOrDamagedFilesThrowFileErrors) {
+TEST_F(MainMenuFiles, MissingOrDamagedFilesLoadNothing) {
 	std::unique_ptr<MenuData> data = sampleData(1, 1);
 	ByteWriter menu, logo;
 	std::string error;

@@ -37,7 +37,7 @@ class CastleDemo : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = new Font("FONTMN2.0FN");
+			menuFont = Font::load("FONTMN2.0FN").release();
 			fontmn2 = menuFont;
 		}
 		void TearDown() override {

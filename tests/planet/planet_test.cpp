@@ -95,43 +95,29 @@ TEST_F(PlanetTest, FileRoundTripAndLowerCaseName) {
 	EXPECT_EQ(bytes[0], 1);
 	EXPECT_EQ(bytes[1], 2);
 
-	Planet screen("PLANET.003", -1);
-	EXPECT_EQ(screen.getId(), 513);
+	std::unique_ptr<Planet> screen = Planet::load("PLANET.003");
+	ASSERT_TRUE(screen);
+	EXPECT_EQ(screen->getId(), 513);
 	// Only A to Z change.
-	EXPECT_STREQ(screen.getName(), "rock 9 \xC4z-a");
+	EXPECT_STREQ(screen->getName(), "rock 9 \xC4z-a");
 }
 
-TEST_F(PlanetTest, SamePlanetAsLastTimeMissingOrDamaged) {
+TEST_F(PlanetTest, MissingOrDamaged) {
 	save(planet(7, "Ice"), "planet.001");
-	try {
-		Planet screen("PLANET.001", 7);
-		ADD_FAILURE() << "the planet shown last was built";
-	} catch (int e) {
-		EXPECT_EQ(e, 0);
-	}
-	Planet other("PLANET.001", 6);
-	EXPECT_EQ(other.getId(), 7);
+	std::unique_ptr<Planet> good = Planet::load("PLANET.001");
+	ASSERT_TRUE(good);
+	EXPECT_EQ(good->getId(), 7);
 
 	testing::internal::CaptureStdout();
-	try {
-		Planet screen("PLANET.009", -1);
-		ADD_FAILURE() << "a missing planet was built";
-	} catch (int e) {
-		EXPECT_EQ(e, ERR_FILE);
-	}
+	EXPECT_FALSE(Planet::load("PLANET.009")) << "a missing planet was built";
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open file: PLANET.009"), std::string::npos);
 
 	// Cut inside the picture, inside the palette, inside the name.
-	Bytes good = readBytes(dir + "/planet.001");
-	for (size_t length : {good.size() - 1, (size_t)500, (size_t)4, (size_t)1, (size_t)0}) {
-		writeBytes(dir + "/planet.002", cutTo(good, length));
+	Bytes bytes = readBytes(dir + "/planet.001");
+	for (size_t length : {bytes.size() - 1, (size_t)500, (size_t)4, (size_t)1, (size_t)0}) {
+		writeBytes(dir + "/planet.002", cutTo(bytes, length));
 		testing::internal::CaptureStdout();
-		try {
-			Planet screen("PLANET.002", -1);
-			ADD_FAILURE() << "a damaged planet was built, length " << length;
-		} catch (int e) {
-			EXPECT_EQ(e, ERR_FILE);
-		}
+		EXPECT_FALSE(Planet::load("PLANET.002")) << "a damaged planet was built, length " << length;
 		EXPECT_NE(testing::internal::GetCapturedStdout().find("Damaged file"), std::string::npos) << length;
 	}
 }
@@ -151,7 +137,8 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 	Font font(images);
 	ScopedGlobal<Font*> menuFont(fontmn1, &font);
 
-	Planet screen("PLANET.000", -1);
+	std::unique_ptr<Planet> screen = Planet::load("PLANET.000");
+	ASSERT_TRUE(screen);
 	std::vector<Box> boxes;
 	WaitScript input;
 	// Each check sees the frame drawn before it; the frame before that sets
@@ -167,7 +154,7 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 		EXPECT_EQ(pixelAt((320 - 18) / 2 - 1, 200 - 24), 0);
 	});
 	input.at([] { setTicks(1000 + 4352); }).idle(1).at([&boxes] { boxes.push_back(boxOf(9)); });
-	int result = screen.play();
+	int result = screen->play();
 	EXPECT_EQ(result, 0);
 
 	ASSERT_EQ(boxes.size(), 4u);
@@ -194,16 +181,18 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 TEST_F(PlanetTest, EscapeAndQuit) {
 	save(planet(1, "Ice"), "planet.000");
 	{
-		Planet screen("PLANET.000", -1);
+		std::unique_ptr<Planet> screen = Planet::load("PLANET.000");
+		ASSERT_TRUE(screen);
 		WaitScript input;
 		input.idle(2).press(SDLK_ESCAPE);
-		EXPECT_EQ(screen.play(), 0);
+		EXPECT_EQ(screen->play(), 0);
 		EXPECT_LT(input.waitCount(), 10);
 	}
 	{
-		Planet screen("PLANET.000", -1);
+		std::unique_ptr<Planet> screen = Planet::load("PLANET.000");
+		ASSERT_TRUE(screen);
 		WaitScript input;
 		input.idle(2).quit();
-		EXPECT_EQ(screen.play(), ERR_QUIT);
+		EXPECT_EQ(screen->play(), ERR_QUIT);
 	}
 }

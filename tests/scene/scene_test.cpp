@@ -36,7 +36,7 @@ class SceneLoadTest : public ScreenTest {
 
 		Scene* load(const SceneFile& file) {
 			saveScene(file, "test.0sc");
-			return new Scene("TEST.0SC");
+			return Scene::load("TEST.0SC").release();
 		}
 };
 
@@ -242,19 +242,10 @@ TEST_F(SceneLoadTest, DataItemsBecomeImagesPalettesAndAnimations) {
 	delete scene;
 }
 
-TEST_F(SceneLoadTest, MissingDamagedAndPathNamesThrowFileErrors) {
+TEST_F(SceneLoadTest, MissingDamagedAndPathNamesLoadNothing) {
 	setSearchPaths({makeTempDir()});
 	testing::internal::CaptureStdout();
-	EXPECT_THROW(
-		{
-			try {
-				Scene scene("NOWHERE.0SC");
-			} catch (int e) {
-				EXPECT_EQ(e, ERR_FILE);
-				throw;
-			}
-		},
-		int);
+	EXPECT_FALSE(Scene::load("NOWHERE.0SC"));
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open file: NOWHERE.0SC"), std::string::npos);
 
 	SceneFile file;
@@ -264,20 +255,12 @@ TEST_F(SceneLoadTest, MissingDamagedAndPathNamesThrowFileErrors) {
 	bytes.resize(bytes.size() - 3);
 	writeBytes(path, bytes);
 	testing::internal::CaptureStdout();
-	try {
-		Scene scene("CUT.0SC");
-		ADD_FAILURE() << "a damaged scene loaded";
-	} catch (int e) {
-		EXPECT_EQ(e, ERR_FILE);
-	}
+	EXPECT_FALSE(Scene::load("CUT.0SC")) << "a damaged scene loaded";
 	std::string output = testing::internal::GetCapturedStdout();
 	EXPECT_NE(output.find("Damaged file"), std::string::npos);
 	EXPECT_NE(output.find("cut.0sc"), std::string::npos);
 
-	try {
-		Scene scene("../cut.0sc");
-		ADD_FAILURE() << "a path was opened";
-	} catch (int e) {
-		EXPECT_EQ(e, ERR_FILE);
-	}
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(Scene::load("../cut.0sc")) << "a path was opened";
+	EXPECT_NE(testing::internal::GetCapturedStdout().find("Not a plain file name"), std::string::npos);
 }

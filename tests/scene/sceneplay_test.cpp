@@ -40,8 +40,12 @@ class ScenePlayTest : public ScreenTest {
 
 		int play(const SceneFile& file) {
 			saveScene(file, "play.0sc");
-			Scene scene("PLAY.0SC");
-			return scene.play();
+			std::unique_ptr<Scene> scene = Scene::load("PLAY.0SC");
+			if (!scene) {
+				ADD_FAILURE() << "the scene did not load";
+				return ERR_FILE;
+			}
+			return scene->play();
 		}
 };
 

@@ -25,19 +25,6 @@ void Image::setPalette(const SDL_Color* colours, int count) {
 	for (int i = 0; i < count && i < 256; i++) palette[i] = colours[i];
 }
 
-Image Image::crop(int x, int y, int w, int h) const {
-	Image result(w, h);
-	memcpy(result.palette, palette, sizeof(palette));
-	result.transparent = transparent;
-	for (int row = 0; row < h; row++) {
-		if (y + row < 0 || y + row >= height) continue;
-		for (int col = 0; col < w; col++) {
-			if (x + col < 0 || x + col >= width) continue;
-			result.at(col, row) = at(x + col, y + row);
-		}
-	}
-	return result;
-}
 
 void Image::paste(const Image& source, int x, int y) {
 	for (int row = 0; row < source.height; row++) {
@@ -258,12 +245,6 @@ bool samePalette(const SDL_Color* a, const SDL_Color* b) {
 		}
 	}
 	return true;
-}
-
-void requirePalette(const Image& image, const SDL_Color* palette, const std::string& item) {
-	if (!samePalette(image.palette, palette)) {
-		fail("%s: palette differs from the one the file shares with its other pictures", item.c_str());
-	}
 }
 
 static bool sameColour(const SDL_Color& a, const SDL_Color& b) {

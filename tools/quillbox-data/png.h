@@ -27,8 +27,6 @@ struct Image {
 	unsigned char& at(int x, int y) { return pixels[(size_t)y * width + x]; }
 
 	void setPalette(const SDL_Color* colours, int count = 256);
-	// A rectangle of this picture (must lie inside it), with the same palette.
-	Image crop(int x, int y, int w, int h) const;
 	// Copies a picture's pixels in at (x, y), clipped to this picture.
 	void paste(const Image& source, int x, int y);
 	// The highest index used, or -1 for an empty picture.
@@ -69,6 +67,5 @@ void keepTransparentIndex(Image& image, int transparent);
 
 // A palette on its own as a picture: a 16 x 16 swatch whose pixel i is index i.
 Image paletteSwatch(const SDL_Color* palette);
-void requirePalette(const Image& image, const SDL_Color* palette, const std::string& item);
 
 #endif

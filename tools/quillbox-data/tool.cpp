@@ -148,16 +148,6 @@ static void exportHelp() {
 	}
 }
 
-// What the engine's loaders throw: a result code. ERR_FILE is all a loader
-// says about a damaged file (it has logged the path already).
-static void reportCode(int code, const std::string& what) {
-	if (code == ERR_FILE) {
-		std::cerr << "quillbox-data: " << what << ": damaged file, or a file it needs is missing\n";
-	} else {
-		std::cerr << "quillbox-data: " << what << ": cannot be read (error " << code << ")\n";
-	}
-}
-
 static int runCommand(std::vector<std::string> args);
 
 int runTool(int argc, char** argv) {
@@ -273,9 +263,6 @@ static int runCommand(std::vector<std::string> args) {
 		}
 	} catch (const ToolError& e) {
 		std::cerr << "quillbox-data: " << e.what() << "\n";
-		return EXIT_BAD_DATA;
-	} catch (int code) {
-		reportCode(code, subject);
 		return EXIT_BAD_DATA;
 	} catch (const std::bad_alloc&) {
 		std::cerr << "quillbox-data: " << subject << ": out of memory\n";

@@ -8,28 +8,34 @@
 
 #include <string.h>
 
-Font::Font(const char* fileName) {
+std::unique_ptr<Font> Font::load(const char* fileName) {
 	FontFileData data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
-		if (!file) throw (int)ERR_FILE;
-		if (!readFontFile(*file, data)) throw file->damaged();
+		if (!file) return NULL;
+		if (!readFontFile(*file, data)) {
+			file->damaged();
+			return NULL;
+		}
 	}
-	build(fontFileImages(data));
+	return std::unique_ptr<Font>(new Font(fontFileImages(data)));
 }
 
 Font::Font(unsigned char* pixels, bool big) {
 	build(panelFontImages(pixels, big));
 }
 
-Font::Font(bool bonus) {
+std::unique_ptr<Font> Font::loadSprites(bool bonus) {
 	SpriteFontData data;
 	{
 		std::optional<ByteReader> file = openFile(bonus ? "BONUS.000" : "FONTS.000");
-		if (!file) throw (int)ERR_FILE;
-		if (!readSpriteFont(*file, bonus, data)) throw file->damaged();
+		if (!file) return NULL;
+		if (!readSpriteFont(*file, bonus, data)) {
+			file->damaged();
+			return NULL;
+		}
 	}
-	build(spriteFontImages(data));
+	return std::unique_ptr<Font>(new Font(spriteFontImages(data)));
 }
 
 Font::Font(const FontImages& images) {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 struct FontImages;
 
 #define FONT_MAX_CHARACTERS 128
@@ -25,12 +27,14 @@ class Font {
 		Font& operator=(const Font&);
 
 	public:
-		// A ".0FN" font file. Throws ERR_FILE when it is missing or damaged.
-		explicit Font(const char* fileName);
+		// A ".0FN" font file; nothing when it is missing or damaged (logged
+		// with the file's name).
+		static std::unique_ptr<Font> load(const char* fileName);
 		// A panel font cut from the decoded panel image; the caller keeps pixels.
 		Font(unsigned char* pixels, bool big);
-		// The font of "BONUS.000" (bonus true) or "FONTS.000". Throws ERR_FILE.
-		explicit Font(bool bonus);
+		// The font of "BONUS.000" (bonus true) or "FONTS.000"; nothing when
+		// it is missing or damaged (logged).
+		static std::unique_ptr<Font> loadSprites(bool bonus);
 		// A font made from images already decoded (as the readers produce
 		// them), with the map of the given kind.
 		explicit Font(const FontImages& images);

@@ -101,7 +101,6 @@ class Event : public Movable {
 		unsigned char getGridX() const { return gridX; }
 		unsigned char getGridY() const { return gridY; }
 		unsigned char getAnimType() const { return animType; }
-		unsigned int getFlashTime() const { return flashTime; }
 
 		// Property n of the cell's event, 0 when the cell has none any more.
 		signed char getProperty(unsigned char n);

@@ -46,7 +46,6 @@ class NVXEvent : public Movable {
 		void destroy(unsigned int ticks) { endTime = ticks + NVX_COLLECT_MS; }
 		bool isCollected() const { return endTime != 0; }
 		unsigned char getType() const { return type; }
-		int getProperties() const { return properties; }
 		unsigned int getEndTime() const { return endTime; }
 };
 

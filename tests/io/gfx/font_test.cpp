@@ -88,7 +88,9 @@ class FontTest : public ScreenDirTest {
 
 TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
 	write("test.0fn", fileFontBytes(fileFont(128)));
-	Font font("TEST.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load("TEST.0FN");
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 	EXPECT_EQ(font.getHeight(), 12);
 	EXPECT_EQ(font.getCharacterCount(), 128);
 
@@ -124,7 +126,9 @@ TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
 
 TEST_F(FontTest, NumbersEndAtXWithoutSpacing) {
 	write("test.0fn", fileFontBytes(fileFont(128)));
-	Font font("TEST.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load("TEST.0FN");
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 
 	// 5 ends at 100, then 0, 4 and the minus sign to its left.
 	font.showNumber(-405, 100, 10);
@@ -145,7 +149,9 @@ TEST_F(FontTest, NumbersEndAtXWithoutSpacing) {
 
 TEST_F(FontTest, ShortFileFontsMapMissingImagesToImageZero) {
 	write("short.0fn", fileFontBytes(fileFont(60)));
-	Font font("SHORT.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load("SHORT.0FN");
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 	EXPECT_EQ(font.getCharacterCount(), 60);
 	for (char c : std::string("789.,-!\"")) EXPECT_EQ(font.getImageIndex(c), 0) << c;
 	EXPECT_EQ(font.getImageIndex('6'), 59);
@@ -156,7 +162,9 @@ TEST_F(FontTest, ShortFileFontsMapMissingImagesToImageZero) {
 	FontFileData blank = fileFont(30);
 	blank.characters[1] = FontImage();
 	write("blank.0fn", fileFontBytes(blank));
-	Font withBlank("BLANK.0FN");
+	std::unique_ptr<Font> loadedWithBlank = Font::load("BLANK.0FN");
+	ASSERT_TRUE(loadedWithBlank);
+	Font& withBlank = *loadedWithBlank;
 	fillCanvas(0);
 	EXPECT_EQ(withBlank.showString("ab", 0, 0), 3 + 2 + widthOf(2) + 2);
 	EXPECT_EQ(runs(0, 0, 20), (std::vector<std::pair<int, int> >{{5, 12}}));
@@ -164,7 +172,9 @@ TEST_F(FontTest, ShortFileFontsMapMissingImagesToImageZero) {
 
 TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
 	write("test.0fn", fileFontBytes(fileFont(128)));
-	Font fileKind("TEST.0FN");
+	std::unique_ptr<Font> loadedFileKind = Font::load("TEST.0FN");
+	ASSERT_TRUE(loadedFileKind);
+	Font& fileKind = *loadedFileKind;
 	const char high[] = {(char)0x80, (char)0xFF, 0};
 	EXPECT_EQ(fileKind.getImageIndex(0x80), 0);
 	EXPECT_EQ(fileKind.getStringWidth(high), 2 * (widthOf(0) + 2));
@@ -173,7 +183,9 @@ TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
 	std::string error;
 	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out, error));
 	write("fonts.000", out.bytes);
-	Font spriteKind(false);
+	std::unique_ptr<Font> loadedSpriteKind = Font::loadSprites(false);
+	ASSERT_TRUE(loadedSpriteKind);
+	Font& spriteKind = *loadedSpriteKind;
 	EXPECT_EQ(spriteKind.getImageIndex(0xC4), 37);
 	EXPECT_EQ(spriteKind.showString(high, 0, 0), 2 * (3 + 2));
 	EXPECT_EQ(countPixels(0, 0, 20, 20, 0), 400);
@@ -181,7 +193,9 @@ TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
 
 TEST_F(FontTest, SceneStringsUseImageIndices) {
 	write("test.0fn", fileFontBytes(fileFont(40)));
-	Font font("TEST.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load("TEST.0FN");
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 	const unsigned char text[] = {3, 39, 40, 200, 0};
 	int width = widthOf(3) + widthOf(39) + 2 * widthOf(0) + 4;
 	EXPECT_EQ(font.getSceneStringWidth(text), width);
@@ -240,7 +254,9 @@ TEST_F(FontTest, SpriteFontsAddAnInvisibleBlank) {
 	std::string error;
 	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out, error));
 	write("fonts.000", out.bytes);
-	Font font(false);
+	std::unique_ptr<Font> loadedFont = Font::loadSprites(false);
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 	EXPECT_EQ(font.getCharacterCount(), 38);
 	EXPECT_EQ(font.getHeight(), 9);
 	EXPECT_EQ(font.getImageIndex('a'), 0);
@@ -280,7 +296,9 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 	ASSERT_TRUE(writeSpriteFont(font, out, error));
 	write("bonus.000", out.bytes);
 
-	Font bonus(true);
+	std::unique_ptr<Font> loadedBonus = Font::loadSprites(true);
+	ASSERT_TRUE(loadedBonus);
+	Font& bonus = *loadedBonus;
 	EXPECT_EQ(bonus.getCharacterCount(), 42);
 	EXPECT_EQ(bonus.getImageIndex(':'), 36);
 	EXPECT_EQ(bonus.getImageIndex('*'), 37);
@@ -310,7 +328,9 @@ TEST_F(FontTest, HighlightRemapsAndRestores) {
 	for (int i = 0; i < 8; i++) image.pixels.push_back(240 + i);
 	data.characters.assign(2, image);
 	write("grey.0fn", fileFontBytes(data));
-	Font font("GREY.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load("GREY.0FN");
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 
 	font.mapPalette(240, 8, 114, 16);
 	font.showString("a", 0, 0);
@@ -375,7 +395,7 @@ TEST_F(FontTest, WritersAndReadersAgree) {
 	EXPECT_FALSE(writeSpriteFont(spriteFont(false, 128), out, error));
 }
 
-TEST_F(FontTest, MissingAndDamagedFilesThrowAndLog) {
+TEST_F(FontTest, MissingAndDamagedFilesLoadNothingAndLog) {
 	struct Case {
 		const char* what;
 		std::vector<unsigned char> bytes;
@@ -397,25 +417,14 @@ TEST_F(FontTest, MissingAndDamagedFilesThrowAndLog) {
 	for (const Case& c : cases) {
 		write("bad.0fn", c.bytes);
 		testing::internal::CaptureStdout();
-		int code = 0;
-		try {
-			Font font("BAD.0FN");
-		} catch (int e) {
-			code = e;
-		}
+		bool loaded = Font::load("BAD.0FN") != NULL;
 		std::string out = testing::internal::GetCapturedStdout();
-		EXPECT_EQ(code, ERR_FILE) << c.what;
+		EXPECT_FALSE(loaded) << c.what;
 		EXPECT_NE(out.find(c.log), std::string::npos) << c.what << ": " << out;
 		EXPECT_NE(out.find("bad.0fn"), std::string::npos) << c.what << ": " << out;
 	}
 
-	int code = 0;
-	try {
-		Font font(true);
-	} catch (int e) {
-		code = e;
-	}
-	EXPECT_EQ(code, ERR_FILE);
+	EXPECT_FALSE(Font::loadSprites(true));
 
 	// A sprite font whose count promises more than the file holds ends early.
 	ByteWriter out;
@@ -423,22 +432,17 @@ TEST_F(FontTest, MissingAndDamagedFilesThrowAndLog) {
 	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 5), out, error));
 	out.bytes[0] = 100;
 	write("fonts.000", out.bytes);
-	Font fewer(false);
-	EXPECT_EQ(fewer.getCharacterCount(), 6);
+	std::unique_ptr<Font> fewer = Font::loadSprites(false);
+	ASSERT_TRUE(fewer);
+	EXPECT_EQ(fewer->getCharacterCount(), 6);
 	// A cut character record is damage.
 	out.bytes.resize(out.bytes.size() - 1);
 	write("fonts.000", out.bytes);
-	code = 0;
-	try {
-		Font font(false);
-	} catch (int e) {
-		code = e;
-	}
-	EXPECT_EQ(code, ERR_FILE);
+	EXPECT_FALSE(Font::loadSprites(false));
 }
 
-// Truncations and random bytes: each load either succeeds or throws
-// ERR_FILE, and what loads draws inside its surfaces (the sanitizer build
+// Truncations and random bytes: each load either succeeds or loads nothing,
+// and what loads draws inside its surfaces (the sanitizer build
 // checks the memory side).
 TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	std::vector<std::vector<unsigned char> > sources;
@@ -458,13 +462,10 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	auto tryLoad = [&](int kind, const std::vector<unsigned char>& bytes) {
 		write(names[kind], bytes);
 		testing::internal::CaptureStdout();
-		try {
-			Font* font = kind == 0 ? new Font("FUZZ.0FN") : new Font(kind == 2);
+		std::unique_ptr<Font> font = kind == 0 ? Font::load("FUZZ.0FN") : Font::loadSprites(kind == 2);
+		if (font) {
 			font->showString("Hello, World 0123456789 %:*/.", 0, 0);
 			font->showNumber(-1234567, 300, 100);
-			delete font;
-		} catch (int e) {
-			EXPECT_EQ(e, ERR_FILE);
 		}
 		testing::internal::GetCapturedStdout();
 	};

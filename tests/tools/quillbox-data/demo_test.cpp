@@ -141,7 +141,9 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 
 TEST_F(DemoData, EngineClassesLoadIt) {
 	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
-		Font font(name);
+		std::unique_ptr<Font> loadedFont = Font::load(name);
+		ASSERT_TRUE(loadedFont);
+		Font& font = *loadedFont;
 		EXPECT_GT(font.getHeight(), 8) << name;
 		// Letters of both cases, digits and the menus' punctuation are drawn,
 		// in the shades the menus remap.
@@ -151,12 +153,14 @@ TEST_F(DemoData, EngineClassesLoadIt) {
 		for (int colour = 240; colour < 248; colour++) ink += countPixels(0, 0, 100, 40, colour);
 		EXPECT_GT(ink, 40) << name;
 	}
-	Font levelFont(false);
+	std::unique_ptr<Font> loadedLevelFont = Font::loadSprites(false);
+	ASSERT_TRUE(loadedLevelFont);
+	Font& levelFont = *loadedLevelFont;
 	EXPECT_GT(levelFont.getHeight(), 0);
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
-		EXPECT_NO_THROW(Scene scene(name)) << name;
+		EXPECT_TRUE(Scene::load(name)) << name;
 	}
-	EXPECT_NO_THROW(Planet planet("PLANET.000", -1));
+	EXPECT_TRUE(Planet::load("PLANET.000"));
 	EXPECT_EQ(loadSounds("SOUNDS.000"), 0);
 	EXPECT_GT(nSounds, 10);
 	freeSounds();
@@ -164,11 +168,9 @@ TEST_F(DemoData, EngineClassesLoadIt) {
 
 TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	// The main menu plays the scenes and uses the menu font.
-	font2 = new Font("FONT2.0FN");
-	fontmn2 = new Font("FONTMN2.0FN");
-	MainMenu* menu = NULL;
-	EXPECT_NO_THROW(menu = new MainMenu());
-	delete menu;
+	font2 = Font::load("FONT2.0FN").release();
+	fontmn2 = Font::load("FONTMN2.0FN").release();
+	EXPECT_TRUE(MainMenu::load());
 	delete fontmn2;
 	delete font2;
 	fontmn2 = NULL;

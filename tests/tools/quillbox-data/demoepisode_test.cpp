@@ -35,7 +35,7 @@ class DemoEpisode : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = new Font("FONTMN2.0FN");
+			menuFont = Font::load("FONTMN2.0FN").release();
 			fontmn2 = menuFont;
 		}
 		void TearDown() override {
@@ -58,12 +58,9 @@ TEST_F(DemoEpisode, TwoPlanetsThenTheEpisodeScene) {
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name.c_str(), false, level)) << name;
 		char* planetName = createFileName("PLANET", level->getWorld());
-		try {
-			Planet planet(planetName, -1);
-			planets.push_back(planet.getId());
-		} catch (int) {
-			ADD_FAILURE() << planetName;
-		}
+		std::unique_ptr<Planet> planet = Planet::load(planetName);
+		if (planet) planets.push_back(planet->getId());
+		else ADD_FAILURE() << planetName;
 		delete[] planetName;
 		if (level->getNextLevel() == LEVEL_EPISODE_END) {
 			ASSERT_TRUE(level->getSceneFile());

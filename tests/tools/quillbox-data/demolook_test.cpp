@@ -101,7 +101,9 @@ TEST_F(DemoLook, TheDifficultyPictureLeavesTheListWhole) {
 	ByteReader file = readDataFile("MENU.000");
 	std::unique_ptr<MenuData> menu(new MenuData());
 	ASSERT_TRUE(readMenuData(file, *menu));
-	Font font("FONTMN2.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load("FONTMN2.0FN");
+	ASSERT_TRUE(loadedFont);
+	Font& font = *loadedFont;
 	int longest = 0;
 	for (const char* entry : {"easy", "medium", "hard", "turbo"}) longest = std::max(longest, font.getStringWidth(entry));
 	for (int d = 0; d < 4; d++) {

@@ -37,7 +37,7 @@ class DemoScreen : public ScreenTest {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
 			memcpy(savedCols, characterCols, 4);
-			menuFont = new Font("FONTMN2.0FN");
+			menuFont = Font::load("FONTMN2.0FN").release();
 			fontmn2 = menuFont;
 			ByteReader file = readDataFile("PANEL.000");
 			ASSERT_TRUE(readPanel(file, panel));

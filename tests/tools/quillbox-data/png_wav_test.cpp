@@ -100,12 +100,6 @@ TEST(ToolPng, BuildChecksNameTheItem) {
 	} catch (const ToolError& e) {
 		EXPECT_NE(std::string(e.what()).find("tiles.png: uses colour"), std::string::npos);
 	}
-	Image other = image;
-	EXPECT_NO_THROW(requirePalette(other, image.palette, "x"));
-	other.palette[9].g ^= 3;   // below what 6-bit colours can tell apart
-	EXPECT_NO_THROW(requirePalette(other, image.palette, "x"));
-	other.palette[9].g ^= 4;
-	EXPECT_THROW(requirePalette(other, image.palette, "x"), ToolError);
 }
 
 TEST(ToolWav, KeepsTheClipBytes) {

@@ -350,7 +350,7 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 	ToolOutcome built = runDataTool({"build", fixtures + "/second.tmx", dir + "/small.nxl"});
 	ASSERT_EQ(built.status, 0) << built.err;
 	EXPECT_EQ(built.err, "");
-	std::unique_ptr<Font> menuFont(new Font("FONTMN2.0FN"));
+	std::unique_ptr<Font> menuFont = Font::load("FONTMN2.0FN");
 	fontmn2 = menuFont.get();
 	{
 		Game session((char*)"small.nxl", 1);
