@@ -7,7 +7,6 @@
 // cutscenes played from inside a level.
 
 #include "level/frameview.h"
-#include "menu/setupmenu.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -67,7 +66,6 @@ class BaseLevel {
 		// the level view.
 		fixed viewX, viewY;
 		int viewH;
-		SetupMenu setupMenu;
 		PaletteEffect* paletteEffects; // owned
 		SDL_Color palette[256];
 		int sprites;
