@@ -24,11 +24,7 @@ BaseLevel::BaseLevel(Game* session)
 }
 
 int BaseLevel::play() {
-	beginPlay();
-	int result;
-	while (!playFrame(result)) {
-	}
-	return result;
+	return playLoop(this, &BaseLevel::beginPlay, &BaseLevel::playFrame);
 }
 
 void BaseLevel::startClock() {
