@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
+#include "menu/setupmenu.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
@@ -215,4 +216,11 @@ bool Game::takeLoad(SavedGame& save) {
 	save = *pendingLoad;
 	pendingLoad.reset();
 	return true;
+}
+
+int openSetupMenu(Game* session) {
+	SetupMenu setupMenu;
+	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
+	if (session && session->getLocalPlayer()) session->getLocalPlayer()->setCols(characterCols);
+	return 0;
 }

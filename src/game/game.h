@@ -159,4 +159,11 @@ class Game {
 		void resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims);
 };
 
+// The setup menu, asked for from a level's pause menu: 0 when left,
+// ERR_QUIT when the window is closed. The session's local player wears the
+// colours chosen there at once (session: NULL for a level played on its
+// own). The menu leaves its own palette installed, so the caller puts its
+// own back.
+int openSetupMenu(Game* session);
+
 #endif

@@ -25,11 +25,7 @@ BaseLevel::BaseLevel(Game* session)
 }
 
 int BaseLevel::play() {
-	beginPlay();
-	int result;
-	while (!playFrame(result)) {
-	}
-	return result;
+	return playLoop(this, &BaseLevel::beginPlay, &BaseLevel::playFrame);
 }
 
 void BaseLevel::startClock() {
@@ -115,12 +111,11 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 					menu = false;
 					break;
 				case 3: // setup options
+					// The session layer runs the setup menu; the level only puts its
+					// palette back over the menu's.
 					if (!multiplayer) {
-						if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
-						// The setup menu installed its own palette.
+						if (openSetupMenu(game) == ERR_QUIT) return ERR_QUIT;
 						video.setPalette(palette);
-						// The hero wears colours chosen there at once.
-						if (game && game->getLocalPlayer()) game->getLocalPlayer()->setCols(characterCols);
 					}
 					break;
 				case 1: // save game

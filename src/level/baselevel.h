@@ -8,7 +8,6 @@
 
 #include "game/protocol.h"
 #include "level/frameview.h"
-#include "menu/setupmenu.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -63,7 +62,6 @@ class BaseLevel : public LevelMessageHandler {
 		// the level view.
 		fixed viewX, viewY;
 		int viewH;
-		SetupMenu setupMenu;
 		PaletteEffect* paletteEffects; // owned
 		SDL_Color palette[256];
 		int sprites;
@@ -87,6 +85,16 @@ class BaseLevel : public LevelMessageHandler {
 		// The level clock at its start: 16 ms of level time, the first step
 		// due with the first frame.
 		void startClock();
+		// The frame loop every level kind shares: begin, then frame until it
+		// reports the play result. A kind whose frames are not playFrame's
+		// (the demo) passes its own.
+		template <class Kind> int playLoop(Kind* kind, void (Kind::*begin)(), bool (Kind::*frame)(int&)) {
+			(kind->*begin)();
+			int result;
+			while (!(kind->*frame)(result)) {
+			}
+			return result;
+		}
 		void timeCalcs();
 		// Per-frame housekeeping of a play loop: 1 to go on, 0 to leave for
 		// the menu, ERR_QUIT, or an error code of the network game.
@@ -125,8 +133,7 @@ class BaseLevel : public LevelMessageHandler {
 		virtual bool namesNext(unsigned char, unsigned char) const { return false; }
 		virtual bool exitWithinReach(Player*) { return false; }
 
-		// The frame loop every level kind shares: beginPlay, then playFrame
-		// until it reports the play result.
+		// playLoop with beginPlay and playFrame.
 		virtual int play();
 		// The clock at its start value (however soon the first frame comes,
 		// it never goes below it), no pause menu or message, no hand-over.

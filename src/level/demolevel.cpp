@@ -50,11 +50,7 @@ int DemoLevel::loadDemo(const char* macroFile) {
 }
 
 int DemoLevel::play() {
-	beginDemo();
-	int result;
-	while (!playDemoFrame(result)) {
-	}
-	return result;
+	return playLoop(this, &DemoLevel::beginDemo, &DemoLevel::playDemoFrame);
 }
 
 void DemoLevel::beginDemo() {

@@ -33,6 +33,8 @@ class DemoLevel : public Level {
 		int loadDemo(const char* macroFile);
 		const char* getLevelFile() const { return levelFile; }
 
+		// The shared play loop with beginDemo and playDemoFrame (a demo
+		// frame steps by the macro, not by playFrame's keys and pause menu):
 		// 0 when the recording ended or a key was pressed, 1 when the level
 		// ended, 2 when the player died, ERR_QUIT, or an error of a step.
 		int play() override;
