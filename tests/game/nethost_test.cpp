@@ -9,6 +9,7 @@
 
 #include "harness/descriptors.h"
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/inputscript.h"
 #include "harness/networld.h"
 
@@ -61,15 +62,7 @@ class HeadlessGame : public ::testing::Test {
 		}
 		int run(std::vector<std::string> args) {
 			args.insert(args.begin(), demoDir());
-			args.insert(args.begin(), "quillbox");
-			std::vector<char*> argv;
-			for (std::string& arg : args) argv.push_back(&arg[0]);
-			testing::internal::CaptureStdout();
-			testing::internal::CaptureStderr();
-			int status = runMain((int)argv.size(), argv.data());
-			output = testing::internal::GetCapturedStdout();
-			errors = testing::internal::GetCapturedStderr();
-			return status;
+			return runProgram(args, output, errors);
 		}
 };
 

@@ -12,6 +12,7 @@
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/inputscript.h"
 
 #include <SDL.h>
@@ -113,16 +114,9 @@ class SavedGameProgram : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> options) {
-			std::vector<std::string> args = {"quillbox", demoDir()};
+			std::vector<std::string> args = {demoDir()};
 			args.insert(args.end(), options.begin(), options.end());
-			std::vector<char*> argv;
-			for (std::string& arg : args) argv.push_back(&arg[0]);
-			testing::internal::CaptureStdout();
-			testing::internal::CaptureStderr();
-			int status = runMain((int)argv.size(), argv.data());
-			out = testing::internal::GetCapturedStdout();
-			err = testing::internal::GetCapturedStderr();
-			return status;
+			return runProgram(args, out, err);
 		}
 		std::string slot(int n) { return dir + "/data/quillbox/saves/" + (n ? "slot" + std::to_string(n) : "auto") + ".sav"; }
 };

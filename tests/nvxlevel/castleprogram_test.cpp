@@ -8,6 +8,7 @@
 #include "replay/framefeed.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/inputscript.h"
 
 #include <SDL.h>
@@ -66,14 +67,8 @@ TEST_F(CastleProgram, PlaysFromTheSpecificLevelPromptToItsNextLevel) {
 		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_UP});     // new game, single player, specific level
 		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN}); // the prompt as suggested, easy
 		script.then([] { pushKey(SDLK_RIGHT, true); }).frames(1500);
-		std::vector<std::string> args = {"quillbox", demoDir()};
-		std::vector<char*> argv;
-		for (std::string& arg : args) argv.push_back(&arg[0]);
-		testing::internal::CaptureStdout();
-		testing::internal::CaptureStderr();
-		int status = runMain((int)argv.size(), argv.data());
-		std::string out = testing::internal::GetCapturedStdout();
-		std::string err = testing::internal::GetCapturedStderr();
+		std::string out, err;
+		int status = runProgram({demoDir()}, out, err);
 		EXPECT_EQ(0, status) << err;
 		EXPECT_EQ(out.find("Damaged"), std::string::npos) << out;
 		EXPECT_EQ(err.find("Damaged"), std::string::npos) << err;
@@ -90,16 +85,11 @@ std::string fileText(const std::string& path) {
 	return std::string(bytes.begin(), bytes.end());
 }
 
-int runProgram(std::vector<std::string> options) {
-	std::vector<std::string> args = {"quillbox", demoDir()};
+int runOnDemoData(std::vector<std::string> options) {
+	std::vector<std::string> args = {demoDir()};
 	args.insert(args.end(), options.begin(), options.end());
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	int status = runMain((int)argv.size(), argv.data());
-	testing::internal::GetCapturedStdout();
-	std::string err = testing::internal::GetCapturedStderr();
+	std::string out, err;
+	int status = runProgram(args, out, err);
 	EXPECT_EQ(err.find("Damaged"), std::string::npos) << err;
 	return status;
 }
@@ -108,7 +98,7 @@ TEST_F(CastleProgram, ARecordedRunDumpsTheLevelAndReplaysIdentically) {
 	{
 		InputScript script;
 		script.then([] { pushKey(SDLK_RIGHT, true); }).frames(1200);
-		ASSERT_EQ(0, runProgram({"--level=castle1.nxl", "--record=run.txt", "--dump=live.jsonl"}));
+		ASSERT_EQ(0, runOnDemoData({"--level=castle1.nxl", "--record=run.txt", "--dump=live.jsonl"}));
 	}
 	std::string live = fileText("live.jsonl");
 	size_t playing = live.find("\"screen\":\"nvxlevel\",\"levelFile\":\"castle1.nxl\",\"ticks\":");
@@ -117,7 +107,7 @@ TEST_F(CastleProgram, ARecordedRunDumpsTheLevelAndReplaysIdentically) {
 	ASSERT_NE(end, std::string::npos);
 	EXPECT_NE(live.find("\"gems\":[2,1,1,0]", end), std::string::npos);
 	EXPECT_NE(live.find("\"screen\":\"loading\",\"levelFile\":\"LEVEL0.000\"", end), std::string::npos);
-	ASSERT_EQ(0, runProgram({"--replay=run.txt", "--dump=replay.jsonl"}));
+	ASSERT_EQ(0, runOnDemoData({"--replay=run.txt", "--dump=replay.jsonl"}));
 	EXPECT_EQ(fileText("replay.jsonl"), live);
 }
 

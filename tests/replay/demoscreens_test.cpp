@@ -9,6 +9,7 @@
 #include "quillbox-data/png.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/inputscript.h"
 
 #include <SDL.h>
@@ -55,15 +56,10 @@ class DemoScreens : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> options) {
-			std::vector<std::string> args = {"quillbox", demoDir()};
+			std::vector<std::string> args = {demoDir()};
 			args.insert(args.end(), options.begin(), options.end());
-			std::vector<char*> argv;
-			for (std::string& arg : args) argv.push_back(&arg[0]);
-			testing::internal::CaptureStdout();
-			testing::internal::CaptureStderr();
-			int status = runMain((int)argv.size(), argv.data());
-			testing::internal::GetCapturedStdout();
-			std::string err = testing::internal::GetCapturedStderr();
+			std::string out, err;
+			int status = runProgram(args, out, err);
 			EXPECT_EQ("", err);
 			return status;
 		}

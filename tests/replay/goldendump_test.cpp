@@ -12,6 +12,7 @@
 #include "io/atomicfile.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -108,14 +109,8 @@ class GoldenDump : public ::testing::Test {
 			}
 		}
 		std::string timedemo(const std::string& recording, std::string& err) {
-			std::vector<std::string> args = {"quillbox", demoDir(), "--timedemo=" + recording, "--dump=run.jsonl"};
-			std::vector<char*> argv;
-			for (std::string& arg : args) argv.push_back(&arg[0]);
-			testing::internal::CaptureStdout();
-			testing::internal::CaptureStderr();
-			int status = runMain((int)argv.size(), argv.data());
-			testing::internal::GetCapturedStdout();
-			err = testing::internal::GetCapturedStderr();
+			std::string out;
+			int status = runProgram({demoDir(), "--timedemo=" + recording, "--dump=run.jsonl"}, out, err);
 			EXPECT_EQ(status, 0) << err;
 			return fileText("run.jsonl");
 		}

@@ -10,6 +10,7 @@
 #include "level/levelfile.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/inputscript.h"
 #include "harness/smalldisk.h"
 #include "harness/toolrun.h"
@@ -57,16 +58,9 @@ class ReplayProgram : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> options) {
-			std::vector<std::string> args = {"quillbox", demoDir()};
+			std::vector<std::string> args = {demoDir()};
 			args.insert(args.end(), options.begin(), options.end());
-			std::vector<char*> argv;
-			for (std::string& arg : args) argv.push_back(&arg[0]);
-			testing::internal::CaptureStdout();
-			testing::internal::CaptureStderr();
-			int status = runMain((int)argv.size(), argv.data());
-			out = testing::internal::GetCapturedStdout();
-			err = testing::internal::GetCapturedStderr();
-			return status;
+			return runProgram(args, out, err);
 		}
 };
 
@@ -215,13 +209,9 @@ TEST_F(ReplayProgram, AMissingNextLevelIsNamed) {
 	for (int frame = 0; frame < 41; frame++) text += frame == 20 ? "16 0100\n" : "16 0000\n";
 	for (int frame = 0; frame < 2400; frame++) text += frame % 40 < 20 ? "16 0018\n" : "16 0008\n";
 	writeBytes(dir + "/run.txt", std::vector<unsigned char>(text.begin(), text.end()));
-	std::vector<std::string> args = {"quillbox", data, "--timedemo=run.txt"};
-	std::vector<char*> argv;
-	for (std::string& arg : args) argv.push_back(&arg[0]);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
-	int status = runMain((int)argv.size(), argv.data());
-	std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+	std::string out, err;
+	int status = runProgram({data, "--timedemo=run.txt"}, out, err);
+	std::string said = out + err;
 	EXPECT_EQ(status, 0);
 	EXPECT_NE(said.find("The next level cannot be opened; the episode ends here: LEVEL1.000"), std::string::npos)
 		<< said;

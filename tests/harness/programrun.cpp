@@ -1,0 +1,18 @@
+#include "harness/programrun.h"
+
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+int runProgram(const std::vector<std::string>& args, std::string& out, std::string& err) {
+	std::vector<std::string> words = {"quillbox"};
+	words.insert(words.end(), args.begin(), args.end());
+	std::vector<char*> argv;
+	for (std::string& word : words) argv.push_back(&word[0]);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	int status = runMain((int)argv.size(), argv.data());
+	out = testing::internal::GetCapturedStdout();
+	err = testing::internal::GetCapturedStderr();
+	return status;
+}

@@ -1,0 +1,15 @@
+#ifndef QUILLBOX_TESTS_PROGRAMRUN_H
+#define QUILLBOX_TESTS_PROGRAMRUN_H
+
+// The whole program run inside the test process, as the command line
+// `quillbox ARGS...` would run it.
+
+#include <string>
+#include <vector>
+
+// Runs the program with these arguments (after the program name) and returns
+// its exit status; what it printed on standard output and error is captured
+// into `out` and `err`.
+int runProgram(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+#endif
