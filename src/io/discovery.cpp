@@ -1,10 +1,10 @@
 #include "io/discovery.h"
 
+#include "io/socketsetup.h"
 #include "util.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -129,33 +129,17 @@ bool decodeDiscoveryAnswer(const unsigned char* data, int length, unsigned int& 
 	return true;
 }
 
-static bool setNonBlocking(int sock) {
-	int flags = fcntl(sock, F_GETFL, 0);
-	return flags >= 0 && fcntl(sock, F_SETFL, flags | O_NONBLOCK) == 0;
-}
-
 // A UDP socket of the family bound to `port` on every address (0: any
 // port), or -1.
 static int udpSocket(int family, int port) {
 	int sock = socket(family, SOCK_DGRAM, 0);
 	if (sock < 0) return -1;
 	setNonBlocking(sock);
-	int bound;
 	if (family == AF_INET6) {
 		int on = 1;
 		setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof(on));
-		sockaddr_in6 address = sockaddr_in6();
-		address.sin6_family = AF_INET6;
-		address.sin6_addr = in6addr_any;
-		address.sin6_port = htons((unsigned short)port);
-		bound = bind(sock, (sockaddr*)&address, sizeof(address));
-	} else {
-		sockaddr_in address = sockaddr_in();
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_ANY);
-		address.sin_port = htons((unsigned short)port);
-		bound = bind(sock, (sockaddr*)&address, sizeof(address));
 	}
+	int bound = bindEveryAddress(sock, family, port);
 	if (bound < 0) {
 		::close(sock);
 		return -1;

@@ -4,13 +4,13 @@
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
+#include "io/socketsetup.h"
 #include "loop.h"
 #include "util.h"
 
 #include <arpa/inet.h>
 #include <ctype.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -23,11 +23,6 @@
 
 static bool wouldBlock(int code) {
 	return code == EAGAIN || code == EWOULDBLOCK || code == EINTR;
-}
-
-static bool setNonBlocking(int sock) {
-	int flags = fcntl(sock, F_GETFL, 0);
-	return flags >= 0 && fcntl(sock, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 // Player states are small and frequent: no waiting to fill a packet.
@@ -170,24 +165,13 @@ static int listenOn(int family, int port, int& error) {
 	int on = 1;
 	setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
 
-	int bound;
 	if (family == AF_INET6) {
 		// IPv4 clients too, as mapped addresses, whatever the system's
 		// default.
 		int off = 0;
 		setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof(off));
-		sockaddr_in6 address = sockaddr_in6();
-		address.sin6_family = AF_INET6;
-		address.sin6_addr = in6addr_any;
-		address.sin6_port = htons((unsigned short)port);
-		bound = bind(sock, (sockaddr*)&address, sizeof(address));
-	} else {
-		sockaddr_in address = sockaddr_in();
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_ANY);
-		address.sin_port = htons((unsigned short)port);
-		bound = bind(sock, (sockaddr*)&address, sizeof(address));
 	}
+	int bound = bindEveryAddress(sock, family, port);
 	if (bound < 0) {
 		error = errno;
 		::close(sock);
