@@ -7,6 +7,7 @@
 #include "io/network.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/networld.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,6 @@
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
-
-std::string demoDir() {
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
 
 int freePort() {
 	Network network;
@@ -76,7 +72,7 @@ class HostilePeers : public ::testing::Test {
 		std::vector<pid_t> programs;
 
 		void SetUp() override {
-			if (access((demoDir() + "/level0.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data";
+			if (access((demoDataDir() + "/level0.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data";
 			dir = makeTempDir();
 			port = freePort();
 		}
@@ -98,7 +94,7 @@ class HostilePeers : public ::testing::Test {
 				int out = open((dir + "/" + log).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 				dup2(out, 1);
 				dup2(out, 2);
-				std::vector<std::string> args = {QUILLBOX_GAME_BINARY, demoDir()};
+				std::vector<std::string> args = {QUILLBOX_GAME_BINARY, demoDataDir()};
 				args.insert(args.end(), options.begin(), options.end());
 				std::vector<char*> argv;
 				for (std::string& arg : args) argv.push_back(&arg[0]);

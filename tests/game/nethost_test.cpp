@@ -25,11 +25,6 @@
 
 namespace {
 
-std::string demoDir() {
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 // A port nobody listens on now.
 int freePort() {
 	Network network;
@@ -49,7 +44,7 @@ class HeadlessGame : public ::testing::Test {
 		void SetUp() override {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDir() + "/level0.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data";
+			if (access((demoDataDir() + "/level0.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data";
 			dir = makeTempDir();
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -61,7 +56,7 @@ class HeadlessGame : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> args) {
-			args.insert(args.begin(), demoDir());
+			args.insert(args.begin(), demoDataDir());
 			return runProgram(args, output, errors);
 		}
 };

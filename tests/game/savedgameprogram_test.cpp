@@ -25,14 +25,6 @@
 
 namespace {
 
-std::string demoDir() {
-#ifdef QUILLBOX_DEMO_DIR
-	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
-#endif
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 std::string fileText(const std::string& path) {
 	std::vector<unsigned char> bytes = readBytes(path);
 	return std::string(bytes.begin(), bytes.end());
@@ -97,7 +89,7 @@ class SavedGameProgram : public ::testing::Test {
 		std::string out, err;
 		std::string savedData;
 		void SetUp() override {
-			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
 			dir = makeTempDir();
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -114,7 +106,7 @@ class SavedGameProgram : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> options) {
-			std::vector<std::string> args = {demoDir()};
+			std::vector<std::string> args = {demoDataDir()};
 			args.insert(args.end(), options.begin(), options.end());
 			return runProgram(args, out, err);
 		}

@@ -16,11 +16,6 @@
 
 extern char** environ;
 
-std::string demoDataDir() {
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 int freeLoopbackPort() {
 	int sock = socket(AF_INET, SOCK_STREAM, 0);
 	if (sock < 0) return -1;

@@ -7,14 +7,13 @@
 // error kept in that directory, and waited for on conditions with a deadline
 // rather than for a fixed time.
 
+#include "harness/programrun.h"
+
 #include <sys/types.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// The demo data folder beside the built game.
-std::string demoDataDir();
 
 // A TCP port on the loopback interface that nothing listens on just now.
 int freeLoopbackPort();

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+std::string demoDataDir() {
+	std::string binary = QUILLBOX_GAME_BINARY;
+	return binary.substr(0, binary.rfind('/')) + "/demo-data";
+}
+
 int runProgram(const std::vector<std::string>& args, std::string& out, std::string& err) {
 	std::vector<std::string> words = {"quillbox"};
 	words.insert(words.end(), args.begin(), args.end());

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The demo data folder beside the built game.
+std::string demoDataDir();
+
 // Runs the program with these arguments (after the program name) and returns
 // its exit status; what it printed on standard output and error is captured
 // into `out` and `err`.

@@ -8,6 +8,7 @@
 #include "types.h"
 
 #include "harness/harness.h"
+#include "harness/programrun.h"
 #include "harness/inputscript.h"
 
 #include <SDL.h>
@@ -20,14 +21,6 @@
 namespace {
 
 // The demo data set the data tool makes beside the game binary.
-std::string demoDir() {
-#ifdef QUILLBOX_DEMO_DIR
-	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
-#endif
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 class ProgramFlow : public ::testing::Test {
 	protected:
 		std::string dir;
@@ -35,7 +28,7 @@ class ProgramFlow : public ::testing::Test {
 		void SetUp() override {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
 			// With none in the search list the configuration lives in the
 			// user's folder, a fresh one per test.
 			dir = makeTempDir();
@@ -50,7 +43,7 @@ class ProgramFlow : public ::testing::Test {
 			}
 		}
 		int run() {
-			std::vector<std::string> args = {"quillbox", demoDir()};
+			std::vector<std::string> args = {"quillbox", demoDataDir()};
 			std::vector<char*> argv;
 			for (std::string& arg : args) argv.push_back(&arg[0]);
 			testing::internal::CaptureStdout();

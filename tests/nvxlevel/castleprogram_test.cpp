@@ -30,14 +30,6 @@ class LevelEnds : public FrameWatcher {
 		}
 };
 
-std::string demoDir() {
-#ifdef QUILLBOX_DEMO_DIR
-	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
-#endif
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 class CastleProgram : public ::testing::Test {
 	protected:
 		std::string dir;
@@ -45,7 +37,7 @@ class CastleProgram : public ::testing::Test {
 		void SetUp() override {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDir() + "/castle1.nxl").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			if (access((demoDataDir() + "/castle1.nxl").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
 			dir = makeTempDir();
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -68,7 +60,7 @@ TEST_F(CastleProgram, PlaysFromTheSpecificLevelPromptToItsNextLevel) {
 		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN}); // the prompt as suggested, easy
 		script.then([] { pushKey(SDLK_RIGHT, true); }).frames(1500);
 		std::string out, err;
-		int status = runProgram({demoDir()}, out, err);
+		int status = runProgram({demoDataDir()}, out, err);
 		EXPECT_EQ(0, status) << err;
 		EXPECT_EQ(out.find("Damaged"), std::string::npos) << out;
 		EXPECT_EQ(err.find("Damaged"), std::string::npos) << err;
@@ -86,7 +78,7 @@ std::string fileText(const std::string& path) {
 }
 
 int runOnDemoData(std::vector<std::string> options) {
-	std::vector<std::string> args = {demoDir()};
+	std::vector<std::string> args = {demoDataDir()};
 	args.insert(args.end(), options.begin(), options.end());
 	std::string out, err;
 	int status = runProgram(args, out, err);

@@ -24,14 +24,6 @@
 
 namespace {
 
-std::string demoDir() {
-#ifdef QUILLBOX_DEMO_DIR
-	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
-#endif
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 int luminance(const SDL_Color& c) {
 	return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
 }
@@ -43,7 +35,7 @@ class DemoScreens : public ::testing::Test {
 		void SetUp() override {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
 			dir = makeTempDir();
 			setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
@@ -56,7 +48,7 @@ class DemoScreens : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> options) {
-			std::vector<std::string> args = {demoDir()};
+			std::vector<std::string> args = {demoDataDir()};
 			args.insert(args.end(), options.begin(), options.end());
 			std::string out, err;
 			int status = runProgram(args, out, err);

@@ -23,14 +23,6 @@
 
 namespace {
 
-std::string demoDir() {
-#ifdef QUILLBOX_DEMO_DIR
-	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
-#endif
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 std::string goldenDir() {
 	return std::string(QUILLBOX_SOURCE_DIR) + "/tests/replay/golden";
 }
@@ -97,7 +89,7 @@ class GoldenDump : public ::testing::Test {
 		std::string dir;
 		char previous[4096];
 		void SetUp() override {
-			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
 			dir = makeTempDir();
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -110,7 +102,7 @@ class GoldenDump : public ::testing::Test {
 		}
 		std::string timedemo(const std::string& recording, std::string& err) {
 			std::string out;
-			int status = runProgram({demoDir(), "--timedemo=" + recording, "--dump=run.jsonl"}, out, err);
+			int status = runProgram({demoDataDir(), "--timedemo=" + recording, "--dump=run.jsonl"}, out, err);
 			EXPECT_EQ(status, 0) << err;
 			return fileText("run.jsonl");
 		}

@@ -27,14 +27,6 @@
 
 namespace {
 
-std::string demoDir() {
-#ifdef QUILLBOX_DEMO_DIR
-	if (*QUILLBOX_DEMO_DIR) return QUILLBOX_DEMO_DIR;
-#endif
-	std::string binary = QUILLBOX_GAME_BINARY;
-	return binary.substr(0, binary.rfind('/')) + "/demo-data";
-}
-
 std::string fileText(const std::string& path) {
 	std::vector<unsigned char> bytes = readBytes(path);
 	return std::string(bytes.begin(), bytes.end());
@@ -46,7 +38,7 @@ class ReplayProgram : public ::testing::Test {
 		char previous[4096];
 		std::string out, err;
 		void SetUp() override {
-			if (access((demoDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDir();
+			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
 			dir = makeTempDir();
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -58,7 +50,7 @@ class ReplayProgram : public ::testing::Test {
 			}
 		}
 		int run(std::vector<std::string> options) {
-			std::vector<std::string> args = {demoDir()};
+			std::vector<std::string> args = {demoDataDir()};
 			args.insert(args.end(), options.begin(), options.end());
 			return runProgram(args, out, err);
 		}
@@ -197,12 +189,12 @@ TEST_F(ReplayProgram, ARecordingThatCannotBeCreatedIsTheOnlyFaultSaid) {
 TEST_F(ReplayProgram, AMissingNextLevelIsNamed) {
 	std::string data = dir + "/data";
 	ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
-	DIR* demo = opendir(demoDir().c_str());
+	DIR* demo = opendir(demoDataDir().c_str());
 	ASSERT_TRUE(demo);
 	while (dirent* entry = readdir(demo)) {
 		std::string name = entry->d_name;
 		if (name[0] == '.' || name == "level1.000") continue;
-		writeBytes(data + "/" + name, readBytes(demoDir() + "/" + name));
+		writeBytes(data + "/" + name, readBytes(demoDataDir() + "/" + name));
 	}
 	closedir(demo);
 	std::string text = "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 0\ncanvas 320 200\n";
@@ -224,7 +216,7 @@ TEST_F(ReplayProgram, AMissingNextLevelIsNamed) {
 // closing scene plays to its end (the held key turns no page), then the
 // program ends. Replayed and timed, the recording shows the same ending.
 TEST_F(ReplayProgram, AnEpisodeEndPlaysItsSceneToTheEnd) {
-	std::vector<unsigned char> bytes = readBytes(demoDir() + "/level0.000");
+	std::vector<unsigned char> bytes = readBytes(demoDataDir() + "/level0.000");
 	ByteReader file(bytes.data(), bytes.size(), "level0.000");
 	std::unique_ptr<LevelFile> level(new LevelFile);
 	ASSERT_TRUE(readLevelFile(file, *level, -1));
