@@ -50,7 +50,7 @@ class BenchLevel : public Level {
 			memset(pixels.data() + TILE_BYTES, 40, TILE_BYTES);
 			tiles = 2;
 			tileLayer.build(pixels.data(), tiles, TILE_KEY);
-			mask[1] = ~(uint64_t)0;
+			collisionMap.setMask(1, ~(uint64_t)0);
 
 			sprites = 1;
 			spriteSet = new Sprite[2];
@@ -62,11 +62,11 @@ class BenchLevel : public Level {
 			animSet[1].setFrameData(&spriteSet[0], 0, 0);
 
 			for (int row = FIRST_ROW; row <= LAST_ROW; row += 2)
-				for (int column = 0; column < LEVEL_COLUMNS; column++) grid[row + 1][column].tile = 1;
+				for (int column = 0; column < LEVEL_COLUMNS; column++) collisionMap.row(row + 1)[column].tile = 1;
 			for (int row = FIRST_ROW; row <= LAST_ROW; row += 2) {
-				grid[row][LEFT_WALL].tile = 1;
-				grid[row][RIGHT_WALL].tile = 1;
-				for (int column = LEFT_WALL + 1; column < RIGHT_WALL; column++) grid[row][column].event = WALKER;
+				collisionMap.row(row)[LEFT_WALL].tile = 1;
+				collisionMap.row(row)[RIGHT_WALL].tile = 1;
+				for (int column = LEFT_WALL + 1; column < RIGHT_WALL; column++) collisionMap.row(row)[column].event = WALKER;
 			}
 			signed char* walker = eventSet[WALKER];
 			walker[E_BEHAVIOUR] = 2;
@@ -131,7 +131,7 @@ class BenchLevel : public Level {
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
 					bool walkers = row >= FIRST_ROW && row <= LAST_ROW && (row - FIRST_ROW) % 2 == 0 && column > LEFT_WALL &&
 					               column < RIGHT_WALL;
-					grid[row][column].event = every || walkers ? WALKER : 0;
+					collisionMap.row(row)[column].event = every || walkers ? WALKER : 0;
 				}
 		}
 };

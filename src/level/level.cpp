@@ -36,8 +36,7 @@ void Level::initLevel() {
 	memset(miscAnims, 0, sizeof(miscAnims));
 	memset(bulletSet, 0, sizeof(bulletSet));
 	memset(eventSet, 0, sizeof(eventSet));
-	memset(mask, 0, sizeof(mask));
-	memset(grid, 0, sizeof(grid));
+	collisionMap.clear();
 	memset(liveEvents, 0, sizeof(liveEvents));
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
 	memset(skyPalette, 0, sizeof(skyPalette));
@@ -106,11 +105,6 @@ signed char* Level::getEventSet(unsigned char event) {
 	// Event 0 is no event; 127 has no property set.
 	if (!event || event >= EVENT_SETS) return NULL;
 	return eventSet[event];
-}
-
-GridElement* Level::getCell(int gridX, int gridY) {
-	if (gridX < 0 || gridY < 0 || gridX >= LEVEL_COLUMNS || gridY >= LEVEL_ROWS) return NULL;
-	return &grid[gridY][gridX];
 }
 
 signed char* Level::getEvent(unsigned char gridX, unsigned char gridY) {

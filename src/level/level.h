@@ -7,6 +7,7 @@
 
 #include "level/baselevel.h"
 #include "io/gfx/anim.h"
+#include "level/collisionmap.h"
 #include "level/levelfile.h"
 #include "level/tilelayer.h"
 
@@ -19,14 +20,6 @@ class Font;
 class LevelPlayer;
 class Player;
 class Sprite;
-
-struct GridElement {
-	unsigned char tile;
-	unsigned char bg;    // 1: a black square behind the tile
-	unsigned char event; // 0-127, 0 = none
-	unsigned char hits;
-	unsigned int time;
-};
 
 struct PathElement {
 	short* x;            // pixels
@@ -59,12 +52,11 @@ struct PathElement {
 #define E_LSHOOTANIM 30
 #define E_RSHOOTANIM 31
 
-// Special grid events that never become event objects.
-#define EVENT_PASSABLE 122  // passable from below
+// Special grid events that never become event objects (with
+// EVENT_PASSABLE and EVENT_SPIKES of the collision map).
 #define EVENT_ANIM_TILE 123 // an animated foreground tile
 #define EVENT_FG_TILE 124   // 124 and 125: the tile in the foreground
 #define EVENT_FG_TILE2 125
-#define EVENT_SPIKES 126    // the tile's solid part is deadly
 // Event kinds (E_MODIFIER) that end the level when a player with energy
 // takes them; the last one names the next level too.
 #define EVENT_SIGN 8
@@ -111,12 +103,7 @@ class Level : public BaseLevel {
 		char miscAnims[4];
 		signed char bulletSet[BULLET_TYPES][BULLET_BYTES];
 		signed char eventSet[EVENT_SETS][EVENT_PROPERTIES];
-		// Every tile number has a mask; tiles the tile set does not have are
-		// never solid.
-		// Per tile, bit (row * 8 + column) of its 8 x 8 mask cells: one
-		// word a tile keeps the collision queries to two reads.
-		uint64_t mask[256];
-		GridElement grid[LEVEL_ROWS][LEVEL_COLUMNS];
+		CollisionMap collisionMap;
 		int soundMap[LEVEL_SOUNDS];
 		SDL_Color skyPalette[256];
 		bool sky;
@@ -183,18 +170,6 @@ class Level : public BaseLevel {
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
 		// The grid-cell message of a change, in a network game.
 		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
-		// The mask cell (4 x 4 pixels, 8 x 8 per tile) of a point in the level.
-		// The grid is 2^23 by 2^21 fixed units: one test covers negative
-		// positions and both far edges.
-		static bool outsideGrid(fixed x, fixed y) {
-			static_assert(ITOF(LEVEL_COLUMNS * 32) == (1 << 23) && ITOF(LEVEL_ROWS * 32) == (1 << 21), "grid extent");
-			return (((uint32_t)x >> 23) | ((uint32_t)y >> 21)) != 0;
-		}
-		bool maskAt(unsigned char tile, fixed x, fixed y) const { return maskBit(tile, (uint32_t)x, (uint32_t)y); }
-		// The mask's bit for the 4 x 4 pixels at (x, y) within its cell.
-		bool maskBit(unsigned int tile, uint32_t x, uint32_t y) const {
-			return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1;
-		}
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -238,7 +213,7 @@ class Level : public BaseLevel {
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);
 		signed char* getEventSet(unsigned char event);
-		GridElement* getCell(int gridX, int gridY);
+		GridElement* getCell(int gridX, int gridY) { return collisionMap.getCell(gridX, gridY); }
 		signed char* getBullet(unsigned char type);
 		Sprite* getSprite(unsigned char sprite);
 		Anim* getAnim(unsigned char anim);
@@ -248,25 +223,10 @@ class Level : public BaseLevel {
 		void playSound(int sound);
 		void setNext(int nextLevel, int nextWorld);
 
-		// Collision on the tile masks (fixed level coordinates). Outside the
-		// level everything is solid and nothing is spiked. Up ignores the
-		// cells that are passable from below (event 122).
-		// Inline: the movement asks several times per 4 pixels moved.
-		// Unsigned: a negative position is past the grid's far edge, and no
-		// shift needs a sign extended.
-		bool checkMaskUp(fixed x, fixed y) const {
-			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
-			if ((ux >> 23) | (uy >> 21)) return true;
-			const GridElement& cell = grid[uy >> 15][ux >> 15];
-			return cell.event != EVENT_PASSABLE && maskBit(cell.tile, ux, uy);
-		}
-		bool checkMaskDown(fixed x, fixed y) const {
-			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
-			if ((ux >> 23) | (uy >> 21)) return true;
-			return maskBit(grid[uy >> 15][ux >> 15].tile, ux, uy);
-		}
-		// The solid part of a cell with event 126.
-		bool checkSpikes(fixed x, fixed y) const;
+		// Collision on the tile masks (see CollisionMap).
+		bool checkMaskUp(fixed x, fixed y) const { return collisionMap.checkMaskUp(x, y); }
+		bool checkMaskDown(fixed x, fixed y) const { return collisionMap.checkMaskDown(x, y); }
+		bool checkSpikes(fixed x, fixed y) const { return collisionMap.checkSpikes(x, y); }
 
 		// State of an event's cell, kept while the event object comes and
 		// goes; cells outside the grid read 0 and ignore changes.
@@ -312,7 +272,7 @@ class Level : public BaseLevel {
 
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
-		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }
+		bool isMaskSolid(unsigned char tile, int row, int column) const { return collisionMap.isMaskSolid(tile, row, column); }
 		const TileLayer& getTileLayer() const { return tileLayer; }
 		SDL_Surface* getPanel() { return panel; }
 		SDL_Surface* getPanelAmmo(int n) { return n >= 0 && n < 5 ? panelAmmo[n] : NULL; }

@@ -136,7 +136,7 @@ void Level::drawTilePass(bool foregroundPass) {
 			int gridX = firstColumn + column;
 			if (gridX < 0) continue;
 			if (gridX >= LEVEL_COLUMNS) break;
-			const GridElement& cell = grid[gridY][gridX];
+			const GridElement& cell = collisionMap.row(gridY)[gridX];
 			int x = TILE_SIZE * column - offsetX;
 			bool foreground = cell.event && isForeground(cell);
 			if (foregroundPass) {

@@ -42,7 +42,7 @@ void Level::spawnEvents() {
 
 	// Row by row, left to right; each new event becomes the head.
 	for (int row = firstRow; row < endRow; row++) {
-		const GridElement* cells = grid[row];
+		const GridElement* cells = collisionMap.row(row);
 		const unsigned char* live = liveEvents[row];
 		for (int column = firstColumn; column < endColumn; column++) {
 			unsigned char event = cells[column].event;

@@ -271,14 +271,14 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 	// so the order does not matter.
 	enemies = 0;
 	items = 0;
-	// Hits and timers all start at 0.
-	memset(grid, 0, sizeof(grid));
+	// Hits and timers all start at 0; the masks follow below.
+	collisionMap.clear();
 	// In bands of columns: the stored columns of a band stay in the cache
 	// while its rows are written out.
 	const int band = 16;
 	for (int first = 0; first < LEVEL_COLUMNS; first += band)
 	for (int row = 0; row < LEVEL_ROWS; row++) {
-		GridElement* cell = &grid[row][first];
+		GridElement* cell = collisionMap.row(row) + first;
 		for (int column = first; column < first + band; column++, cell++) {
 			const unsigned char* stored = file.grid[column][row];
 			unsigned char event = stored[1] & 0x7F;
@@ -297,12 +297,10 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 		}
 	}
 
-	memset(mask, 0, sizeof(mask));
 	for (int t = 0; t < tiles && t < file.maskTiles(); t++) {
-		for (int row = 0; row < 8; row++) {
-			unsigned char bits = file.masks[t * 8 + row];
-			mask[t] |= (uint64_t)bits << (row * 8);
-		}
+		uint64_t bits = 0;
+		for (int row = 0; row < 8; row++) bits |= (uint64_t)file.masks[t * 8 + row] << (row * 8);
+		collisionMap.setMask((unsigned char)t, bits);
 	}
 
 	for (int i = 0; i < LEVEL_PATHS; i++) {

@@ -55,7 +55,8 @@ class TestLevel : public Level {
 		using Level::nextWorldNum;
 		using Level::items;
 		using Level::enemies;
-		using Level::grid;
+		// The cells of a row of the collision map.
+		GridElement* gridRow(int row) { return collisionMap.row(row); }
 		using Level::font;
 		using Level::path;
 		using Level::paletteEffects;
