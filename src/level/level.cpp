@@ -26,8 +26,6 @@ Level::~Level() {
 }
 
 void Level::initLevel() {
-	panel = NULL;
-	for (int i = 0; i < 5; i++) panelAmmo[i] = NULL;
 	events = NULL;
 	musicFile = NULL;
 	sceneFile = NULL;
@@ -46,7 +44,7 @@ void Level::initLevel() {
 	difficulty = 0;
 	enemies = 0;
 	waterLevel = waterLevelTarget = waterLevelSpeed = 0;
-	energyBar = 0;
+	panel.resetEnergyBar();
 	font = NULL;
 	bullets = NULL;
 	for (int i = 0; i < LEVEL_PATHS; i++) {
@@ -82,18 +80,9 @@ void Level::release() {
 	sprites = 0;
 	tileLayer.clear();
 	tiles = 0;
-	deletePanel();
+	panel.clear();
 	delete font;
 	font = NULL;
-}
-
-void Level::deletePanel() {
-	if (panel) SDL_FreeSurface(panel);
-	panel = NULL;
-	for (int i = 0; i < 5; i++) {
-		if (panelAmmo[i]) SDL_FreeSurface(panelAmmo[i]);
-		panelAmmo[i] = NULL;
-	}
 }
 
 void Level::playerLeaving(Player* player) {

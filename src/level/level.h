@@ -9,6 +9,7 @@
 #include "io/gfx/anim.h"
 #include "level/collisionmap.h"
 #include "level/levelfile.h"
+#include "level/levelpanel.h"
 #include "level/tilelayer.h"
 
 #include <SDL.h>
@@ -66,17 +67,13 @@ struct PathElement {
 #define BEHAVIOUR_FOREGROUND 38
 
 // Colours of the level screen.
+// (With LEVEL_BOX_COLOUR and LEVEL_PANEL_HEIGHT of the panel.)
 #define LEVEL_BG_COLOUR 127
-#define LEVEL_BOX_COLOUR 31
 #define LEVEL_SKY_FIRST 156
 #define LEVEL_SKY_COLOURS 100
 #define LEVEL_WATER_COLOUR 24
-#define LEVEL_PANEL_HEIGHT 33
 // nextLevelNum of the last level of an episode.
 #define LEVEL_EPISODE_END 99
-
-// The world number shown on the panel: the world within its episode.
-int panelWorld(int worldNum);
 
 // The loading screen's title by the level digit of the file name.
 const char* levelTitle(const char* fileName);
@@ -92,8 +89,7 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 
 class Level : public BaseLevel {
 	protected:
-		SDL_Surface* panel;
-		SDL_Surface* panelAmmo[5];
+		LevelPanel panel;
 		Event* events;
 		char* musicFile;  // NULL when the level names none usable
 		char* sceneFile;  // NULL when the level names none usable
@@ -113,7 +109,6 @@ class Level : public BaseLevel {
 		unsigned char difficulty;
 		int enemies;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
-		fixed energyBar;
 		Font* font;
 		Bullet* bullets;
 		PathElement path[LEVEL_PATHS];
@@ -156,15 +151,12 @@ class Level : public BaseLevel {
 		void drawTilePass(bool foreground);
 		void drawWater();
 		void drawPanel();
-		void drawEnergyBar(int energy);
 		void drawTally();
 		void drawPauseMenu();
 
 		void initLevel();
 		// Frees everything load creates (used when load fails part-way).
 		void release();
-		int loadPanel();
-		void deletePanel();
 		int loadTiles(char* fileName);
 		int loadSprites(char* fileName);
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
@@ -274,8 +266,8 @@ class Level : public BaseLevel {
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
 		bool isMaskSolid(unsigned char tile, int row, int column) const { return collisionMap.isMaskSolid(tile, row, column); }
 		const TileLayer& getTileLayer() const { return tileLayer; }
-		SDL_Surface* getPanel() { return panel; }
-		SDL_Surface* getPanelAmmo(int n) { return n >= 0 && n < 5 ? panelAmmo[n] : NULL; }
+		SDL_Surface* getPanel() { return panel.getImage(); }
+		SDL_Surface* getPanelAmmo(int n) { return panel.getAmmoIcon(n); }
 		PaletteEffect* getPaletteEffects() { return paletteEffects; }
 };
 

@@ -1,5 +1,5 @@
-// Loading a primary-format level: the level file, its tile set, sprite set
-// and panel, and the level's palette effects; the planet name and title of
+// Loading a primary-format level: the level file, its tile set and sprite
+// set (the panel loads itself), and the level's palette effects; the planet name and title of
 // the loading screen.
 
 #include "level/level.h"
@@ -10,7 +10,6 @@
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "level/panelfile.h"
 #include "planet/planetfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
@@ -76,31 +75,6 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 	if (checkpoint) effects = new FadeInPaletteEffect(500, effects);
 	else effects = new WhiteInPaletteEffect(500, effects);
 	return effects;
-}
-
-int Level::loadPanel() {
-	std::optional<ByteReader> file = openFile("PANEL.000");
-	if (!file) return ERR_FILE;
-	PanelFile* data = new PanelFile;
-	if (!readPanel(*file, *data)) {
-		delete data;
-		return file->damaged();
-	}
-
-	panel = createSurface(data->image(), PANEL_W, PANEL_H);
-	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
-	for (int i = 0; i < PANEL_ICONS; i++) {
-		data->getIcon(i, icon);
-		panelAmmo[i] = createSurface(icon, PANEL_ICON_W, PANEL_ICON_H);
-	}
-	delete data;
-	bool made = panel != NULL;
-	for (int i = 0; i < PANEL_ICONS; i++) made = made && panelAmmo[i];
-	if (!made) {
-		deletePanel();
-		return ERR_VIDEO;
-	}
-	return 0;
 }
 
 int Level::loadTiles(char* fileName) {
@@ -199,7 +173,7 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	font = Font::loadSprites(false).release();
 	if (!font) return ERR_FILE;
 
-	int result = loadPanel();
+	int result = panel.load();
 	if (result < 0) {
 		release();
 		return result;
@@ -255,7 +229,7 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	delete data;
 
 	endTime = (5 - difficulty) * 120000;
-	energyBar = 0;
+	panel.resetEnergyBar();
 	events = NULL;
 	bullets = NULL;
 	return 0;

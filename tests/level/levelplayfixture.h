@@ -33,7 +33,6 @@ class TestLevel : public Level {
 		using Level::handOver;
 		using Level::drawBackgroundTiles;
 		using Level::drawForegroundTiles;
-		using Level::drawEnergyBar;
 		using Level::ticks;
 		using Level::prevTicks;
 		using Level::prevStepTicks;
@@ -44,7 +43,6 @@ class TestLevel : public Level {
 		using Level::timeBonus;
 		using Level::perfect;
 		using Level::returnTime;
-		using Level::energyBar;
 		using Level::waterLevel;
 		using Level::waterLevelTarget;
 		using Level::waterLevelSpeed;
@@ -60,6 +58,7 @@ class TestLevel : public Level {
 		using Level::font;
 		using Level::path;
 		using Level::paletteEffects;
+		LevelPanel& getLevelPanel() { return panel; }
 };
 
 class LevelPlayTest : public ScreenDirTest {
