@@ -8,6 +8,7 @@
 
 #include "level/baselevel.h"
 #include "level/tilelayer.h"
+#include "nvxlevel/nvxcollisionmap.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevelfile.h"
 
@@ -22,18 +23,12 @@ class Sprite;
 struct NvxFrame;
 struct NvxTileSetFile;
 
-// A main-layer cell's modifier (type 0: none).
-struct NVXModifier {
-	unsigned char type;
-	int properties;
-};
-
-// Modifier types the level itself reads.
+// Modifier types the level itself reads (with NVXM_WARP_TARGET of the
+// collision map).
 #define NVXM_START 29
 // The ends of the level (the avatar's exit modifiers).
 #define NVXM_END 17
 #define NVXM_END_SECRET 18
-#define NVXM_WARP_TARGET 240
 
 // The animation set of the players.
 #define NVXA_PLAYER_SET 54
@@ -50,8 +45,6 @@ class NVXLevel : public BaseLevel {
 		TileLayer flippedTileSet;    // each tile mirrored in place
 		NVXEvent* events;            // oldest first
 		Font* font;
-		unsigned char* mask;         // 1024 bytes a tile: 1 where solid
-		unsigned char* flippedMask;
 		int tiles;
 		char* musicFile;
 		char* nextLevel;
@@ -63,13 +56,12 @@ class NVXLevel : public BaseLevel {
 		int nAnimSets;
 		NVXLayer* layers[NVX_LAYERS];
 		NVXLayer* layer;             // layers[3]
-		NVXModifier* mods;           // per main-layer cell, rows of width
+		NVXCollisionMap collisionMap; // the masks under the main layer, its modifiers
 		bool TSF;                    // the tile set has 4096 slots
 		unsigned char difficulty;
 		int startX, startY;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
 		Anim* playerAnims[2];        // unmirrored and mirrored player animations
-		bool warpTargets[256];       // identifiers that some warp target cell carries
 
 		// The avatars of the step being run (filled as it begins), for the
 		// things' touch tests.
@@ -95,11 +87,6 @@ class NVXLevel : public BaseLevel {
 		void drawPauseMenu();
 		void sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value);
 
-		bool maskAt(const NVXTile* cell, fixed x, fixed y) const {
-			const unsigned char* tileMask = cell->flipped ? flippedMask : mask;
-			return tileMask[(size_t)cell->tile * 1024 + (((y >> 10) & 31) << 5) + ((x >> 10) & 31)] != 0;
-		}
-
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
 		explicit NVXLevel(Game* session);
@@ -122,7 +109,7 @@ class NVXLevel : public BaseLevel {
 		int step();
 		void draw();
 
-		NVXModifier* getModifier(int gridX, int gridY);
+		NVXModifier* getModifier(int gridX, int gridY) { return collisionMap.getModifier(gridX, gridY); }
 		// The next level travels by name, not in the message: only the empty
 		// form is the level's own.
 		bool namesNext(unsigned char level, unsigned char world) const override { return !level && !world; }
@@ -139,13 +126,11 @@ class NVXLevel : public BaseLevel {
 		void setNext(const char* fileName);
 		// Puts the player on the first warp target cell with this identifier.
 		void warp(NVXLevelPlayer* player, int id);
-		bool hasWarpTarget(int id) const;
+		bool hasWarpTarget(int id) const { return collisionMap.hasWarpTarget(id); }
 
-		// Collision with the main layer's masks (fixed level coordinates);
-		// outside the layer everything is solid. Up lets the head through
-		// cells of modifier 1, 3 and 4; down, when dropping, 3 and 4.
-		bool checkMaskUp(fixed x, fixed y) const;
-		bool checkMaskDown(fixed x, fixed y, bool drop) const;
+		// Collision with the main layer's masks (see NVXCollisionMap).
+		bool checkMaskUp(fixed x, fixed y) const { return collisionMap.checkMaskUp(x, y); }
+		bool checkMaskDown(fixed x, fixed y, bool drop) const { return collisionMap.checkMaskDown(x, y, drop); }
 
 		fixed getViewX() const { return viewX; }
 		fixed getViewY() const { return viewY; }

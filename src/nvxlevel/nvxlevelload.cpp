@@ -20,13 +20,12 @@
 #include <string>
 
 NVXLevel::NVXLevel(Game* session)
-	: BaseLevel(session), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
+	: BaseLevel(session), events(NULL), font(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
-	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),
+	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
 	playerAnims[0] = playerAnims[1] = NULL;
-	memset(warpTargets, 0, sizeof(warpTargets));
 }
 
 NVXLevel::~NVXLevel() {
@@ -42,16 +41,12 @@ void NVXLevel::release() {
 		delete events;
 		events = next;
 	}
-	delete[] mods;
-	mods = NULL;
+	collisionMap.clear();
 	for (int i = 0; i < NVX_LAYERS; i++) {
 		delete layers[i];
 		layers[i] = NULL;
 	}
 	layer = NULL;
-	delete[] mask;
-	delete[] flippedMask;
-	mask = flippedMask = NULL;
 	delete[] musicFile;
 	delete[] nextLevel;
 	musicFile = nextLevel = NULL;
@@ -132,10 +127,8 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 
 	int width = layer->getWidth();
 	int height = layer->getHeight();
-	mods = new NVXModifier[(size_t)width * height];
-	memset(mods, 0, sizeof(NVXModifier) * (size_t)width * height);
+	collisionMap.setLayer(layer);
 	startX = startY = 1;
-	memset(warpTargets, 0, sizeof(warpTargets));
 	// Kept oldest first: the list is walked in the order the cells were read.
 	NVXEvent** tail = &events;
 	int things = 0;
@@ -143,7 +136,6 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 		for (int x = 0; x < width; x++) {
 			unsigned char type = (unsigned char)data->eventType(x, y);
 			int properties = data->eventProperties(x, y);
-			NVXModifier& mod = mods[(size_t)y * width + x];
 			if (!isNVXModifierType(type) && ++things > NVX_MAX_THINGS) {
 				log("Damaged level file", (std::string(fileName) + ": too many things").c_str());
 				release();
@@ -155,9 +147,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 				tail = &event->next;
 				continue;
 			}
-			mod.type = type;
-			mod.properties = properties;
-			if (type == NVXM_WARP_TARGET) warpTargets[properties & 0xFF] = true;
+			collisionMap.setModifier(x, y, type, properties);
 			if (type == NVXM_START) {
 				startX = x;
 				startY = y;
@@ -205,18 +195,7 @@ int NVXLevel::loadTiles(const char* fileName) {
 	tiles = data->tiles();
 	makeTileLayers(*data);
 
-	// One byte a pixel: the collision test is a single read.
-	size_t bytes = (size_t)tiles * 1024;
-	mask = new unsigned char[bytes];
-	flippedMask = new unsigned char[bytes];
-	for (int t = 0; t < tiles; t++) {
-		for (int y = 0; y < 32; y++) {
-			for (int x = 0; x < 32; x++) {
-				mask[(size_t)t * 1024 + y * 32 + x] = data->maskBit(data->masks, t, x, y);
-				flippedMask[(size_t)t * 1024 + y * 32 + x] = data->maskBit(data->flippedMasks, t, x, y);
-			}
-		}
-	}
+	collisionMap.setMasks(*data, tiles);
 	return tiles | ((TSF ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS) << 16);
 }
 
