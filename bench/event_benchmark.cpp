@@ -68,7 +68,7 @@ class BenchLevel : public Level {
 				collisionMap.row(row)[RIGHT_WALL].tile = 1;
 				for (int column = LEFT_WALL + 1; column < RIGHT_WALL; column++) collisionMap.row(row)[column].event = WALKER;
 			}
-			signed char* walker = eventSet[WALKER];
+			signed char* walker = events.properties(WALKER);
 			walker[E_BEHAVIOUR] = 2;
 			walker[E_MODIFIER] = 7; // harmless, so the player stays put
 			walker[E_LEFTANIM] = 1;
@@ -86,23 +86,21 @@ class BenchLevel : public Level {
 		// Exactly `count` walkers alive, spread over the walkers' cells, with
 		// the camera on the player first.
 		void setWalkers(int count) {
-			delete events;
-			events = NULL;
+			events.deleteEvents();
 			for (int i = 0; i < 4; i++) drawOnly();
 			int columns = RIGHT_WALL - LEFT_WALL - 1, rows = (LAST_ROW - FIRST_ROW) / 2 + 1;
 			for (int i = 0; i < count; i++) {
 				int cell = i % (columns * rows);
-				events = new Event(this, (unsigned char)(LEFT_WALL + 1 + cell % columns), (unsigned char)(FIRST_ROW + 2 * (cell / columns)));
+				events.setHead(new Event(this, (unsigned char)(LEFT_WALL + 1 + cell % columns), (unsigned char)(FIRST_ROW + 2 * (cell / columns))));
 			}
 		}
 		int countEvents() {
 			int count = 0;
-			for (Event* event = events; event; event = event->getNext()) count++;
+			for (Event* event = events.getHead(); event; event = event->getNext()) count++;
 			return count;
 		}
 		void clearEvents() {
-			delete events;
-			events = NULL;
+			events.deleteEvents();
 		}
 		// A step and a frame, 16 ms after the last.
 		void stepAndDraw() {
@@ -120,7 +118,7 @@ class BenchLevel : public Level {
 		// Where each walker's image is drawn on the screen: x, y pairs (an
 		// animation's image hangs 30 pixels above the feet, 1 to the right).
 		void walkerPositions(std::vector<int>& at) {
-			for (Event* event = events; event; event = event->getNext()) {
+			for (Event* event = events.getHead(); event; event = event->getNext()) {
 				at.push_back(FTOI(event->getX() - viewX) + 1);
 				at.push_back(FTOI(event->getY() - viewY) - 30);
 			}

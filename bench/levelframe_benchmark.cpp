@@ -73,8 +73,8 @@ class BenchLevel : public Level {
 					unsigned int roll = random.next() % 8;
 					cell.event = roll == 0 ? EVENT_FG_TILE : roll == 1 ? EVENT_ANIM_TILE : 0;
 				}
-			eventSet[EVENT_ANIM_TILE][E_MULTIPURPOSE] = 5;
-			eventSet[EVENT_ANIM_TILE][E_YAXIS] = 7;
+			events.properties(EVENT_ANIM_TILE)[E_MULTIPURPOSE] = 5;
+			events.properties(EVENT_ANIM_TILE)[E_YAXIS] = 7;
 			for (int t = 0; t < MAX_TILES; t++) {
 				uint64_t bits = 0;
 				for (int i = 0; i < 64; i++) bits |= (uint64_t)(random.next() % 2) << i;

@@ -18,24 +18,20 @@ Level::Level(Game* session) : BaseLevel(session) {
 }
 
 Level::~Level() {
-	delete events;
-	events = NULL;
+	events.deleteEvents();
 	delete bullets;
 	bullets = NULL;
 	release();
 }
 
 void Level::initLevel() {
-	events = NULL;
 	musicFile = NULL;
 	sceneFile = NULL;
 	spriteSet = NULL;
 	spriteSheet = NULL;
 	memset(miscAnims, 0, sizeof(miscAnims));
 	memset(bulletSet, 0, sizeof(bulletSet));
-	memset(eventSet, 0, sizeof(eventSet));
 	collisionMap.clear();
-	memset(liveEvents, 0, sizeof(liveEvents));
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
 	memset(skyPalette, 0, sizeof(skyPalette));
 	sky = false;
@@ -88,12 +84,6 @@ void Level::release() {
 void Level::playerLeaving(Player* player) {
 	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
 	if (avatar && bullets) bullets->clearSource(avatar);
-}
-
-signed char* Level::getEventSet(unsigned char event) {
-	// Event 0 is no event; 127 has no property set.
-	if (!event || event >= EVENT_SETS) return NULL;
-	return eventSet[event];
 }
 
 signed char* Level::getEvent(unsigned char gridX, unsigned char gridY) {
@@ -149,7 +139,7 @@ void Level::setNext(int nextLevel, int nextWorld) {
 bool Level::namesNext(unsigned char level, unsigned char world) const {
 	if (level == fileNextLevel && world == fileNextWorld) return true;
 	for (int i = 0; i < EVENT_SETS; i++) {
-		const signed char* set = eventSet[i];
+		const signed char* set = events.properties(i);
 		if (set[E_MODIFIER] == EVENT_NEXT_LEVEL && (unsigned char)set[E_MULTIPURPOSE] == level &&
 			(unsigned char)set[E_YAXIS] == world)
 			return true;
@@ -165,7 +155,7 @@ bool Level::exitWithinReach(Player* player) {
 		for (int x = gridX - EXIT_REACH_CELLS; x <= gridX + EXIT_REACH_CELLS; x++) {
 			GridElement* cell = getCell(x, y);
 			if (!cell || !cell->event) continue;
-			int kind = eventSet[cell->event][E_MODIFIER];
+			int kind = events.properties(cell->event)[E_MODIFIER];
 			if (kind == EVENT_EXIT || kind == EVENT_SIGN || kind == EVENT_NEXT_LEVEL) return true;
 		}
 	}

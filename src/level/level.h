@@ -8,6 +8,7 @@
 #include "level/baselevel.h"
 #include "io/gfx/anim.h"
 #include "level/collisionmap.h"
+#include "level/levelevents.h"
 #include "level/levelfile.h"
 #include "level/levelpanel.h"
 #include "level/tilelayer.h"
@@ -28,30 +29,6 @@ struct PathElement {
 	unsigned char length; // at least 1
 	unsigned char node;
 };
-
-// Indices of an event property set.
-#define E_DIFFICULTY 0
-#define E_BEHAVIOUR 4
-#define E_LEFTANIM 5
-#define E_RIGHTANIM 6
-#define E_MAGNITUDE 8
-#define E_HITSTOKILL 9
-#define E_MODIFIER 10
-#define E_ADDEDSCORE 11
-#define E_BULLET 12
-#define E_BULLETSP 13
-#define E_MOVEMENTSP 15
-#define E_ANIMSP 17
-#define E_SOUND 21
-#define E_MULTIPURPOSE 22
-#define E_YAXIS 23
-#define E_BRIDGELENGTH 24
-#define E_CHAINLENGTH 25
-#define E_CHAINANGLE 26
-#define E_LEFTFINISHANIM 28
-#define E_RIGHTFINISHANIM 29
-#define E_LSHOOTANIM 30
-#define E_RSHOOTANIM 31
 
 // Special grid events that never become event objects (with
 // EVENT_PASSABLE and EVENT_SPIKES of the collision map).
@@ -90,7 +67,7 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 class Level : public BaseLevel {
 	protected:
 		LevelPanel panel;
-		Event* events;
+		LevelEvents events;
 		char* musicFile;  // NULL when the level names none usable
 		char* sceneFile;  // NULL when the level names none usable
 		Sprite* spriteSet; // sprites + 1, the last one empty
@@ -98,7 +75,6 @@ class Level : public BaseLevel {
 		Anim animSet[LEVEL_ANIMS];
 		char miscAnims[4];
 		signed char bulletSet[BULLET_TYPES][BULLET_BYTES];
-		signed char eventSet[EVENT_SETS][EVENT_PROPERTIES];
 		CollisionMap collisionMap;
 		int soundMap[LEVEL_SOUNDS];
 		SDL_Color skyPalette[256];
@@ -117,8 +93,6 @@ class Level : public BaseLevel {
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
 		TileLayer tileLayer; // the tile set's pixels, for drawing
-		// Live event objects per cell, so that spawning needs no list walk.
-		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
 		// The end-of-level tally.
 		int timeBonus;           // -1 until the tally's first frame
@@ -132,9 +106,6 @@ class Level : public BaseLevel {
 		int handOver();
 		// New events for the cells near the view that have none live.
 		void spawnEvents();
-		// The event object of a cell's event: bridges and guardians have
-		// their own kinds.
-		Event* spawnEvent(unsigned char gridX, unsigned char gridY, unsigned char event);
 		void stepPaths();
 		void stepTimeLimit();
 		void stepWater(int msps);
@@ -190,7 +161,7 @@ class Level : public BaseLevel {
 		Player* getPlayer(int index);
 
 		// Heads of the live event and bullet lists, both owned by the level.
-		Event* getEvents() { return events; }
+		Event* getEvents() { return events.getHead(); }
 		Bullet* getBullets() { return bullets; }
 		// A new bullet links the old head behind it; its creator stores it here.
 		void setBullets(Bullet* head) { bullets = head; }
@@ -204,7 +175,7 @@ class Level : public BaseLevel {
 
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);
-		signed char* getEventSet(unsigned char event);
+		signed char* getEventSet(unsigned char event) { return events.getSet(event); }
 		GridElement* getCell(int gridX, int gridY) { return collisionMap.getCell(gridX, gridY); }
 		signed char* getBullet(unsigned char type);
 		Sprite* getSprite(unsigned char sprite);
@@ -258,9 +229,9 @@ class Level : public BaseLevel {
 		const char* getMusicFile() const { return musicFile; }
 		const char* getSceneFile() const { return sceneFile; }
 		// The cells that have a live event, kept by the events themselves.
-		void addLiveEvent(unsigned char gridX, unsigned char gridY);
-		void removeLiveEvent(unsigned char gridX, unsigned char gridY);
-		bool isEventLive(unsigned char gridX, unsigned char gridY) const;
+		void addLiveEvent(unsigned char gridX, unsigned char gridY) { events.addLiveEvent(gridX, gridY); }
+		void removeLiveEvent(unsigned char gridX, unsigned char gridY) { events.removeLiveEvent(gridX, gridY); }
+		bool isEventLive(unsigned char gridX, unsigned char gridY) const { return events.isEventLive(gridX, gridY); }
 
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }

@@ -230,15 +230,18 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 
 	endTime = (5 - difficulty) * 120000;
 	panel.resetEnergyBar();
-	events = NULL;
+	events.setHead(NULL);
 	bullets = NULL;
 	return 0;
 }
 
 // Everything of the data pass, once the whole file has been read.
 void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
-	memcpy(eventSet, file.eventSet, sizeof(eventSet));
-	for (int i = 0; i < EVENT_SETS; i++) eventSet[i][E_MOVEMENTSP] = (signed char)(eventSet[i][E_MOVEMENTSP] + 1);
+	events.setSets(file.eventSet);
+	for (int i = 0; i < EVENT_SETS; i++) {
+		signed char* set = events.properties(i);
+		set[E_MOVEMENTSP] = (signed char)(set[E_MOVEMENTSP] + 1);
+	}
 
 	// The grid (stored by column, kept by row; hits and timers start at 0),
 	// the difficulty filter and the totals. Each cell is decided on its own,
@@ -259,7 +262,7 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 			// Event 127 has no property set: such a cell has no event.
 			if (event == EVENT_SETS) event = 0;
 			if (event) {
-				const signed char* set = eventSet[event];
+				const signed char* set = events.properties(event);
 				// Counted whether or not this difficulty keeps it.
 				if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
 				else if (set[E_ADDEDSCORE]) items++;
