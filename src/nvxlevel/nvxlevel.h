@@ -9,6 +9,7 @@
 #include "level/baselevel.h"
 #include "level/tilelayer.h"
 #include "nvxlevel/nvxcollisionmap.h"
+#include "nvxlevel/nvxeventlist.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevelfile.h"
 
@@ -43,7 +44,7 @@ class NVXLevel : public BaseLevel {
 	protected:
 		TileLayer tileSet;           // colour key 0
 		TileLayer flippedTileSet;    // each tile mirrored in place
-		NVXEvent* events;            // oldest first
+		NVXEventList events;
 		Font* font;
 		int tiles;
 		char* musicFile;
@@ -135,7 +136,7 @@ class NVXLevel : public BaseLevel {
 		fixed getViewX() const { return viewX; }
 		fixed getViewY() const { return viewY; }
 		NVXLayer* getLayer(int index) { return index >= 0 && index < NVX_LAYERS ? layers[index] : NULL; }
-		NVXEvent* getEvents() { return events; }
+		NVXEvent* getEvents() { return events.getFirst(); }
 		// The avatars that things may touch in the current step.
 		int getStepAvatars(NVXLevelPlayer** & avatars) {
 			avatars = stepAvatars;

@@ -76,17 +76,7 @@ int NVXLevel::step() {
 		if (stepAvatarCount < NVX_MAX_AVATARS) stepAvatars[stepAvatarCount++] = avatar;
 	}
 
-	// Walked in a loop, not by recursion: a level may hold very many.
-	NVXEvent** link = &events;
-	while (*link) {
-		NVXEvent* event = *link;
-		if (event->step(*this, ticks, msps)) {
-			*link = event->next;
-			delete event;
-		} else {
-			link = &event->next;
-		}
-	}
+	events.step(*this, ticks, msps);
 
 	for (int i = 0; i < count; i++) {
 		NVXLevelPlayer* avatar = getAvatar(i);
@@ -140,7 +130,7 @@ void NVXLevel::draw() {
 	for (int i = NVX_LAYERS - 1; i >= NVX_MAIN_LAYER; i--) {
 		layers[i]->draw(tileSet, flippedTileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
 	}
-	for (NVXEvent* event = events; event; event = event->next) event->draw(*this, ticks, change);
+	events.draw(*this, ticks, change);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		NVXLevelPlayer* avatar = getAvatar(i);

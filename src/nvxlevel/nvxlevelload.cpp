@@ -20,7 +20,7 @@
 #include <string>
 
 NVXLevel::NVXLevel(Game* session)
-	: BaseLevel(session), events(NULL), font(NULL),
+	: BaseLevel(session), font(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
 	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
@@ -36,11 +36,7 @@ NVXLevel::~NVXLevel() {
 }
 
 void NVXLevel::release() {
-	while (events) {
-		NVXEvent* next = events->next;
-		delete events;
-		events = next;
-	}
+	events.clear();
 	collisionMap.clear();
 	for (int i = 0; i < NVX_LAYERS; i++) {
 		delete layers[i];
@@ -130,7 +126,6 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	collisionMap.setLayer(layer);
 	startX = startY = 1;
 	// Kept oldest first: the list is walked in the order the cells were read.
-	NVXEvent** tail = &events;
 	int things = 0;
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++) {
@@ -143,8 +138,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 			}
 			NVXEvent* event = createNVXEvent(x, y, type, properties);
 			if (event) {
-				*tail = event;
-				tail = &event->next;
+				events.append(event);
 				continue;
 			}
 			collisionMap.setModifier(x, y, type, properties);
