@@ -1,6 +1,7 @@
 // Loading a primary-format level: the level file, its tile set and sprite
-// set (the panel loads itself), and the level's palette effects; the planet name and title of
-// the loading screen.
+// set, and the level's palette effects (the panel loads itself; levelloader
+// fills the collision map, the event sets and the bullet sets); the planet
+// name and title of the loading screen.
 
 #include "level/level.h"
 
@@ -10,6 +11,7 @@
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/levelloader.h"
 #include "planet/planetfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
@@ -237,48 +239,10 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 
 // Everything of the data pass, once the whole file has been read.
 void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
-	events.setSets(file.eventSet);
-	for (int i = 0; i < EVENT_SETS; i++) {
-		signed char* set = events.properties(i);
-		set[E_MOVEMENTSP] = (signed char)(set[E_MOVEMENTSP] + 1);
-	}
-
-	// The grid (stored by column, kept by row; hits and timers start at 0),
-	// the difficulty filter and the totals. Each cell is decided on its own,
-	// so the order does not matter.
-	enemies = 0;
-	items = 0;
-	// Hits and timers all start at 0; the masks follow below.
-	collisionMap.clear();
-	// In bands of columns: the stored columns of a band stay in the cache
-	// while its rows are written out.
-	const int band = 16;
-	for (int first = 0; first < LEVEL_COLUMNS; first += band)
-	for (int row = 0; row < LEVEL_ROWS; row++) {
-		GridElement* cell = collisionMap.row(row) + first;
-		for (int column = first; column < first + band; column++, cell++) {
-			const unsigned char* stored = file.grid[column][row];
-			unsigned char event = stored[1] & 0x7F;
-			// Event 127 has no property set: such a cell has no event.
-			if (event == EVENT_SETS) event = 0;
-			if (event) {
-				const signed char* set = events.properties(event);
-				// Counted whether or not this difficulty keeps it.
-				if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
-				else if (set[E_ADDEDSCORE]) items++;
-				if (set[E_DIFFICULTY] > difficulty) event = 0;
-			}
-			cell->tile = stored[0];
-			cell->bg = (unsigned char)(stored[1] >> 7);
-			cell->event = event;
-		}
-	}
-
-	for (int t = 0; t < tiles && t < file.maskTiles(); t++) {
-		uint64_t bits = 0;
-		for (int row = 0; row < 8; row++) bits |= (uint64_t)file.masks[t * 8 + row] << (row * 8);
-		collisionMap.setMask((unsigned char)t, bits);
-	}
+	loadEventSets(file, events);
+	GridTotals totals = loadCollisionMap(file, events, tiles, difficulty, collisionMap);
+	enemies = totals.enemies;
+	items = totals.items;
 
 	for (int i = 0; i < LEVEL_PATHS; i++) {
 		int length = file.pathNodes(i) ? file.pathNodes(i) : 1;
@@ -329,16 +293,7 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 
 	memcpy(miscAnims, file.miscAnims, sizeof(miscAnims));
 
-	memcpy(bulletSet, file.bulletSet, sizeof(bulletSet));
-	for (int i = 0; i < BULLET_TYPES; i++) {
-		signed char* bullet = bulletSet[i];
-		// Leftward speeds are never positive, rightward ones never negative
-		// (-128 has no positive counterpart in a byte and becomes 127).
-		if (bullet[4] > 0) bullet[4] = -bullet[4];
-		if (bullet[6] > 0) bullet[6] = -bullet[6];
-		if (bullet[5] < 0) bullet[5] = bullet[5] == -128 ? 127 : -bullet[5];
-		if (bullet[7] < 0) bullet[7] = bullet[7] == -128 ? 127 : -bullet[7];
-	}
+	loadBulletSets(file, bulletSet);
 
 	delete paletteEffects;
 	paletteEffects = createLevelEffects(file.effectType, checkpoint, skyPalette, sky);
