@@ -41,15 +41,6 @@ bool NVXLevel::exitWithinReach(Player* player) {
 	return false;
 }
 
-Sprite* NVXLevel::getSprite(int sprite) {
-	return sprite >= 0 && sprite < sprites ? spriteSet + sprite : NULL;
-}
-
-Anim* NVXLevel::getAnim(int set, int anim, bool flipped) const {
-	if (set < 0 || set >= nAnimSets || anim < 0 || anim >= animCounts[set]) return NULL;
-	return (flipped ? flippedAnimSets : animSets)[set] + anim;
-}
-
 void NVXLevel::limitMessages(MessageLimits& limits) {
 	// Cells beyond 255 cannot be named in a message; a frame is any byte; no
 	// event field exists.

@@ -8,6 +8,7 @@
 
 #include "level/baselevel.h"
 #include "level/tilelayer.h"
+#include "nvxlevel/nvxanimlibrary.h"
 #include "nvxlevel/nvxcollisionmap.h"
 #include "nvxlevel/nvxeventlist.h"
 #include "nvxlevel/nvxlayer.h"
@@ -31,9 +32,6 @@ struct NvxTileSetFile;
 #define NVXM_END 17
 #define NVXM_END_SECRET 18
 
-// The animation set of the players.
-#define NVXA_PLAYER_SET 54
-#define NVX_ANIMS_FILE "ANIMS.NXA"
 #define NVX_TALLY_MS 3000
 // Things a level may hold (each is an object of its own).
 #define NVX_MAX_THINGS (1 << 18)
@@ -49,12 +47,7 @@ class NVXLevel : public BaseLevel {
 		int tiles;
 		char* musicFile;
 		char* nextLevel;
-		Sprite* spriteSet;
-		Sprite* flippedSpriteSet;
-		Anim** animSets;             // per set, its animations (NULL: none)
-		Anim** flippedAnimSets;
-		int* animCounts;             // animations per set
-		int nAnimSets;
+		NVXAnimLibrary animLibrary;
 		NVXLayer* layers[NVX_LAYERS];
 		NVXLayer* layer;             // layers[3]
 		NVXCollisionMap collisionMap; // the masks under the main layer, its modifiers
@@ -62,7 +55,6 @@ class NVXLevel : public BaseLevel {
 		unsigned char difficulty;
 		int startX, startY;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
-		Anim* playerAnims[2];        // unmirrored and mirrored player animations
 
 		// The avatars of the step being run (filled as it begins), for the
 		// things' touch tests.
@@ -71,8 +63,6 @@ class NVXLevel : public BaseLevel {
 
 		void release();
 		int loadTiles(const char* fileName);
-		int loadSprites();
-		void loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite);
 		void makeTileLayers(const NvxTileSetFile& tileSet);
 
 		int getPlayerCount();
@@ -117,9 +107,9 @@ class NVXLevel : public BaseLevel {
 		// An end modifier within EXIT_REACH_CELLS of the avatar, which has
 		// energy.
 		bool exitWithinReach(Player* player) override;
-		Sprite* getSprite(int sprite);
+		Sprite* getSprite(int sprite) { return animLibrary.getSprite(sprite); }
 		// NULL for a set or animation the library does not have.
-		Anim* getAnim(int set, int anim, bool flipped) const;
+		Anim* getAnim(int set, int anim, bool flipped) const { return animLibrary.getAnim(set, anim, flipped); }
 		fixed getWaterLevel() const { return waterLevel; }
 		fixed getWaterLevelTarget() const { return waterLevelTarget; }
 		void setWaterLevel(unsigned char gridY, bool instant);
@@ -144,7 +134,7 @@ class NVXLevel : public BaseLevel {
 		}
 		int getTiles() const { return tiles; }
 		bool hasLargeTileSet() const { return TSF; }
-		int getAnimSetCount() const { return nAnimSets; }
+		int getAnimSetCount() const { return animLibrary.getAnimSetCount(); }
 		int getStartX() const { return startX; }
 		int getStartY() const { return startY; }
 		const char* getNextLevel() const { return nextLevel; }
@@ -152,7 +142,7 @@ class NVXLevel : public BaseLevel {
 		unsigned char getDifficulty() const { return difficulty; }
 		// The two player animation tables (unmirrored, mirrored) for
 		// Player::reset; entries are NULL when the library lacks set 54.
-		Anim** getPlayerAnims() { return playerAnims; }
+		Anim** getPlayerAnims() { return animLibrary.getPlayerAnims(); }
 };
 
 #endif

@@ -1,5 +1,5 @@
-// Loading a second-format level: the level file, the tile set it names and
-// the animation library.
+// Loading a second-format level: the level file and the tile set it names
+// (the animation library loads itself).
 
 #include "nvxlevel/nvxlevel.h"
 
@@ -9,7 +9,6 @@
 #include "io/gfx/font.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
-#include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "util.h"
@@ -21,11 +20,9 @@
 
 NVXLevel::NVXLevel(Game* session)
 	: BaseLevel(session), font(NULL),
-	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
-	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), TSF(false), difficulty(0),
+	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
-	playerAnims[0] = playerAnims[1] = NULL;
 }
 
 NVXLevel::~NVXLevel() {
@@ -46,20 +43,7 @@ void NVXLevel::release() {
 	delete[] musicFile;
 	delete[] nextLevel;
 	musicFile = nextLevel = NULL;
-	for (int i = 0; i < nAnimSets; i++) {
-		if (animSets) delete[] animSets[i];
-		if (flippedAnimSets) delete[] flippedAnimSets[i];
-	}
-	delete[] animSets;
-	delete[] flippedAnimSets;
-	delete[] animCounts;
-	animSets = flippedAnimSets = NULL;
-	animCounts = NULL;
-	nAnimSets = 0;
-	playerAnims[0] = playerAnims[1] = NULL;
-	delete[] spriteSet;
-	delete[] flippedSpriteSet;
-	spriteSet = flippedSpriteSet = NULL;
+	animLibrary.clear();
 	sprites = 0;
 	tileSet.clear();
 	flippedTileSet.clear();
@@ -150,11 +134,12 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	}
 	data.reset();
 
-	result = loadSprites();
+	result = animLibrary.load();
 	if (result < 0) {
 		release();
 		return result;
 	}
+	sprites = animLibrary.getSpriteCount();
 
 	// Below the bottom of the level.
 	waterLevel = ITOF((height + 1) * 32) - ITOF(8);
@@ -206,75 +191,4 @@ void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
 		}
 	}
 	flippedTileSet.classify(count);
-}
-
-int NVXLevel::loadSprites() {
-	std::unique_ptr<NvxAnimFile> data(new NvxAnimFile);
-	{
-		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
-		std::string reason;
-		if (!file) return ERR_FILE;
-		if (!readNvxAnimFile(*file, *data, reason)) {
-			log("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
-			return ERR_FILE;
-		}
-	}
-	sprites = data->frames();
-	spriteSet = new Sprite[sprites ? sprites : 1];
-	flippedSpriteSet = new Sprite[sprites ? sprites : 1];
-	nAnimSets = (int)data->sets.size();
-	animSets = new Anim*[nAnimSets ? nAnimSets : 1];
-	flippedAnimSets = new Anim*[nAnimSets ? nAnimSets : 1];
-	animCounts = new int[nAnimSets ? nAnimSets : 1];
-	int s = 0;
-	for (int i = 0; i < nAnimSets; i++) {
-		const NvxAnimSet& set = data->sets[i];
-		int count = (int)set.anims.size();
-		animCounts[i] = count;
-		animSets[i] = count ? new Anim[count] : NULL;
-		flippedAnimSets[i] = count ? new Anim[count] : NULL;
-		for (int j = 0; j < count; j++) {
-			const NvxAnimation& stored = set.anims[j];
-			int frames = (int)stored.frames.size();
-			Anim& anim = animSets[i][j];
-			Anim& flipped = flippedAnimSets[i][j];
-			anim.setData(frames, 0, 0, 0, 0, 0, 0);
-			flipped.setData(frames, 0, 0, 0, 0, 0, 0);
-			for (int k = 0; k < frames; k++, s++) {
-				loadSprite(stored.frames[k], spriteSet + s, flippedSpriteSet + s);
-				anim.setFrame(k, false);
-				anim.setFrameData(spriteSet + s, 0, 0);
-				flipped.setFrame(k, false);
-				flipped.setFrameData(flippedSpriteSet + s, 0, 0);
-			}
-			anim.setFrame(0, false);
-			flipped.setFrame(0, false);
-		}
-	}
-	if (NVXA_PLAYER_SET < nAnimSets) {
-		playerAnims[0] = animSets[NVXA_PLAYER_SET];
-		playerAnims[1] = flippedAnimSets[NVXA_PLAYER_SET];
-	}
-	return 0;
-}
-
-void NVXLevel::loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite) {
-	if (!frame.width || !frame.height) {
-		// Both stay drawable: an empty frame draws nothing.
-		sprite->clearPixels();
-		flippedSprite->clearPixels();
-		return;
-	}
-	sprite->xOffset = (short)frame.xOffset;
-	sprite->yOffset = (short)frame.yOffset;
-	sprite->setPixels(frame.pixels.data(), frame.width, frame.height, 0);
-	std::vector<unsigned char> mirrored(frame.pixels.size());
-	for (int y = 0; y < frame.height; y++) {
-		const unsigned char* row = &frame.pixels[(size_t)y * frame.width];
-		unsigned char* out = &mirrored[(size_t)y * frame.width];
-		for (int x = 0; x < frame.width; x++) out[x] = row[frame.width - 1 - x];
-	}
-	flippedSprite->xOffset = (short)(-frame.xOffset - frame.width);
-	flippedSprite->yOffset = (short)frame.yOffset;
-	flippedSprite->setPixels(mirrored.data(), frame.width, frame.height, 0);
 }
