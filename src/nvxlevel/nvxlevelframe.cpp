@@ -11,13 +11,13 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
+#include "nvxlevel/nvxpanel.h"
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
 
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
 #define WATER_COLOUR 72
-#define ENERGY_COLOUR 48
 #define TALLY_SOUND 6
 
 static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
@@ -157,20 +157,16 @@ void NVXLevel::drawCounters() {
 	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
 	if (multiplayer) {
 		if (game && game->getMode() && font) game->getMode()->drawScore(font);
-	} else if (local && panelSmallFont) {
-		panelSmallFont->showNumber(local->getScore(), 64, 8);
 	}
-	if (avatar) {
-		for (int i = 1; i <= avatar->getEnergy(); i++) drawRect(canvasW - 12 * i, 4, 8, 8, ENERGY_COLOUR);
-	}
-	if (!local || !panelSmallFont) return;
-	panelSmallFont->showNumber(local->getLives(), 16, canvasH - 16);
-	if (local->getAmmo(false) == -1) {
-		panelSmallFont->showString(":", canvasW - 24, canvasH - 16);
-		panelSmallFont->showString(";", canvasW - 16, canvasH - 16);
-	} else {
-		panelSmallFont->showNumber(local->getAmmo(true), canvasW - 8, canvasH - 16);
-	}
+	NVXPanelCounters counters;
+	counters.hasRecord = local != NULL;
+	counters.showScore = !multiplayer;
+	counters.score = local ? local->getScore() : 0;
+	counters.energy = avatar ? avatar->getEnergy() : 0;
+	counters.lives = local ? local->getLives() : 0;
+	counters.ammoType = local ? local->getAmmo(false) : -1;
+	counters.ammo = local ? local->getAmmo(true) : 0;
+	drawNVXPanel(counters, panelSmallFont);
 }
 
 void NVXLevel::drawTally() {
