@@ -7,7 +7,7 @@
 // cutscenes played from inside a level.
 
 #include "game/protocol.h"
-#include "level/frameview.h"
+#include "io/gfx/frameview.h"
 #include "types.h"
 
 #include <SDL.h>

@@ -1,10 +1,10 @@
 #include "level/leveldump.h"
 
+#include "io/gfx/frameview.h"
 #include "level/bullet.h"
 #include "level/event/bridge.h"
 #include "level/event/event.h"
 #include "level/event/guardians.h"
-#include "level/frameview.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 #include "player/player.h"

@@ -1,6 +1,6 @@
 #include "nvxlevel/nvxleveldump.h"
 
-#include "level/frameview.h"
+#include "io/gfx/frameview.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/nvxlevelplayer.h"
