@@ -3,6 +3,7 @@
 #include "game/clientgame.h"
 #include "game/game.h"
 #include "game/servergame.h"
+#include "io/file.h"
 #include "level/demolevel.h"
 #include "menu/scoremenu.h"
 #include "player/player.h"

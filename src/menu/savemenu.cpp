@@ -4,6 +4,7 @@
 #include "game/saveslots.h"
 #include "globals.h"
 #include "io/controls.h"
+#include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
