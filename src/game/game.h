@@ -7,11 +7,11 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
-#include "game/savegame.h"
 #include "globals.h"
 #include "level/baselevel.h"
 #include "menu/gamemodetype.h"
 #include "player/playerroster.h"
+#include "records/savegame.h"
 
 #include <memory>
 #include <vector>

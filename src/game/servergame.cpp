@@ -1,15 +1,15 @@
 #include "game/servergame.h"
 
-#include "game/protocol.h"
 #include "clock.h"
 #include "game/gamemode.h"
-#include "game/levelname.h"
+#include "game/protocol.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/network.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
+#include "records/levelname.h"
 #include "util.h"
 
 #include <stdio.h>

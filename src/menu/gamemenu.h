@@ -1,10 +1,10 @@
 #ifndef QUILLBOX_MENU_GAMEMENU_H
 #define QUILLBOX_MENU_GAMEMENU_H
 
-#include "game/savegame.h"
 #include "menu/gamemodetype.h"
 #include "menu/menu.h"
 #include "menu/menufile.h"
+#include "records/savegame.h"
 
 #include <SDL.h>
 

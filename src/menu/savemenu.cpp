@@ -1,7 +1,6 @@
 #include "menu/savemenu.h"
 
 #include "clock.h"
-#include "game/saveslots.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -9,6 +8,7 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "loop.h"
+#include "records/saveslots.h"
 #include "util.h"
 
 #include <stdio.h>

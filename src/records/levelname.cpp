@@ -1,4 +1,4 @@
-#include "game/levelname.h"
+#include "records/levelname.h"
 
 #include "io/file.h"
 #include "util.h"
