@@ -573,7 +573,8 @@ int runMain(int argc, char** argv) {
 		return 0;
 	}
 
-	std::unique_ptr<MainMenu> mainMenu = MainMenu::load();
+	SessionStarter starter;
+	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(starter);
 	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		resetFrameFeed();
