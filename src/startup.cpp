@@ -162,6 +162,7 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
+	fitScreenSize(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
 	if (options && options->acceleration >= 0) video.setAccelerated(options->acceleration == 1);
@@ -221,7 +222,7 @@ void freeMain() {
 	net = NULL;
 	deleteFonts();
 	closeAudio();
-	saveConfig();
+	saveConfig(video.getWidth(), video.getHeight());
 	if (joystick) SDL_JoystickClose(joystick);
 	joystick = NULL;
 	freeStartupState();
