@@ -1,5 +1,6 @@
 #include "game/clientgame.h"
 
+#include "game/connectingscreen.h"
 #include "game/protocol.h"
 #include "globals.h"
 #include "io/controls.h"
@@ -110,7 +111,7 @@ int ClientGame::waitGreeting() {
 }
 
 int ClientGame::connect(const char* address) {
-	int sock = net ? net->join(address) : ERR_SOCKET;
+	int sock = net ? connectToServer(*net, address) : ERR_SOCKET;
 	if (sock < 0) return sock;
 	server.open(sock);
 	lastHeard = globalTicks;
