@@ -10,7 +10,7 @@
 // player message is the player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
-#include "level/levelfile.h"
+#include "io/playeranims.h"
 
 class BaseLevel;
 class Player;
