@@ -1,6 +1,8 @@
 #include "game/connectingscreen.h"
 
 #include "globals.h"
+#include "io/gfx/font.h"
+#include "io/gfx/video.h"
 #include "io/network.h"
 #include "replay/framefeed.h"
 
@@ -8,6 +10,8 @@
 #include "harness/fulllistener.h"
 #include "harness/harness.h"
 #include "harness/inputscript.h"
+#include "harness/menufixture.h"
+#include "harness/scoped.h"
 
 #include <unistd.h>
 
@@ -47,6 +51,24 @@ TEST_F(ConnectingScreenTest, EscapeWhileConnectingGoesBack) {
 	EXPECT_EQ(connectToServer(network, "127.0.0.1"), ERR_BACK);
 	EXPECT_GE(script.frameCount(), 3);
 	EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(ConnectingScreenTest, ShowsOneLineOnBlackAQuarterAcrossAndJustAboveTheMiddle) {
+	std::unique_ptr<Font> font(makeTestFont());
+	ScopedGlobal<Font*> menuFont(fontmn2, font.get());
+	fillCanvas(9);
+	int ink = -1, black = -1, inLine = -1;
+	InputScript script;
+	script.frames(3).then([&] {
+		ink = countPixels(0, 0, canvasW, canvasH, TEST_FONT_INK);
+		black = countPixels(0, 0, canvasW, canvasH, 0);
+		inLine = countPixels(canvasW >> 2, (canvasH >> 1) - 16, canvasW, 8, TEST_FONT_INK);
+	}).key(SDLK_ESCAPE);
+	EXPECT_EQ(connectToServer(network, "127.0.0.1"), ERR_BACK);
+	// "CONNECTING TO SERVER": 18 letters of 6 x 8 ink.
+	EXPECT_EQ(ink, 18 * 6 * 8);
+	EXPECT_EQ(inLine, ink);
+	EXPECT_EQ(black, canvasW * canvasH - ink);
 }
 
 TEST_F(ConnectingScreenTest, AServerThatNeverAnswersTimesOutAfterThirtySeconds) {
