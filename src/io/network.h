@@ -57,9 +57,9 @@ class Network {
 		virtual int host();
 		// Begins connecting to the host at "HOST[:PORT]" (an IPv4 or IPv6
 		// address or a host name; without a port the network's), `now` being
-		// the time its polls are given (the time-out counts from it). A bad
-		// address, or one that fails at once, comes settled. No socket stays
-		// open on failure or once it is given up.
+		// the time its polls are given (the time-out counts from it). An
+		// address that is bad, or connects or fails at once, comes settled.
+		// No socket stays open on failure or once it is given up.
 		virtual std::unique_ptr<PendingConnection> startJoin(const char* address, unsigned int now);
 		// A waiting client's socket, non-blocking; -1 when none is waiting.
 		virtual int accept(int sock);
