@@ -116,6 +116,8 @@ class BaseLevel : public LevelMessageHandler {
 		// Every kind takes a stage the same way: without the message it
 		// would send on its own change.
 		void receiveStage(unsigned char newStage) override;
+		// Which kind of level this is, for those that treat the kinds apart.
+		virtual LevelType levelType() const = 0;
 		// The kind's tables that received fields index (a level without
 		// any takes no level message).
 		virtual void limitMessages(MessageLimits& limits) { (void)limits; }
