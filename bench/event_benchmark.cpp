@@ -53,13 +53,12 @@ class BenchLevel : public Level {
 			collisionMap.setMask(1, ~(uint64_t)0);
 
 			sprites = 1;
-			spriteSet = new Sprite[2];
+			Sprite* made = spriteSet.make(1);
 			std::vector<unsigned char> image(SPRITE_SIZE * SPRITE_SIZE, 22);
-			spriteSet[0].setPixels(image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
-			spriteSet[1].clearPixels();
+			made[0].setPixels(image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
 			animSet[1].setData(1, 0, 0, 0, 0, 0, 0);
 			animSet[1].setFrame(0, false);
-			animSet[1].setFrameData(&spriteSet[0], 0, 0);
+			animSet[1].setFrameData(made, 0, 0);
 
 			for (int row = FIRST_ROW; row <= LAST_ROW; row += 2)
 				for (int column = 0; column < LEVEL_COLUMNS; column++) collisionMap.row(row + 1)[column].tile = 1;
@@ -114,7 +113,7 @@ class BenchLevel : public Level {
 			prevTicks = prevStepTicks = ticks;
 			draw();
 		}
-		Sprite* walkerSprite() { return spriteSet; }
+		Sprite* walkerSprite() { return spriteSet.getSprite(0); }
 		// Where each walker's image is drawn on the screen: x, y pairs (an
 		// animation's image hangs 30 pixels above the feet, 1 to the right).
 		void walkerPositions(std::vector<int>& at) {

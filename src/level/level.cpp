@@ -27,8 +27,6 @@ Level::~Level() {
 void Level::initLevel() {
 	musicFile = NULL;
 	sceneFile = NULL;
-	spriteSet = NULL;
-	spriteSheet = NULL;
 	memset(miscAnims, 0, sizeof(miscAnims));
 	memset(bulletSet, 0, sizeof(bulletSet));
 	collisionMap.clear();
@@ -68,11 +66,7 @@ void Level::release() {
 	sceneFile = NULL;
 	delete[] musicFile;
 	musicFile = NULL;
-	delete[] spriteSet;
-	spriteSet = NULL;
-	// After the sprites that show it.
-	if (spriteSheet) SDL_FreeSurface(spriteSheet);
-	spriteSheet = NULL;
+	spriteSet.clear();
 	sprites = 0;
 	tileLayer.clear();
 	tiles = 0;
@@ -102,9 +96,7 @@ signed char* Level::getBullet(unsigned char type) {
 }
 
 Sprite* Level::getSprite(unsigned char sprite) {
-	if (!spriteSet) return NULL;
-	// Numbers past the set show the extra empty sprite.
-	return spriteSet + (sprite < sprites ? sprite : sprites);
+	return spriteSet.getSprite(sprite);
 }
 
 Anim* Level::getAnim(unsigned char anim) {

@@ -11,6 +11,7 @@
 #include "level/levelevents.h"
 #include "level/levelfile.h"
 #include "level/levelpanel.h"
+#include "level/levelspriteset.h"
 #include "level/tilelayer.h"
 
 #include <SDL.h>
@@ -70,8 +71,7 @@ class Level : public BaseLevel {
 		LevelEvents events;
 		char* musicFile;  // NULL when the level names none usable
 		char* sceneFile;  // NULL when the level names none usable
-		Sprite* spriteSet; // sprites + 1, the last one empty
-		SDL_Surface* spriteSheet; // the images of spriteSet
+		LevelSpriteSet spriteSet;
 		Anim animSet[LEVEL_ANIMS];
 		char miscAnims[4];
 		signed char bulletSet[BULLET_TYPES][BULLET_BYTES];
@@ -129,7 +129,6 @@ class Level : public BaseLevel {
 		// Frees everything load creates (used when load fails part-way).
 		void release();
 		int loadTiles(char* fileName);
-		int loadSprites(char* fileName);
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
 		// The grid-cell message of a change, in a network game.
 		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);

@@ -108,47 +108,6 @@ void Level::loadSprite(ByteReader* file, Sprite* sprite) {
 	if (readSpriteRecord(*file, record)) setSpriteImage(sprite, record);
 }
 
-int Level::loadSprites(char* fileName) {
-	std::optional<ByteReader> file = openFile(fileName);
-	if (!file) return ERR_FILE;
-	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
-	if (!mainchar) return ERR_FILE;
-
-	SpriteSetFile* data = new SpriteSetFile;
-	if (!readSpriteSet(*file, &*mainchar, *data)) {
-		delete data;
-		return mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
-	}
-
-	sprites = data->count();
-	spriteSet = new Sprite[sprites + 1];
-	// One sheet for the set: a surface for each sprite costs more than the
-	// rest of the level's loading.
-	std::vector<Sprite*> onSheet;
-	std::vector<const unsigned char*> images;
-	std::vector<int> widths, heights;
-	for (int i = 0; i < sprites; i++) {
-		Sprite& sprite = spriteSet[i];
-		sprite.xOffset = data->xOffsets[i] << 2;
-		sprite.yOffset = data->yOffsets[i];
-		const SpriteEntry& entry = data->sprites[i];
-		// A record without an image leaves the sprite without one; an absent
-		// sprite is a transparent pixel.
-		if (entry.present && !entry.record.hasImage()) continue;
-		onSheet.push_back(&sprite);
-		images.push_back(entry.present ? entry.record.pixels.data() : NULL);
-		widths.push_back(entry.present ? entry.record.pixelWidth() : 1);
-		heights.push_back(entry.present ? entry.record.rows() : 1);
-	}
-	spriteSheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
-		SPRITE_KEY);
-	delete data;
-	spriteSet[sprites].clearPixels();
-	spriteSet[sprites].xOffset = 0;
-	spriteSet[sprites].yOffset = 0;
-	return 0;
-}
-
 // The planet's name from the planet file of the level's world; "CUSTOM"
 // without one.
 void readPlanetNameFor(const char* fileName, char* name) {
@@ -213,12 +172,13 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	tiles = result;
 
 	char* spritesName = createFileName("SPRITES", worldNum);
-	result = loadSprites(spritesName);
+	result = spriteSet.load(spritesName);
 	delete[] spritesName;
 	if (result < 0) {
 		release();
 		return result;
 	}
+	sprites = spriteSet.getCount();
 
 	LevelFile* data = new LevelFile;
 	if (!readLevelFile(*file, *data, tiles * 8)) {
