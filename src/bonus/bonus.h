@@ -67,7 +67,7 @@ class Bonus : public BaseLevel {
 
 	public:
 		// An empty stage of the session (NULL: a stage loaded on its own).
-		explicit Bonus(Game* session);
+		explicit Bonus(LevelSession* session);
 		virtual ~Bonus();
 
 		// Reads the map and everything it names; 0 or the error code. The game

@@ -3,7 +3,7 @@
 #include "bonus/bonus.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"

@@ -6,7 +6,7 @@
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
-#include "menu/setupmenu.h"
+#include "menu/savemenu.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
@@ -218,9 +218,23 @@ bool Game::takeLoad(SavedGame& save) {
 	return true;
 }
 
-int openSetupMenu(Game* session) {
-	SetupMenu setupMenu;
-	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
-	if (session && session->getLocalPlayer()) session->getLocalPlayer()->setCols(characterCols);
-	return 0;
+int Game::saveFromPauseMenu() {
+	SavedGame save;
+	if (!makeSave(save)) return 0;
+	SaveMenu saveMenu;
+	return saveMenu.save(save) == ERR_QUIT ? ERR_QUIT : 0;
+}
+
+int Game::loadFromPauseMenu() {
+	SavedGame chosen;
+	SaveMenu saveMenu;
+	int result = saveMenu.load(chosen, true, NULL);
+	if (result == ERR_QUIT) return ERR_QUIT;
+	if (result != SAVE_MENU_CHOSEN) return 0;
+	requestLoad(chosen);
+	return 1;
+}
+
+LevelRules* Game::getRules() {
+	return mode;
 }

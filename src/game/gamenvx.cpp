@@ -18,6 +18,8 @@
 
 #include <string.h>
 
+static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
+
 // "LOADING " and the level's title on the cleared screen in the menu palette.
 static void showLoadingScreen(const char* title) {
 	video.setPalette(menuPalette);

@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-class Game;
+class LevelSession;
 class PaletteEffect;
 class Player;
 
@@ -57,7 +57,7 @@ class BaseLevel : public LevelMessageHandler {
 	protected:
 		// The session this level belongs to (not owned). NULL only for a level
 		// loaded on its own (tests, tools): a single-player level.
-		Game* game;
+		LevelSession* game;
 		// The camera: top left of the view in fixed pixels, and the height of
 		// the level view.
 		fixed viewX, viewY;
@@ -107,7 +107,7 @@ class BaseLevel : public LevelMessageHandler {
 		const char* pauseMenuEntry(int i);
 
 	public:
-		explicit BaseLevel(Game* session);
+		explicit BaseLevel(LevelSession* session);
 		virtual ~BaseLevel();
 
 		// A message from the network game: `length` bytes at `data`, never
@@ -151,7 +151,7 @@ class BaseLevel : public LevelMessageHandler {
 		int getViewH() const { return viewH; }
 		unsigned int getEndTime() const { return endTime; }
 		bool isMultiplayer() const { return multiplayer; }
-		Game* getGame() { return game; }
+		LevelSession* getSession() { return game; }
 		SDL_Color* getPalette() { return palette; }
 };
 

@@ -1,7 +1,7 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
@@ -13,7 +13,7 @@
 
 #include <string.h>
 
-Level::Level(Game* session) : BaseLevel(session) {
+Level::Level(LevelSession* session) : BaseLevel(session) {
 	initLevel();
 }
 

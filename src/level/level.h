@@ -198,7 +198,7 @@ class Level : public BaseLevel {
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
-		explicit Level(Game* session);
+		explicit Level(LevelSession* session);
 		virtual ~Level();
 
 		// Reads the level file and everything it names into this level; 0 or

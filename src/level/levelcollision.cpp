@@ -4,7 +4,7 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "io/gfx/paletteeffects.h"
 #include "player/levelplayer.h"
 

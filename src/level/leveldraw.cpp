@@ -3,8 +3,8 @@
 
 #include "level/level.h"
 
-#include "game/game.h"
-#include "game/gamemode.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
@@ -59,7 +59,7 @@ void Level::draw() {
 	drawForegroundTiles();
 	drawWater();
 	if (events) events->drawEnergy(ticks);
-	if (multiplayer && game && game->getMode()) game->getMode()->drawScore(font);
+	if (multiplayer && game && game->getRules()) game->getRules()->drawScore(font);
 
 	SDL_SetClipRect(canvas, NULL);
 	drawPanel();

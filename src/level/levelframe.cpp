@@ -4,8 +4,8 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
-#include "game/gamemode.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -163,8 +163,8 @@ void Level::stepTimeLimit() {
 	if (ticks <= endTime) return;
 	// In a network game the game mode decides what running out of time does;
 	// without a mode the single-player rule holds.
-	if (multiplayer && game && game->getMode()) {
-		game->getMode()->outOfTime();
+	if (multiplayer && game && game->getRules()) {
+		game->getRules()->outOfTime();
 		return;
 	}
 	if (difficulty >= 2 && stage == LS_NORMAL) {

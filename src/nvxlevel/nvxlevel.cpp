@@ -3,7 +3,7 @@
 #include "nvxlevel/nvxlevel.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
 #include "player/nvxlevelplayer.h"

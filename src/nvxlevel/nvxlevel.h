@@ -102,7 +102,7 @@ class NVXLevel : public BaseLevel {
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
-		explicit NVXLevel(Game* session);
+		explicit NVXLevel(LevelSession* session);
 		virtual ~NVXLevel();
 
 		// Reads the level, its tile set and the animation library; 0 or the

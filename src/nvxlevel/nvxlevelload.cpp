@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-NVXLevel::NVXLevel(Game* session)
+NVXLevel::NVXLevel(LevelSession* session)
 	: BaseLevel(session), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
 	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),

@@ -19,8 +19,8 @@
 class Anim;
 class Bird;
 class Level;
-class Game;
-class GameMode;
+class LevelSession;
+class LevelRules;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
@@ -106,8 +106,8 @@ class LevelPlayer : public Movable, public PlayerMessageHandler {
 		LevelPlayer(const LevelPlayer&);
 		LevelPlayer& operator=(const LevelPlayer&);
 
-		Game* getGame();
-		GameMode* getRules();
+		LevelSession* getSession();
+		LevelRules* getRules();
 		bool isLocal();
 		// The game mode's rules; single player's without a game or mode.
 		bool modeHit(Player* source);

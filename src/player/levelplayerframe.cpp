@@ -2,7 +2,7 @@
 
 #include "player/levelplayer.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
@@ -462,7 +462,7 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 
 	if (bird) bird->draw(ticks, change, viewX, viewY);
 
-	Game* session = getGame();
+	LevelSession* session = getSession();
 	if (session && session->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
 		int cx = FTOI(drawX) + 16;
 		panelBigFont->showString(player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);

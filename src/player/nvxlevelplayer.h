@@ -18,7 +18,7 @@
 #include <SDL.h>
 
 class Anim;
-class GameMode;
+class LevelRules;
 class NVXEvent;
 class NVXLevel;
 class Player;
@@ -87,7 +87,7 @@ class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 		int coins;
 
 		bool isLocal() const;
-		GameMode* getRules() const;
+		LevelRules* getRules() const;
 		// The game mode's rules; without a mode the single-player ones.
 		bool modeHit(Player* source);
 		bool modeKill(Player* source);

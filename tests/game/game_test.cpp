@@ -123,7 +123,7 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 	std::unique_ptr<Level> loaded;
 	ASSERT_EQ(0, game.loadLevel((char*)name.c_str(), false, loaded));
 	ASSERT_TRUE(loaded);
-	EXPECT_EQ(&game, loaded->getGame());
+	EXPECT_EQ(&game, loaded->getSession());
 	for (Player* player : {game.getLocalPlayer(), b, c}) {
 		LevelPlayer* avatar = player->getLevelPlayer();
 		ASSERT_TRUE(avatar) << player->getName();

@@ -37,7 +37,7 @@ void AvatarTest::fill(int column, int row, int columns, int rows, unsigned char 
 		for (int r = row; r < row + rows; r++) world->level->setCell(c, r, tile, event, false);
 }
 
-Level* AvatarTest::load(Game* session) {
+Level* AvatarTest::load(LevelSession* session) {
 	std::string name = world->write(0);
 	level.reset(new Level(session));
 	int error = level->load((char*)name.c_str(), 0, false);

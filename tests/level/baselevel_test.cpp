@@ -377,7 +377,7 @@ TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
 	Game session((char*)"LEVEL0.000", 0);
 	{
 		TestLevel level(&session);
-		EXPECT_EQ(&session, level.getGame());
+		EXPECT_EQ(&session, level.getSession());
 		EXPECT_FALSE(level.isMultiplayer());
 		session.setCurrentLevel(&level);
 		EXPECT_EQ(&level, session.getCurrentLevel());

@@ -635,7 +635,7 @@ TEST_F(LevelLoadTest, DemoPlayerLoadsIntoAnEmptyLevel) {
 	world->write(1);
 	std::unique_ptr<Level> empty(new Level(session.get()));
 	EXPECT_EQ(0, empty->getTileLayer().getCount());
-	EXPECT_EQ(session.get(), empty->getGame());
+	EXPECT_EQ(session.get(), empty->getSession());
 	EXPECT_EQ(0, empty->load((char*)world->levelName(1).c_str(), 1, false));
 	EXPECT_EQ(1, empty->getDifficulty());
 	EXPECT_EQ(1, empty->getLevelNum());

@@ -1,6 +1,6 @@
 #include "level/event/bridge.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "level/level.h"
@@ -52,7 +52,7 @@ Event* Bridge::stepEvent(unsigned int ticks, int msps) {
 	leftDipX = (fixed)(left > length ? length : left);
 	rightDipX = (fixed)(right < 0 ? 0 : right);
 
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);

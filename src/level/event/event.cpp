@@ -1,6 +1,6 @@
 #include "level/event/event.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "io/gfx/anim.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
@@ -74,7 +74,7 @@ Event* Event::remove() {
 
 void Event::releasePlayers() {
 	// A player standing on this event would otherwise stand on nothing.
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);

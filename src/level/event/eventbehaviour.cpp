@@ -2,7 +2,7 @@
 
 #include "level/event/event.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
@@ -13,7 +13,7 @@
 #include <stdlib.h>
 
 LevelPlayer* localAvatar(Level* level) {
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	Player* player = game ? game->getLocalPlayer() : NULL;
 	return player ? player->getLevelPlayer() : NULL;
 }
@@ -286,7 +286,7 @@ void Event::turn(signed char* set, unsigned int ticks, fixed width, fixed height
 }
 
 void Event::pushPlayers(signed char* set, fixed width, fixed height) {
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	if (!game) return;
 	fixed pushX, pushY;
 	if (set[E_YAXIS]) {

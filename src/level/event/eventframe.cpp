@@ -3,7 +3,7 @@
 
 #include "level/event/event.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/video.h"
@@ -105,7 +105,7 @@ void Event::shoot(signed char* set, bool right, unsigned int ticks) {
 }
 
 void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	if (!game) return;
 	bool sized = width && height;
 	fixed top = y + getContactOffset(set) - height;

@@ -1,6 +1,6 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
