@@ -9,8 +9,8 @@
 #include "io/gfx/video.h"
 #include "level/event/event.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "level/tilesetfile.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include "ratio.h"

@@ -8,8 +8,8 @@
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "level/tilesetfile.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include "ratio.h"

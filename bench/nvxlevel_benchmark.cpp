@@ -15,8 +15,8 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
-#include "player/nvxlevelplayer.h"
 #include "player/player.h"
 
 #include "ratio.h"

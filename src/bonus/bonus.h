@@ -7,9 +7,9 @@
 
 #include "bonus/bonusfloor.h"
 #include "bonus/bonusmapfile.h"
-#include "level/baselevel.h"
+#include "bonus/bonusplayer.h"
 #include "io/gfx/anim.h"
-#include "player/bonusplayer.h"
+#include "level/baselevel.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "game/protocol.h"
 
 #include "level/baselevel.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
 

@@ -2,10 +2,10 @@
 
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
+#include "level/bird.h"
 #include "level/event/event.h"
 #include "level/level.h"
-#include "player/bird.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include <stdint.h>

@@ -1,14 +1,14 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "level/levelsession.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 #include <string.h>

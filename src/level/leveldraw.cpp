@@ -3,14 +3,14 @@
 
 #include "level/level.h"
 
-#include "level/levelrules.h"
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
+#include "level/levelplayer.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "level/tilesetfile.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #define LEVEL_WIDTH_PX (LEVEL_COLUMNS * TILE_SIZE)

@@ -4,8 +4,6 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "level/levelrules.h"
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -14,7 +12,9 @@
 #include "io/sound.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 

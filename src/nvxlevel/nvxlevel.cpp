@@ -3,10 +3,10 @@
 #include "nvxlevel/nvxlevel.h"
 
 #include "game/protocol.h"
-#include "level/levelsession.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
-#include "player/nvxlevelplayer.h"
+#include "level/levelsession.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "util.h"
 

@@ -3,15 +3,15 @@
 
 #include "nvxlevel/nvxlevel.h"
 
-#include "level/levelrules.h"
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 #define WATER_ACCELERATION 100

@@ -1,12 +1,12 @@
 #include "player/player.h"
 
+#include "bonus/bonusplayer.h"
 #include "game/protocol.h"
 #include "io/controls.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/bonusplayer.h"
-#include "player/levelplayer.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 
 #include "util.h"
 

@@ -1,8 +1,8 @@
 #include "replay/bonusdump.h"
 
 #include "bonus/bonus.h"
+#include "bonus/bonusplayer.h"
 #include "game/game.h"
-#include "player/bonusplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
 

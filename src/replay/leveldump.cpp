@@ -7,7 +7,7 @@
 #include "level/event/guardians.h"
 #include "level/frameview.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
 

@@ -4,7 +4,7 @@
 #include "level/frameview.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
 #include "replay/leveldump.h"

@@ -9,12 +9,12 @@
 
 #include "bonus/bonus.h"
 #include "bonus/bonusmapfile.h"
+#include "bonus/bonusplayer.h"
 #include "clock.h"
 #include "game/game.h"
 #include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
-#include "player/bonusplayer.h"
 #include "player/player.h"
 #include "util.h"
 

@@ -8,7 +8,7 @@
 #include "clock.h"
 #include "game/levelname.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"

@@ -12,7 +12,7 @@
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/descriptors.h"

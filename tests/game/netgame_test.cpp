@@ -2,15 +2,15 @@
 // loopback on the test clock.
 
 #include "game/clientgame.h"
-#include "game/protocol.h"
 #include "game/gamestart.h"
+#include "game/protocol.h"
 #include "game/servergame.h"
 
 #include "clock.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"

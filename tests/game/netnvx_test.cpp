@@ -13,7 +13,7 @@
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"

@@ -2,8 +2,8 @@
 
 #include "io/controls.h"
 #include "level/baselevel.h"
+#include "level/levelplayer.h"
 #include "menu/gamemodetype.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "io/controls.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
 void AvatarTest::SetUp() {
 	ScreenTest::SetUp();

@@ -9,10 +9,10 @@
 // list on their own clock.
 
 #include "game/game.h"
-#include "level/event/event.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"

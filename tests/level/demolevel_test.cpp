@@ -11,7 +11,7 @@
 #include "io/bytewriter.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
 #include "replay/leveldump.h"

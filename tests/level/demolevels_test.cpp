@@ -15,7 +15,7 @@
 #include "io/sound.h"
 #include "level/level.h"
 #include "level/levelfile.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
 

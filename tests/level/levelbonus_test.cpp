@@ -4,7 +4,7 @@
 #include "levelplayfixture.h"
 
 #include "bonus/bonus.h"
-#include "player/bonusplayer.h"
+#include "bonus/bonusplayer.h"
 #include "replay/framefeed.h"
 
 #include "quillbox-data/demo/demo.h"

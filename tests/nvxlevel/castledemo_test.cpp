@@ -12,7 +12,7 @@
 #include "io/gfx/font.h"
 #include "io/sound.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "util.h"
 

@@ -6,11 +6,11 @@
 
 #include "game/game.h"
 #include "game/gamemode.h"
-#include "io/controls.h"
 #include "globals.h"
+#include "io/controls.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"

@@ -1,6 +1,6 @@
-#include "io/controls.h"
 #include "game/protocol.h"
-#include "player/levelplayer.h"
+#include "io/controls.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "level/event/bridge.h"
 
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 // How fast the dips move back to the ends once nobody stands there: fixed

@@ -1,10 +1,10 @@
 #include "level/event/event.h"
 
-#include "level/levelsession.h"
 #include "io/gfx/anim.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 #include <string.h>

@@ -2,11 +2,11 @@
 
 #include "level/event/event.h"
 
-#include "level/levelsession.h"
 #include "globals.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 

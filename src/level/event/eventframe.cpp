@@ -3,14 +3,14 @@
 
 #include "level/event/event.h"
 
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/video.h"
+#include "level/bullet.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#include "level/bullet.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 

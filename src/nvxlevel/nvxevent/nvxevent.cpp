@@ -2,7 +2,7 @@
 
 #include "level/levelsession.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 static const unsigned char ammoAnims[8] = {28, 24, 33, 48, 56, 58, 61, 67};

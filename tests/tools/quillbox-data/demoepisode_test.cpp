@@ -9,8 +9,8 @@
 #include "io/gfx/font.h"
 #include "level/demolevel.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "planet/planet.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
 

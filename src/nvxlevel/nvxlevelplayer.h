@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_PLAYER_NVXLEVELPLAYER_H
-#define QUILLBOX_PLAYER_NVXLEVELPLAYER_H
+#ifndef QUILLBOX_NVXLEVEL_NVXLEVELPLAYER_H
+#define QUILLBOX_NVXLEVEL_NVXLEVELPLAYER_H
 
 // A player's avatar in a second-format level: a body that runs, jumps,
 // swims, floats and rides springs through the main layer one pixel at a
@@ -12,8 +12,8 @@
 // drawing.
 
 #include "game/protocol.h"
+#include "level/levelplayer.h"
 #include "level/movable.h"
-#include "player/levelplayer.h"
 
 #include <SDL.h>
 

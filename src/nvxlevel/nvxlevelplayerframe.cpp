@@ -1,14 +1,14 @@
 // A second-format avatar's control, movement, cell modifiers, camera and
 // drawing.
 
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/sound.h"
+#include "level/levelsession.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/player.h"
 

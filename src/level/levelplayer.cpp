@@ -1,13 +1,13 @@
 // The avatar's state, items, damage and messages.
 
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
 #include "game/protocol.h"
+#include "io/sound.h"
+#include "level/bird.h"
+#include "level/level.h"
 #include "level/levelrules.h"
 #include "level/levelsession.h"
-#include "io/sound.h"
-#include "level/level.h"
-#include "player/bird.h"
 #include "player/player.h"
 
 #include "util.h"

@@ -2,7 +2,7 @@
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/avatarworld.h"

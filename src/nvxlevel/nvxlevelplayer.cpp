@@ -1,11 +1,11 @@
 // A second-format avatar's state, touches, damage and messages.
 
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 
 #include "game/protocol.h"
+#include "io/sound.h"
 #include "level/levelrules.h"
 #include "level/levelsession.h"
-#include "io/sound.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/player.h"

@@ -1,4 +1,4 @@
-#include "player/bird.h"
+#include "level/bird.h"
 
 #include "game/protocol.h"
 #include "io/controls.h"

@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_PLAYER_LEVELPLAYER_H
-#define QUILLBOX_PLAYER_LEVELPLAYER_H
+#ifndef QUILLBOX_LEVEL_LEVELPLAYER_H
+#define QUILLBOX_LEVEL_LEVELPLAYER_H
 
 // A player's avatar in a primary-format level: a body with a position and
 // speed, energy, shields, timed power-ups, the character's colours and 38

@@ -1,16 +1,16 @@
 // The avatar's per-step control and movement, its camera and its drawing.
 
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
-#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/sound.h"
+#include "level/bird.h"
 #include "level/bullet.h"
 #include "level/level.h"
-#include "player/bird.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 
