@@ -79,7 +79,7 @@ class BenchLevel : public Level {
 			ticks = 1000;
 			prevTicks = prevStepTicks = ticks;
 			viewH = 240;
-			game->getLocalPlayer()->reset(this, LT_LEVEL, NULL, 40, 20);
+			createAvatar(game->getLocalPlayer(), NULL, 40, 20);
 			ready = true;
 		}
 

@@ -119,7 +119,7 @@ class BenchLevel : public Level {
 
 		// The single player's avatar, standing in the level.
 		void setUpPlayer() {
-			game->getLocalPlayer()->reset(this, LT_LEVEL, NULL, 40, 20);
+			createAvatar(game->getLocalPlayer(), NULL, 40, 20);
 		}
 		int stepOnce() {
 			ticks += 16;

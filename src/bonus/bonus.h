@@ -9,6 +9,7 @@
 #include "bonus/bonusmapfile.h"
 #include "bonus/bonusplayer.h"
 #include "io/gfx/anim.h"
+#include "level/avatarlist.h"
 #include "level/baselevel.h"
 
 #include <SDL.h>
@@ -52,6 +53,8 @@ class Bonus : public BaseLevel {
 		fixed direction; // the view, the local player's
 		char* musicFile;
 		unsigned char startX, startY;
+		// One avatar per player that has one here, made by createAvatar.
+		AvatarList<BonusPlayer> avatars;
 
 		void release();
 		int loadSprites();
@@ -107,6 +110,14 @@ class Bonus : public BaseLevel {
 		const char* getMusicFile() const { return musicFile; }
 		// The local player's gems (0 without one).
 		int getLocalGems();
+
+		// The player's avatar in this stage (NULL: none, or no player).
+		BonusPlayer* getAvatar(const Player* player) const;
+		// A new avatar at the grid cell (in place of the one the player had
+		// here) with these animations.
+		void createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) override;
+		// A player about to leave the game: its avatar is gone.
+		void playerLeaving(Player* player) override;
 };
 
 #endif

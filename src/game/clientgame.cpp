@@ -306,7 +306,7 @@ int ClientGame::handle(unsigned char* data, int length) {
 		case MC_PLAYER: {
 			// The local player is this machine's to say.
 			Player* player = getPlayer(messagePlayer(data, length));
-			if (player && player != self) player->receive(data, length);
+			if (player && player != self) receivePlayerMessage(player, data, length);
 			return 0;
 		}
 		default:
@@ -348,7 +348,7 @@ int ClientGame::step(unsigned int ticks) {
 	// Only a player in the level has a place to tell: before it, the host
 	// would take an empty state for its own (a player at the map's corner).
 	if (self && getCurrentLevel() && ticks >= sendTime) {
-		int length = encodePlayerState(message, 0, self);
+		int length = encodePlayerState(message, 0, playerStateOf(self));
 		server.queue(message, length);
 		sendTime = ticks + CLIENT_STATE_MS;
 	}

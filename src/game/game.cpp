@@ -122,7 +122,7 @@ LevelType Game::currentLevelType() {
 }
 
 void Game::resetPlayer(Player* player) {
-	player->reset(checkX, checkY);
+	if (currentLevel) currentLevel->respawnAvatar(player, checkX, checkY);
 }
 
 void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims) {
@@ -130,7 +130,7 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 	if (levelType == LT_NVXLEVEL) {
 		// A second-format avatar takes its animations from the level by set:
 		// the player set until the player's own message names another.
-		if (dynamic_cast<NVXLevel*>(level)) player->reset(level, levelType, anims, checkX, checkY);
+		if (dynamic_cast<NVXLevel*>(level)) level->createAvatar(player, anims, checkX, checkY);
 		return;
 	}
 	if (!anims) {
@@ -141,7 +141,43 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 		for (int i = 0; i < PLAYER_ANIMS; i++) placeholders[i] = primary->getAnim(0);
 		anims = placeholders;
 	}
-	player->reset(level, levelType, anims, checkX, checkY);
+	if (level) level->createAvatar(player, anims, checkX, checkY);
+}
+
+namespace {
+
+// A player message's parts, each to its owner.
+class PlayerMessageReceiver : public PlayerMessageHandler {
+	private:
+		Player& record;
+		BaseLevel* level; // may be NULL
+
+	public:
+		PlayerMessageReceiver(Player& player, BaseLevel* playing) : record(player), level(playing) {}
+		void receiveAnims(const PlayerAnims& message) override {
+			if (level) level->receiveAvatarAnims(&record, message);
+		}
+		void receiveState(const PlayerState& state) override {
+			record.receiveState(state);
+			if (level) level->receiveAvatarState(&record, state);
+		}
+};
+
+} // namespace
+
+void Game::receivePlayerMessage(Player* player, const unsigned char* data, int length) {
+	if (!player) return;
+	PlayerMessageReceiver receiver(*player, currentLevel);
+	dispatchPlayerMessage(data, length, receiver);
+}
+
+PlayerState Game::playerStateOf(Player* player) {
+	PlayerState state;
+	memset(&state, 0, sizeof(state));
+	if (!player) return state;
+	player->send(state);
+	if (currentLevel) currentLevel->sendAvatarState(player, state);
+	return state;
 }
 
 bool Game::canSave() {
@@ -200,7 +236,7 @@ bool Game::makeSave(SavedGame& save) {
 	save.ammoType = player->getAmmo(false);
 	int fire = player->getFireSpeed();
 	save.fireSpeed = fire < 0 ? 0 : (fire > 255 ? 255 : fire);
-	save.bird = player->birdNow();
+	save.bird = player->hasBird();
 	save.planetId = planetId < -1 || planetId > 32767 ? -1 : planetId;
 	save.savedAt = (int64_t)time(NULL);
 	describeLevel(levelFile, save);

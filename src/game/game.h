@@ -157,10 +157,17 @@ class Game : public LevelSession {
 		// it is destroyed.
 		BaseLevel* getCurrentLevel() override { return currentLevel; }
 		void setCurrentLevel(BaseLevel* level) override { currentLevel = level; }
-		// Respawn at the checkpoint.
+		// The player's avatar in the level being played back to the
+		// checkpoint.
 		void resetPlayer(Player* player) override;
 		// A new avatar in `level` at the checkpoint.
 		void resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims);
+		// A player message from the network for a record: the record takes
+		// its share, then its avatar in the level being played.
+		void receivePlayerMessage(Player* player, const unsigned char* data, int length);
+		// The body of a player-state message: the record's fields, then its
+		// avatar's in the level being played; what neither says is zero.
+		PlayerState playerStateOf(Player* player);
 };
 
 #endif

@@ -326,11 +326,7 @@ bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& an
 	return true;
 }
 
-int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player) {
-	// What neither the record nor its avatar says goes out as zero.
-	PlayerState state;
-	memset(&state, 0, sizeof(state));
-	if (player) player->send(state);
+int encodePlayerState(unsigned char* buffer, unsigned char number, const PlayerState& state) {
 	unsigned char* m = buffer;
 	m[0] = PLAYER_STATE_LENGTH;
 	m[1] = MSG_PLAYER_STATE;

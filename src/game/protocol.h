@@ -61,7 +61,7 @@ enum GridField : unsigned char { GRID_FIELD_TILE = 0, GRID_FIELD_EVENT = 2, GRID
 #define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
 #define PLAYER_ANIMS_SET_LENGTH 4
 // Byte 0 its length, byte 1 its type, byte 2 the player number; the rest is
-// filled by Player::send and the avatar's send.
+// the player record's fields and its avatar's (see Game::playerStateOf).
 #define PLAYER_STATE_LENGTH 46
 
 enum MessageClass {
@@ -206,8 +206,8 @@ int encodeLevelGrid(unsigned char* buffer, unsigned char gridX, unsigned char gr
 	unsigned char value);
 int encodeLevelStage(unsigned char* buffer, unsigned char stage);
 int encodePlayerAnims(unsigned char* buffer, const PlayerAnims& anims);
-// The player's state (Player::send fills the body).
-int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player);
+// A player's state.
+int encodePlayerState(unsigned char* buffer, unsigned char number, const PlayerState& state);
 
 // Decoders read only within `length` (and byte 0); false when the message is
 // not of the type or too short for it.

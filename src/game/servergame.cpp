@@ -401,7 +401,7 @@ void ServerGame::handle(int slot, unsigned char* data, int length) {
 			return;
 		}
 		case MC_PLAYER:
-			clientPlayer[slot]->receive(data, length);
+			receivePlayerMessage(clientPlayer[slot], data, length);
 			if (type != MSG_PLAYER_STATE) broadcast(data, length, slot);
 			return;
 		default:
@@ -551,7 +551,7 @@ int ServerGame::step(unsigned int ticks) {
 
 	if (ticks >= sendTime) {
 		for (int i = 0; i < getPlayerCount(); i++) {
-			int length = encodePlayerState(message, (unsigned char)i, getPlayer(i));
+			int length = encodePlayerState(message, (unsigned char)i, playerStateOf(getPlayer(i)));
 			send(message, length);
 		}
 		sendTime = ticks + SERVER_STATE_MS;

@@ -7,8 +7,8 @@
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
 #include "level/levelsession.h"
+#include "loop.h"
 #include "menu/setupmenu.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
@@ -117,7 +117,10 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 						SetupMenu setupMenu;
 						if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
 						Player* local = game ? game->getLocalPlayer() : NULL;
-						if (local) local->setCols(characterCols);
+						if (local) {
+							local->setCols(characterCols);
+							coloursChanged(local);
+						}
 						video.setPalette(palette);
 					}
 					break;

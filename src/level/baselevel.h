@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+class Anim;
 class LevelSession;
 class PaletteEffect;
 class Player;
@@ -28,7 +29,7 @@ enum LevelStats {
 	S_SCREEN = 2
 };
 
-// Which avatar Player::reset makes for a level.
+// The kind of a level, by the class that plays it.
 enum LevelType {
 	LT_LEVEL = 0,
 	LT_BONUS = 1,
@@ -125,6 +126,20 @@ class BaseLevel : public LevelMessageHandler {
 		// A player is about to leave the game: nothing of the level may point
 		// at it or its avatar afterwards.
 		virtual void playerLeaving(Player*) {}
+
+		// Each kind makes and owns the avatars of its players. A new avatar
+		// of the player at a grid cell, in place of one it had here; anims
+		// as the kind takes them. A kind without avatars makes none.
+		virtual void createAvatar(Player*, Anim**, unsigned char, unsigned char) {}
+		// The player's avatar back to a start cell.
+		virtual void respawnAvatar(Player*, unsigned char, unsigned char) {}
+		// The player's record has new colours: its avatar wears them.
+		virtual void coloursChanged(Player*) {}
+		// The avatar's share of a player message the record has taken, and
+		// of the player-state message sent for it (after the record's).
+		virtual void receiveAvatarAnims(Player*, const PlayerAnims&) {}
+		virtual void receiveAvatarState(Player*, const PlayerState&) {}
+		virtual void sendAvatarState(Player*, PlayerState&) {}
 
 		// What a network game's host asks before it takes a client's word for
 		// the level: whether the level's own data names that next level, and

@@ -210,7 +210,7 @@ bool Bullet::hitPlayers(unsigned int ticks) {
 	int count = level->getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = level->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		// The shooter and its team-mates are refused by hit.
 		if (avatar && avatar->overlap(x, y, width, height) && avatar->hit(shooter, ticks)) return true;
 	}

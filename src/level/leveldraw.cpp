@@ -51,7 +51,7 @@ void Level::draw() {
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
 	if (bullets) bullets->draw(change, viewX, viewY);

@@ -37,7 +37,7 @@ Player* Level::getLocalRecord() {
 
 LevelPlayer* Level::getLocalAvatar() {
 	Player* local = getLocalRecord();
-	return local ? local->getLevelPlayer() : NULL;
+	return getAvatar(local);
 }
 
 void Level::beginPlay() {
@@ -124,7 +124,7 @@ int Level::step() {
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->control(ticks, msps);
 	}
 
@@ -135,7 +135,7 @@ int Level::step() {
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->move(ticks, msps);
 	}
 
@@ -144,7 +144,7 @@ int Level::step() {
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (!avatar || avatar->reacted(ticks) != PR_KILLED) continue;
 		if (!multiplayer || !game) return 2;
 		game->resetPlayer(player);
@@ -245,7 +245,7 @@ int Level::playBonus() {
 FrameView Level::getFrameView() const {
 	FrameView view = BaseLevel::getFrameView();
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	LevelPlayer* avatar = local ? local->getLevelPlayer() : NULL;
+	LevelPlayer* avatar = getAvatar(local);
 	if (avatar) {
 		view.hasWaterDepth = true;
 		view.waterDepth = avatar->getY() - waterLevel;

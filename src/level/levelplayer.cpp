@@ -212,6 +212,7 @@ bool LevelPlayer::takeEvent(unsigned char gridX, unsigned char gridY, unsigned i
 			break;
 		case 34:
 			if (!bird) bird = new Bird(this, gridX, gridY);
+			player->setBird(true);
 			break;
 		case 35:
 			floating = true;
@@ -399,6 +400,7 @@ void LevelPlayer::receiveState(const PlayerState& state) {
 		delete bird;
 		bird = NULL;
 	}
+	if (player) player->setBird(bird != NULL);
 	// Every value stays in its range, and positions within reach of the
 	// level, whatever the peer sends.
 	energy = clampInt(state.energy, 0, ENERGY_MAX);

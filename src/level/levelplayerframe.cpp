@@ -222,6 +222,8 @@ void LevelPlayer::control(unsigned int ticks, int msps) {
 	if (bird && bird->step(ticks, msps)) {
 		delete bird;
 		bird = NULL;
+		// The record carries the bird on to the next level.
+		player->setBird(false);
 	}
 
 	chooseAnim(ticks, platform);

@@ -162,7 +162,7 @@ void NVXLevel::drawWater() {
 
 void NVXLevel::drawCounters() {
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
+	NVXLevelPlayer* avatar = getAvatar(local);
 	if (multiplayer) {
 		if (game && game->getRules() && font) game->getRules()->drawScore(font);
 	} else if (local && panelSmallFont) {

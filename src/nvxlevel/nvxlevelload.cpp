@@ -11,6 +11,7 @@
 #include "io/gfx/video.h"
 #include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "util.h"
 

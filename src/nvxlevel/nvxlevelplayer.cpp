@@ -265,6 +265,7 @@ void NVXLevelPlayer::receiveAnims(const PlayerAnims& message) {
 
 void NVXLevelPlayer::receiveState(const PlayerState& state) {
 	bird = state.flags & 1;
+	if (player) player->setBird(bird);
 	// Every value stays in its range whatever the peer sends.
 	energy = clampInt(state.energy, 0, NVX_ENERGY);
 	shield = (NVXShield)clampInt(state.shield, NVXS_NONE, NVXS_LASER);

@@ -19,7 +19,7 @@ void BonusDump::dump(JsonLine& line) const {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		BonusPlayer* avatar = player->getBonusPlayer();
+		BonusPlayer* avatar = bonus->getAvatar(player);
 		line.beginObject();
 		if (avatar) {
 			line.field("x", avatar->getX());

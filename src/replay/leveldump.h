@@ -11,6 +11,7 @@ class Bullet;
 class Event;
 class Game;
 class Level;
+class LevelPlayer;
 class Player;
 
 class LevelDump : public DumpSource {
@@ -43,7 +44,7 @@ class GameScreenDump : public DumpSource {
 
 // One player record and, when it has one, its avatar in a primary level;
 // `number` is its place in the game.
-void dumpPlayer(JsonLine& line, Player* player, int number);
+void dumpPlayer(JsonLine& line, Player* player, LevelPlayer* avatar, int number);
 // One live event: its cell's event number, kind and behaviour, the cell, its
 // position, animation and the hits its cell has taken.
 void dumpEvent(JsonLine& line, Level* level, Event* event);

@@ -9,9 +9,8 @@
 #include "replay/jsonline.h"
 #include "replay/leveldump.h"
 
-void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
+void dumpNvxPlayer(JsonLine& line, Player* player, NVXLevelPlayer* avatar, int number) {
 	line.beginObject();
-	NVXLevelPlayer* avatar = player->getNVXLevelPlayer();
 	if (avatar) {
 		line.field("x", avatar->getX());
 		line.field("y", avatar->getY());
@@ -33,7 +32,7 @@ void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
 	line.field("fireSpeed", player->getFireSpeed());
-	line.field("bird", player->birdNow());
+	line.field("bird", player->hasBird());
 	line.field("number", number);
 	line.endObject();
 }
@@ -55,7 +54,7 @@ void NvxLevelDump::dump(JsonLine& line) const {
 	line.field("nextLevel", next ? next : "");
 	line.beginArray("players");
 	int count = game ? game->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i), i);
+	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i), level->getAvatar(game->getPlayer(i)), i);
 	line.endArray();
 	dumpGame(line, game);
 }

@@ -8,6 +8,7 @@
 
 class Game;
 class NVXLevel;
+class NVXLevelPlayer;
 class Player;
 
 class NvxLevelDump : public DumpSource {
@@ -25,6 +26,6 @@ class NvxLevelDump : public DumpSource {
 
 // One player record and, when it has one, its second-format avatar;
 // `number` is its place in the game.
-void dumpNvxPlayer(JsonLine& line, Player* player, int number);
+void dumpNvxPlayer(JsonLine& line, Player* player, NVXLevelPlayer* avatar, int number);
 
 #endif

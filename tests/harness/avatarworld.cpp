@@ -52,8 +52,12 @@ LevelPlayer* AvatarTest::spawn(int gridX, int gridY) {
 	if (!level) load();
 	Anim* anims[PLAYER_ANIMS];
 	for (int i = 0; i < PLAYER_ANIMS; i++) anims[i] = level->getAnim((unsigned char)i);
-	player.reset(level.get(), LT_LEVEL, anims, (unsigned char)gridX, (unsigned char)gridY);
+	level->createAvatar(&player, anims, (unsigned char)gridX, (unsigned char)gridY);
 	return avatar();
+}
+
+LevelPlayer* AvatarTest::avatar() {
+	return level ? level->getAvatar(&player) : NULL;
 }
 
 void AvatarTest::hold(std::initializer_list<int> pressed) {

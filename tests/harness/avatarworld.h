@@ -42,7 +42,7 @@ class AvatarTest : public ScreenTest {
 		Level* load(LevelSession* session = NULL);
 		// The player's avatar at a grid cell of the loaded level.
 		LevelPlayer* spawn(int gridX, int gridY);
-		LevelPlayer* avatar() { return player.getLevelPlayer(); }
+		LevelPlayer* avatar();
 
 		// Exactly these controls held from now on.
 		void hold(std::initializer_list<int> pressed);

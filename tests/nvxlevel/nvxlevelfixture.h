@@ -86,7 +86,7 @@ class NvxLevelTest : public ScreenDirTest {
 			return level.get();
 		}
 		Player* local() { return session ? session->getLocalPlayer() : NULL; }
-		NVXLevelPlayer* avatar() { return local() ? local()->getNVXLevelPlayer() : NULL; }
+		NVXLevelPlayer* avatar() { return level ? level->getAvatar(local()) : NULL; }
 		// One step at level time t; its result.
 		int stepAt(unsigned int t) {
 			level->ticks = t;

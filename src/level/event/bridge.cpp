@@ -56,7 +56,7 @@ Event* Bridge::stepEvent(unsigned int ticks, int msps) {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (!avatar) continue;
 
 		// The player's centre along the bridge; a player that far off

@@ -78,7 +78,7 @@ void Event::releasePlayers() {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (avatar && avatar->getEvent() == LPE_PLATFORM) avatar->clearEvent(gridX, gridY);
 	}
 }

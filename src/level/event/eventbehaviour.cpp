@@ -15,7 +15,7 @@
 LevelPlayer* localAvatar(Level* level) {
 	LevelSession* game = level->getSession();
 	Player* player = game ? game->getLocalPlayer() : NULL;
-	return player ? player->getLevelPlayer() : NULL;
+	return level->getAvatar(player);
 }
 
 void Event::move(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {
@@ -299,7 +299,7 @@ void Event::pushPlayers(signed char* set, fixed width, fixed height) {
 	int count = game->getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (avatar && avatar->overlap(x + ITOF(8), y + ITOF(4) - height, width - ITOF(16), height - ITOF(8)))
 			avatar->setSpeed(pushX, pushY);
 	}

@@ -113,7 +113,7 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (!avatar) continue;
 
 		if (set[E_MODIFIER] == EK_PLATFORM) {
