@@ -112,7 +112,7 @@ class Bonus : public BaseLevel {
 		int getLocalGems();
 
 		// The player's avatar in this stage (NULL: none, or no player).
-		BonusPlayer* getAvatar(const Player* player) const;
+		BonusPlayer* getAvatar(const Player* player) const { return avatars.find(player); }
 		// A new avatar at the grid cell (in place of the one the player had
 		// here) with these animations.
 		void createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) override;

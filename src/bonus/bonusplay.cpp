@@ -23,15 +23,11 @@ BonusPlayer* Bonus::getLocalAvatar() {
 	return getAvatar(local);
 }
 
-BonusPlayer* Bonus::getAvatar(const Player* player) const {
-	return avatars.find(player);
-}
-
 void Bonus::createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) {
 	if (!player) return;
 	std::unique_ptr<BonusPlayer> made(new BonusPlayer(player, anims, gridX, gridY));
 	player->releaseControls();
-	avatars.put(std::move(made));
+	avatars.put(player, std::move(made));
 }
 
 void Bonus::playerLeaving(Player* player) {

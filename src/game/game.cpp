@@ -16,7 +16,7 @@
 #include <time.h>
 
 Game::Game()
-	: localPlayer(NULL), currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
+	: currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
 	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0), planetId(-1), over(false) {
 	players.reserve(MAX_PLAYERS);
 }

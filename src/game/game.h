@@ -30,7 +30,6 @@ class Game : public LevelSession {
 		// Each record stays where it is while it exists: joins and leaves
 		// move the pointers, never the players.
 		std::vector<std::unique_ptr<Player> > players;
-		Player* localPlayer; // one of players, or NULL
 		BaseLevel* currentLevel; // not owned
 
 		Game(const Game&);
@@ -115,7 +114,6 @@ class Game : public LevelSession {
 		int getPlayerCount() const override { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.
 		Player* getPlayer(int index) override;
-		Player* getLocalPlayer() override { return localPlayer; }
 		// NULL only while a network game is being set up: the single-player
 		// rules.
 		GameMode* getMode() { return mode; }

@@ -105,16 +105,12 @@ void Level::playerLeaving(Player* player) {
 	avatars.remove(player);
 }
 
-LevelPlayer* Level::getAvatar(const Player* player) const {
-	return avatars.find(player);
-}
-
 void Level::createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) {
 	if (!player) return;
 	// Nothing of the level points at an avatar it replaces.
 	LevelPlayer* replaced = getAvatar(player);
 	if (replaced && bullets) bullets->clearSource(replaced);
-	avatars.put(std::unique_ptr<LevelPlayer>(new LevelPlayer(player, this, anims, gridX, gridY, player->hasBird())));
+	avatars.put(player, std::unique_ptr<LevelPlayer>(new LevelPlayer(player, this, anims, gridX, gridY, player->hasBird())));
 	player->releaseControls();
 }
 

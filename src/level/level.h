@@ -226,7 +226,7 @@ class Level : public BaseLevel {
 		int getPlayerCount();
 		Player* getPlayer(int index);
 		// The player's avatar in this level (NULL: none, or no player).
-		LevelPlayer* getAvatar(const Player* player) const;
+		LevelPlayer* getAvatar(const Player* player) const { return avatars.find(player); }
 		// The avatar of player `index` of the game.
 		LevelPlayer* getAvatar(int index) { return getAvatar(getPlayer(index)); }
 

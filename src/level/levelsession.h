@@ -14,6 +14,12 @@ class LevelRules;
 class Player;
 
 class LevelSession {
+	protected:
+		// The player this machine plays (one of the players, or NULL); the
+		// session sets it. Kept here, not behind a virtual call: events ask
+		// for the local avatar every step.
+		Player* localPlayer = NULL;
+
 	public:
 		virtual ~LevelSession() {}
 
@@ -21,7 +27,7 @@ class LevelSession {
 		// NULL outside 0 .. getPlayerCount() - 1.
 		virtual Player* getPlayer(int index) = 0;
 		// NULL when this machine plays nobody.
-		virtual Player* getLocalPlayer() = 0;
+		Player* getLocalPlayer() { return localPlayer; }
 		// A network game (the level shares its changes).
 		virtual bool isMultiplayer() const = 0;
 		// Sends a message of `length` bytes to the other machines (nothing in

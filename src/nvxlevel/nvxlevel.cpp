@@ -27,15 +27,11 @@ NVXLevelPlayer* NVXLevel::getLocalAvatar() {
 	return getAvatar(local);
 }
 
-NVXLevelPlayer* NVXLevel::getAvatar(const Player* player) const {
-	return avatars.find(player);
-}
-
 void NVXLevel::createAvatar(Player* player, Anim**, unsigned char gridX, unsigned char gridY) {
 	if (!player) return;
 	std::unique_ptr<NVXLevelPlayer> made(new NVXLevelPlayer(player, this, gridX, gridY, player->hasBird()));
 	player->releaseControls();
-	avatars.put(std::move(made));
+	avatars.put(player, std::move(made));
 }
 
 void NVXLevel::respawnAvatar(Player* player, unsigned char gridX, unsigned char gridY) {

@@ -126,7 +126,7 @@ class NVXLevel : public BaseLevel {
 
 		// The player's avatar in this level (NULL: none, or no player), and
 		// that of player `index` of the game.
-		NVXLevelPlayer* getAvatar(const Player* player) const;
+		NVXLevelPlayer* getAvatar(const Player* player) const { return avatars.find(player); }
 		NVXLevelPlayer* getAvatar(int index);
 		// A new avatar at the grid cell (in place of the one the player had
 		// here) with the bird the record brings along; it takes its

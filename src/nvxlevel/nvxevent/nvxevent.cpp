@@ -1,6 +1,5 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 
-#include "level/levelsession.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
