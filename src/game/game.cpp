@@ -2,7 +2,6 @@
 
 #include "bonus/bonus.h"
 #include "game/gamemode.h"
-#include "game/levelname.h"
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
@@ -10,6 +9,7 @@
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
+#include "records/levelname.h"
 #include "util.h"
 
 #include <string.h>
@@ -142,33 +142,6 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 		anims = placeholders;
 	}
 	if (level) level->createAvatar(player, anims, checkX, checkY);
-}
-
-namespace {
-
-// A player message's parts, each to its owner.
-class PlayerMessageReceiver : public PlayerMessageHandler {
-	private:
-		Player& record;
-		BaseLevel* level; // may be NULL
-
-	public:
-		PlayerMessageReceiver(Player& player, BaseLevel* playing) : record(player), level(playing) {}
-		void receiveAnims(const PlayerAnims& message) override {
-			if (level) level->receiveAvatarAnims(&record, message);
-		}
-		void receiveState(const PlayerState& state) override {
-			record.receiveState(state);
-			if (level) level->receiveAvatarState(&record, state);
-		}
-};
-
-} // namespace
-
-void Game::receivePlayerMessage(Player* player, const unsigned char* data, int length) {
-	if (!player) return;
-	PlayerMessageReceiver receiver(*player, currentLevel);
-	dispatchPlayerMessage(data, length, receiver);
 }
 
 PlayerState Game::playerStateOf(Player* player) {

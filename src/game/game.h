@@ -7,11 +7,12 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
-#include "game/savegame.h"
 #include "globals.h"
 #include "level/baselevel.h"
 #include "level/levelsession.h"
 #include "menu/gamemodetype.h"
+#include "player/playerroster.h"
+#include "records/savegame.h"
 
 #include <memory>
 #include <vector>
@@ -111,9 +112,9 @@ class Game : public LevelSession {
 		// title from the file), the load and every player's avatar.
 		int loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out);
 
-		int getPlayerCount() const override { return (int)players.size(); }
+		int getPlayerCount() const final { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.
-		Player* getPlayer(int index) override;
+		Player* getPlayer(int index) final;
 		// NULL only while a network game is being set up: the single-player
 		// rules.
 		GameMode* getMode() { return mode; }
@@ -160,9 +161,6 @@ class Game : public LevelSession {
 		void resetPlayer(Player* player) override;
 		// A new avatar in `level` at the checkpoint.
 		void resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims);
-		// A player message from the network for a record: the record takes
-		// its share, then its avatar in the level being played.
-		void receivePlayerMessage(Player* player, const unsigned char* data, int length);
 		// The body of a player-state message: the record's fields, then its
 		// avatar's in the level being played; what neither says is zero.
 		PlayerState playerStateOf(Player* player);

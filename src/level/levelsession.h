@@ -7,13 +7,14 @@
 // the rules of the game's mode. The game session implements it; a level
 // loaded on its own (tests, tools) has none.
 
+#include "player/playerroster.h"
 #include "types.h"
 
 class BaseLevel;
 class LevelRules;
 class Player;
 
-class LevelSession {
+class LevelSession : public PlayerRoster {
 	protected:
 		// The player this machine plays (one of the players, or NULL); the
 		// session sets it. Kept here, not behind a virtual call: events ask
@@ -23,9 +24,6 @@ class LevelSession {
 	public:
 		virtual ~LevelSession() {}
 
-		virtual int getPlayerCount() const = 0;
-		// NULL outside 0 .. getPlayerCount() - 1.
-		virtual Player* getPlayer(int index) = 0;
 		// NULL when this machine plays nobody.
 		Player* getLocalPlayer() { return localPlayer; }
 		// A network game (the level shares its changes).
