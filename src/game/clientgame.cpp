@@ -197,7 +197,7 @@ LevelType ClientGame::levelTypeOf(const char* fileName) {
 }
 
 MessageLimits ClientGame::limits() {
-	MessageLimits limits = MessageLimits::forLevel(maxPlayers, getCurrentLevel());
+	MessageLimits limits = messageLimits(maxPlayers);
 	if (!limits.gridWidth) {
 		// Between levels the server's checkpoint for the next one arrives
 		// ahead of its download, which is always played as a primary level.

@@ -6,6 +6,7 @@
 #include "io/file.h"
 #include "level/level.h"
 #include "menu/savemenu.h"
+#include "menu/setupmenu.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
@@ -234,6 +235,13 @@ int Game::saveFromPauseMenu() {
 	return saveMenu.save(save) == ERR_QUIT ? ERR_QUIT : 0;
 }
 
+int Game::setupFromPauseMenu() {
+	SetupMenu setupMenu;
+	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
+	if (localPlayer) localPlayer->setCols(characterCols);
+	return 0;
+}
+
 int Game::loadFromPauseMenu() {
 	SavedGame chosen;
 	SaveMenu saveMenu;
@@ -246,4 +254,11 @@ int Game::loadFromPauseMenu() {
 
 LevelRules* Game::getRules() {
 	return mode;
+}
+
+MessageLimits Game::messageLimits(int players) {
+	MessageLimits limits;
+	limits.players = players;
+	if (currentLevel) currentLevel->limitMessages(limits);
+	return limits;
 }

@@ -142,6 +142,7 @@ class Game : public LevelSession {
 		// the menu, and whoever plays the game starts that one next.
 		void requestLoad(const SavedGame& save);
 		int saveFromPauseMenu() override;
+		int setupFromPauseMenu() override;
 		int loadFromPauseMenu() override;
 		// The save chosen, once (false when there is none).
 		bool takeLoad(SavedGame& save);
@@ -155,6 +156,9 @@ class Game : public LevelSession {
 		// The level being played (NULL between levels). A level clears it when
 		// it is destroyed.
 		BaseLevel* getCurrentLevel() override { return currentLevel; }
+		// What a received message may hold while the current level is played
+		// (none but the player numbers between levels).
+		MessageLimits messageLimits(int players);
 		void setCurrentLevel(BaseLevel* level) override { currentLevel = level; }
 		// The player's avatar in the level being played back to the
 		// checkpoint.

@@ -1,8 +1,6 @@
 #include "game/protocol.h"
 
-#include "level/baselevel.h"
-#include "level/levelplayer.h"
-#include "player/player.h"
+#include "io/playerlimits.h"
 #include "util.h"
 
 #include <string.h>
@@ -62,13 +60,6 @@ const char* messageName(unsigned char type) {
 MessageLimits::MessageLimits()
 	: players(NET_MAX_PLAYERS), gridWidth(0), gridHeight(0), tiles(0), events(0), anims(0), animSets(0),
 	  energy(ENERGY_MAX) {}
-
-MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
-	MessageLimits limits;
-	limits.players = players;
-	if (level) level->limitMessages(limits);
-	return limits;
-}
 
 bool checkMessage(const unsigned char* message, int length, const MessageLimits& limits) {
 	if (!message || length < 2) return false;

@@ -10,10 +10,8 @@
 // player message is the player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
-#include "io/playeranims.h"
+#include "io/playerlimits.h"
 
-class BaseLevel;
-class Player;
 
 #define PROTOCOL_VERSION 1
 // Client slots of a server, and the players a game announces.
@@ -33,6 +31,13 @@ class Player;
 #define LEVEL_RECEIVE_MAX (65535 + LEVEL_CHUNK_MAX)
 // A join message's name (without its terminating zero).
 #define JOIN_NAME_MAX (MESSAGE_MAX - 10)
+
+// A level's stage, as a level stage message carries it.
+enum LevelStage {
+	LS_NORMAL = 0,
+	LS_SUDDENDEATH = 1,
+	LS_END = 2
+};
 
 // Every message type there is; the table in protocol.cpp gives each its
 // length and name.
@@ -96,9 +101,6 @@ struct MessageLimits {
 	int energy;       // the most a player's avatar has
 
 	MessageLimits();
-	// The tables of the level being played (a primary level or a bonus
-	// stage; NULL: none).
-	static MessageLimits forLevel(int players, BaseLevel* level);
 };
 
 // True when the message is long enough for its type, of a known type, and

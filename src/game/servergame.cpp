@@ -92,7 +92,7 @@ int ServerGame::playerNumber(const Player* player) {
 }
 
 MessageLimits ServerGame::limits() {
-	return MessageLimits::forLevel(NET_MAX_PLAYERS, getCurrentLevel());
+	return messageLimits(NET_MAX_PLAYERS);
 }
 
 int ServerGame::setLevel(char* fileName) {

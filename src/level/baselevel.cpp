@@ -9,7 +9,6 @@
 #include "io/sound.h"
 #include "level/levelsession.h"
 #include "loop.h"
-#include "menu/setupmenu.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
 #include "scene/scene.h"
@@ -113,14 +112,10 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 				case 3: // setup options
 					// The local player wears the colours chosen there at once; the
 					// menu leaves its own palette installed.
-					if (!multiplayer) {
-						SetupMenu setupMenu;
-						if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
-						Player* local = game ? game->getLocalPlayer() : NULL;
-						if (local) {
-							local->setCols(characterCols);
-							coloursChanged(local);
-						}
+					if (!multiplayer && game) {
+						if (game->setupFromPauseMenu() == ERR_QUIT) return ERR_QUIT;
+						Player* local = game->getLocalPlayer();
+						if (local) coloursChanged(local);
 						video.setPalette(palette);
 					}
 					break;

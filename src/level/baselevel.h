@@ -17,12 +17,6 @@ class LevelSession;
 class PaletteEffect;
 class Player;
 
-enum LevelStage {
-	LS_NORMAL = 0,
-	LS_SUDDENDEATH = 1,
-	LS_END = 2
-};
-
 // Bits of BaseLevel::stats.
 enum LevelStats {
 	S_PLAYERS = 1,

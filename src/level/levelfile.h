@@ -6,7 +6,7 @@
 // writer (data tool, demo data, test fixtures). Parts the game does not read
 // are kept so that a file written back holds the same content.
 
-#include "io/playeranims.h"
+#include "io/playerlimits.h"
 
 #include <string>
 #include <vector>

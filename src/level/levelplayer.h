@@ -11,6 +11,7 @@
 // the drawing.
 
 #include "game/protocol.h"
+#include "io/playerlimits.h"
 #include "level/movable.h"
 
 #include <SDL.h>
@@ -24,16 +25,12 @@ class LevelRules;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
-// Entries of the colour tables a character's colours index.
-#define PLAYER_COLOURS 14
 
 // A character part (0 fur, 1 bandana, 2 gun, 3 wristband) is drawn in a run
 // of palette indices of the sprites; in a colour, entry i of the part's run
 // is drawn with the returned index (i from 0 to the part's size - 1).
 int characterPartSize(int part);
 int characterPartIndex(int part, int colour, int i);
-#define ENERGY_MAX 4
-#define SHIELD_MAX 6
 
 enum PlayerEvent {
 	LPE_NONE = 0,

@@ -67,6 +67,10 @@ class LevelSession : public PlayerRoster {
 		// chosen (the game goes on with it once the level is gone), 0 when
 		// left, ERR_QUIT when the window is closed.
 		virtual int loadFromPauseMenu() = 0;
+		// The pause menu's "setup options": the setup menu, after which the
+		// local player wears the colours chosen there. 0 when left, ERR_QUIT
+		// when the window is closed.
+		virtual int setupFromPauseMenu() = 0;
 };
 
 #endif

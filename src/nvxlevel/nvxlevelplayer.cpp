@@ -3,6 +3,7 @@
 #include "nvxlevel/nvxlevelplayer.h"
 
 #include "game/protocol.h"
+#include "io/playerlimits.h"
 #include "io/sound.h"
 #include "level/levelrules.h"
 #include "level/levelsession.h"
@@ -13,7 +14,6 @@
 
 #include <string.h>
 
-#define PLAYER_COLOURS 14
 #define HURT_SOUND 3
 
 // First palette index and width of each of the 14 character colours.

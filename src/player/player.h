@@ -8,10 +8,10 @@
 // record.
 
 #include "game/protocol.h"
+#include "io/playerlimits.h"
 
 #define PCONTROLS 8
 #define PLAYER_ANIM_SLOTS 38
-#define PLAYER_WEAPONS 4
 #define PLAYER_MAX_LIVES 99
 
 class Player {
