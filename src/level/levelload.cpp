@@ -187,9 +187,9 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	// No planet file: a custom level (looking for one is no failure).
 	if (isPlainFileName(planetFile) && fileExists(planetFile)) {
 		std::optional<ByteReader> file = openFile(planetFile);
-		std::string stored;
-		if (file && !readPlanetName(*file, stored)) file->damaged();
-		else if (file) copyString(name, stored.c_str(), PLANET_NAME_MAX);
+		std::optional<std::string> stored = file ? readPlanetName(*file) : std::nullopt;
+		if (file && !stored) file->damaged();
+		else if (file) copyString(name, stored->c_str(), PLANET_NAME_MAX);
 	}
 	delete[] planetFile;
 }

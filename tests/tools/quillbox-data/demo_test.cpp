@@ -126,9 +126,9 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	{
 		ByteReader file = readDataFile("PLANET.000");
-		PlanetFile planet;
-		ASSERT_TRUE(readPlanetFile(file, planet));
-		EXPECT_EQ(planet.name, "MEADOW");
+		std::optional<PlanetFile> planet = readPlanetFile(file);
+		ASSERT_TRUE(planet);
+		EXPECT_EQ(planet->name, "MEADOW");
 	}
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
 		ByteReader file = readDataFile(name);
