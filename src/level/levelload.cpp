@@ -81,11 +81,8 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 int Level::loadPanel() {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
-	PanelFile* data = new PanelFile;
-	if (!readPanel(*file, *data)) {
-		delete data;
-		return file->damaged();
-	}
+	PanelFile* data = readPanel(*file).release();
+	if (!data) return file->damaged();
 
 	panel = createSurface(data->image(), PANEL_W, PANEL_H);
 	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];

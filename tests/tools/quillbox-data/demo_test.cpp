@@ -93,8 +93,9 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	{
 		ByteReader file = readDataFile("SOUNDS.000");
-		SoundFileData sounds;
-		ASSERT_TRUE(readSoundFile(file, sounds));
+		std::optional<SoundFileData> read = readSoundFile(file);
+		ASSERT_TRUE(read);
+		const SoundFileData& sounds = *read;
 		ASSERT_GT(sounds.clips.size(), 10u);
 		for (const SoundClip& clip : sounds.clips) EXPECT_GT(clip.samples.size(), 100u);
 	}
@@ -121,8 +122,7 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	{
 		ByteReader file = readDataFile("PANEL.000");
-		std::unique_ptr<PanelFile> panel(new PanelFile());
-		ASSERT_TRUE(readPanel(file, *panel));
+		EXPECT_TRUE(readPanel(file));
 	}
 	{
 		ByteReader file = readDataFile("PLANET.000");

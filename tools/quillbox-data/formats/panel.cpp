@@ -30,8 +30,8 @@ void panelPalette(SDL_Color* palette) {
 
 std::unique_ptr<PanelFile> readPanelFile(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<PanelFile> panel(new PanelFile);
-	if (!readPanel(file, *panel)) fail("%s: damaged panel file (its block ends early)", input.path.c_str());
+	std::unique_ptr<PanelFile> panel = readPanel(file);
+	if (!panel) fail("%s: damaged panel file (its block ends early)", input.path.c_str());
 	return panel;
 }
 
