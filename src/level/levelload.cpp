@@ -103,11 +103,11 @@ int Level::loadPanel() {
 int Level::loadTiles(char* fileName) {
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) return ERR_FILE;
-	std::unique_ptr<TileSetFile> data(new TileSetFile);
 	// The pixels go straight to where drawing reads them.
 	unsigned char* pixels = tileLayer.reserve(TILE_SET_MAX_TILES, TILE_KEY);
 	int produced = 0;
-	if (!readTileSet(*file, *data, pixels, TILE_STREAM_MAX, produced)) {
+	std::optional<TileSetFile> data = readTileSet(*file, pixels, TILE_STREAM_MAX, produced);
+	if (!data) {
 		tileLayer.clear();
 		return file->damaged();
 	}

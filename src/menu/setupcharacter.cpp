@@ -60,9 +60,9 @@ static bool readCharacterPalette(SDL_Color* palette) {
 	if (name.empty()) return false;
 	std::optional<ByteReader> blocks = openFile(name.c_str());
 	if (!blocks) return false;
-	TileSetFile tiles;
-	if (!readTileSet(*blocks, tiles)) return false;
-	memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	std::optional<TileSetFile> tiles = readTileSet(*blocks);
+	if (!tiles) return false;
+	memcpy(palette, tiles->palette, sizeof(tiles->palette));
 	return true;
 }
 

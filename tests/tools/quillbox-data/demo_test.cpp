@@ -101,8 +101,9 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	{
 		ByteReader file = readDataFile("BLOCKS.000");
-		TileSetFile tiles;
-		ASSERT_TRUE(readTileSet(file, tiles));
+		std::optional<TileSetFile> tilesRead = readTileSet(file);
+		ASSERT_TRUE(tilesRead);
+		TileSetFile& tiles = *tilesRead;
 		EXPECT_GE(tiles.tiles(), 20);
 		EXPECT_EQ(tiles.pixels.size() % TILE_BYTES, 0u);
 	}

@@ -196,8 +196,8 @@ TEST_F(DemoLook, TheCastleTallyStandsOut) {
 TEST_F(DemoLook, TheEmptyPartOfTheEnergyBarIsDark) {
 	for (const char* name : {"BLOCKS.000", "BLOCKS.001"}) {
 		ByteReader file = readDataFile(name);
-		std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-		ASSERT_TRUE(readTileSet(file, *tiles)) << name;
+		std::optional<TileSetFile> tiles = readTileSet(file);
+		ASSERT_TRUE(tiles) << name;
 		for (int filled : {24, 17, 80, 32, 36, 40, 44}) {
 			EXPECT_LT(luminance(tiles->palette[31]), luminance(tiles->palette[filled])) << name << " " << filled;
 		}

@@ -472,8 +472,9 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 	const OtherStyle& style = otherStyles()[0];
 	std::string world = copyOfSet();
 	ByteReader tileReader(readFileBytes(world + "/blocks.000"), "blocks.000");
-	TileSetFile tiles;
-	ASSERT_TRUE(readTileSet(tileReader, tiles));
+	std::optional<TileSetFile> tilesRead = readTileSet(tileReader);
+	ASSERT_TRUE(tilesRead);
+	TileSetFile& tiles = *tilesRead;
 
 	struct Case {
 		const char* file;
@@ -562,8 +563,9 @@ TEST(OtherEncoders, ATileSetWrittenAgainKeepsTheEncodingOfWhatItHad) {
 		EXPECT_EQ(was.kind == SB_TILES, was.encoded != now.encoded) << "block " << i;
 	}
 	ByteReader reader(readFileBytes(world + "/blocks.000"), "blocks.000");
-	TileSetFile tiles;
-	ASSERT_TRUE(readTileSet(reader, tiles));
+	std::optional<TileSetFile> tilesRead = readTileSet(reader);
+	ASSERT_TRUE(tilesRead);
+	TileSetFile& tiles = *tilesRead;
 	EXPECT_EQ(tiles.pixels[TILE_BYTES + 7 * 32 + 5], picture.at(5, 32 + 7));
 }
 

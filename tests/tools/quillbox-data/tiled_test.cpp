@@ -162,8 +162,9 @@ TEST(TiledLevels, EventPropertiesAreNamedAndTheTilePictureIsTheTileSet) {
 	EXPECT_TRUE(sawStrength);
 	Image tiles = readPng(out + "/tiles.png");
 	ByteReader reader(readFileBytes(demoSet() + "/blocks.000"), "blocks.000");
-	TileSetFile set;
-	ASSERT_TRUE(readTileSet(reader, set));
+	std::optional<TileSetFile> setRead = readTileSet(reader);
+	ASSERT_TRUE(setRead);
+	TileSetFile& set = *setRead;
 	ASSERT_EQ(tiles.height, set.tiles() * TILE_SIZE);
 	EXPECT_TRUE(std::equal(set.pixels.begin(), set.pixels.begin() + set.tiles() * TILE_BYTES, tiles.pixels.begin()));
 	std::string help = runDataTool({"export", "--help"}).out;

@@ -47,9 +47,9 @@ std::unique_ptr<TileSetFile> readTiles(const LevelFile& level, std::string& name
 	name = tileSetFileName(level.tileSetExtension, level.worldNum);
 	if (name.empty()) return NULL;
 	std::optional<ByteReader> file = openFile(name.c_str());
-	std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-	if (file && readTileSet(*file, *tiles)) return tiles;
-	return NULL;
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (!tiles) return NULL;
+	return std::unique_ptr<TileSetFile>(new TileSetFile(std::move(*tiles)));
 }
 
 // The 8192 x 2048 picture of the level: the tile of each cell, colour 127
@@ -281,7 +281,9 @@ class LevelHandler : public FormatHandler {
 					tileSetPath = candidate;
 					ByteReader reader(readFileBytes(candidate), candidate);
 					reader.recordBlocks(&oldBlocks);
-					oldRead = readTileSet(reader, *tiles);
+					std::optional<TileSetFile> old = readTileSet(reader);
+					oldRead = old.has_value();
+					if (old) *tiles = std::move(*old);
 					break;
 				}
 			}

@@ -24,8 +24,8 @@ namespace {
 void panelPalette(SDL_Color* palette) {
 	for (int i = 0; i < 256; i++) palette[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
 	std::optional<ByteReader> file = openFile("BLOCKS.000");
-	TileSetFile tiles;
-	if (file && readTileSet(*file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (tiles) memcpy(palette, tiles->palette, sizeof(tiles->palette));
 }
 
 std::unique_ptr<PanelFile> readPanelFile(const Input& input) {

@@ -25,8 +25,8 @@ namespace {
 // else grey.
 void levelPalette(SDL_Color* palette) {
 	std::optional<ByteReader> file = openFile("BLOCKS.000");
-	TileSetFile tiles;
-	if (file && readTileSet(*file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (tiles) memcpy(palette, tiles->palette, sizeof(tiles->palette));
 }
 
 unsigned recordField(const std::vector<unsigned char>& record, int index) {

@@ -33,9 +33,9 @@ void spritePalette(const Input& input, SpriteSetInput& data) {
 	if (input.lowerName.size() < 3) return;
 	std::string blocks = "BLOCKS." + input.lowerName.substr(input.lowerName.size() - 3);
 	std::optional<ByteReader> file = openFile(blocks.c_str());
-	TileSetFile tiles;
-	if (file && readTileSet(*file, tiles)) {
-		memcpy(data.palette, tiles.palette, sizeof(data.palette));
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (tiles) {
+		memcpy(data.palette, tiles->palette, sizeof(data.palette));
 		data.paletteSource = blocks;
 	}
 }
