@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 		std::string error;
 		if (writeLevelFile(*level, out, error)) {
 			ByteReader back(std::move(out.bytes), "LEVEL0.001");
-			std::unique_ptr<LevelFile> loaded(new LevelFile);
-			if (!readLevelFile(back, *loaded, level->maskTiles() * 8)) abort();
+			std::unique_ptr<LevelFile> loaded = readLevelFile(back, level->maskTiles() * 8);
+			if (!loaded) abort();
 		}
 	} catch (const ToolError&) {
 	}

@@ -208,15 +208,15 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		return ERR_FILE;
 	}
 
-	unsigned char storedLevel, storedWorld;
-	std::string extension;
-	if (!readLevelHeader(*file, storedLevel, storedWorld, extension)) {
+	std::optional<LevelHeader> header = readLevelHeader(*file);
+	if (!header) {
 		result = file->damaged();
 		release();
 		return result;
 	}
-	levelNum = storedLevel;
-	worldNum = storedWorld;
+	levelNum = header->levelNum;
+	worldNum = header->worldNum;
+	const std::string& extension = header->tileSetExtension;
 
 	std::string tileSetName = tileSetFileName(extension, worldNum);
 	if (tileSetName.empty()) {
@@ -241,10 +241,9 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		return result;
 	}
 
-	LevelFile* data = new LevelFile;
-	if (!readLevelFile(*file, *data, tiles * 8)) {
+	LevelFile* data = readLevelFile(*file, tiles * 8).release();
+	if (!data) {
 		result = file->damaged();
-		delete data;
 		release();
 		return result;
 	}

@@ -242,8 +242,8 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	for (const char* level : {"LEVEL0.000", "LEVEL0.001", "LEVEL1.000"}) {
 		std::optional<ByteReader> file = openFile(level);
 		ASSERT_TRUE(file);
-		std::unique_ptr<LevelFile> stored(new LevelFile);
-		ASSERT_TRUE(readLevelFile(*file, *stored, -1));
+		std::unique_ptr<LevelFile> stored = readLevelFile(*file, -1);
+		ASSERT_TRUE(stored);
 		EXPECT_EQ(DEMO_LEVEL_MUSIC, stored->musicFile) << level;
 	}
 	names.push_back(DEMO_LEVEL_MUSIC);

@@ -523,12 +523,12 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 
 		ByteReader reader(readFileBytes(changed), changed);
 		if (std::string(c.file) == "level0.000") {
-			LevelFile level;
-			ASSERT_TRUE(readLevelFile(reader, level, tiles.tiles() * 8));
+			std::unique_ptr<LevelFile> level = readLevelFile(reader, tiles.tiles() * 8);
+			ASSERT_TRUE(level);
 			ByteReader old(readFileBytes(file), file);
-			LevelFile was;
-			ASSERT_TRUE(readLevelFile(old, was, tiles.tiles() * 8));
-			EXPECT_NE(level.tile(column, row), was.tile(column, row));
+			std::unique_ptr<LevelFile> was = readLevelFile(old, tiles.tiles() * 8);
+			ASSERT_TRUE(was);
+			EXPECT_NE(level->tile(column, row), was->tile(column, row));
 		} else if (std::string(c.file) == "bonusmap.000") {
 			BonusMapFile map;
 			ASSERT_TRUE(readBonusMap(reader, map));

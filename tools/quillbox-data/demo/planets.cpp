@@ -33,8 +33,8 @@ std::string worldFile(const char* stem, int level, int world) {
 
 std::unique_ptr<LevelFile> readLevel(DemoContext& context, const std::string& name) {
 	ByteReader file(readFileBytes(context.path(name)), name);
-	std::unique_ptr<LevelFile> level(new LevelFile);
-	if (!readLevelFile(file, *level, -1)) fail("demo %s: cannot read it back", name.c_str());
+	std::unique_ptr<LevelFile> level = readLevelFile(file, -1);
+	if (!level) fail("demo %s: cannot read it back", name.c_str());
 	return level;
 }
 

@@ -33,8 +33,8 @@ void greyPalette(SDL_Color* palette) {
 
 std::unique_ptr<LevelFile> readLevel(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<LevelFile> level(new LevelFile);
-	if (!readLevelFile(file, *level, -1)) {
+	std::unique_ptr<LevelFile> level = readLevelFile(file, -1);
+	if (!level) {
 		fail("%s: damaged level file (it ends inside its data, at %d of %d bytes)", input.path.c_str(),
 			file.tell(), file.getSize());
 	}
@@ -316,8 +316,8 @@ class LevelHandler : public FormatHandler {
 			if (!writeLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
 			// What the game will read back.
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
-			std::unique_ptr<LevelFile> loaded(new LevelFile);
-			if (!readLevelFile(check, *loaded, (gameTiles >= 0 ? gameTiles : level->maskTiles()) * 8)) {
+			std::unique_ptr<LevelFile> loaded = readLevelFile(check, (gameTiles >= 0 ? gameTiles : level->maskTiles()) * 8);
+			if (!loaded) {
 				fail("%s: the level would not load", map.where.c_str());
 			}
 			if (!same) {
