@@ -125,8 +125,8 @@ static void setSpriteImage(Sprite* sprite, const SpriteRecord& record) {
 }
 
 void Level::loadSprite(ByteReader* file, Sprite* sprite) {
-	SpriteRecord record;
-	if (readSpriteRecord(*file, record)) setSpriteImage(sprite, record);
+	std::optional<SpriteRecord> record = readSpriteRecord(*file);
+	if (record) setSpriteImage(sprite, *record);
 }
 
 int Level::loadSprites(char* fileName) {
@@ -135,9 +135,8 @@ int Level::loadSprites(char* fileName) {
 	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
 	if (!mainchar) return ERR_FILE;
 
-	SpriteSetFile* data = new SpriteSetFile;
-	if (!readSpriteSet(*file, &*mainchar, *data)) {
-		delete data;
+	std::optional<SpriteSetFile> data = readSpriteSet(*file, &*mainchar);
+	if (!data) {
 		return mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
 	}
 
@@ -163,7 +162,6 @@ int Level::loadSprites(char* fileName) {
 	}
 	spriteSheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
 		SPRITE_KEY);
-	delete data;
 	spriteSet[sprites].clearPixels();
 	spriteSet[sprites].xOffset = 0;
 	spriteSet[sprites].yOffset = 0;

@@ -110,8 +110,9 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	{
 		ByteReader sprites = readDataFile("SPRITES.000");
 		ByteReader mainchar = readDataFile("MAINCHAR.000");
-		SpriteSetFile set;
-		ASSERT_TRUE(readSpriteSet(sprites, &mainchar, set));
+		std::optional<SpriteSetFile> read = readSpriteSet(sprites, &mainchar);
+		ASSERT_TRUE(read);
+		const SpriteSetFile& set = *read;
 		EXPECT_EQ(set.stored, set.count());
 		int fromMainchar = 0;
 		for (const SpriteEntry& entry : set.sprites) {

@@ -81,9 +81,9 @@ std::unique_ptr<SpriteSetFile> readSprites(const LevelFile& level) {
 	delete[] name;
 	if (!file) return NULL;
 	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
-	std::unique_ptr<SpriteSetFile> sprites(new SpriteSetFile);
-	if (!readSpriteSet(*file, mainchar ? &*mainchar : NULL, *sprites)) return NULL;
-	return sprites;
+	std::optional<SpriteSetFile> sprites = readSpriteSet(*file, mainchar ? &*mainchar : NULL);
+	if (!sprites) return NULL;
+	return std::unique_ptr<SpriteSetFile>(new SpriteSetFile(std::move(*sprites)));
 }
 
 std::string lowerCase(std::string text) {
