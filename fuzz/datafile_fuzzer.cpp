@@ -60,16 +60,12 @@ void load(int format) {
 			break;
 		case 4: {
 			ByteReader file = *openFile(name);
-			MenuData* data = new MenuData();
-			readMenuData(file, *data);
-			delete data;
+			readMenuData(file);
 			break;
 		}
 		case 5: {
 			ByteReader file = *openFile(name);
-			LogoData* data = new LogoData();
-			readLogoData(file, *data);
-			delete data;
+			readLogoData(file);
 			break;
 		}
 		case 6: Scene::load("STARTUP.0SC"); break;

@@ -144,8 +144,8 @@ static void loadMenuPalette() {
 	if (!fileExists("MENU.000")) return;
 	std::optional<ByteReader> file = openFile("MENU.000");
 	if (!file) return;
-	std::unique_ptr<MenuData> data(new MenuData);
-	if (readMenuData(*file, *data)) memcpy(menuPalette, data->menuPalette, sizeof(menuPalette));
+	std::unique_ptr<MenuData> data = readMenuData(*file);
+	if (data) memcpy(menuPalette, data->menuPalette, sizeof(menuPalette));
 }
 
 int loadMain(int argc, char** argv, const RunOptions* options) {

@@ -69,13 +69,12 @@ TEST_F(DemoData, HoldsEveryFileTheGameNeedsInLowerCase) {
 TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	{
 		ByteReader file = readDataFile("MENU.000");
-		std::unique_ptr<MenuData> menu(new MenuData());
-		ASSERT_TRUE(readMenuData(file, *menu));
+		std::unique_ptr<MenuData> menu = readMenuData(file);
+		ASSERT_TRUE(menu);
 		EXPECT_EQ(menu->nTitleSets, 1);
 		EXPECT_GE(menu->nEpisodes, 6);
-		LogoData logo;
 		ByteReader logoFile = readDataFile("QUILLBOX.000");
-		EXPECT_TRUE(readLogoData(logoFile, logo));
+		EXPECT_TRUE(readLogoData(logoFile));
 	}
 	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
 		ByteReader file = readDataFile(name);

@@ -99,8 +99,8 @@ TEST_F(DemoLook, BoldGlyphsKeepTheirGaps) {
 // column lies right of the longest entry.
 TEST_F(DemoLook, TheDifficultyPictureLeavesTheListWhole) {
 	ByteReader file = readDataFile("MENU.000");
-	std::unique_ptr<MenuData> menu(new MenuData());
-	ASSERT_TRUE(readMenuData(file, *menu));
+	std::unique_ptr<MenuData> menu = readMenuData(file);
+	ASSERT_TRUE(menu);
 	std::unique_ptr<Font> loadedFont = Font::load("FONTMN2.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
