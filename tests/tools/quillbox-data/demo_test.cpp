@@ -133,8 +133,9 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
 		ByteReader file = readDataFile(name);
-		SceneFile scene;
-		ASSERT_TRUE(readSceneFile(file, scene)) << name;
+		std::optional<SceneFile> sceneRead = readSceneFile(file);
+		ASSERT_TRUE(sceneRead) << name;
+		SceneFile& scene = *sceneRead;
 		EXPECT_GT(scene.scripts.size(), 0u) << name;
 		for (const SceneScript& script : scene.scripts) EXPECT_TRUE(script.valid) << name;
 	}

@@ -217,8 +217,9 @@ std::string sceneText(const SceneFile& scene) {
 
 TEST_F(DemoLook, TheInstructionsTellTheRules) {
 	ByteReader file = readDataFile("INSTRUCT.0SC");
-	SceneFile scene;
-	ASSERT_TRUE(readSceneFile(file, scene));
+	std::optional<SceneFile> sceneRead = readSceneFile(file);
+	ASSERT_TRUE(sceneRead);
+	SceneFile& scene = *sceneRead;
 	std::string text = sceneText(scene);
 	EXPECT_NE(text.find("shoot them"), std::string::npos) << text;
 	// Touching an enemy hurts, from above too.
@@ -231,8 +232,9 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	std::vector<std::string> names;
 	{
 		ByteReader file = readDataFile("STARTUP.0SC");
-		SceneFile scene;
-		ASSERT_TRUE(readSceneFile(file, scene));
+		std::optional<SceneFile> sceneRead = readSceneFile(file);
+		ASSERT_TRUE(sceneRead);
+		SceneFile& scene = *sceneRead;
 		std::string music;
 		for (const SceneCommand& command : scene.scripts[0].commands) {
 			if (command.code == ESceneMusic) music.assign(command.bytes.begin(), command.bytes.end());
