@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 			std::string error;
 			if (writeBonusMap(*bonus, out, error)) {
 				ByteReader back(std::move(out.bytes), "BONUSMAP.001");
-				std::unique_ptr<BonusMapFile> loaded(new BonusMapFile);
-				if (!readBonusMap(back, *loaded)) abort();
+				std::unique_ptr<BonusMapFile> loaded = readBonusMap(back);
+				if (!loaded) abort();
 			}
 			return 0;
 		}

@@ -156,8 +156,9 @@ TEST_F(DemoLook, BonusCountersLineUp) {
 // stride frame moves the legs and whose turns lean.
 TEST_F(DemoLook, TheBonusRunnerRuns) {
 	ByteReader file = readDataFile("BONUS.000");
-	std::vector<BonusSpriteRecord> sprites;
-	ASSERT_TRUE(readBonusSprites(file, sprites));
+	std::optional<std::vector<BonusSpriteRecord> > read = readBonusSprites(file);
+	ASSERT_TRUE(read);
+	const std::vector<BonusSpriteRecord>& sprites = *read;
 	ASSERT_GE(sprites.size(), 4u);
 	int fur = 0, bandana = 0;
 	for (unsigned char p : sprites[0].pixels) {
@@ -251,8 +252,8 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	names.push_back(DEMO_LEVEL_MUSIC);
 	{
 		ByteReader file = readDataFile("BONUSMAP.000");
-		std::unique_ptr<BonusMapFile> map(new BonusMapFile);
-		ASSERT_TRUE(readBonusMap(file, *map));
+		std::unique_ptr<BonusMapFile> map = readBonusMap(file);
+		ASSERT_TRUE(map);
 		names.push_back(map->music);
 	}
 	{

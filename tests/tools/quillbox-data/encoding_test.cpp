@@ -530,8 +530,8 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 			ASSERT_TRUE(was);
 			EXPECT_NE(level->tile(column, row), was->tile(column, row));
 		} else if (std::string(c.file) == "bonusmap.000") {
-			BonusMapFile map;
-			ASSERT_TRUE(readBonusMap(reader, map));
+			std::unique_ptr<BonusMapFile> map = readBonusMap(reader);
+			ASSERT_TRUE(map);
 		} else {
 			NvxLevelFile level;
 			std::string reason;
