@@ -135,8 +135,7 @@ TEST_F(BonusFiles, DamagedCopiesOfTheDemoFilesNeverReadOutsideThem) {
 				read = readBonusSprites(file).has_value();
 				EXPECT_EQ(read, !file.isDamaged()) << name;
 				ByteReader fontFile = open(copy);
-				SpriteFontData font;
-				bool fontRead = readSpriteFont(fontFile, true, font);
+				bool fontRead = readSpriteFont(fontFile, true).has_value();
 				EXPECT_EQ(fontRead, !fontFile.isDamaged()) << name;
 				read = read && fontRead;
 				refused += !read;

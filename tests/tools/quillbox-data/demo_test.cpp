@@ -78,16 +78,18 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
 		ByteReader file = readDataFile(name);
-		FontFileData font;
-		ASSERT_TRUE(readFontFile(file, font)) << name;
+		std::optional<FontFileData> fontRead = readFontFile(file);
+		ASSERT_TRUE(fontRead) << name;
+		FontFileData& font = *fontRead;
 		EXPECT_EQ(font.characters.size(), 117u) << name;
 		EXPECT_GE(font.halfLineHeight, 5) << name;
 		EXPECT_EQ(file.remaining(), 0) << name;
 	}
 	{
 		ByteReader file = readDataFile("FONTS.000");
-		SpriteFontData font;
-		ASSERT_TRUE(readSpriteFont(file, false, font));
+		std::optional<SpriteFontData> fontRead = readSpriteFont(file, false);
+		ASSERT_TRUE(fontRead);
+		SpriteFontData& font = *fontRead;
 		EXPECT_EQ(font.characters.size(), 37u);
 	}
 	{

@@ -70,9 +70,10 @@ int inkRuns(const FontImage& image, int key, int row) {
 TEST_F(DemoLook, BoldGlyphsKeepTheirGaps) {
 	for (const char* name : {"FONTMN1.0FN", "FONTMN2.0FN", "FONT2.0FN"}) {
 		ByteReader file = readDataFile(name);
-		FontFileData font;
+		std::optional<FontFileData> fontRead = readFontFile(file);
+		ASSERT_TRUE(fontRead) << name;
+		const FontFileData& font = *fontRead;
 		std::string error;
-		ASSERT_TRUE(readFontFile(file, font)) << name;
 		FontImages images = fontFileImages(font);
 		for (char c : {'m', 'w'}) {
 			int index = -1;
@@ -86,8 +87,9 @@ TEST_F(DemoLook, BoldGlyphsKeepTheirGaps) {
 		}
 	}
 	ByteReader file = readDataFile("FONTS.000");
-	SpriteFontData font;
-	ASSERT_TRUE(readSpriteFont(file, false, font));
+	std::optional<SpriteFontData> fontRead = readSpriteFont(file, false);
+	ASSERT_TRUE(fontRead);
+	SpriteFontData& font = *fontRead;
 	FontImages images = spriteFontImages(font);
 	for (int letter : {'M' - 'A', 'W' - 'A'}) {
 		EXPECT_EQ(3, inkRuns(images.images[letter], images.key, 4)) << (char)('A' + letter);
@@ -124,8 +126,9 @@ TEST_F(DemoLook, TheDifficultyPictureLeavesTheListWhole) {
 // top edge.
 TEST_F(DemoLook, BonusCountersLineUp) {
 	ByteReader file = readDataFile("BONUS.000");
-	SpriteFontData data;
-	ASSERT_TRUE(readSpriteFont(file, true, data));
+	std::optional<SpriteFontData> dataRead = readSpriteFont(file, true);
+	ASSERT_TRUE(dataRead);
+	SpriteFontData& data = *dataRead;
 	Font font(spriteFontImages(data));
 	FontImages images = spriteFontImages(data);
 	// The width the font spaces a character by (its picture is padded).

@@ -169,11 +169,11 @@ class SpriteFontHandler : public FormatHandler {
 
 		SpriteFontData readFont(const Input& input) const {
 			ByteReader file = input.open();
-			SpriteFontData font;
-			if (!readSpriteFont(file, bonus, font)) {
+			std::optional<SpriteFontData> font = readSpriteFont(file, bonus);
+			if (!font) {
 				fail("%s: damaged font (a %s record is cut short)", input.path.c_str(), bonus ? "sprite or character" : "character");
 			}
-			return font;
+			return std::move(*font);
 		}
 
 		// A raw record must be as long as its own fields say, or the font
