@@ -189,9 +189,9 @@ TEST_F(DemoLook, TheBonusRunnerRuns) {
 // face (247) in the castle's palette.
 TEST_F(DemoLook, TheCastleTallyStandsOut) {
 	ByteReader file = readDataFile("castle.nxt");
-	std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
 	std::string reason;
-	ASSERT_TRUE(readNvxTileSet(file, *tiles, reason)) << reason;
+	std::optional<NvxTileSetFile> tiles = readNvxTileSet(file, reason);
+	ASSERT_TRUE(tiles) << reason;
 	EXPECT_GT(luminance(tiles->palette[247]) - luminance(tiles->palette[240]), 120);
 }
 
@@ -261,9 +261,9 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	}
 	{
 		ByteReader file = readDataFile("castle1.nxl");
-		std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 		std::string reason;
-		ASSERT_TRUE(readNvxLevelFile(file, *level, reason)) << reason;
+		std::optional<NvxLevelFile> level = readNvxLevelFile(file, reason);
+		ASSERT_TRUE(level) << reason;
 		names.push_back(level->musicFile() + ".nxb");
 	}
 	names.push_back(DEMO_MENU_MUSIC);

@@ -533,9 +533,8 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 			std::unique_ptr<BonusMapFile> map = readBonusMap(reader);
 			ASSERT_TRUE(map);
 		} else {
-			NvxLevelFile level;
 			std::string reason;
-			ASSERT_TRUE(readNvxLevelFile(reader, level, reason)) << reason;
+			ASSERT_TRUE(readNvxLevelFile(reader, reason)) << reason;
 		}
 	}
 }
