@@ -72,8 +72,7 @@ void load(int format) {
 		case 7: Planet::load("PLANET.000"); break;
 		case 8: {
 			ByteReader file = *openFile(name);
-			ModSong song;
-			readModule(file, song);
+			readModule(file);
 			break;
 		}
 		case 9: {
