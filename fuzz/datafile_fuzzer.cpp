@@ -79,13 +79,13 @@ void load(int format) {
 			// The data tool's kept encodings: every stored block is decoded
 			// against content of its length, as a build would.
 			ByteReader file = *openFile(name);
-			StoredBlocks blocks;
-			if (!blocks.read(file)) break;
-			for (size_t i = 0; i < blocks.size(); i++) {
-				const StoredBlock& block = blocks.all()[i];
+			std::optional<StoredBlocks> blocks = StoredBlocks::read(file);
+			if (!blocks) break;
+			for (size_t i = 0; i < blocks->size(); i++) {
+				const StoredBlock& block = blocks->all()[i];
 				if (block.length > 65536) continue;
 				std::vector<unsigned char> content(block.length, 0);
-				blocks.find((StoredKind)block.kind, content.data(), content.size());
+				blocks->find((StoredKind)block.kind, content.data(), content.size());
 			}
 			break;
 		}

@@ -581,9 +581,10 @@ TEST(OtherEncoders, AKeptEncodingThatDoesNotMatchIsNeverUsed) {
 
 	// Every byte of every stored block's codes changed: no block holds the
 	// content any more.
-	StoredBlocks blocks;
 	ByteReader reader(kept.data(), kept.size(), "kept");
-	ASSERT_TRUE(blocks.read(reader));
+	std::optional<StoredBlocks> read = StoredBlocks::read(reader);
+	ASSERT_TRUE(read);
+	const StoredBlocks& blocks = *read;
 	StoredBlocks damaged;
 	for (const StoredBlock& block : blocks.all()) {
 		std::vector<unsigned char> bytes = block.encoded;
