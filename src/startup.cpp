@@ -2,6 +2,9 @@
 
 #include "clock.h"
 #include "config.h"
+#include "game/clientgame.h"
+#include "game/game.h"
+#include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/discovery.h"
@@ -10,16 +13,13 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "io/sound.h"
-#include "game/clientgame.h"
-#include "game/game.h"
-#include "game/gamestart.h"
-#include "game/saveslots.h"
 #include "level/panelfile.h"
 #include "menu/mainmenu.h"
 #include "menu/menufile.h"
 #include "menu/scoremenu.h"
 #include "options.h"
 #include "player/player.h"
+#include "records/saveslots.h"
 #include "replay/framedump.h"
 #include "replay/framefeed.h"
 #include "replay/recording.h"
@@ -162,6 +162,7 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
+	fitScreenSize(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
 	if (options && options->acceleration >= 0) video.setAccelerated(options->acceleration == 1);
@@ -221,7 +222,7 @@ void freeMain() {
 	net = NULL;
 	deleteFonts();
 	closeAudio();
-	saveConfig();
+	saveConfig(video.getWidth(), video.getHeight());
 	if (joystick) SDL_JoystickClose(joystick);
 	joystick = NULL;
 	freeStartupState();
@@ -573,7 +574,8 @@ int runMain(int argc, char** argv) {
 		return 0;
 	}
 
-	std::unique_ptr<MainMenu> mainMenu = MainMenu::load();
+	SessionStarter starter;
+	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(starter);
 	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		resetFrameFeed();

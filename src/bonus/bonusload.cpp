@@ -18,7 +18,7 @@
 #define WALL_FIRST 0xC0
 #define WALL_LAST 0xCF
 
-Bonus::Bonus(Game* session)
+Bonus::Bonus(LevelSession* session)
 	: BaseLevel(session), background(NULL), font(NULL), spriteSet(NULL), direction(0), musicFile(NULL), startX(0), startY(0) {
 	memset(tiles, 0, sizeof(tiles));
 	memset(events, 0, sizeof(events));

@@ -1,5 +1,7 @@
 #include "game/clientgame.h"
 
+#include "game/connectingscreen.h"
+#include "game/playermessages.h"
 #include "game/protocol.h"
 #include "globals.h"
 #include "io/controls.h"
@@ -110,7 +112,7 @@ int ClientGame::waitGreeting() {
 }
 
 int ClientGame::connect(const char* address) {
-	int sock = net ? net->join(address) : ERR_SOCKET;
+	int sock = net ? connectToServer(*net, address) : ERR_SOCKET;
 	if (sock < 0) return sock;
 	server.open(sock);
 	lastHeard = globalTicks;
@@ -296,24 +298,13 @@ int ClientGame::receiveScore(unsigned char team) {
 int ClientGame::handle(unsigned char* data, int length) {
 	if (!checkMessage(data, length, limits())) return 0;
 	length = trimMessage(data, length);
-	unsigned char type = messageType(data);
-	switch (messageClass(type)) {
-		case MC_LEVEL: {
-			BaseLevel* level = getCurrentLevel();
-			if (level) level->receive(data, length);
-			return 0;
-		}
-		case MC_PLAYER: {
-			// The local player is this machine's to say.
-			Player* player = getPlayer(messagePlayer(data, length));
-			if (player && player != self) player->receive(data, length);
-			return 0;
-		}
-		default:
-			break;
-	}
-	// Game information comes only as the greeting.
-	return dispatchGameMessage(data, length, *this);
+	// The local player is this machine's to say; game information comes
+	// only as the greeting (the handler takes none).
+	Player* player = getPlayer(messagePlayer(data, length));
+	if (player == self) player = NULL;
+	PlayerMessages toPlayer(player, getCurrentLevel());
+	MessageHandlers handlers = {this, getCurrentLevel(), player ? &toPlayer : NULL};
+	return dispatchMessage(data, length, handlers);
 }
 
 int ClientGame::step(unsigned int ticks) {
@@ -348,7 +339,7 @@ int ClientGame::step(unsigned int ticks) {
 	// Only a player in the level has a place to tell: before it, the host
 	// would take an empty state for its own (a player at the map's corner).
 	if (self && getCurrentLevel() && ticks >= sendTime) {
-		int length = encodePlayerState(message, 0, self);
+		int length = encodePlayerState(message, 0, playerStateOf(self));
 		server.queue(message, length);
 		sendTime = ticks + CLIENT_STATE_MS;
 	}

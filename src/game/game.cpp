@@ -2,21 +2,21 @@
 
 #include "bonus/bonus.h"
 #include "game/gamemode.h"
-#include "game/levelname.h"
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
-#include "menu/setupmenu.h"
+#include "menu/savemenu.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
+#include "records/levelname.h"
 #include "util.h"
 
 #include <string.h>
 #include <time.h>
 
 Game::Game()
-	: localPlayer(NULL), currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
+	: currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
 	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0), planetId(-1), over(false) {
 	players.reserve(MAX_PLAYERS);
 }
@@ -122,7 +122,7 @@ LevelType Game::currentLevelType() {
 }
 
 void Game::resetPlayer(Player* player) {
-	player->reset(checkX, checkY);
+	if (currentLevel) currentLevel->respawnAvatar(player, checkX, checkY);
 }
 
 void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims) {
@@ -130,7 +130,7 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 	if (levelType == LT_NVXLEVEL) {
 		// A second-format avatar takes its animations from the level by set:
 		// the player set until the player's own message names another.
-		if (dynamic_cast<NVXLevel*>(level)) player->reset(level, levelType, anims, checkX, checkY);
+		if (dynamic_cast<NVXLevel*>(level)) level->createAvatar(player, anims, checkX, checkY);
 		return;
 	}
 	if (!anims) {
@@ -141,7 +141,16 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 		for (int i = 0; i < PLAYER_ANIMS; i++) placeholders[i] = primary->getAnim(0);
 		anims = placeholders;
 	}
-	player->reset(level, levelType, anims, checkX, checkY);
+	if (level) level->createAvatar(player, anims, checkX, checkY);
+}
+
+PlayerState Game::playerStateOf(Player* player) {
+	PlayerState state;
+	memset(&state, 0, sizeof(state));
+	if (!player) return state;
+	player->send(state);
+	if (currentLevel) currentLevel->sendAvatarState(player, state);
+	return state;
 }
 
 bool Game::canSave() {
@@ -199,7 +208,7 @@ bool Game::makeSave(SavedGame& save) {
 	save.ammoType = player->getAmmo(false);
 	int fire = player->getFireSpeed();
 	save.fireSpeed = fire < 0 ? 0 : (fire > 255 ? 255 : fire);
-	save.bird = player->birdNow();
+	save.bird = player->hasBird();
 	save.planetId = planetId < -1 || planetId > 32767 ? -1 : planetId;
 	save.savedAt = (int64_t)time(NULL);
 	describeLevel(levelFile, save);
@@ -217,9 +226,23 @@ bool Game::takeLoad(SavedGame& save) {
 	return true;
 }
 
-int openSetupMenu(Game* session) {
-	SetupMenu setupMenu;
-	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
-	if (session && session->getLocalPlayer()) session->getLocalPlayer()->setCols(characterCols);
-	return 0;
+int Game::saveFromPauseMenu() {
+	SavedGame save;
+	if (!makeSave(save)) return 0;
+	SaveMenu saveMenu;
+	return saveMenu.save(save) == ERR_QUIT ? ERR_QUIT : 0;
+}
+
+int Game::loadFromPauseMenu() {
+	SavedGame chosen;
+	SaveMenu saveMenu;
+	int result = saveMenu.load(chosen, true, NULL);
+	if (result == ERR_QUIT) return ERR_QUIT;
+	if (result != SAVE_MENU_CHOSEN) return 0;
+	requestLoad(chosen);
+	return 1;
+}
+
+LevelRules* Game::getRules() {
+	return mode;
 }

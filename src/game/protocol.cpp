@@ -1,7 +1,7 @@
 #include "game/protocol.h"
 
 #include "level/baselevel.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -326,11 +326,7 @@ bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& an
 	return true;
 }
 
-int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player) {
-	// What neither the record nor its avatar says goes out as zero.
-	PlayerState state;
-	memset(&state, 0, sizeof(state));
-	if (player) player->send(state);
+int encodePlayerState(unsigned char* buffer, unsigned char number, const PlayerState& state) {
 	unsigned char* m = buffer;
 	m[0] = PLAYER_STATE_LENGTH;
 	m[1] = MSG_PLAYER_STATE;
@@ -490,6 +486,22 @@ int dispatchGameMessage(const unsigned char* message, int length, GameMessageHan
 			unsigned char team;
 			return decodeScore(message, length, team) ? handler.receiveScore(team) : 0;
 		}
+		default:
+			return 0;
+	}
+}
+
+int dispatchMessage(const unsigned char* message, int length, const MessageHandlers& handlers) {
+	if (!message || length < 2) return 0;
+	switch (messageClass(message[1])) {
+		case MC_GAME:
+			return handlers.game ? dispatchGameMessage(message, length, *handlers.game) : 0;
+		case MC_LEVEL:
+			if (handlers.level) dispatchLevelMessage(message, length, *handlers.level);
+			return 0;
+		case MC_PLAYER:
+			if (handlers.player) dispatchPlayerMessage(message, length, *handlers.player);
+			return 0;
 		default:
 			return 0;
 	}

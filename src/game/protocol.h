@@ -10,7 +10,7 @@
 // player message is the player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
-#include "level/levelfile.h"
+#include "io/playeranims.h"
 
 class BaseLevel;
 class Player;
@@ -61,7 +61,7 @@ enum GridField : unsigned char { GRID_FIELD_TILE = 0, GRID_FIELD_EVENT = 2, GRID
 #define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
 #define PLAYER_ANIMS_SET_LENGTH 4
 // Byte 0 its length, byte 1 its type, byte 2 the player number; the rest is
-// filled by Player::send and the avatar's send.
+// the player record's fields and its avatar's (see Game::playerStateOf).
 #define PLAYER_STATE_LENGTH 46
 
 enum MessageClass {
@@ -186,10 +186,24 @@ class GameMessageHandler {
 		virtual int receiveScore(unsigned char) { return 0; }
 };
 
-// Decode a game-control, level or player message and hand it to the
-// handler; messages of another class or too short for their type (a stage
-// past the end too) are dropped. The game dispatch returns the handler's
-// result (0 for a dropped message).
+// Who takes the messages that reach one side: the game, the level being
+// played and the player that a player message speaks for. NULL: nobody, and
+// messages of that class are dropped.
+struct MessageHandlers {
+	GameMessageHandler* game;
+	LevelMessageHandler* level;
+	PlayerMessageHandler* player;
+};
+
+// The one dispatch of a received message: decoded and handed to the typed
+// handler of its class. Meant for a message that passed checkMessage (the
+// decoders read only within `length` whatever comes, but only the check
+// keeps fields in range). The game handler's result, else 0.
+int dispatchMessage(const unsigned char* message, int length, const MessageHandlers& handlers);
+
+// The same for a message of one class: messages of another class or too
+// short for their type (a stage past the end too) are dropped. The game
+// dispatch returns the handler's result (0 for a dropped message).
 int dispatchGameMessage(const unsigned char* message, int length, GameMessageHandler& handler);
 void dispatchLevelMessage(const unsigned char* message, int length, LevelMessageHandler& handler);
 void dispatchPlayerMessage(const unsigned char* message, int length, PlayerMessageHandler& handler);
@@ -206,8 +220,8 @@ int encodeLevelGrid(unsigned char* buffer, unsigned char gridX, unsigned char gr
 	unsigned char value);
 int encodeLevelStage(unsigned char* buffer, unsigned char stage);
 int encodePlayerAnims(unsigned char* buffer, const PlayerAnims& anims);
-// The player's state (Player::send fills the body).
-int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player);
+// A player's state.
+int encodePlayerState(unsigned char* buffer, unsigned char number, const PlayerState& state);
 
 // Decoders read only within `length` (and byte 0); false when the message is
 // not of the type or too short for it.

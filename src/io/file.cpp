@@ -150,3 +150,6 @@ bool findDataFile(const char* name) {
 	return false;
 }
 
+bool fileExists(const char* fileName) {
+	return findDataFile(fileName);
+}

@@ -1,6 +1,6 @@
 #include "level/demolevel.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -23,7 +23,7 @@ static bool stopPressed() {
 	return false;
 }
 
-DemoLevel::DemoLevel(Game* session) : Level(session), levelFile(NULL) {
+DemoLevel::DemoLevel(LevelSession* session) : Level(session), levelFile(NULL) {
 	memset(macro, MACRO_END, sizeof(macro));
 }
 

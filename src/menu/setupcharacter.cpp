@@ -11,9 +11,9 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/levelfile.h"
+#include "level/levelplayer.h"
 #include "level/tilesetfile.h"
 #include "loop.h"
-#include "player/levelplayer.h"
 
 #include <SDL.h>
 #include <string.h>

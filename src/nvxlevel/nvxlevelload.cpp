@@ -11,6 +11,7 @@
 #include "io/gfx/video.h"
 #include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "util.h"
 
@@ -19,7 +20,7 @@
 #include <memory>
 #include <string>
 
-NVXLevel::NVXLevel(Game* session)
+NVXLevel::NVXLevel(LevelSession* session)
 	: BaseLevel(session), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
 	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),

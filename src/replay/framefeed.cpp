@@ -1,10 +1,10 @@
 #include "replay/framefeed.h"
 
 #include "clock.h"
-#include "game/saveslots.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "records/saveslots.h"
 #include "replay/recording.h"
 #include "util.h"
 

@@ -33,6 +33,7 @@ class TestLevel : public BaseLevel {
 		explicit TestLevel(Game* session = NULL) : BaseLevel(session) {}
 		void receiveGrid(const LevelGrid&) override {}
 		void receiveProperty(const LevelProperty&) override {}
+		LevelType levelType() const override { return LT_LEVEL; }
 		bool playFrame(int& result) override {
 			result = 0;
 			return true;
@@ -377,7 +378,7 @@ TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
 	Game session((char*)"LEVEL0.000", 0);
 	{
 		TestLevel level(&session);
-		EXPECT_EQ(&session, level.getGame());
+		EXPECT_EQ(&session, level.getSession());
 		EXPECT_FALSE(level.isMultiplayer());
 		session.setCurrentLevel(&level);
 		EXPECT_EQ(&level, session.getCurrentLevel());

@@ -28,6 +28,9 @@ int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH);
 // Where a full-screen display of that size shows a picture of that shape:
 // as large as fits, centred.
 SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH);
+// A stored screen size the display cannot hold (a file edited by hand)
+// becomes 320 x 200, with a log line; returns false then.
+bool fitScreenSize(int* screenW, int* screenH);
 
 // Owns the display: the 8-bit screen surface that everything draws on, the
 // palette shown on it, and the per-frame presentation.

@@ -6,9 +6,9 @@
 // clock inside a single-player game.
 
 #include "level/event/event.h"
+#include "level/leveldump.h"
 #include "level/levelplayfixture.h"
 #include "replay/jsonline.h"
-#include "replay/leveldump.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -62,7 +62,7 @@ class EventTest : public LevelPlayTest {
 			play->beginPlay();
 			return true;
 		}
-		LevelPlayer* avatar() { return local()->getLevelPlayer(); }
+		LevelPlayer* avatar() { return play->getAvatar(local()); }
 		// The live event of a cell, or NULL.
 		Event* eventAt(int column, int row) {
 			for (Event* event = play->getEvents(); event; event = event->getNext())

@@ -68,7 +68,7 @@ class DemoScreen : public ScreenTest {
 			session->setCheckpoint(play->getStartX(), play->getStartY());
 			Player* local = session->getLocalPlayer();
 			session->resetPlayer(local, play.get(), LT_LEVEL, play->getPlayerAnims());
-			if (column >= 0) local->reset((unsigned char)column, (unsigned char)row);
+			if (column >= 0) play->respawnAvatar(local, (unsigned char)column, (unsigned char)row);
 			play->beginPlay();
 		}
 		bool frame(int* result = NULL) {
