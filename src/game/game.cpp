@@ -171,10 +171,9 @@ static void describeLevel(const char* fileName, SavedGame& save) {
 	if (save.kind == SAVE_BONUS_MAP) {
 		copyString(save.title, "bonus stage", sizeof(save.title));
 	} else if (save.kind == SAVE_SECOND_FORMAT) {
-		char title[NVX_TITLE_SIZE + 1] = "";
 		std::optional<ByteReader> file = openFile(fileName);
-		if (file) readNvxLevelTitle(*file, title);
-		copyString(save.title, title[0] ? title : fileName, sizeof(save.title));
+		std::optional<std::string> title = file ? readNvxLevelTitle(*file) : std::nullopt;
+		copyString(save.title, title && !title->empty() ? title->c_str() : fileName, sizeof(save.title));
 	} else {
 		const char* title = levelTitle(fileName);
 		while (*title == ' ') title++;

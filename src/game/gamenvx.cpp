@@ -33,13 +33,14 @@ static void showLoadingScreen(const char* title) {
 
 int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out) {
 	out.reset();
-	char title[NVX_TITLE_SIZE + 1] = "";
+	std::string title;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		if (!file) return ERR_FILE;
-		readNvxLevelTitle(*file, title);
+		std::optional<std::string> stored = readNvxLevelTitle(*file);
+		if (stored) title = *stored;
 	}
-	showLoadingScreen(title);
+	showLoadingScreen(title.c_str());
 	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
 	std::unique_ptr<NVXLevel> level(new NVXLevel(this));

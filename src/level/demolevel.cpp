@@ -36,7 +36,9 @@ int DemoLevel::loadDemo(const char* macroFile) {
 	{
 		std::optional<ByteReader> file = openFile(macroFile);
 		if (!file) return ERR_FILE;
-		if (!readMacroFile(*file, data)) return file->damaged();
+		std::optional<MacroFile> read = readMacroFile(*file);
+		if (!read) return file->damaged();
+		data = *read;
 	}
 	if (!data.levelType) return ERR_DEMO_TYPE;
 	memcpy(macro, data.controls, sizeof(macro));

@@ -91,11 +91,12 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	font = Font::loadSprites(false).release();
 	if (!font) return ERR_FILE;
 
-	std::unique_ptr<NvxLevelFile> data(new NvxLevelFile);
+	std::optional<NvxLevelFile> data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
-		if (!file || !readNvxLevelFile(*file, *data, reason)) {
+		if (file) data = readNvxLevelFile(*file, reason);
+		if (!data) {
 			if (file) log("Damaged level file", (std::string(file->getPath()) + ": " + reason).c_str());
 			release();
 			return ERR_FILE;
@@ -191,12 +192,13 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 }
 
 int NVXLevel::loadTiles(const char* fileName) {
-	std::unique_ptr<NvxTileSetFile> data(new NvxTileSetFile);
+	std::optional<NvxTileSetFile> data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
 		if (!file) return ERR_FILE;
-		if (!readNvxTileSet(*file, *data, reason)) {
+		data = readNvxTileSet(*file, reason);
+		if (!data) {
 			log("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
@@ -237,12 +239,13 @@ void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
 }
 
 int NVXLevel::loadSprites() {
-	std::unique_ptr<NvxAnimFile> data(new NvxAnimFile);
+	std::optional<NvxAnimFile> data;
 	{
 		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
 		std::string reason;
 		if (!file) return ERR_FILE;
-		if (!readNvxAnimFile(*file, *data, reason)) {
+		data = readNvxAnimFile(*file, reason);
+		if (!data) {
 			log("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}

@@ -56,10 +56,10 @@ class BonusFixture : public ScreenTest {
 
 		// The demo map, to be changed and saved under another name.
 		BonusMapFile* demoMap() {
-			BonusMapFile* map = new BonusMapFile;
 			std::optional<ByteReader> file = openFile("BONUSMAP.000");
-			EXPECT_TRUE(file && readBonusMap(*file, *map));
-			return map;
+			std::unique_ptr<BonusMapFile> map = file ? readBonusMap(*file) : nullptr;
+			EXPECT_TRUE(map);
+			return map ? map.release() : new BonusMapFile;
 		}
 		void save(const std::string& name, const BonusMapFile& map) {
 			ByteWriter out;

@@ -275,8 +275,8 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		std::optional<ByteReader> file = openFile(name);
 		ASSERT_TRUE(file);
-		std::unique_ptr<LevelFile> stored(new LevelFile);
-		ASSERT_TRUE(readLevelFile(*file, *stored, level->getTiles() * 8));
+		std::unique_ptr<LevelFile> stored = readLevelFile(*file, level->getTiles() * 8);
+		ASSERT_TRUE(stored);
 		Masks masks(*level);
 		LevelPlayer* avatar = level->getAvatar(session.getLocalPlayer());
 		ASSERT_TRUE(avatar);
