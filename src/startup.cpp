@@ -123,8 +123,8 @@ static bool loadFont(Font*& font, const char* fileName) {
 static int loadFonts() {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
-	std::unique_ptr<PanelFile> panel(new PanelFile);
-	if (!readPanel(*file, *panel)) return file->damaged();
+	std::unique_ptr<PanelFile> panel = readPanel(*file);
+	if (!panel) return file->damaged();
 	panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
 	panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
 	// The first font that fails stops the loading (one log line).
@@ -144,8 +144,8 @@ static void loadMenuPalette() {
 	if (!fileExists("MENU.000")) return;
 	std::optional<ByteReader> file = openFile("MENU.000");
 	if (!file) return;
-	std::unique_ptr<MenuData> data(new MenuData);
-	if (readMenuData(*file, *data)) memcpy(menuPalette, data->menuPalette, sizeof(menuPalette));
+	std::unique_ptr<MenuData> data = readMenuData(*file);
+	if (data) memcpy(menuPalette, data->menuPalette, sizeof(menuPalette));
 }
 
 int loadMain(int argc, char** argv, const RunOptions* options) {

@@ -5,9 +5,9 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
 #include "io/gfx/paletteeffects.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 
 unsigned char Level::getEventHits(unsigned char gridX, unsigned char gridY) {
 	GridElement* cell = getCell(gridX, gridY);

@@ -82,11 +82,11 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 int Level::loadTiles(char* fileName) {
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) return ERR_FILE;
-	std::unique_ptr<TileSetFile> data(new TileSetFile);
 	// The pixels go straight to where drawing reads them.
 	unsigned char* pixels = tileLayer.reserve(TILE_SET_MAX_TILES, TILE_KEY);
 	int produced = 0;
-	if (!readTileSet(*file, *data, pixels, TILE_STREAM_MAX, produced)) {
+	std::optional<TileSetFile> data = readTileSet(*file, pixels, TILE_STREAM_MAX, produced);
+	if (!data) {
 		tileLayer.clear();
 		return file->damaged();
 	}
@@ -104,8 +104,8 @@ static void setSpriteImage(Sprite* sprite, const SpriteRecord& record) {
 }
 
 void Level::loadSprite(ByteReader* file, Sprite* sprite) {
-	SpriteRecord record;
-	if (readSpriteRecord(*file, record)) setSpriteImage(sprite, record);
+	std::optional<SpriteRecord> record = readSpriteRecord(*file);
+	if (record) setSpriteImage(sprite, *record);
 }
 
 // The planet's name from the planet file of the level's world; "CUSTOM"
@@ -122,9 +122,9 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	// No planet file: a custom level (looking for one is no failure).
 	if (isPlainFileName(planetFile) && fileExists(planetFile)) {
 		std::optional<ByteReader> file = openFile(planetFile);
-		std::string stored;
-		if (file && !readPlanetName(*file, stored)) file->damaged();
-		else if (file) copyString(name, stored.c_str(), PLANET_NAME_MAX);
+		std::optional<std::string> stored = file ? readPlanetName(*file) : std::nullopt;
+		if (file && !stored) file->damaged();
+		else if (file) copyString(name, stored->c_str(), PLANET_NAME_MAX);
 	}
 	delete[] planetFile;
 }
@@ -146,15 +146,15 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		return ERR_FILE;
 	}
 
-	unsigned char storedLevel, storedWorld;
-	std::string extension;
-	if (!readLevelHeader(*file, storedLevel, storedWorld, extension)) {
+	std::optional<LevelHeader> header = readLevelHeader(*file);
+	if (!header) {
 		result = file->damaged();
 		release();
 		return result;
 	}
-	levelNum = storedLevel;
-	worldNum = storedWorld;
+	levelNum = header->levelNum;
+	worldNum = header->worldNum;
+	const std::string& extension = header->tileSetExtension;
 
 	std::string tileSetName = tileSetFileName(extension, worldNum);
 	if (tileSetName.empty()) {
@@ -180,10 +180,9 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	}
 	sprites = spriteSet.getCount();
 
-	LevelFile* data = new LevelFile;
-	if (!readLevelFile(*file, *data, tiles * 8)) {
+	LevelFile* data = readLevelFile(*file, tiles * 8).release();
+	if (!data) {
 		result = file->damaged();
-		delete data;
 		release();
 		return result;
 	}

@@ -30,11 +30,8 @@ LevelPanel::~LevelPanel() {
 int LevelPanel::load() {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
-	PanelFile* data = new PanelFile;
-	if (!readPanel(*file, *data)) {
-		delete data;
-		return file->damaged();
-	}
+	PanelFile* data = readPanel(*file).release();
+	if (!data) return file->damaged();
 
 	image = createSurface(data->image(), PANEL_W, PANEL_H);
 	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];

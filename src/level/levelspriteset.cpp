@@ -18,9 +18,8 @@ int LevelSpriteSet::load(char* fileName) {
 	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
 	if (!mainchar) return ERR_FILE;
 
-	SpriteSetFile* data = new SpriteSetFile;
-	if (!readSpriteSet(*file, &*mainchar, *data)) {
-		delete data;
+	std::optional<SpriteSetFile> data = readSpriteSet(*file, &*mainchar);
+	if (!data) {
 		return mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
 	}
 
@@ -46,7 +45,6 @@ int LevelSpriteSet::load(char* fileName) {
 	}
 	sheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
 		SPRITE_KEY);
-	delete data;
 	sprites[count].clearPixels();
 	sprites[count].xOffset = 0;
 	sprites[count].yOffset = 0;

@@ -48,12 +48,13 @@ Anim* NVXAnimLibrary::getAnim(int set, int anim, bool flipped) const {
 }
 
 int NVXAnimLibrary::load() {
-	std::unique_ptr<NvxAnimFile> data(new NvxAnimFile);
+	std::optional<NvxAnimFile> data;
 	{
 		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
 		std::string reason;
 		if (!file) return ERR_FILE;
-		if (!readNvxAnimFile(*file, *data, reason)) {
+		data = readNvxAnimFile(*file, reason);
+		if (!data) {
 			log("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}

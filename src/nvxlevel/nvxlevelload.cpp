@@ -10,6 +10,7 @@
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "util.h"
 
@@ -18,7 +19,7 @@
 #include <memory>
 #include <string>
 
-NVXLevel::NVXLevel(Game* session)
+NVXLevel::NVXLevel(LevelSession* session)
 	: BaseLevel(session), font(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
@@ -65,11 +66,12 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	font = Font::loadSprites(false).release();
 	if (!font) return ERR_FILE;
 
-	std::unique_ptr<NvxLevelFile> data(new NvxLevelFile);
+	std::optional<NvxLevelFile> data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
-		if (!file || !readNvxLevelFile(*file, *data, reason)) {
+		if (file) data = readNvxLevelFile(*file, reason);
+		if (!data) {
 			if (file) log("Damaged level file", (std::string(file->getPath()) + ": " + reason).c_str());
 			release();
 			return ERR_FILE;
@@ -159,12 +161,13 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 }
 
 int NVXLevel::loadTiles(const char* fileName) {
-	std::unique_ptr<NvxTileSetFile> data(new NvxTileSetFile);
+	std::optional<NvxTileSetFile> data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
 		if (!file) return ERR_FILE;
-		if (!readNvxTileSet(*file, *data, reason)) {
+		data = readNvxTileSet(*file, reason);
+		if (!data) {
 			log("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
