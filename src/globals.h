@@ -1,46 +1,45 @@
 #ifndef QUILLBOX_GLOBALS_H
 #define QUILLBOX_GLOBALS_H
 
-// The state that every part of the program shares: configuration, display,
-// sound, fonts, controls and network. All of it is defined in globals.cpp; a
-// pointer is NULL while its object does not exist. Games, levels, players and
-// the camera are not here: the game session owns them (src/game/).
+// Bridge, to be removed: the old global names of the program state, now
+// references to the members of the one Runtime start-up uses (runtime.h
+// says what each piece owns). Code that is handed its Runtime or its pieces
+// does not include this.
 
+#include "io/sound.h"
 #include "types.h"
+#include "util.h"
 
 #include <SDL.h>
-
-#include <atomic>
 
 class Controls;
 class Font;
 class Network;
 class Path;
+class Runtime;
 class Video;
-struct SoundEffect;
+struct FrameClock;
 
-extern unsigned int globalTicks;
-extern char* netAddress;
-extern Network* net;
-extern Path* firstPath;
-extern SDL_Color menuPalette[256];
-extern Controls controls;
-extern Font* font2;
-extern Font* fontbig;
-extern Font* fontiny;
-extern Font* fontmn1;
-extern Font* fontmn2;
-extern Font* panelBigFont;
-extern Font* panelSmallFont;
-extern SDL_Surface* canvas;
-extern int canvasW, canvasH;
-extern Video video;
-extern SoundEffect* sounds;
-extern int nSounds;
-// Written by the menu, read by the audio callback on its own thread.
-extern std::atomic<signed char> soundsVolume;
-extern char* characterName;
-extern unsigned char characterCols[4];
-extern fixed sinLut[1024];
+extern Runtime transitionalRuntime;
+
+extern FrameClock& frameClock;
+extern unsigned int& globalTicks;
+extern char*& netAddress;
+extern Network*& net;
+extern SDL_Color (&menuPalette)[256];
+extern Controls& controls;
+extern Font*& font2;
+extern Font*& fontbig;
+extern Font*& fontiny;
+extern Font*& fontmn1;
+extern Font*& fontmn2;
+extern Font*& panelBigFont;
+extern Font*& panelSmallFont;
+extern SDL_Surface*& canvas;
+extern int& canvasW;
+extern int& canvasH;
+extern Video& video;
+extern char*& characterName;
+extern unsigned char (&characterCols)[4];
 
 #endif

@@ -36,4 +36,12 @@ bool makeDirectories(const char* path);
 bool loadExtraSettings();
 bool saveExtraSettings();
 
+// The player's character as the set-up menu and quillbox.cfg keep it: the
+// name (owned, an editable string of 33 bytes; NULL before start-up) and the
+// four colours.
+struct CharacterSettings {
+	char* name = nullptr;
+	unsigned char colours[4] = {4, 3, 2, 8};
+};
+
 #endif

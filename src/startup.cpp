@@ -209,7 +209,6 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 	loadMenuPalette();
 
 	globalTicks = getTicks() - 20;
-	fillSinLut();
 
 	net = new Network();
 	net->setLanDiscovery(true);

@@ -53,7 +53,7 @@ class ConfigTest : public ScreenDirTest {
 			video.setScale(1);
 			delete[] characterName;
 			characterName = NULL;
-			controls = Controls();
+			controls = Controls(frameClock);
 			soundsVolume = 25;
 			unsigned char defaults[4] = {4, 3, 2, 8};
 			memcpy(characterCols, defaults, 4);
@@ -85,7 +85,7 @@ TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
 	EXPECT_EQ(stored[250], 77);
 
 	// Back to defaults, then read it again.
-	controls = Controls();
+	controls = Controls(frameClock);
 	copyString(characterName, "x", 33);
 	memset(characterCols, 0, 4);
 	soundsVolume = 0;
@@ -264,7 +264,7 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	video.setFullscreen(false);
 	video.setScale(1);
 	video.setAspect(true);
-	controls = Controls();
+	controls = Controls(frameClock);
 	int width, height;
 	ASSERT_TRUE(loadConfig(&width, &height));
 	EXPECT_TRUE(video.isFullscreen());

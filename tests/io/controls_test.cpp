@@ -12,7 +12,7 @@ namespace {
 class ControlsTest : public ScreenTest {
 	protected:
 		void TearDown() override {
-			controls = Controls();
+			controls = Controls(frameClock);
 			ScreenTest::TearDown();
 		}
 		int frame(int milliseconds = 20, LoopType type = NORMAL_LOOP) {
@@ -22,7 +22,8 @@ class ControlsTest : public ScreenTest {
 };
 
 TEST_F(ControlsTest, DefaultsFollowTheTable) {
-	Controls fresh;
+	FrameClock clock;
+	Controls fresh(clock);
 	const int keys[CTRL_COUNT] = {273, 274, 276, 275, 32, 32, 308, 305, 13, 27, 290, 112, 121, 110};
 	const int buttons[CTRL_COUNT] = {11, 12, 13, 14, 0, 0, 1, 3, 5, 4, 8, 9, 0, 0};
 	for (int i = 0; i < CTRL_COUNT; i++) {

@@ -26,7 +26,7 @@ const int KEY_ROW = 12;
 
 class SetupMenuTest : public MenuScreenTest {
 	protected:
-		Controls savedControls;
+		Controls savedControls{frameClock};
 		void SetUp() override {
 			MenuScreenTest::SetUp();
 			savedControls = controls;
@@ -291,7 +291,7 @@ TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 		{"the own key: nothing moves", {{CTRL_SWIM, SDLK_SPACE}}, SDLK_SPACE, SDLK_SPACE, SDLK_LALT, SDLK_p},
 	};
 	for (const Case& c : cases) {
-		controls = Controls();
+		controls = Controls(frameClock);
 		for (const Step& step : c.steps) assignKey(step.control, step.key);
 		EXPECT_EQ(controls.getKey(CTRL_JUMP), c.jump) << c.what;
 		EXPECT_EQ(controls.getKey(CTRL_SWIM), c.swim) << c.what;

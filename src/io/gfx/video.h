@@ -119,10 +119,12 @@ class Video {
 		SDL_Color shownColours[256];
 };
 
-extern Video video;
-extern SDL_Surface* canvas;
-extern int canvasW;
-extern int canvasH;
+// Bridge until every caller is handed its display: the start-up's (see
+// runtime.h). To be removed.
+extern Video& video;
+extern SDL_Surface*& canvas;
+extern int& canvasW;
+extern int& canvasH;
 
 SDL_Surface* createSurface(const unsigned char* pixels, int width, int height);
 void drawRect(int x, int y, int width, int height, int index);
