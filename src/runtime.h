@@ -76,4 +76,7 @@ class Runtime {
 		int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view = nullptr);
 };
 
+// Bridge, to be removed: the start-up's runtime (see above).
+extern Runtime transitionalRuntime;
+
 #endif
