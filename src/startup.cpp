@@ -161,7 +161,7 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 		if (options->display < 0) runtime.display.video.setFullscreen(false);
 	}
 
-	runtime.display.canvas = NULL;
+	runtime.display.canvas.surface = NULL;
 	// How the display is drawn is decided before the video subsystem starts.
 	runtime.display.video.applyDrawingHints();
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {

@@ -86,8 +86,8 @@ bool FrameFeed::gameStarts(const char* levelFile, int difficulty, const SavedGam
 		RecordingHeader header;
 		copyString(header.level, levelFile ? levelFile : "", sizeof(header.level));
 		header.difficulty = difficulty;
-		header.canvasW = display.canvasW;
-		header.canvasH = display.canvasH;
+		header.canvasW = display.canvas.width;
+		header.canvasH = display.canvas.height;
 		header.hasColours = true;
 		for (int i = 0; i < 4; i++) header.colours[i] = character.colours[i];
 		// The replay's menus see the slots as this game did; a table of

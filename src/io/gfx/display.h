@@ -3,16 +3,11 @@
 
 #include "io/gfx/video.h"
 
-#include <SDL.h>
-
-// The window and what the game draws on: the video mode, and the canvas
-// surface (owned by the video; NULL until it makes one) with the size of its
-// visible part.
+// The window and what the game draws on: the video mode and presentation,
+// and the canvas that the video makes and publishes.
 struct Display {
-	Video video;
-	SDL_Surface* canvas = NULL;
-	int canvasW = 320;
-	int canvasH = 200;
+	Canvas canvas;
+	Video video{canvas};
 };
 
 #endif

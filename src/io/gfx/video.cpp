@@ -41,8 +41,8 @@ SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH) 
 	return rect;
 }
 
-Video::Video()
-	: screen(NULL), drawing(NULL), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
+Video::Video(Canvas& canvas)
+	: screen(NULL), drawing(NULL), published(canvas), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
 	  aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
 	area.x = area.y = 0;
 	area.w = 320;
@@ -157,9 +157,9 @@ bool Video::create(int width, int height) {
 	if (!setMode()) return false;
 	if (!drawing) drawing = createSurface(NULL, SW, SH);
 	if (!drawing) return false;
-	canvasW = width;
-	canvasH = height;
-	canvas = drawing;
+	published.width = width;
+	published.height = height;
+	published.surface = drawing;
 	expose();
 	fakePalette = true;
 	return true;
@@ -373,7 +373,7 @@ void Video::release() {
 	if (drawing) SDL_FreeSurface(drawing);
 	drawing = NULL;
 	screen = NULL;
-	canvas = NULL;
+	published.surface = NULL;
 	fakePalette = false;
 }
 

@@ -29,12 +29,22 @@ int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH);
 // as large as fits, centred.
 SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH);
 
+// What the game draws on, as the video publishes it: the surface (owned by
+// the video; NULL while it has none) and the configured size of the part
+// that layouts use.
+struct Canvas {
+	SDL_Surface* surface = NULL;
+	int width = 320;
+	int height = 200;
+};
+
 // Owns the display: the 8-bit screen surface that everything draws on, the
 // palette shown on it, and the per-frame presentation.
 class Video {
 	private:
 		SDL_Surface* screen;     // the display
 		SDL_Surface* drawing;    // the canvas, SW x SH
+		Canvas& published;       // where the canvas and its size are told
 		// The palette last set, copied: whoever set it may be gone by now.
 		SDL_Color currentPalette[256];
 		SDL_Color logicalPalette[256];
@@ -56,8 +66,10 @@ class Video {
 		void present();
 
 	public:
-		Video();
+		explicit Video(Canvas& canvas);
 		~Video();
+		Video(const Video&) = delete;
+		Video& operator=(const Video&) = delete;
 
 		bool create(int width, int height);
 		void expose();
