@@ -2,6 +2,8 @@
 
 #include "loop.h"
 #include "runtime.h"
+#include "planet/planet.h"
+#include "scene/scene.h"
 
 // Bridge, to be removed: the start-up's runtime under the old names.
 Runtime transitionalRuntime;
@@ -52,3 +54,11 @@ int getFrameCount() { return feed().getFrameCount(); }
 bool isReplaying() { return feed().isReplaying(); }
 bool recordingFailed() { return feed().recordingFailed(); }
 const char* getReplayError() { return feed().getReplayError(); }
+
+std::unique_ptr<Scene> Scene::load(const char* fileName) {
+	return load(fileName, transitionalRuntime);
+}
+
+int Planet::play() {
+	return play(transitionalRuntime);
+}

@@ -378,6 +378,10 @@ void Video::release() {
 }
 
 SDL_Surface* createSurface(const unsigned char* pixels, int width, int height) {
+	return createSurface(video, pixels, width, height);
+}
+
+SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height) {
 	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 8, 0, 0, 0, 0);
 	if (!surface) return NULL;
 	video.restoreSurfacePalette(surface);
@@ -392,11 +396,17 @@ SDL_Surface* createSurface(const unsigned char* pixels, int width, int height) {
 }
 
 void drawRect(int x, int y, int width, int height, int index) {
-	if (!canvas || width <= 0 || height <= 0) return;
+	Canvas target;
+	target.surface = canvas;
+	drawRect(target, x, y, width, height, index);
+}
+
+void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index) {
+	if (!canvas.surface || width <= 0 || height <= 0) return;
 	SDL_Rect dst;
 	dst.x = x;
 	dst.y = y;
 	dst.w = width;
 	dst.h = height;
-	SDL_FillRect(canvas, &dst, index);
+	SDL_FillRect(canvas.surface, &dst, index);
 }

@@ -138,6 +138,12 @@ extern SDL_Surface*& canvas;
 extern int& canvasW;
 extern int& canvasH;
 
+// An 8-bit surface in the video's palette, with these pixels (width x
+// height, row by row) or blank for NULL.
+SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height);
+// A filled rectangle on the canvas, clipped to it.
+void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index);
+// Bridge, to be removed: the same on the start-up's display.
 SDL_Surface* createSurface(const unsigned char* pixels, int width, int height);
 void drawRect(int x, int y, int width, int height, int index);
 
