@@ -22,6 +22,7 @@ Font*& fontmn1 = transitionalRuntime.fonts.fontmn1;
 Font*& fontmn2 = transitionalRuntime.fonts.fontmn2;
 Font*& panelBigFont = transitionalRuntime.fonts.panelBigFont;
 Font*& panelSmallFont = transitionalRuntime.fonts.panelSmallFont;
+Canvas& transitionalCanvas = transitionalRuntime.display.canvas;
 SDL_Surface*& canvas = transitionalRuntime.display.canvas.surface;
 int& canvasW = transitionalRuntime.display.canvas.width;
 int& canvasH = transitionalRuntime.display.canvas.height;

@@ -76,10 +76,10 @@ int Planet::play(Runtime& runtime) {
 		fixed scale = getScale(runtime.clock.ticks - tickOffset);
 		if (scale < 0) return 0;
 
-		sprite.drawScaled(canvas.width >> 1, canvas.height >> 1, scale);
+		sprite.drawScaled(canvas, canvas.width >> 1, canvas.height >> 1, scale);
 		if (font) {
-			font->showString("now approaching", (canvas.width - 288) >> 1, 0);
-			font->showString(name, (canvas.width - font->getStringWidth(name)) >> 1, canvas.height - 24);
+			font->showString(canvas, "now approaching", (canvas.width - 288) >> 1, 0);
+			font->showString(canvas, name, (canvas.width - font->getStringWidth(name)) >> 1, canvas.height - 24);
 		}
 	}
 }

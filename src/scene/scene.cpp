@@ -324,9 +324,9 @@ void Scene::drawTexts() {
 			top += sceneTop(runtime.display.canvas);
 
 			font->mapPalette(0, 256, 0, 1);
-			font->showSceneString(text.text, left + 1, top + 1);
+			font->showSceneString(runtime.display.canvas, text.text, left + 1, top + 1);
 			font->restorePalette();
-			font->showSceneString(text.text, left, top);
+			font->showSceneString(runtime.display.canvas, text.text, left, top);
 		}
 
 		if (i + 1 < page.nTexts) y += lineGap + (font ? font->getHeight() / 2 : 0);

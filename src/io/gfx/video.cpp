@@ -396,9 +396,7 @@ SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width,
 }
 
 void drawRect(int x, int y, int width, int height, int index) {
-	Canvas target;
-	target.surface = canvas;
-	drawRect(target, x, y, width, height, index);
+	drawRect(transitionalCanvas, x, y, width, height, index);
 }
 
 void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index) {

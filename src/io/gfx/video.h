@@ -134,6 +134,7 @@ class Video {
 // Bridge until every caller is handed its display: the start-up's (see
 // runtime.h). To be removed.
 extern Video& video;
+extern Canvas& transitionalCanvas;
 extern SDL_Surface*& canvas;
 extern int& canvasW;
 extern int& canvasH;
