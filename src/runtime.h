@@ -5,7 +5,8 @@
 // to be reachable by everyone through globals.h.
 //
 // A Runtime aggregates small owning pieces, each in the layer it belongs to:
-//   display     io/gfx/display.h   the video mode, the canvas and its size
+//   display     io/gfx/display.h   the video (mode, palette, presenting) and
+//                                  the Canvas it makes: surface and size
 //   controls    io/controls.h      keys, joystick and the held controls
 //   fonts       io/gfx/fonts.h     the seven fonts
 //   menuPalette                    the menu's colours (pause menu, game over)
@@ -24,9 +25,13 @@
 // (util.h: the sine table).
 //
 // Bridge, to be removed once every caller is handed its runtime:
-// globals.cpp defines the one `transitionalRuntime` that start-up uses,
-// globals.h keeps the old global names as references to its members, and
-// the free functions of replay/framefeed.h and loop.h forward to it.
+// globals.cpp defines the one `transitionalRuntime` that start-up uses and
+// hands down; globals.h (and, for their own pieces, io/controls.h,
+// io/file.h and io/gfx/video.h) keep the old global names as references to
+// its members; and these old calls forward to it: the free functions of
+// replay/framefeed.h, loop() (loop.h), Scene::load(fileName),
+// Planet::play(), and the canvas-less drawing calls of Font, Sprite,
+// createSurface and drawRect.
 
 #include "clock.h"
 #include "io/controls.h"
