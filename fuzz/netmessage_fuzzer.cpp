@@ -3,7 +3,7 @@
 // connections' own framing and every message goes to a server (as if from
 // one of two client slots, chosen by the first input byte's bits) and to a
 // client, each with a level being played, and straight to the protocol's
-// dispatch, whatever state the games are in. Nothing may crash, read or write
+// dispatch (unchecked), whatever state the games are in. Nothing may crash, read or write
 // outside a buffer, allocate without bound or leak. The input is also read
 // as a game-discovery datagram.
 
@@ -89,9 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 		unsigned char message[MESSAGE_MAX];
 		if (length >= 2) {
 			Sink sink;
-			dispatchGameMessage(data + offset, length, sink);
-			dispatchLevelMessage(data + offset, length, sink);
-			dispatchPlayerMessage(data + offset, length, sink);
+			MessageHandlers handlers = {&sink, &sink, &sink};
+			dispatchMessage(data + offset, length, handlers);
 			memcpy(message, data + offset, length);
 			server->take((slots >> (index & 7)) & 1, message, length);
 			memcpy(message, data + offset, length);

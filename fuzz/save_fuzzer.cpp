@@ -4,8 +4,8 @@
 // decodes must encode to the same bytes again; none may crash, read outside
 // a buffer or leak.
 
-#include "game/highscores.h"
-#include "game/savegame.h"
+#include "records/highscores.h"
+#include "records/savegame.h"
 #include "replay/recording.h"
 
 #include <stdint.h>

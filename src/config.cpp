@@ -4,7 +4,6 @@
 #include "io/controls.h"
 #include "io/atomicfile.h"
 #include "io/file.h"
-#include "io/gfx/video.h"
 #include "settings.h"
 #include "util.h"
 
@@ -72,10 +71,10 @@ bool decodeConfig(const unsigned char* bytes, int length, ConfigData& data) {
 	return true;
 }
 
-ConfigData currentConfig() {
+ConfigData currentConfig(int screenW, int screenH) {
 	ConfigData data;
-	data.screenW = video.getWidth();
-	data.screenH = video.getHeight();
+	data.screenW = screenW;
+	data.screenH = screenH;
 	for (int i = 0; i < CONFIG_STORED_KEYS; i++) data.keys[i] = controls.getKey(i);
 	for (int i = 0; i < CTRL_COUNT; i++) {
 		data.buttons[i] = controls.getButton(i);
@@ -139,24 +138,13 @@ bool loadConfig(int* screenW, int* screenH) {
 		*screenW = 320;
 		*screenH = 200;
 	}
-	fitScreenSize(screenW, screenH);
 	loadExtraSettings();
 	return valid;
 }
 
-bool fitScreenSize(int* screenW, int* screenH) {
-	if (*screenW >= 1 && *screenW <= SW && *screenH >= 1 && *screenH <= SH) return true;
-	char message[96];
-	snprintf(message, sizeof(message), "Screen size %d x %d does not fit the display; using 320 x 200", *screenW, *screenH);
-	log(message);
-	*screenW = 320;
-	*screenH = 200;
-	return false;
-}
-
-bool saveConfig() {
+bool saveConfig(int screenW, int screenH) {
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(currentConfig(), bytes);
+	encodeConfig(currentConfig(screenW, screenH), bytes);
 
 	char path[SETTINGS_MAX_PATH];
 	bool present = false;

@@ -9,18 +9,16 @@
 // controls, the character, the volume and the screen size, then the settings
 // file beside it. A missing, short or foreign file
 // leaves every default in place and returns false (after logging
-// "Valid configuration file not found."). The size is checked by fitScreenSize.
+// "Valid configuration file not found."). The size is as stored: whether the
+// display can hold it is the display's question (fitScreenSize).
 bool loadConfig(int* screenW, int* screenH);
 
-// A stored screen size the 320 x 240 display cannot hold (a file edited by
-// hand) becomes 320 x 200, with a log line; returns false then.
-bool fitScreenSize(int* screenW, int* screenH);
-
-// Writes the configuration (creating the settings folder when needed), then
-// the settings file beside it, each through a temporary file that replaces
-// the old one only once complete, so a failed write never leaves a damaged
-// file behind. Returns false (after logging) when it cannot be written.
-bool saveConfig();
+// Writes the configuration with that screen size (creating the settings
+// folder when needed), then the settings file beside it, each through a
+// temporary file that replaces the old one only once complete, so a failed
+// write never leaves a damaged file behind. Returns false (after logging)
+// when it cannot be written.
+bool saveConfig(int screenW, int screenH);
 
 #define CONFIG_STORED_KEYS 10
 
@@ -45,7 +43,7 @@ bool decodeConfig(const unsigned char* bytes, int length, ConfigData& data);
 // Between the stored fields and the program's settings (the controls, the
 // character, the volume; the screen size is the caller's). Applying clamps
 // the volume to 0..100.
-ConfigData currentConfig();
+ConfigData currentConfig(int screenW, int screenH);
 void applyConfig(const ConfigData& data);
 
 #endif

@@ -2,6 +2,9 @@
 
 #include "clock.h"
 #include "config.h"
+#include "game/clientgame.h"
+#include "game/game.h"
+#include "game/gamestart.h"
 #include "io/controls.h"
 #include "io/discovery.h"
 #include "io/file.h"
@@ -9,16 +12,13 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "io/sound.h"
-#include "game/clientgame.h"
-#include "game/game.h"
-#include "game/gamestart.h"
-#include "game/saveslots.h"
 #include "level/panelfile.h"
 #include "menu/mainmenu.h"
 #include "menu/menufile.h"
 #include "menu/scoremenu.h"
 #include "options.h"
 #include "player/player.h"
+#include "records/saveslots.h"
 #include "replay/framedump.h"
 #include "replay/framefeed.h"
 #include "replay/recording.h"
@@ -151,6 +151,7 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 
 	int screenW = 320, screenH = 200;
 	loadConfig(&screenW, &screenH);
+	fitScreenSize(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->aspect >= 0) runtime.display.video.setAspect(options->aspect == 1);
 	if (options && options->acceleration >= 0) runtime.display.video.setAccelerated(options->acceleration == 1);
@@ -209,7 +210,7 @@ void freeMain(Runtime& runtime) {
 	runtime.network.net = NULL;
 	runtime.fonts.release();
 	closeAudio();
-	saveConfig();
+	saveConfig(runtime.display.video.getWidth(), runtime.display.video.getHeight());
 	if (joystick) SDL_JoystickClose(joystick);
 	joystick = NULL;
 	freeStartupState(runtime);
@@ -551,7 +552,7 @@ int runMain(int argc, char** argv) {
 		return status;
 	}
 
-	std::unique_ptr<Scene> scene = Scene::load("STARTUP.0SC");
+	std::unique_ptr<Scene> scene = Scene::load("STARTUP.0SC", runtime);
 	if (!scene) {
 		logError("Could not play the start-up scene", "STARTUP.0SC");
 		runtime.feed.resetFrameFeed();
@@ -566,7 +567,8 @@ int runMain(int argc, char** argv) {
 		return 0;
 	}
 
-	std::unique_ptr<MainMenu> mainMenu = MainMenu::load();
+	SessionStarter starter;
+	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(starter);
 	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		runtime.feed.resetFrameFeed();
@@ -576,7 +578,7 @@ int runMain(int argc, char** argv) {
 
 	if (mainMenu->main() == 0) {
 		// The user chose to quit: the closing scene.
-		scene = Scene::load("END.0SC");
+		scene = Scene::load("END.0SC", runtime);
 		if (!scene) {
 			mainMenu.reset();
 			runtime.feed.resetFrameFeed();

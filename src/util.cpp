@@ -1,7 +1,5 @@
 #include "util.h"
 
-#include "io/file.h"
-
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -78,10 +76,6 @@ bool isPlainFileName(const char* name) {
 		if (*c < 32 || *c == 127 || *c == '/' || *c == '\\') return false;
 	}
 	return true;
-}
-
-bool fileExists(const char* fileName) {
-	return findDataFile(fileName);
 }
 
 unsigned short createShort(const unsigned char* data) {

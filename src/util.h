@@ -26,10 +26,6 @@ void copyString(char* destination, const char* source, size_t size);
 // control bytes. Names read from data files must pass this before any open.
 bool isPlainFileName(const char* name);
 
-// A data file of that name is found along the search list (see
-// findDataFile); nothing is logged.
-bool fileExists(const char* fileName);
-
 unsigned short createShort(const unsigned char* data);
 int createInt(const unsigned char* data);
 

@@ -73,7 +73,7 @@ TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
 	unsigned char colours[4] = {9, 10, 11, 12};
 	memcpy(characterCols, colours, 4);
 	soundsVolume = 77;
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 
 	std::vector<unsigned char> stored = readBytes(config());
 	ASSERT_EQ(stored.size(), 251u);
@@ -108,7 +108,7 @@ TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
 }
 
 TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> good = readBytes(config());
 	good[250] = 50;
 
@@ -140,7 +140,7 @@ TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
 }
 
 TEST_F(ConfigTest, VolumeIsClampedToItsRange) {
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	struct {
 		unsigned char stored;
@@ -160,14 +160,14 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 	SMALL_DISK(disk, 16384);
 	setenv("XDG_CONFIG_HOME", disk.path().c_str(), 1);
 	forgetSettingsDirectory();
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	std::string config = disk.path() + "/quillbox/quillbox.cfg";
 	std::vector<unsigned char> before = readBytes(config);
 	disk.fillUp("filler");
 	soundsVolume = 99;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
-	EXPECT_FALSE(saveConfig());
+	EXPECT_FALSE(saveConfig(video.getWidth(), video.getHeight()));
 	testing::internal::GetCapturedStdout();
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write configuration file"), std::string::npos);
 	EXPECT_EQ(readBytes(config), before);
@@ -175,7 +175,7 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	const struct {
 		int storedW, storedH;
@@ -195,6 +195,7 @@ TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
 		testing::internal::CaptureStdout();
 		// The rest of the file is still good and still used.
 		EXPECT_TRUE(loadConfig(&width, &height)) << c.storedW << " x " << c.storedH;
+		fitScreenSize(&width, &height);
 		std::string out = testing::internal::GetCapturedStdout();
 		EXPECT_EQ(soundsVolume, 60);
 		EXPECT_EQ(width, c.fits ? c.storedW : 320) << c.storedW << " x " << c.storedH;
@@ -207,7 +208,7 @@ TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
 
 TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
 	// Upper case, as an old disc holds it: found all the same, and kept.
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	bytes[250] = 42;
 	writeBytes(dir + "/QUILLBOX.CFG", bytes);
@@ -218,7 +219,7 @@ TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
 	EXPECT_EQ(std::string(settingsDirectory()), dir + "/");
 	soundsVolume = 43;
 	remove(config().c_str());
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	EXPECT_EQ(readBytes(dir + "/QUILLBOX.CFG")[250], 43);
 	EXPECT_FALSE(std::ifstream(config()).good()) << "written to the user's folder too";
 	EXPECT_TRUE(std::ifstream(dir + "/" SETTINGS_FILE).good());
@@ -254,7 +255,7 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	video.setAspect(false);
 	controls.setKey(CTRL_STATS, SDLK_F5);
 	controls.setKey(CTRL_NO, SDLK_x);
-	ASSERT_TRUE(saveConfig());
+	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
 	// The binary file keeps its format: 251 bytes, no trace of the rest.
 	EXPECT_EQ(readBytes(config()).size(), 251u);
 	std::vector<unsigned char> text = readBytes(userDir + "/quillbox/" SETTINGS_FILE);

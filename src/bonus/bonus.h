@@ -89,6 +89,7 @@ class Bonus : public BaseLevel {
 		static bool isEvent(fixed x, fixed y);
 		void receiveGrid(const LevelGrid& grid) override;
 		void receiveProperty(const LevelProperty& property) override;
+		LevelType levelType() const override { return LT_BONUS; }
 		void limitMessages(MessageLimits& limits) override;
 
 		BonusGridElement getCell(int gridX, int gridY) const {

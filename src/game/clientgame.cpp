@@ -1,5 +1,6 @@
 #include "game/clientgame.h"
 
+#include "game/connectingscreen.h"
 #include "game/protocol.h"
 #include "globals.h"
 #include "io/controls.h"
@@ -110,7 +111,7 @@ int ClientGame::waitGreeting() {
 }
 
 int ClientGame::connect(const char* address) {
-	int sock = net ? net->join(address) : ERR_SOCKET;
+	int sock = net ? connectToServer(*net, address) : ERR_SOCKET;
 	if (sock < 0) return sock;
 	server.open(sock);
 	lastHeard = globalTicks;
@@ -296,24 +297,11 @@ int ClientGame::receiveScore(unsigned char team) {
 int ClientGame::handle(unsigned char* data, int length) {
 	if (!checkMessage(data, length, limits())) return 0;
 	length = trimMessage(data, length);
-	unsigned char type = messageType(data);
-	switch (messageClass(type)) {
-		case MC_LEVEL: {
-			BaseLevel* level = getCurrentLevel();
-			if (level) level->receive(data, length);
-			return 0;
-		}
-		case MC_PLAYER: {
-			// The local player is this machine's to say.
-			Player* player = getPlayer(messagePlayer(data, length));
-			if (player && player != self) player->receive(data, length);
-			return 0;
-		}
-		default:
-			break;
-	}
-	// Game information comes only as the greeting.
-	return dispatchGameMessage(data, length, *this);
+	// The local player is this machine's to say; game information comes
+	// only as the greeting (the handler takes none).
+	Player* player = getPlayer(messagePlayer(data, length));
+	MessageHandlers handlers = {this, getCurrentLevel(), player != self ? player : NULL};
+	return dispatchMessage(data, length, handlers);
 }
 
 int ClientGame::step(unsigned int ticks) {

@@ -2,7 +2,6 @@
 
 #include "bonus/bonus.h"
 #include "game/gamemode.h"
-#include "game/levelname.h"
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
@@ -10,6 +9,7 @@
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
+#include "records/levelname.h"
 #include "util.h"
 
 #include <string.h>

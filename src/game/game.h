@@ -7,10 +7,11 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
-#include "game/savegame.h"
 #include "globals.h"
 #include "level/baselevel.h"
 #include "menu/gamemodetype.h"
+#include "player/playerroster.h"
+#include "records/savegame.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@ class Player;
 // Player records a game holds at most (the host and 31 joined).
 #define MAX_PLAYERS 32
 
-class Game {
+class Game : public PlayerRoster {
 	private:
 		// Each record stays where it is while it exists: joins and leaves
 		// move the pointers, never the players.
@@ -111,9 +112,9 @@ class Game {
 		// title from the file), the load and every player's avatar.
 		int loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out);
 
-		int getPlayerCount() const { return (int)players.size(); }
+		int getPlayerCount() const final { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.
-		Player* getPlayer(int index);
+		Player* getPlayer(int index) final;
 		Player* getLocalPlayer() { return localPlayer; }
 		// NULL only while a network game is being set up: the single-player
 		// rules.

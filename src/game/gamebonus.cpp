@@ -4,9 +4,9 @@
 #include "game/game.h"
 
 #include "bonus/bonus.h"
+#include "bonus/bonusdump.h"
 #include "io/sound.h"
 #include "player/player.h"
-#include "replay/bonusdump.h"
 #include "replay/dumpsource.h"
 #include "util.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 
+#include "game/gamedump.h"
 #include "game/protocol.h"
 #include "globals.h"
 #include "io/file.h"
@@ -9,11 +10,10 @@
 #include "io/gfx/video.h"
 #include "loop.h"
 #include "nvxlevel/nvxlevel.h"
+#include "nvxlevel/nvxleveldump.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
-#include "replay/leveldump.h"
-#include "replay/nvxleveldump.h"
 #include "util.h"
 
 #include <string.h>
@@ -71,7 +71,8 @@ int Game::playNvxLevel(char* fileName, bool checkpoint) {
 	}
 	setCurrentLevel(playing.get());
 	{
-		NvxLevelDump dump(fileName, playing.get(), this);
+		NvxLevelDump level(fileName, playing.get(), this);
+		GameLevelDump dump(level, this);
 		DumpScope scope(&dump);
 		result = playing->play();
 	}

@@ -2,17 +2,19 @@
 
 #include "game/game.h"
 
+#include "game/gamedump.h"
 #include "game/gamemode.h"
 #include "game/gameover.h"
-#include "game/saveslots.h"
-#include "game/levelname.h"
+#include "io/file.h"
 #include "io/sound.h"
 #include "level/level.h"
+#include "level/leveldump.h"
 #include "planet/planet.h"
 #include "player/player.h"
+#include "records/levelname.h"
+#include "records/saveslots.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
-#include "replay/leveldump.h"
 #include "util.h"
 
 #include <memory>
@@ -53,7 +55,8 @@ int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
 	bool single = !mode || mode->getMode() == M_SINGLE;
 	result = single && !multiplayer ? showPlanet(this, playing.get(), fileName, planetId) : 0;
 	if (result == 0) {
-		LevelDump dump(fileName, playing.get(), this);
+		LevelDump level(fileName, playing.get(), this);
+		GameLevelDump dump(level, this);
 		DumpScope scope(&dump);
 		result = runLevel(playing.get());
 	}

@@ -3,6 +3,7 @@
 #include "game/clientgame.h"
 #include "game/game.h"
 #include "game/servergame.h"
+#include "io/file.h"
 #include "level/demolevel.h"
 #include "menu/scoremenu.h"
 #include "player/player.h"
@@ -110,4 +111,35 @@ int playDemo() {
 	session.setCheckpoint(demo.getStartX(), demo.getStartY());
 	session.resetPlayer(session.getLocalPlayer(), &demo, LT_LEVEL, demo.getPlayerAnims());
 	return demo.play();
+}
+
+// A game that was made, played to its end.
+static GameOutcome played(std::unique_ptr<Game>& game) {
+	GameOutcome outcome = {true, 0, NULL};
+	outcome.result = playGame(game, &outcome.failure);
+	return outcome;
+}
+
+GameOutcome SessionStarter::playNewGame(GameModeType mode, char* firstLevel, int difficulty) {
+	std::unique_ptr<Game> game;
+	int code = createGame(mode, firstLevel, difficulty, game);
+	if (code) return GameOutcome{false, code, hostFailureText(code)};
+	return played(game);
+}
+
+GameOutcome SessionStarter::playJoinedGame(char* address) {
+	std::unique_ptr<Game> game;
+	int code = createClientGame(address, game);
+	if (code) return GameOutcome{false, code, joinFailureText(code)};
+	return played(game);
+}
+
+GameOutcome SessionStarter::playSavedGame(const SavedGame& save) {
+	std::unique_ptr<Game> game;
+	createSavedGame(save, game);
+	return played(game);
+}
+
+int SessionStarter::playDemo() {
+	return ::playDemo();
 }

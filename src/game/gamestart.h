@@ -1,11 +1,11 @@
 #ifndef QUILLBOX_GAME_GAMESTART_H
 #define QUILLBOX_GAME_GAMESTART_H
 
-// Where the menus hand over to what they start but do not run themselves:
-// game sessions and the idle demo. The menus choose their messages from these
-// results alone.
+// Making and playing game sessions and the idle demo: what the menus and
+// start-up start but do not run themselves.
 
 #include "menu/gamemodetype.h"
+#include "menu/gamestarter.h"
 
 #include <memory>
 
@@ -47,5 +47,14 @@ int playGame(std::unique_ptr<Game>& game, const char** failure = NULL);
 // then frees the level, the game and its player. Returns the play result, or
 // the code that kept the demo from being built.
 int playDemo();
+
+// The menus' way to the above.
+class SessionStarter : public GameStarter {
+	public:
+		GameOutcome playNewGame(GameModeType mode, char* firstLevel, int difficulty) override;
+		GameOutcome playJoinedGame(char* address) override;
+		GameOutcome playSavedGame(const SavedGame& save) override;
+		int playDemo() override;
+};
 
 #endif

@@ -494,3 +494,19 @@ int dispatchGameMessage(const unsigned char* message, int length, GameMessageHan
 			return 0;
 	}
 }
+
+int dispatchMessage(const unsigned char* message, int length, const MessageHandlers& handlers) {
+	if (!message || length < 2) return 0;
+	switch (messageClass(message[1])) {
+		case MC_GAME:
+			return handlers.game ? dispatchGameMessage(message, length, *handlers.game) : 0;
+		case MC_LEVEL:
+			if (handlers.level) dispatchLevelMessage(message, length, *handlers.level);
+			return 0;
+		case MC_PLAYER:
+			if (handlers.player) dispatchPlayerMessage(message, length, *handlers.player);
+			return 0;
+		default:
+			return 0;
+	}
+}

@@ -10,7 +10,7 @@
 // player message is the player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
-#include "level/levelfile.h"
+#include "io/playeranims.h"
 
 class BaseLevel;
 class Player;
@@ -186,10 +186,24 @@ class GameMessageHandler {
 		virtual int receiveScore(unsigned char) { return 0; }
 };
 
-// Decode a game-control, level or player message and hand it to the
-// handler; messages of another class or too short for their type (a stage
-// past the end too) are dropped. The game dispatch returns the handler's
-// result (0 for a dropped message).
+// Who takes the messages that reach one side: the game, the level being
+// played and the player that a player message speaks for. NULL: nobody, and
+// messages of that class are dropped.
+struct MessageHandlers {
+	GameMessageHandler* game;
+	LevelMessageHandler* level;
+	PlayerMessageHandler* player;
+};
+
+// The one dispatch of a received message: decoded and handed to the typed
+// handler of its class. Meant for a message that passed checkMessage (the
+// decoders read only within `length` whatever comes, but only the check
+// keeps fields in range). The game handler's result, else 0.
+int dispatchMessage(const unsigned char* message, int length, const MessageHandlers& handlers);
+
+// The same for a message of one class: messages of another class or too
+// short for their type (a stage past the end too) are dropped. The game
+// dispatch returns the handler's result (0 for a dropped message).
 int dispatchGameMessage(const unsigned char* message, int length, GameMessageHandler& handler);
 void dispatchLevelMessage(const unsigned char* message, int length, LevelMessageHandler& handler);
 void dispatchPlayerMessage(const unsigned char* message, int length, PlayerMessageHandler& handler);

@@ -1,15 +1,15 @@
 #include "game/servergame.h"
 
-#include "game/protocol.h"
 #include "clock.h"
 #include "game/gamemode.h"
-#include "game/levelname.h"
+#include "game/protocol.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/network.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
+#include "records/levelname.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -266,72 +266,6 @@ void ServerGame::refuse(int slot, const unsigned char* data, const char* why) {
 	fflush(stdout);
 }
 
-bool ServerGame::allowed(int slot, const unsigned char* data, int length) {
-	BaseLevel* level = getCurrentLevel();
-	Player* player = clientPlayer[slot];
-	LevelProperty property;
-	LevelGrid grid;
-	unsigned char stage, team;
-	if (decodeLevelProperty(data, length, property)) {
-		if (property.property != PROPERTY_NEXT) return true;
-		if (!level || !level->namesNext(property.a, property.b)) {
-			refuse(slot, data, "a next level this level does not name");
-			return false;
-		}
-		if (property.a != LEVEL_EPISODE_END && dynamic_cast<Level*>(level)) {
-			char* name = createFileName("LEVEL", property.a, property.b);
-			bool opens = fileExists(name);
-			delete[] name;
-			if (!opens) {
-				refuse(slot, data, "a next level the host cannot open");
-				return false;
-			}
-		}
-		return true;
-	}
-	if (decodeLevelGrid(data, length, grid)) {
-		// Play only ever clears a cell's event (an item taken, an enemy
-		// shot): an event put into the host's level (an exit beside the
-		// sender's player, say) is not taken.
-		if (grid.field == GRID_FIELD_EVENT && grid.value != 0) {
-			refuse(slot, data, "an event put into the level");
-			return false;
-		}
-		return true;
-	}
-	if (decodeLevelStage(data, length, stage)) {
-		// Said again by another player: nothing new, nothing wrong.
-		if (level && stage == LS_END && level->getStage() == LS_END) return false;
-		if (stage != LS_END || !level || !player || !mode || mode->getMode() == M_RACE ||
-			!level->exitWithinReach(player)) {
-			refuse(slot, data, "the sender's player cannot end the level");
-			return false;
-		}
-		return true;
-	}
-	if (decodeScore(data, length, team)) {
-		if (!player) return false;
-		if (team == player->getTeam()) return true;
-		// A kill: the victim's machine gives the killer's team its point, in
-		// the modes where kills count, for a team of another player, and not
-		// more often than a player can die.
-		GameModeType type = mode ? mode->getMode() : M_SINGLE;
-		bool otherTeam = false;
-		for (int i = 0; i < getPlayerCount(); i++)
-			if (getPlayer(i) != player && getPlayer(i)->getTeam() == team) otherTeam = true;
-		unsigned int now = getTicks();
-		ClientRecord& record = records[slot];
-		bool recent = record.killReport && now - record.killReport < SERVER_KILL_REPORT_MS;
-		if ((type != M_BATTLE && type != M_TEAMBATTLE) || !otherTeam || recent) {
-			refuse(slot, data, "a point for another team");
-			return false;
-		}
-		record.killReport = now ? now : 1;
-		return true;
-	}
-	return true;
-}
-
 bool ServerGame::enforceLimits(int slot) {
 	const ClientRecord& record = records[slot];
 	if (record.refused >= SERVER_REFUSED_MAX) {
@@ -343,72 +277,6 @@ bool ServerGame::enforceLimits(int slot) {
 		return true;
 	}
 	return false;
-}
-
-// Game information, leaves and level data are the server's own: dropped.
-class ServerGame::ClientMessages : public GameMessageHandler {
-	public:
-		ClientMessages(ServerGame& host, int from, const unsigned char* bytes, int size)
-			: game(host), slot(from), data(bytes), length(size) {}
-
-		int receiveJoin(const PlayerJoin& join) override {
-			game.handleJoin(slot, join);
-			return 0;
-		}
-
-		int receiveCheckpoint(unsigned char gridX, unsigned char gridY) override {
-			game.Game::setCheckpoint(gridX, gridY);
-			game.broadcast(data, length, -1);
-			return 0;
-		}
-
-		int receiveScore(unsigned char team) override {
-			for (int i = 0; i < game.getPlayerCount(); i++)
-				if (game.getPlayer(i)->getTeam() == team) game.getPlayer(i)->addTeamScore();
-			game.broadcast(data, length, -1);
-			return 0;
-		}
-
-	private:
-		ServerGame& game;
-		int slot;
-		// Relayed as taken.
-		const unsigned char* data;
-		int length;
-};
-
-void ServerGame::handle(int slot, unsigned char* data, int length) {
-	if (length < 2) return;
-	// A client speaks only for its own player, whatever the message says.
-	unsigned char type = messageType(data);
-	if (messageClass(type) == MC_PLAYER) {
-		Player* player = clientPlayer[slot];
-		if (!player || length < 3) return;
-		setMessagePlayer(data, (unsigned char)playerNumber(player));
-	}
-	if (!checkMessage(data, length, limits())) return;
-	// Only the defined fields go on.
-	length = trimMessage(data, length);
-	// A client's own state goes out with everyone's every period: taken, not
-	// relayed. Everything else is relayed at a bounded rate.
-	if (!withinRate(slot, type == MSG_PLAYER_STATE)) return;
-	if (!allowed(slot, data, length)) return;
-	switch (messageClass(type)) {
-		case MC_LEVEL: {
-			BaseLevel* level = getCurrentLevel();
-			if (level) level->receive(data, length);
-			broadcast(data, length, slot);
-			return;
-		}
-		case MC_PLAYER:
-			clientPlayer[slot]->receive(data, length);
-			if (type != MSG_PLAYER_STATE) broadcast(data, length, slot);
-			return;
-		default:
-			break;
-	}
-	ClientMessages messages(*this, slot, data, length);
-	dispatchGameMessage(data, length, messages);
 }
 
 void ServerGame::receiveFrom(int slot) {

@@ -98,14 +98,13 @@ class ServerGame : public Game {
 		void sendChunk(int slot);
 		void receiveFrom(int slot);
 		void handleJoin(int slot, const PlayerJoin& join);
-		// What the host takes of one client's game-control message.
+		// What the host takes of one client's messages, by the host's rules
+		// (in servermessages.cpp).
 		class ClientMessages;
 		void acceptClient(int slot, unsigned int ticks);
 		// The connection is gone: `reason` for the log, NULL for the system's
 		// error code.
 		void dropClient(int slot, const char* reason = NULL);
-		// Whether the host's level and rules let the slot's client say this.
-		bool allowed(int slot, const unsigned char* data, int length);
 		// Takes one message of the rate it belongs to; false when over it.
 		bool withinRate(int slot, bool state);
 		// Counts a message against the rules (logged).

@@ -155,3 +155,6 @@ bool findDataFile(const char* name) {
 	return false;
 }
 
+bool fileExists(const char* fileName) {
+	return findDataFile(fileName);
+}

@@ -69,5 +69,7 @@ std::optional<ByteReader> openFile(const char* name);
 // openFile looks (nothing is read, nothing logged: looking for a file that
 // may be missing is no failure).
 bool findDataFile(const char* name);
+// The same as findDataFile.
+bool fileExists(const char* fileName);
 
 #endif

@@ -1,20 +1,14 @@
 #include "io/network.h"
 
-#include "globals.h"
-#include "io/controls.h"
-#include "io/gfx/font.h"
-#include "io/gfx/video.h"
+#include "io/hostlookup.h"
 #include "io/socketsetup.h"
-#include "loop.h"
-#include "util.h"
+#include "types.h"
 
 #include <arpa/inet.h>
 #include <ctype.h>
 #include <errno.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,20 +18,6 @@
 static bool wouldBlock(int code) {
 	return code == EAGAIN || code == EWOULDBLOCK || code == EINTR;
 }
-
-// Player states are small and frequent: no waiting to fill a packet.
-static void setNoDelay(int sock) {
-	int on = 1;
-	setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-}
-
-// A name being looked up in the background, with what the look-up reads.
-struct HostLookup {
-	gaicb request;
-	addrinfo hints;
-	char name[NET_HOST_MAX + 1];
-	char service[8];
-};
 
 static bool parsePortText(const char* text, int& port) {
 	int value = 0, digits = 0;
@@ -85,28 +65,12 @@ bool splitHostPort(const char* text, char* host, size_t size, int& port) {
 	return true;
 }
 
-// A host text that failed as a numeric address is a name only when it has
-// a letter and no colon: "300.1.1.1" or "1.2.3" is a bad address, not a
-// name to ask the resolver about.
-static bool isHostName(const char* host) {
-	if (strchr(host, ':') || strchr(host, '%')) return false;
-	for (const char* c = host; *c; c++)
-		if (isalpha((unsigned char)*c)) return true;
-	return false;
-}
-
 Network::Network() : port(NET_PORT), error(0), lan(false) {
 	for (HostLookup*& lookup : abandoned) lookup = NULL;
 }
 
 Network::~Network() {
 	reapLookups(true);
-}
-
-static void freeLookup(HostLookup* lookup) {
-	if (!lookup) return;
-	if (lookup->request.ar_result) freeaddrinfo(lookup->request.ar_result);
-	delete lookup;
 }
 
 void Network::reapLookups(bool wait) {
@@ -120,7 +84,7 @@ void Network::reapLookups(bool wait) {
 			gai_suspend(list, 1, &limit);
 		}
 		if (gai_error(&lookup->request) == EAI_INPROGRESS) continue;
-		freeLookup(lookup);
+		freeHostLookup(lookup);
 		lookup = NULL;
 	}
 }
@@ -129,7 +93,7 @@ void Network::abandonLookup(HostLookup* lookup) {
 	if (!lookup) return;
 	int code = gai_cancel(&lookup->request);
 	if (code != EAI_NOTCANCELED || gai_error(&lookup->request) != EAI_INPROGRESS) {
-		freeLookup(lookup);
+		freeHostLookup(lookup);
 		return;
 	}
 	reapLookups(false);
@@ -193,166 +157,10 @@ int Network::host() {
 	return listenOn(AF_INET, port, error);
 }
 
-// The result of a finished connection attempt: the socket, or ERR_CONNECT
-// (closed) when the peer refused it.
-static int connected(int sock, int& error) {
-	int code = 0;
-	socklen_t size = sizeof(code);
-	if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &code, &size) < 0) code = errno;
-	if (!code) {
-		setNoDelay(sock);
-		return sock;
-	}
-	error = code;
-	::close(sock);
-	return ERR_CONNECT;
-}
-
-// Starts connecting to one address: the socket (connecting or connected,
-// `done` telling which) or ERR_SOCKET / ERR_CONNECT.
-static int startConnect(const addrinfo* address, bool& done, int& error) {
-	done = false;
-	int sock = socket(address->ai_family, SOCK_STREAM, 0);
-	if (sock < 0) {
-		error = errno;
-		return ERR_SOCKET;
-	}
-	setNonBlocking(sock);
-	if (connect(sock, address->ai_addr, address->ai_addrlen) == 0) {
-		setNoDelay(sock);
-		done = true;
-		return sock;
-	}
-	if (errno == EINPROGRESS) return sock;
-	error = errno;
-	::close(sock);
-	return ERR_CONNECT;
-}
-
-// What join holds while it works, released on every way out.
-namespace {
-struct JoinState {
-	addrinfo* found = NULL;
-	HostLookup* lookup = NULL;
-	int sock = -1;
-
-	~JoinState() {
-		if (sock >= 0) ::close(sock);
-		if (found) freeaddrinfo(found);
-	}
-};
-}  // namespace
-
-int Network::join(const char* address) {
-	char hostName[NET_HOST_MAX + 1];
-	int givenPort;
-	if (!splitHostPort(address, hostName, sizeof(hostName), givenPort)) return ERR_ADDRESS;
-	char service[8];
-	snprintf(service, sizeof(service), "%d", givenPort > 0 ? givenPort : port);
-
-	JoinState state;
-	addrinfo hints = addrinfo();
-	hints.ai_family = AF_UNSPEC;
-	hints.ai_socktype = SOCK_STREAM;
-	hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-	// IPv4 in the strict dotted form only (not "1.2.3" for 1.2.0.3).
-	in_addr dotted;
-	bool numeric = strchr(hostName, ':') || inet_pton(AF_INET, hostName, &dotted) == 1;
-	if (!numeric || getaddrinfo(hostName, service, &hints, &state.found) != 0) {
-		state.found = NULL;
-		if (!isHostName(hostName)) return ERR_ADDRESS;
-		// Names are looked up in the background while the screen runs.
-		HostLookup* lookup = new HostLookup();
-		copyString(lookup->name, hostName, sizeof(lookup->name));
-		copyString(lookup->service, service, sizeof(lookup->service));
-		lookup->hints.ai_family = AF_UNSPEC;
-		lookup->hints.ai_socktype = SOCK_STREAM;
-		lookup->hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
-		lookup->request.ar_name = lookup->name;
-		lookup->request.ar_service = lookup->service;
-		lookup->request.ar_request = &lookup->hints;
-		gaicb* list[1] = {&lookup->request};
-		if (getaddrinfo_a(GAI_NOWAIT, list, 1, NULL) != 0) {
-			delete lookup;
-			log("Could not look up the host", hostName);
-			return ERR_ADDRESS;
-		}
-		state.lookup = lookup;
-	}
-
-	const addrinfo* next = state.found;
-	unsigned int start = globalTicks;
-	int failure = ERR_CONNECT;
-	while (true) {
-		// The next address to try, once the name is known.
-		while (!state.lookup && state.sock < 0) {
-			if (!next) {
-				log("Could not connect to server - code", error);
-				return failure;
-			}
-			bool done;
-			int sock = startConnect(next, done, error);
-			next = next->ai_next;
-			if (sock == ERR_SOCKET) failure = ERR_SOCKET;
-			if (sock < 0) continue;
-			if (done) return sock;
-			state.sock = sock;
-		}
-
-		if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) {
-			abandonLookup(state.lookup);
-			return ERR_QUIT;
-		}
-		if (controls.release(CTRL_ESCAPE)) {
-			abandonLookup(state.lookup);
-			return ERR_BACK;
-		}
-		video.clearScreen(0);
-		if (fontmn2) fontmn2->showString("CONNECTING TO SERVER", canvasW >> 2, (canvasH >> 1) - 16);
-
-		if (state.lookup) {
-			// A short wait for the resolver takes the place of the frame's
-			// pause.
-			const gaicb* list[1] = {&state.lookup->request};
-			timespec wait = {0, 10 * 1000 * 1000};
-			gai_suspend(list, 1, &wait);
-			int code = gai_error(&state.lookup->request);
-			if (code == 0) {
-				state.found = state.lookup->request.ar_result;
-				state.lookup->request.ar_result = NULL;
-				freeLookup(state.lookup);
-				state.lookup = NULL;
-				next = state.found;
-			} else if (code != EAI_INPROGRESS) {
-				freeLookup(state.lookup);
-				state.lookup = NULL;
-				log("Could not find the host", hostName);
-				return ERR_ADDRESS;
-			}
-		} else {
-			fd_set writable;
-			FD_ZERO(&writable);
-			FD_SET(state.sock, &writable);
-			timeval wait = {0, 20};
-			int ready = select(state.sock + 1, NULL, &writable, NULL, &wait);
-			if (ready < 0 && errno != EINTR) {
-				error = errno;
-				log("Could not connect to server - code", error);
-				return ERR_CONNECT;
-			}
-			if (ready > 0) {
-				int sock = state.sock;
-				state.sock = -1;
-				int result = connected(sock, error);
-				if (result >= 0) return result;
-				// Refused there: the host's next address, if it has one.
-			}
-		}
-		if (globalTicks - start > NET_CONNECT_TIMEOUT) {
-			abandonLookup(state.lookup);
-			return ERR_TIMEOUT;
-		}
-	}
+std::unique_ptr<PendingConnection> Network::startJoin(const char* address, unsigned int now) {
+	std::unique_ptr<PendingConnection> pending(new PendingConnection(*this, PendingConnection::WAITING));
+	pending->begin(address, port, now);
+	return pending;
 }
 
 int Network::accept(int sock) {

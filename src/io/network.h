@@ -3,26 +3,23 @@
 
 // TCP transport of network games: the server's listening socket (IPv6 and
 // IPv4 where the system has both), a client's connection to a host given by
-// address or name (with its cancellable connecting screen, during which the
-// name is looked up in the background), accepting clients,
-// raw sends and receives and the liveness check. Every socket is
+// address or name (begun here, made while the caller polls it), accepting
+// clients, raw sends and receives and the liveness check. Every socket is
 // non-blocking; callers keep the descriptors and poll them once per frame.
 // Sending never raises a broken-pipe signal. Tests may put a Network of
 // their own in `net` that makes and accepts connections another way (socket
 // pairs in one process); sending, receiving and checking work on any
 // connected stream socket.
 
+#include "io/pendingconnection.h"
+
 #include <stddef.h>
+
+#include <memory>
 
 // The port of server and clients.
 #define NET_PORT 10052
 #define NET_BACKLOG 31
-// How long join waits for the connection (ms of globalTicks).
-#define NET_CONNECT_TIMEOUT 30000
-// The longest host name or address text join takes.
-#define NET_HOST_MAX 255
-
-struct HostLookup;
 
 // Splits "HOST", "HOST:PORT", "[IPV6]", "[IPV6]:PORT" or a bare IPv6
 // address into the host (without brackets) and the port (-1 when none is
@@ -40,7 +37,10 @@ class Network {
 		HostLookup* abandoned[8];
 
 		void reapLookups(bool wait);
+		// A pending connection's look-up, given up: freed now or once it has
+		// finished (NULL: nothing).
 		void abandonLookup(HostLookup* lookup);
+		friend class PendingConnection;
 
 	public:
 		Network();
@@ -55,14 +55,12 @@ class Network {
 
 		// The listening socket, or ERR_SOCKET, ERR_BIND, ERR_LISTEN.
 		virtual int host();
-		// A socket connected to the host at "HOST[:PORT]" (an IPv4 or IPv6
-		// address or a host name; without a port the network's), showing
-		// the connecting screen while the name is looked up and the
-		// connection made; or ERR_SOCKET, ERR_ADDRESS (also a name that
-		// cannot be resolved), ERR_CONNECT (also when the server refused),
-		// ERR_TIMEOUT, ERR_BACK (Escape) or ERR_QUIT. No socket stays open on
-		// failure.
-		virtual int join(const char* address);
+		// Begins connecting to the host at "HOST[:PORT]" (an IPv4 or IPv6
+		// address or a host name; without a port the network's), `now` being
+		// the time its polls are given (the time-out counts from it). An
+		// address that is bad, or connects or fails at once, comes settled.
+		// No socket stays open on failure or once it is given up.
+		virtual std::unique_ptr<PendingConnection> startJoin(const char* address, unsigned int now);
 		// A waiting client's socket, non-blocking; -1 when none is waiting.
 		virtual int accept(int sock);
 		// Sends up to length bytes: the count the system took (0 when it took

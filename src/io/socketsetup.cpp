@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 bool setNonBlocking(int sock) {
@@ -23,4 +24,9 @@ int bindEveryAddress(int sock, int family, int port) {
 	address.sin_addr.s_addr = htonl(INADDR_ANY);
 	address.sin_port = htons((unsigned short)port);
 	return bind(sock, (sockaddr*)&address, sizeof(address));
+}
+
+void setNoDelay(int sock) {
+	int on = 1;
+	setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
 }

@@ -11,4 +11,8 @@ bool setNonBlocking(int sock);
 // (AF_INET or AF_INET6); what bind returns.
 int bindEveryAddress(int sock, int family, int port);
 
+// A TCP socket sends at once: player states are small and frequent, no
+// waiting to fill a packet.
+void setNoDelay(int sock);
+
 #endif

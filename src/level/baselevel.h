@@ -7,7 +7,7 @@
 // cutscenes played from inside a level.
 
 #include "game/protocol.h"
-#include "level/frameview.h"
+#include "io/gfx/frameview.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -116,6 +116,8 @@ class BaseLevel : public LevelMessageHandler {
 		// Every kind takes a stage the same way: without the message it
 		// would send on its own change.
 		void receiveStage(unsigned char newStage) override;
+		// Which kind of level this is, for those that treat the kinds apart.
+		virtual LevelType levelType() const = 0;
 		// The kind's tables that received fields index (a level without
 		// any takes no level message).
 		virtual void limitMessages(MessageLimits& limits) { (void)limits; }

@@ -209,6 +209,7 @@ class Level : public BaseLevel {
 
 		void receiveGrid(const LevelGrid& grid) override;
 		void receiveProperty(const LevelProperty& property) override;
+		LevelType levelType() const override { return LT_LEVEL; }
 		void limitMessages(MessageLimits& limits) override;
 		FrameView getFrameView() const override;
 		// One game-logic step: 0, or 2 when the single player was killed.

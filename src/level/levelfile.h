@@ -6,6 +6,8 @@
 // writer (data tool, demo data, test fixtures). Parts the game does not read
 // are kept so that a file written back holds the same content.
 
+#include "io/playeranims.h"
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,6 @@ class ByteReader;
 #define LEVEL_ANIMS 128
 #define ANIM_RECORD_FRAMES 19
 #define LEVEL_SOUNDS 32
-#define PLAYER_ANIMS 38
 #define BULLET_TYPES 32
 #define BULLET_BYTES 20
 #define MAX_TILES 240

@@ -1,16 +1,16 @@
 #include "menu/gamemenu.h"
 
 #include "clock.h"
-#include "game/game.h"
-#include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/discovery.h"
-#include "io/network.h"
+#include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
+#include "io/network.h"
 #include "io/sound.h"
 #include "loop.h"
+#include "menu/gamestarter.h"
 #include "menu/savemenu.h"
 #include "menu/scoremenu.h"
 #include "util.h"
@@ -20,7 +20,7 @@
 
 #include <string>
 
-GameMenu::GameMenu(const MenuData& data) : difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
+GameMenu::GameMenu(const MenuData& data, GameStarter& games) : starter(games), difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
 	memcpy(menuPalette, data.menuPalette, sizeof(menuPalette));
 	memcpy(palette, data.episodePalette, sizeof(palette));
 
@@ -207,35 +207,32 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 	}
 }
 
-// Plays the game that was just made (and ends it) and reports a missing file.
-static int finishGame(Menu* menu, std::unique_ptr<Game>& game) {
-	const char* text = NULL;
-	int result = playGame(game, &text);
-	if (text && menu->message(text) == ERR_QUIT) return ERR_QUIT;
-	return result == ERR_QUIT ? ERR_QUIT : 0;
+// After a game that was made and played (and has ended): reports a missing
+// file.
+static int finishGame(Menu* menu, const GameOutcome& outcome) {
+	if (outcome.failure && menu->message(outcome.failure) == ERR_QUIT) return ERR_QUIT;
+	return outcome.result == ERR_QUIT ? ERR_QUIT : 0;
 }
 
 int GameMenu::playNewGame(GameModeType mode, char* firstLevel) {
-	std::unique_ptr<Game> game;
-	int result = createGame(mode, firstLevel, difficulty, game);
-	if (result) {
+	GameOutcome outcome = starter.playNewGame(mode, firstLevel, difficulty);
+	if (!outcome.made) {
+		int result = outcome.result;
 		// A closed window is passed on without a message nobody would see.
 		if (result == ERR_QUIT) return ERR_QUIT;
-		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : hostFailureText(result)) == ERR_QUIT) return ERR_QUIT;
+		if (message(mode == M_SINGLE ? "COULD NOT START GAME" : outcome.failure) == ERR_QUIT) return ERR_QUIT;
 		return result;
 	}
-	return finishGame(this, game);
+	return finishGame(this, outcome);
 }
 
 int GameMenu::joinAddress(char* address) {
-	std::unique_ptr<Game> game;
-	int result = createClientGame(address, game);
-	if (result) {
-		const char* text = joinFailureText(result);
-		if (text && message(text) == ERR_QUIT) return ERR_QUIT;
-		return result;
+	GameOutcome outcome = starter.playJoinedGame(address);
+	if (!outcome.made) {
+		if (outcome.failure && message(outcome.failure) == ERR_QUIT) return ERR_QUIT;
+		return outcome.result;
 	}
-	return finishGame(this, game);
+	return finishGame(this, outcome);
 }
 
 // The menu font has capitals only as lower case.
@@ -320,9 +317,7 @@ int GameMenu::loadGame() {
 }
 
 int GameMenu::playSavedGame(const SavedGame& save) {
-	std::unique_ptr<Game> game;
-	createSavedGame(save, game);
-	return finishGame(this, game);
+	return finishGame(this, starter.playSavedGame(save));
 }
 
 int GameMenu::chooseLevel() {

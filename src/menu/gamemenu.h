@@ -1,10 +1,10 @@
 #ifndef QUILLBOX_MENU_GAMEMENU_H
 #define QUILLBOX_MENU_GAMEMENU_H
 
-#include "game/savegame.h"
 #include "menu/gamemodetype.h"
 #include "menu/menu.h"
 #include "menu/menufile.h"
+#include "records/savegame.h"
 
 #include <SDL.h>
 
@@ -12,10 +12,13 @@
 #define BONUS_OPTION 10
 #define SPECIFIC_LEVEL_OPTION 11
 
+class GameStarter;
+
 // Chooses what to play (game type, episode, bonus stage, any level or level
-// file, difficulty), then makes and plays the game.
+// file, difficulty), then has the starter make and play the game.
 class GameMenu : public Menu {
 	private:
+		GameStarter& starter;
 		SDL_Surface* episodeScreens[MAX_EPISODES]; // NULL past `episodes`
 		SDL_Surface* difficultyScreen;             // colour key 0
 		SDL_Color palette[256];
@@ -31,8 +34,9 @@ class GameMenu : public Menu {
 
 	public:
 		// Takes the menu palette (into menuPalette), the difficulty picture, the
-		// episode palette and the episode pictures.
-		explicit GameMenu(const MenuData& data);
+		// episode palette and the episode pictures. The starter must outlive
+		// the menu.
+		GameMenu(const MenuData& data, GameStarter& games);
 		~GameMenu();
 
 		// The entry points from the title screen: 0 when the user backs out,

@@ -1,7 +1,6 @@
 #include "menu/mainmenu.h"
 
 #include "clock.h"
-#include "game/gamestart.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -9,6 +8,7 @@
 #include "io/sound.h"
 #include "loop.h"
 #include "menu/gamemenu.h"
+#include "menu/gamestarter.h"
 #include "menu/menufile.h"
 #include "menu/setupmenu.h"
 #include "scene/scene.h"
@@ -47,20 +47,20 @@ static int readMenuFiles(MenuData& data, LogoData& logoData) {
 	return 0;
 }
 
-MainMenu::MainMenu(const MenuData& data, const LogoData& logoData) {
+MainMenu::MainMenu(const MenuData& data, const LogoData& logoData, GameStarter& games) : starter(games) {
 	const MenuTitleSet& titles = chooseTitleSet(data, isDecember());
 	memcpy(palette, titles.palette, sizeof(palette));
 	background = keyedSurface(titles.background, MENU_PICTURE_W, MENU_PICTURE_H, 0);
 	highlight = keyedSurface(titles.highlight, MENU_PICTURE_W, MENU_PICTURE_H, 0);
 	logo = keyedSurface(logoData.pixels, LOGO_W, LOGO_H, 28);
-	gameMenu = new GameMenu(data);
+	gameMenu = new GameMenu(data, games);
 }
 
-std::unique_ptr<MainMenu> MainMenu::load() {
+std::unique_ptr<MainMenu> MainMenu::load(GameStarter& games) {
 	std::unique_ptr<MenuData> data(new MenuData());
 	LogoData logoData;
 	if (readMenuFiles(*data, logoData)) return NULL;
-	return std::unique_ptr<MainMenu>(new MainMenu(*data, logoData));
+	return std::unique_ptr<MainMenu>(new MainMenu(*data, logoData, games));
 }
 
 MainMenu::~MainMenu() {
@@ -158,7 +158,7 @@ int MainMenu::main() {
 
 		// Wrap-safe: the deadline counts as reached once it lies in the past.
 		if ((int)(globalTicks - idleDeadline) >= 0) {
-			if (playDemo() == ERR_QUIT) return ERR_QUIT;
+			if (starter.playDemo() == ERR_QUIT) return ERR_QUIT;
 			// Whether the demo ran or could not be built, the title screen stays.
 			playMusic(MENU_MUSIC);
 			video.setPalette(palette);

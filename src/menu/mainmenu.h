@@ -9,6 +9,7 @@
 #include <memory>
 
 class GameMenu;
+class GameStarter;
 struct LogoData;
 struct MenuData;
 
@@ -20,16 +21,18 @@ class MainMenu : public Menu {
 		SDL_Surface* highlight;  // the picture with every entry lit, colour key 0
 		SDL_Surface* logo;       // colour key 28
 		GameMenu* gameMenu;
+		GameStarter& starter;
 		SDL_Color palette[256];
 		Plasma plasma;
 
-		MainMenu(const MenuData& data, const LogoData& logoData);
+		MainMenu(const MenuData& data, const LogoData& logoData, GameStarter& games);
 		void draw(int option);
 
 	public:
 		// Reads "MENU.000" and "quillbox.000"; nothing when either is missing
-		// or damaged (logged with the file's name).
-		static std::unique_ptr<MainMenu> load();
+		// or damaged (logged with the file's name). The starter plays the games
+		// and the demo the menus start; it must outlive the menu.
+		static std::unique_ptr<MainMenu> load(GameStarter& games);
 		~MainMenu();
 
 		// 0 when the user chooses quit, ERR_QUIT when the window is closed.

@@ -1,13 +1,14 @@
 #include "menu/savemenu.h"
 
 #include "clock.h"
-#include "game/saveslots.h"
 #include "globals.h"
 #include "io/controls.h"
+#include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "loop.h"
+#include "records/saveslots.h"
 #include "util.h"
 
 #include <stdio.h>

@@ -6,8 +6,8 @@
 // difficulty, lives, score and when it was saved), scrolling with the
 // selection.
 
-#include "game/savegame.h"
 #include "menu/menu.h"
+#include "records/savegame.h"
 
 // Results of SaveMenu::load.
 #define SAVE_MENU_BACK 0

@@ -4,8 +4,8 @@
 // The high-score table on screen, and the name entry when a game's score
 // ranks in it.
 
-#include "game/highscores.h"
 #include "menu/menu.h"
+#include "records/highscores.h"
 
 #define SCORE_LIST_TOP 36
 #define SCORE_ROW_HEIGHT 15

@@ -112,6 +112,7 @@ class NVXLevel : public BaseLevel {
 
 		void receiveGrid(const LevelGrid& grid) override;
 		void receiveProperty(const LevelProperty& property) override;
+		LevelType levelType() const override { return LT_NVXLEVEL; }
 		void limitMessages(MessageLimits& limits) override;
 		FrameView getFrameView() const override;
 		// play() gives 1: on to the next level (already named to the game);

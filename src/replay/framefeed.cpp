@@ -1,9 +1,9 @@
 #include "replay/framefeed.h"
 
 #include "clock.h"
-#include "game/saveslots.h"
 #include "io/controls.h"
 #include "io/gfx/display.h"
+#include "records/saveslots.h"
 #include "replay/recording.h"
 #include "settings.h"
 #include "util.h"

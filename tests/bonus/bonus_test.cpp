@@ -4,8 +4,8 @@
 
 #include "bonusfixture.h"
 
+#include "bonus/bonusdump.h"
 #include "io/gfx/sprite.h"
-#include "replay/bonusdump.h"
 #include "replay/framefeed.h"
 #include "replay/jsonline.h"
 

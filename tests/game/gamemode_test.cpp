@@ -51,6 +51,7 @@ class StageLevel : public BaseLevel {
 		explicit StageLevel(Game* session) : BaseLevel(session) {}
 		void receiveGrid(const LevelGrid&) override {}
 		void receiveProperty(const LevelProperty&) override {}
+		LevelType levelType() const override { return LT_LEVEL; }
 		bool playFrame(int& result) override {
 			result = 0;
 			return true;

@@ -7,8 +7,6 @@
 #include "game/game.h"
 
 #include "game/gameover.h"
-#include "game/highscores.h"
-#include "game/saveslots.h"
 #include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
@@ -17,6 +15,8 @@
 #include "player/levelplayer.h"
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
+#include "records/highscores.h"
+#include "records/saveslots.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
 #include "util.h"

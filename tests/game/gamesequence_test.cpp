@@ -6,10 +6,10 @@
 #include "game/game.h"
 
 #include "clock.h"
-#include "game/levelname.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
+#include "records/levelname.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
 

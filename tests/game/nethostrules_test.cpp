@@ -270,7 +270,7 @@ class HostLimitsTest : public HostRulesTest {
 		}
 		// The peer's end of a new connection, accepted at the next check.
 		int connectPair() {
-			int fd = pairs.join(NULL);
+			int fd = pairs.startJoin(NULL, 0)->poll(0);
 			ends.push_back(fd);
 			return fd;
 		}

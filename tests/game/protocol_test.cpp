@@ -243,6 +243,18 @@ TEST(Protocol, TheDispatchDecodesEveryMessageAndDropsTheRest) {
 		dispatchLevelMessage(c.bytes.data(), c.length, recorder);
 		dispatchPlayerMessage(c.bytes.data(), c.length, recorder);
 		EXPECT_EQ(recorder.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
+
+		// The one dispatch hands it to the handler of its class alone, and
+		// drops it when there is none.
+		Recorder game, level, player;
+		MessageHandlers handlers = {&game, &level, &player};
+		EXPECT_EQ(dispatchMessage(c.bytes.data(), c.length, handlers), result);
+		MessageClass kind = messageClass(c.bytes[1]);
+		const Recorder& own = kind == MC_LEVEL ? level : kind == MC_PLAYER ? player : game;
+		EXPECT_EQ(own.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
+		EXPECT_EQ(game.seen + level.seen + player.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
+		MessageHandlers nobody = {NULL, NULL, NULL};
+		EXPECT_EQ(dispatchMessage(c.bytes.data(), c.length, nobody), 0);
 	}
 	Recorder recorder;
 	dispatchLevelMessage(NULL, 0, recorder);
@@ -251,6 +263,8 @@ TEST(Protocol, TheDispatchDecodesEveryMessageAndDropsTheRest) {
 	EXPECT_EQ(messagePlayer(state.data(), 2), -1);
 	EXPECT_EQ(messagePlayer(cases[0].bytes.data(), 6), -1); // a level message names no player
 	dispatchPlayerMessage(NULL, 0, recorder);
+	MessageHandlers handlers = {&recorder, &recorder, &recorder};
+	EXPECT_EQ(dispatchMessage(NULL, 0, handlers), 0);
 	EXPECT_EQ(recorder.seen, "");
 }
 

@@ -6,9 +6,9 @@
 #include "startup.h"
 
 #include "clock.h"
-#include "game/savegame.h"
-#include "game/saveslots.h"
 #include "io/controls.h"
+#include "records/savegame.h"
+#include "records/saveslots.h"
 #include "util.h"
 
 #include "harness/harness.h"

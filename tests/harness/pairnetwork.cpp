@@ -17,13 +17,14 @@ int PairNetwork::host() {
 	return pair[0];
 }
 
-int PairNetwork::join(const char*) {
+std::unique_ptr<PendingConnection> PairNetwork::startJoin(const char*, unsigned int) {
 	int pair[2];
-	if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) < 0) return ERR_SOCKET;
+	if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) < 0)
+		return std::unique_ptr<PendingConnection>(new PendingConnection(*this, ERR_SOCKET));
 	fcntl(pair[0], F_SETFL, O_NONBLOCK);
 	fcntl(pair[1], F_SETFL, O_NONBLOCK);
 	pending.push_back(pair[1]);
-	return pair[0];
+	return std::unique_ptr<PendingConnection>(new PendingConnection(*this, pair[0]));
 }
 
 int PairNetwork::accept(int) {

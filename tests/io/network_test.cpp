@@ -1,13 +1,9 @@
 #include "io/network.h"
 
-#include "clock.h"
-#include "globals.h"
-#include "replay/framefeed.h"
+#include "types.h"
 
 #include "harness/descriptors.h"
-#include "harness/harness.h"
-#include "harness/inputscript.h"
-#include "harness/scoped.h"
+#include "harness/fulllistener.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -23,33 +19,36 @@
 
 namespace {
 
-class NetworkTest : public ScreenTest {
+// Polls a connection being made until it settles, the time it is given
+// moving 10 ms a poll (so a connection that never comes times out).
+int join(Network& network, const char* address) {
+	unsigned int now = 5000;
+	std::unique_ptr<PendingConnection> pending = network.startJoin(address, now);
+	while (pending->waiting()) pending->poll(now += 10);
+	return pending->poll(now);
+}
+
+class NetworkTest : public ::testing::Test {
 	protected:
 		Network network;
 		int listener;
 		int port;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
 			network.setPort(0);
 			listener = network.host();
 			ASSERT_GE(listener, 0);
 			port = network.boundPort(listener);
 			ASSERT_GT(port, 0);
 			network.setPort(port);
-			// Frames wait for the cap, so the manual clock moves while join
-			// polls its connection.
-			setFrameCap(10);
 		}
 		void TearDown() override {
-			setFrameCap(0);
 			network.close(listener);
-			ScreenTest::TearDown();
 		}
 
 		// A connected pair: (client, server side).
 		void connectPair(int& client, int& server) {
-			client = network.join("127.0.0.1");
+			client = join(network, "127.0.0.1");
 			ASSERT_GE(client, 0);
 			server = -1;
 			for (int i = 0; i < 1000 && server < 0; i++) server = network.accept(listener);
@@ -61,9 +60,9 @@ TEST_F(NetworkTest, BadAddressesFailWithoutLeavingASocketOpen) {
 	int before = openDescriptors();
 	for (const char* address : {"300.1.1.1", "1.2.3", "", "127.0.0.1 ", "[::1", "[::1]x", "host:0", "host:65536",
 			 "host:", "host:12a", "a/b", "fe80::1%"}) {
-		EXPECT_EQ(network.join(address), ERR_ADDRESS) << address;
+		EXPECT_EQ(join(network, address), ERR_ADDRESS) << address;
 	}
-	EXPECT_EQ(network.join(NULL), ERR_ADDRESS);
+	EXPECT_EQ(join(network, NULL), ERR_ADDRESS);
 	EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -118,7 +117,7 @@ TEST_F(NetworkTest, JoinsByIPv4AndIPv6AddressAndByNameWithOrWithoutAPort) {
 	for (const std::string& address : addresses) {
 		bool ported = address.find(withPort) != std::string::npos && address != "::1";
 		Network& joiner = ported ? other : network;
-		int client = joiner.join(address.c_str());
+		int client = join(joiner, address.c_str());
 		ASSERT_GE(client, 0) << address;
 		int server = -1;
 		for (int i = 0; i < 1000 && server < 0; i++) server = network.accept(listener);
@@ -182,7 +181,7 @@ TEST_F(NetworkTest, ARefusedConnectionIsReportedAsSuch) {
 	other.close(sock);
 	other.setPort(freePort);
 	int before = openDescriptors();
-	EXPECT_EQ(other.join("127.0.0.1"), ERR_CONNECT);
+	EXPECT_EQ(join(other, "127.0.0.1"), ERR_CONNECT);
 	EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -194,21 +193,7 @@ class PendingNetworkTest : public NetworkTest {
 
 		void SetUp() override {
 			NetworkTest::SetUp();
-			full = socket(AF_INET, SOCK_STREAM, 0);
-			sockaddr_in address = sockaddr_in();
-			address.sin_family = AF_INET;
-			address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-			ASSERT_EQ(bind(full, (sockaddr*)&address, sizeof(address)), 0);
-			ASSERT_EQ(listen(full, 0), 0);
-			socklen_t size = sizeof(address);
-			getsockname(full, (sockaddr*)&address, &size);
-			network.setPort(ntohs(address.sin_port));
-			for (int i = 0; i < 4; i++) {
-				int sock = socket(AF_INET, SOCK_STREAM, 0);
-				fcntl(sock, F_SETFL, O_NONBLOCK);
-				connect(sock, (sockaddr*)&address, sizeof(address));
-				waiting.push_back(sock);
-			}
+			full = fillListener(network, waiting);
 		}
 		void TearDown() override {
 			for (int sock : waiting) close(sock);
@@ -217,23 +202,26 @@ class PendingNetworkTest : public NetworkTest {
 		}
 };
 
-TEST_F(PendingNetworkTest, EscapeWhileConnectingGoesBack) {
+TEST_F(PendingNetworkTest, AConnectionNeverAnsweredTimesOutOrIsGivenUpWithoutLeavingASocketOpen) {
 	int before = openDescriptors();
-	InputScript script;
-	script.frames(3).key(SDLK_ESCAPE);
-	EXPECT_EQ(network.join("127.0.0.1"), ERR_BACK);
-	EXPECT_GE(script.frameCount(), 3);
+	std::unique_ptr<PendingConnection> pending = network.startJoin("127.0.0.1", 1000);
+	EXPECT_EQ(pending->poll(1000 + NET_CONNECT_TIMEOUT), PendingConnection::WAITING);
+	EXPECT_EQ(pending->poll(1000 + NET_CONNECT_TIMEOUT + 1), ERR_TIMEOUT);
+	EXPECT_FALSE(pending->waiting());
+	EXPECT_EQ(pending->poll(2000 + NET_CONNECT_TIMEOUT), ERR_TIMEOUT);
 	EXPECT_EQ(openDescriptors(), before);
-}
 
-TEST_F(PendingNetworkTest, AServerThatNeverAnswersTimesOutAfterThirtySeconds) {
-	// Long frames keep the test short.
-	setFrameCap(250);
-	int before = openDescriptors();
-	unsigned int start = globalTicks;
-	EXPECT_EQ(network.join("127.0.0.1"), ERR_TIMEOUT);
-	EXPECT_GE(globalTicks - start, (unsigned int)NET_CONNECT_TIMEOUT);
-	EXPECT_LT(globalTicks - start, (unsigned int)NET_CONNECT_TIMEOUT + 500);
+	// The time-out counts from the start, whatever the clock says: also
+	// across its wrap.
+	pending = network.startJoin("127.0.0.1", 0xFFFFFF00u);
+	EXPECT_EQ(pending->poll(NET_CONNECT_TIMEOUT - 0x100), PendingConnection::WAITING);
+	pending->cancel();
+	EXPECT_EQ(pending->poll(NET_CONNECT_TIMEOUT), ERR_BACK);
+	EXPECT_EQ(openDescriptors(), before);
+
+	pending = network.startJoin("127.0.0.1", 0);
+	EXPECT_TRUE(pending->waiting());
+	pending.reset();
 	EXPECT_EQ(openDescriptors(), before);
 }
 

@@ -33,6 +33,7 @@ class TestLevel : public BaseLevel {
 		explicit TestLevel(Game* session = NULL) : BaseLevel(session) {}
 		void receiveGrid(const LevelGrid&) override {}
 		void receiveProperty(const LevelProperty&) override {}
+		LevelType levelType() const override { return LT_LEVEL; }
 		bool playFrame(int& result) override {
 			result = 0;
 			return true;

@@ -2,8 +2,8 @@
 
 #include "io/controls.h"
 #include "io/gfx/sprite.h"
+#include "level/leveldump.h"
 #include "replay/jsonline.h"
-#include "replay/leveldump.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -11,10 +11,10 @@
 #include "io/bytewriter.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
+#include "level/leveldump.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
-#include "replay/leveldump.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"

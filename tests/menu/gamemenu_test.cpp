@@ -1,5 +1,6 @@
 #include "menu/gamemenu.h"
 
+#include "game/gamestart.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/discovery.h"
@@ -31,6 +32,7 @@ const int HIGHLIGHTED = 116;
 
 class GameMenuTest : public MenuScreenTest {
 	protected:
+		SessionStarter starter;
 		std::unique_ptr<GameMenu> menu;
 
 		void SetUp() override {
@@ -42,7 +44,7 @@ class GameMenuTest : public MenuScreenTest {
 			std::unique_ptr<MenuData> data(new MenuData());
 			ByteReader file = readDataFile("MENU.000");
 			ASSERT_TRUE(readMenuData(file, *data));
-			menu.reset(new GameMenu(*data));
+			menu.reset(new GameMenu(*data, starter));
 		}
 		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }
 		void TearDown() override {

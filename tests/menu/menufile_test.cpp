@@ -1,5 +1,6 @@
 #include "menu/menufile.h"
 
+#include "game/gamestart.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "menu/mainmenu.h"
@@ -204,7 +205,8 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 class MainMenuFiles : public ScreenDirTest {};
 
 int constructMainMenu() {
-	return MainMenu::load() ? 0 : ERR_FILE;
+	SessionStarter starter;
+	return MainMenu::load(starter) ? 0 : ERR_FILE;
 }
 
 TEST_F(MainMenuFiles, MissingOrDamagedFilesLoadNothing) {

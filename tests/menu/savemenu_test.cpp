@@ -5,9 +5,9 @@
 
 #include "menu/savemenu.h"
 
-#include "game/saveslots.h"
 #include "globals.h"
 #include "io/gfx/font.h"
+#include "records/saveslots.h"
 #include "util.h"
 
 #include "harness/inputscript.h"

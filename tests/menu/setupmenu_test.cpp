@@ -392,7 +392,7 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 	EXPECT_EQ(menu.setup(), 0);
 
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(currentConfig(), bytes);
+	encodeConfig(currentConfig(video.getWidth(), video.getHeight()), bytes);
 	EXPECT_EQ(bytes[3] | bytes[4] << 8, 240);
 	EXPECT_EQ(createInt(bytes + 46), 40);
 	EXPECT_STREQ((const char*)bytes + 214, "brio");

@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "game/game.h"
 #include "globals.h"
+#include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/sound.h"

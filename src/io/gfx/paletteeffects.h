@@ -1,7 +1,7 @@
 #ifndef QUILLBOX_IO_GFX_PALETTEEFFECTS_H
 #define QUILLBOX_IO_GFX_PALETTEEFFECTS_H
 
-#include "level/frameview.h"
+#include "io/gfx/frameview.h"
 #include "types.h"
 
 #include <SDL.h>

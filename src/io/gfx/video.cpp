@@ -1,8 +1,10 @@
 #include "io/gfx/video.h"
 
 #include "io/gfx/paletteeffects.h"
+#include "util.h"
 
 #include <dlfcn.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -14,6 +16,16 @@ static bool paletteUploadPresents = false;
 static bool detectPaletteUploadPresents() {
 	const SDL_version* version = SDL_Linked_Version();
 	return version && version->major == 1 && version->minor == 2 && version->patch >= 50;
+}
+
+bool fitScreenSize(int* screenW, int* screenH) {
+	if (*screenW >= 1 && *screenW <= SW && *screenH >= 1 && *screenH <= SH) return true;
+	char message[96];
+	snprintf(message, sizeof(message), "Screen size %d x %d does not fit the display; using 320 x 200", *screenW, *screenH);
+	log(message);
+	*screenW = 320;
+	*screenH = 200;
+	return false;
 }
 
 int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH) {

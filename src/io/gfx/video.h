@@ -28,6 +28,9 @@ int fittingScale(int desktopW, int desktopH, int pictureW, int pictureH);
 // Where a full-screen display of that size shows a picture of that shape:
 // as large as fits, centred.
 SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH);
+// A stored screen size the display cannot hold (a file edited by hand)
+// becomes 320 x 200, with a log line; returns false then.
+bool fitScreenSize(int* screenW, int* screenH);
 
 // What the game draws on, as the video publishes it: the surface (owned by
 // the video; NULL while it has none) and the configured size of the part

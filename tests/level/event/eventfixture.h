@@ -6,9 +6,9 @@
 // clock inside a single-player game.
 
 #include "level/event/event.h"
+#include "level/leveldump.h"
 #include "level/levelplayfixture.h"
 #include "replay/jsonline.h"
-#include "replay/leveldump.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -4,8 +4,8 @@
 
 #include "level/event/eventfixture.h"
 
+#include "level/leveldump.h"
 #include "replay/jsonline.h"
-#include "replay/leveldump.h"
 
 #include <stdio.h>
 

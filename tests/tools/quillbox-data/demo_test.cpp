@@ -7,6 +7,7 @@
 #include "harness/harness.h"
 #include "harness/toolrun.h"
 
+#include "game/gamestart.h"
 #include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
@@ -170,7 +171,8 @@ TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	// The main menu plays the scenes and uses the menu font.
 	font2 = Font::load("FONT2.0FN").release();
 	fontmn2 = Font::load("FONTMN2.0FN").release();
-	EXPECT_TRUE(MainMenu::load());
+	SessionStarter starter;
+	EXPECT_TRUE(MainMenu::load(starter));
 	delete fontmn2;
 	delete font2;
 	fontmn2 = NULL;

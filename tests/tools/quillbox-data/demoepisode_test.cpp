@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "game/game.h"
 #include "globals.h"
+#include "io/file.h"
 #include "io/gfx/font.h"
 #include "level/demolevel.h"
 #include "level/level.h"

@@ -2,10 +2,10 @@
 // read back by the game's own reader, exported to the same JSON, and every
 // value the game would refuse refused with the item named.
 
-#include "game/highscores.h"
-#include "game/savegame.h"
 #include "quillbox-data/output.h"
 #include "quillbox-data/tool.h"
+#include "records/highscores.h"
+#include "records/savegame.h"
 
 #include "harness/harness.h"
 #include "harness/toolrun.h"

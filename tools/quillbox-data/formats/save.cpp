@@ -5,9 +5,9 @@
 #include "../format.h"
 #include "../output.h"
 
-#include "game/highscores.h"
-#include "game/savegame.h"
 #include "io/bytewriter.h"
+#include "records/highscores.h"
+#include "records/savegame.h"
 #include "util.h"
 
 #include <string.h>

@@ -1,5 +1,6 @@
-#include "game/levelname.h"
+#include "records/levelname.h"
 
+#include "io/file.h"
 #include "util.h"
 
 #include <string.h>

@@ -1,7 +1,7 @@
-#include "game/highscores.h"
+#include "records/highscores.h"
 
-#include "game/saveslots.h"
 #include "io/atomicfile.h"
+#include "records/saveslots.h"
 #include "settings.h"
 #include "util.h"
 

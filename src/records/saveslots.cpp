@@ -1,4 +1,4 @@
-#include "game/saveslots.h"
+#include "records/saveslots.h"
 
 #include "io/atomicfile.h"
 #include "settings.h"

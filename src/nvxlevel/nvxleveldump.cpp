@@ -1,13 +1,12 @@
-#include "replay/nvxleveldump.h"
+#include "nvxlevel/nvxleveldump.h"
 
-#include "game/game.h"
-#include "level/frameview.h"
+#include "io/gfx/frameview.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/nvxlevelplayer.h"
 #include "player/player.h"
+#include "player/playerroster.h"
 #include "replay/jsonline.h"
-#include "replay/leveldump.h"
 
 void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
 	line.beginObject();
@@ -54,8 +53,7 @@ void NvxLevelDump::dump(JsonLine& line) const {
 	const char* next = level->getNextLevel();
 	line.field("nextLevel", next ? next : "");
 	line.beginArray("players");
-	int count = game ? game->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpNvxPlayer(line, game->getPlayer(i), i);
+	int count = players ? players->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) dumpNvxPlayer(line, players->getPlayer(i), i);
 	line.endArray();
-	dumpGame(line, game);
 }

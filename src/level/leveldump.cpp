@@ -1,14 +1,14 @@
-#include "replay/leveldump.h"
+#include "level/leveldump.h"
 
-#include "game/game.h"
+#include "io/gfx/frameview.h"
 #include "level/bullet.h"
 #include "level/event/bridge.h"
 #include "level/event/event.h"
 #include "level/event/guardians.h"
-#include "level/frameview.h"
 #include "level/level.h"
 #include "player/levelplayer.h"
 #include "player/player.h"
+#include "player/playerroster.h"
 #include "replay/jsonline.h"
 
 void dumpPlayer(JsonLine& line, Player* player, int number) {
@@ -69,22 +69,6 @@ void dumpEvent(JsonLine& line, Level* level, Event* event) {
 	line.endObject();
 }
 
-void dumpGame(JsonLine& line, Game* game) {
-	if (!game) return;
-	line.beginObject("game");
-	line.field("levels", game->getLevelsBegun());
-	line.field("levelFile", game->getLevelFile());
-	line.beginArray("checkpoint");
-	line.field(NULL, (int)game->getCheckX());
-	line.field(NULL, (int)game->getCheckY());
-	line.endArray();
-	Player* local = game->getLocalPlayer();
-	if (local) line.field("lives", local->getLives());
-	for (int i = 0; local && i < game->getPlayerCount(); i++)
-		if (game->getPlayer(i) == local) line.field("localPlayer", i);
-	line.endObject();
-}
-
 void dumpBullet(JsonLine& line, Bullet* bullet) {
 	line.beginObject();
 	line.field("x", bullet->getX());
@@ -103,8 +87,8 @@ void LevelDump::dump(JsonLine& line) const {
 	line.field(NULL, view.viewY);
 	line.endArray();
 	line.beginArray("players");
-	int count = game ? game->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpPlayer(line, game->getPlayer(i), i);
+	int count = players ? players->getPlayerCount() : 0;
+	for (int i = 0; i < count; i++) dumpPlayer(line, players->getPlayer(i), i);
 	line.endArray();
 	line.beginArray("events");
 	for (Event* event = level->getEvents(); event; event = event->getNext()) dumpEvent(line, level, event);
@@ -112,10 +96,4 @@ void LevelDump::dump(JsonLine& line) const {
 	line.beginArray("bullets");
 	for (Bullet* bullet = level->getBullets(); bullet; bullet = bullet->getNext()) dumpBullet(line, bullet);
 	line.endArray();
-	dumpGame(line, game);
-}
-
-void GameScreenDump::dump(JsonLine& line) const {
-	line.field("levelFile", levelFile);
-	dumpGame(line, game);
 }

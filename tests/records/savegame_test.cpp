@@ -2,8 +2,8 @@
 // refused (and listed as damaged without keeping the other slots from
 // loading), and an interrupted or failed save that loses nothing.
 
-#include "game/savegame.h"
-#include "game/saveslots.h"
+#include "records/savegame.h"
+#include "records/saveslots.h"
 
 #include "harness/harness.h"
 #include "harness/scoped.h"

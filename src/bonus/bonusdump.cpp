@@ -1,9 +1,9 @@
-#include "replay/bonusdump.h"
+#include "bonus/bonusdump.h"
 
 #include "bonus/bonus.h"
-#include "game/game.h"
 #include "player/bonusplayer.h"
 #include "player/player.h"
+#include "player/playerroster.h"
 #include "replay/jsonline.h"
 
 void BonusDump::dump(JsonLine& line) const {
@@ -16,9 +16,9 @@ void BonusDump::dump(JsonLine& line) const {
 	line.field("items", bonus->getItems());
 	line.field("direction", bonus->getDirection());
 	line.beginArray("players");
-	int count = game ? game->getPlayerCount() : 0;
+	int count = players ? players->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
-		Player* player = game->getPlayer(i);
+		Player* player = players->getPlayer(i);
 		BonusPlayer* avatar = player->getBonusPlayer();
 		line.beginObject();
 		if (avatar) {

@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_REPLAY_BONUSDUMP_H
-#define QUILLBOX_REPLAY_BONUSDUMP_H
+#ifndef QUILLBOX_BONUS_BONUSDUMP_H
+#define QUILLBOX_BONUS_BONUSDUMP_H
 
 // What the bonus stage tells the per-frame dump: its file, clock, stage,
 // time left, the gems needed, and every player's position, direction,
@@ -8,16 +8,16 @@
 #include "replay/dumpsource.h"
 
 class Bonus;
-class Game;
+class PlayerRoster;
 
 class BonusDump : public DumpSource {
 	private:
 		const char* mapFile; // not owned; must outlive the dump
 		Bonus* bonus;
-		Game* game;
+		PlayerRoster* players; // may be NULL: no players to tell
 
 	public:
-		BonusDump(const char* fileName, Bonus* playing, Game* session) : mapFile(fileName), bonus(playing), game(session) {}
+		BonusDump(const char* fileName, Bonus* playing, PlayerRoster* roster) : mapFile(fileName), bonus(playing), players(roster) {}
 		const char* getScreen() const override { return "bonus"; }
 		void dump(JsonLine& line) const override;
 };

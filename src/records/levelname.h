@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_GAME_LEVELNAME_H
-#define QUILLBOX_GAME_LEVELNAME_H
+#ifndef QUILLBOX_RECORDS_LEVELNAME_H
+#define QUILLBOX_RECORDS_LEVELNAME_H
 
 // What a level file's name says about the level: a bonus map ("BONUSMAP..."),
 // a second-format level ("....nxl") or, for anything else, a primary level;

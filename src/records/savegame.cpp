@@ -1,6 +1,6 @@
-#include "game/savegame.h"
+#include "records/savegame.h"
 
-#include "game/levelname.h"
+#include "records/levelname.h"
 #include "util.h"
 
 #include <string.h>

@@ -1,11 +1,11 @@
-#ifndef QUILLBOX_GAME_HIGHSCORES_H
-#define QUILLBOX_GAME_HIGHSCORES_H
+#ifndef QUILLBOX_RECORDS_HIGHSCORES_H
+#define QUILLBOX_RECORDS_HIGHSCORES_H
 
 // The high-score table: ten names and scores for each difficulty, best
 // first, kept in "highscores.dat" beside the saved games and written the same
 // safe way. The one reader and writer of its format (see docs/formats.md).
 
-#include "game/savegame.h"
+#include "records/savegame.h"
 
 #include <stddef.h>
 #include <stdint.h>

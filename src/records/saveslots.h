@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_GAME_SAVESLOTS_H
-#define QUILLBOX_GAME_SAVESLOTS_H
+#ifndef QUILLBOX_RECORDS_SAVESLOTS_H
+#define QUILLBOX_RECORDS_SAVESLOTS_H
 
 // Where saved games live and the slots the menus show: the automatic save
 // (slot 0) and the nine slots the player chooses, one file each in
@@ -14,7 +14,7 @@
 // replay never writes the player's files, and its menus follow the same
 // path as the recorded run did.
 
-#include "game/savegame.h"
+#include "records/savegame.h"
 
 #include <stddef.h>
 

@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_GAME_SAVEGAME_H
-#define QUILLBOX_GAME_SAVEGAME_H
+#ifndef QUILLBOX_RECORDS_SAVEGAME_H
+#define QUILLBOX_RECORDS_SAVEGAME_H
 
 // A saved game: what a single-player game needs to go on as a retry from
 // the level's last checkpoint would, without the life lost, and what the
