@@ -103,6 +103,11 @@ static void freeStartupState(Runtime& runtime) {
 	runtime.searchPath.clear();
 }
 
+// What quillbox.cfg and the settings file are read into.
+static ConfiguredState configuredState(Runtime& runtime) {
+	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video};
+}
+
 static bool loadFont(Font*& font, const char* fileName) {
 	font = Font::load(fileName).release();
 	return font != NULL;
@@ -150,7 +155,7 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 	runtime.network.address = createString(DEFAULT_NET_ADDRESS);
 
 	int screenW = 320, screenH = 200;
-	loadConfig(&screenW, &screenH);
+	loadConfig(configuredState(runtime), &screenW, &screenH);
 	fitScreenSize(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->aspect >= 0) runtime.display.video.setAspect(options->aspect == 1);
@@ -210,7 +215,7 @@ void freeMain(Runtime& runtime) {
 	runtime.network.net = NULL;
 	runtime.fonts.release();
 	closeAudio();
-	saveConfig(runtime.display.video.getWidth(), runtime.display.video.getHeight());
+	saveConfig(configuredState(runtime), runtime.display.video.getWidth(), runtime.display.video.getHeight());
 	if (joystick) SDL_JoystickClose(joystick);
 	joystick = NULL;
 	freeStartupState(runtime);

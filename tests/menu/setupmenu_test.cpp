@@ -5,6 +5,7 @@
 #include "io/controls.h"
 #include "io/gfx/video.h"
 #include "player/levelplayer.h"
+#include "runtime.h"
 #include "types.h"
 #include "util.h"
 
@@ -392,7 +393,7 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 	EXPECT_EQ(menu.setup(), 0);
 
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(currentConfig(video.getWidth(), video.getHeight()), bytes);
+	encodeConfig(currentConfig(controls, transitionalRuntime.character, video.getWidth(), video.getHeight()), bytes);
 	EXPECT_EQ(bytes[3] | bytes[4] << 8, 240);
 	EXPECT_EQ(createInt(bytes + 46), 40);
 	EXPECT_STREQ((const char*)bytes + 214, "brio");
