@@ -8,27 +8,9 @@
 // Bridge, to be removed: the start-up's runtime under the old names.
 Runtime transitionalRuntime;
 
-FrameClock& frameClock = transitionalRuntime.clock;
-unsigned int& globalTicks = transitionalRuntime.clock.ticks;
-char*& netAddress = transitionalRuntime.network.address;
-Network*& net = transitionalRuntime.network.net;
 Path*& firstPath = transitionalRuntime.searchPath.first;
-SDL_Color (&menuPalette)[256] = transitionalRuntime.menuPalette;
-Controls& controls = transitionalRuntime.controls;
-Font*& font2 = transitionalRuntime.fonts.font2;
-Font*& fontbig = transitionalRuntime.fonts.fontbig;
-Font*& fontiny = transitionalRuntime.fonts.fontiny;
-Font*& fontmn1 = transitionalRuntime.fonts.fontmn1;
-Font*& fontmn2 = transitionalRuntime.fonts.fontmn2;
-Font*& panelBigFont = transitionalRuntime.fonts.panelBigFont;
-Font*& panelSmallFont = transitionalRuntime.fonts.panelSmallFont;
+Video& transitionalVideo = transitionalRuntime.display.video;
 Canvas& transitionalCanvas = transitionalRuntime.display.canvas;
-SDL_Surface*& canvas = transitionalRuntime.display.canvas.surface;
-int& canvasW = transitionalRuntime.display.canvas.width;
-int& canvasH = transitionalRuntime.display.canvas.height;
-Video& video = transitionalRuntime.display.video;
-char*& characterName = transitionalRuntime.character.name;
-unsigned char (&characterCols)[4] = transitionalRuntime.character.colours;
 
 int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 	return transitionalRuntime.loop(type, paletteEffects, view);

@@ -537,7 +537,7 @@ int runMain(int argc, char** argv) {
 
 	paceLiveFrames(runtime, options.uncapped);
 	if (options.record) runtime.feed.recordNextGame(options.record);
-	FrameDump dump;
+	FrameDump dump(runtime.display);
 	if (options.dump && !dump.open(options.dump)) {
 		runtime.feed.resetFrameFeed();
 		freeMain(runtime);

@@ -90,8 +90,5 @@ class Controls {
 		void clearStates();
 };
 
-// Bridge until every caller is handed its controls: the start-up's (see
-// runtime.h). To be removed.
-extern Controls& controls;
 
 #endif

@@ -203,7 +203,7 @@ void Font::setSeeThrough(int index) {
 
 void Font::restorePalette() {
 	for (int i = 0; i < nCharacters; i++) {
-		if (characters[i]) video.restoreSurfacePalette(characters[i]);
+		if (characters[i]) transitionalVideo.restoreSurfacePalette(characters[i]);
 	}
 	setSeeThrough(key);
 }

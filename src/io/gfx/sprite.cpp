@@ -219,5 +219,5 @@ void Sprite::flashPalette(int index) {
 }
 
 void Sprite::restorePalette() {
-	if (pixels) video.restoreSurfacePalette(pixels);
+	if (pixels) transitionalVideo.restoreSurfacePalette(pixels);
 }

@@ -54,8 +54,9 @@ SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH) 
 }
 
 Video::Video(Canvas& canvas)
-	: screen(NULL), drawing(NULL), published(canvas), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
-	  aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
+	: screen(NULL), drawing(NULL), published(canvas), fakePalette(false), screenW(320), screenH(200),
+	  fullscreen(false), scale(0), aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0),
+	  columnMap(NULL), rowMap(NULL) {
 	area.x = area.y = 0;
 	area.w = 320;
 	area.h = 240;
@@ -390,7 +391,7 @@ void Video::release() {
 }
 
 SDL_Surface* createSurface(const unsigned char* pixels, int width, int height) {
-	return createSurface(video, pixels, width, height);
+	return createSurface(transitionalVideo, pixels, width, height);
 }
 
 SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height) {

@@ -134,13 +134,12 @@ class Video {
 		SDL_Color shownColours[256];
 };
 
-// Bridge until every caller is handed its display: the start-up's (see
-// runtime.h). To be removed.
-extern Video& video;
+// Bridge until every caller is handed its display: the start-up's video and
+// canvas (see runtime.h), for the canvas-less calls below and in the other
+// io/gfx files. The old names (video, canvas, canvasW, canvasH) are in
+// globals.h. To be removed.
+extern Video& transitionalVideo;
 extern Canvas& transitionalCanvas;
-extern SDL_Surface*& canvas;
-extern int& canvasW;
-extern int& canvasH;
 
 // An 8-bit surface in the video's palette, with these pixels (width x
 // height, row by row) or blank for NULL.
