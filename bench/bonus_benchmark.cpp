@@ -69,8 +69,8 @@ class BenchBonus : public Bonus {
 			for (unsigned char& pixel : sky) pixel = (unsigned char)random.next();
 			background = createSurface(sky, BONUS_SKY_W, BONUS_SKY_H);
 
-			game->getLocalPlayer()->reset(this, LT_BONUS, playerAnims, 128, 128);
-			BonusPlayer* avatar = game->getLocalPlayer()->getBonusPlayer();
+			createAvatar(game->getLocalPlayer(), playerAnims, 128, 128);
+			BonusPlayer* avatar = getAvatar(game->getLocalPlayer());
 			int cellX = (int)(((uint32_t)avatar->getX() >> 15) & 255), cellY = (int)(((uint32_t)avatar->getY() >> 15) & 255);
 			for (int dy = -5; dy <= 6; dy++)
 				for (int dx = -5; dx <= 6; dx++) events[((cellY + dy) & 255) * 256 + ((cellX + dx) & 255)] = BONUS_EVENT_GEM;
@@ -83,7 +83,7 @@ class BenchBonus : public Bonus {
 
 		// What the whole frame shows, for the floors alone too.
 		BonusFloorView view() {
-			BonusPlayer* avatar = game->getLocalPlayer()->getBonusPlayer();
+			BonusPlayer* avatar = getAvatar(game->getLocalPlayer());
 			BonusFloorView frameView = {avatar->getX(), avatar->getY(), direction};
 			return frameView;
 		}

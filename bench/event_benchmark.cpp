@@ -9,8 +9,8 @@
 #include "io/gfx/video.h"
 #include "level/event/event.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "level/tilesetfile.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include "ratio.h"
@@ -79,7 +79,7 @@ class BenchLevel : public Level {
 			ticks = 1000;
 			prevTicks = prevStepTicks = ticks;
 			viewH = 240;
-			game->getLocalPlayer()->reset(this, LT_LEVEL, NULL, 40, 20);
+			createAvatar(game->getLocalPlayer(), NULL, 40, 20);
 			ready = true;
 		}
 

@@ -34,10 +34,10 @@ class BenchLevel : public Level {
 			std::optional<ByteReader> opened = openFile(fileName);
 			if (!opened) return ERR_FILE;
 			ByteReader& file = *opened;
-			unsigned char levelNum, worldNum;
-			std::string extension;
-			if (!readLevelHeader(file, levelNum, worldNum, extension)) return ERR_FILE;
-			std::string tileSet = tileSetFileName(extension, worldNum);
+			std::optional<LevelHeader> header = readLevelHeader(file);
+			if (!header) return ERR_FILE;
+			unsigned char worldNum = header->worldNum;
+			std::string tileSet = tileSetFileName(header->tileSetExtension, worldNum);
 			int count = loadTiles((char*)tileSet.c_str());
 			if (count < 0) return count;
 			tiles = count;
@@ -45,8 +45,8 @@ class BenchLevel : public Level {
 			int result = loadSprites(spritesName);
 			delete[] spritesName;
 			if (result < 0) return result;
-			std::unique_ptr<LevelFile> data(new LevelFile);
-			if (!readLevelFile(file, *data, tiles * 8)) return ERR_FILE;
+			std::unique_ptr<LevelFile> data = readLevelFile(file, tiles * 8);
+			if (!data) return ERR_FILE;
 			applyLevelFile(*data, false);
 			return 0;
 		}

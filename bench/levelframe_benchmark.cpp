@@ -8,8 +8,8 @@
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "level/tilesetfile.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include "ratio.h"
@@ -119,7 +119,7 @@ class BenchLevel : public Level {
 
 		// The single player's avatar, standing in the level.
 		void setUpPlayer() {
-			game->getLocalPlayer()->reset(this, LT_LEVEL, NULL, 40, 20);
+			createAvatar(game->getLocalPlayer(), NULL, 40, 20);
 		}
 		int stepOnce() {
 			ticks += 16;

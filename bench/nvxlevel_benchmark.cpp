@@ -15,8 +15,8 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
-#include "player/nvxlevelplayer.h"
 #include "player/player.h"
 
 #include "ratio.h"
@@ -227,7 +227,7 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 		blit.dst = {(Sint16)(FTOI(event->getX() - viewX) + 17), (Sint16)(FTOI(event->getY() - viewY) + 18), 16, 16};
 		blits.push_back(blit);
 	}
-	NVXLevelPlayer* avatar = bench.game->getLocalPlayer()->getNVXLevelPlayer();
+	NVXLevelPlayer* avatar = bench.level->getAvatar(bench.game->getLocalPlayer());
 	Blit player;
 	player.from = avatar->getAnim()->getSprite()->getSurface();
 	player.src = {0, 0, 16, 16};
@@ -304,7 +304,7 @@ void BM_NvxStep20000Things(benchmark::State& state) {
 		return;
 	}
 	// The avatar far from every thing: nothing is taken.
-	NVXLevelPlayer* avatar = bench.game->getLocalPlayer()->getNVXLevelPlayer();
+	NVXLevelPlayer* avatar = bench.level->getAvatar(bench.game->getLocalPlayer());
 	avatar->setPosition(ITOF(-4096), ITOF(-4096));
 	for (auto _ : state) {
 		bench.level->ticks += 16;
@@ -323,7 +323,7 @@ void BM_NvxOverlapTestsOverAnArray(benchmark::State& state) {
 		state.SkipWithError("no level");
 		return;
 	}
-	NVXLevelPlayer* avatar = bench.game->getLocalPlayer()->getNVXLevelPlayer();
+	NVXLevelPlayer* avatar = bench.level->getAvatar(bench.game->getLocalPlayer());
 	avatar->setPosition(ITOF(-4096), ITOF(-4096));
 	std::vector<fixed> cells;
 	for (int y = 0; y < HEIGHT; y++)

@@ -60,37 +60,32 @@ void load(int format) {
 			break;
 		case 4: {
 			ByteReader file = *openFile(name);
-			MenuData* data = new MenuData();
-			readMenuData(file, *data);
-			delete data;
+			readMenuData(file);
 			break;
 		}
 		case 5: {
 			ByteReader file = *openFile(name);
-			LogoData* data = new LogoData();
-			readLogoData(file, *data);
-			delete data;
+			readLogoData(file);
 			break;
 		}
 		case 6: Scene::load("STARTUP.0SC"); break;
 		case 7: Planet::load("PLANET.000"); break;
 		case 8: {
 			ByteReader file = *openFile(name);
-			ModSong song;
-			readModule(file, song);
+			readModule(file);
 			break;
 		}
 		case 9: {
 			// The data tool's kept encodings: every stored block is decoded
 			// against content of its length, as a build would.
 			ByteReader file = *openFile(name);
-			StoredBlocks blocks;
-			if (!blocks.read(file)) break;
-			for (size_t i = 0; i < blocks.size(); i++) {
-				const StoredBlock& block = blocks.all()[i];
+			std::optional<StoredBlocks> blocks = StoredBlocks::read(file);
+			if (!blocks) break;
+			for (size_t i = 0; i < blocks->size(); i++) {
+				const StoredBlock& block = blocks->all()[i];
 				if (block.length > 65536) continue;
 				std::vector<unsigned char> content(block.length, 0);
-				blocks.find((StoredKind)block.kind, content.data(), content.size());
+				blocks->find((StoredKind)block.kind, content.data(), content.size());
 			}
 			break;
 		}

@@ -88,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 			std::string error;
 			if (writeNvxLevelFile(*level, out, error)) {
 				ByteReader back(std::move(out.bytes), "level.nxl");
-				std::unique_ptr<NvxLevelFile> loaded(new NvxLevelFile);
-				if (!readNvxLevelFile(back, *loaded, error)) abort();
+				if (!readNvxLevelFile(back, error)) abort();
 			}
 			return 0;
 		}
@@ -100,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 			std::string error;
 			if (writeBonusMap(*bonus, out, error)) {
 				ByteReader back(std::move(out.bytes), "BONUSMAP.001");
-				std::unique_ptr<BonusMapFile> loaded(new BonusMapFile);
-				if (!readBonusMap(back, *loaded)) abort();
+				if (!readBonusMap(back)) abort();
 			}
 			return 0;
 		}
@@ -111,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 		std::string error;
 		if (writeLevelFile(*level, out, error)) {
 			ByteReader back(std::move(out.bytes), "LEVEL0.001");
-			std::unique_ptr<LevelFile> loaded(new LevelFile);
-			if (!readLevelFile(back, *loaded, level->maskTiles() * 8)) abort();
+			if (!readLevelFile(back, level->maskTiles() * 8)) abort();
 		}
 	} catch (const ToolError&) {
 	}

@@ -116,8 +116,8 @@ static bool loadFont(Font*& font, const char* fileName) {
 static int loadFonts(Runtime& runtime) {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
-	std::unique_ptr<PanelFile> panel(new PanelFile);
-	if (!readPanel(*file, *panel)) return file->damaged();
+	std::unique_ptr<PanelFile> panel = readPanel(*file);
+	if (!panel) return file->damaged();
 	Fonts& fonts = runtime.fonts;
 	fonts.panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
 	fonts.panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
@@ -138,8 +138,8 @@ static void loadMenuPalette(Runtime& runtime) {
 	if (!fileExists("MENU.000")) return;
 	std::optional<ByteReader> file = openFile("MENU.000");
 	if (!file) return;
-	std::unique_ptr<MenuData> data(new MenuData);
-	if (readMenuData(*file, *data)) memcpy(runtime.menuPalette, data->menuPalette, sizeof(runtime.menuPalette));
+	std::unique_ptr<MenuData> data = readMenuData(*file);
+	if (data) memcpy(runtime.menuPalette, data->menuPalette, sizeof(runtime.menuPalette));
 }
 
 int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options) {

@@ -7,9 +7,10 @@
 
 #include "bonus/bonusfloor.h"
 #include "bonus/bonusmapfile.h"
-#include "level/baselevel.h"
+#include "bonus/bonusplayer.h"
 #include "io/gfx/anim.h"
-#include "player/bonusplayer.h"
+#include "level/avatarlist.h"
+#include "level/baselevel.h"
 
 #include <SDL.h>
 
@@ -52,6 +53,8 @@ class Bonus : public BaseLevel {
 		fixed direction; // the view, the local player's
 		char* musicFile;
 		unsigned char startX, startY;
+		// One avatar per player that has one here, made by createAvatar.
+		AvatarList<BonusPlayer> avatars;
 
 		void release();
 		int loadSprites();
@@ -67,7 +70,7 @@ class Bonus : public BaseLevel {
 
 	public:
 		// An empty stage of the session (NULL: a stage loaded on its own).
-		explicit Bonus(Game* session);
+		explicit Bonus(LevelSession* session);
 		virtual ~Bonus();
 
 		// Reads the map and everything it names; 0 or the error code. The game
@@ -108,6 +111,14 @@ class Bonus : public BaseLevel {
 		const char* getMusicFile() const { return musicFile; }
 		// The local player's gems (0 without one).
 		int getLocalGems();
+
+		// The player's avatar in this stage (NULL: none, or no player).
+		BonusPlayer* getAvatar(const Player* player) const { return avatars.find(player); }
+		// A new avatar at the grid cell (in place of the one the player had
+		// here) with these animations.
+		void createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) override;
+		// A player about to leave the game: its avatar is gone.
+		void playerLeaving(Player* player) override;
 };
 
 #endif

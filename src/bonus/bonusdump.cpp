@@ -1,7 +1,7 @@
 #include "bonus/bonusdump.h"
 
 #include "bonus/bonus.h"
-#include "player/bonusplayer.h"
+#include "bonus/bonusplayer.h"
 #include "player/player.h"
 #include "player/playerroster.h"
 #include "replay/jsonline.h"
@@ -19,7 +19,7 @@ void BonusDump::dump(JsonLine& line) const {
 	int count = players ? players->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = players->getPlayer(i);
-		BonusPlayer* avatar = player->getBonusPlayer();
+		BonusPlayer* avatar = bonus->getAvatar(player);
 		line.beginObject();
 		if (avatar) {
 			line.field("x", avatar->getX());

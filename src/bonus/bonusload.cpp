@@ -18,7 +18,7 @@
 #define WALL_FIRST 0xC0
 #define WALL_LAST 0xCF
 
-Bonus::Bonus(Game* session)
+Bonus::Bonus(LevelSession* session)
 	: BaseLevel(session), background(NULL), font(NULL), spriteSet(NULL), direction(0), musicFile(NULL), startX(0), startY(0) {
 	memset(tiles, 0, sizeof(tiles));
 	memset(events, 0, sizeof(events));
@@ -52,10 +52,11 @@ static bool usableName(const std::string& name) {
 }
 
 int Bonus::loadSprites() {
-	std::vector<BonusSpriteRecord> records;
 	std::optional<ByteReader> file = openFile("BONUS.000");
 	if (!file) return ERR_FILE;
-	if (!readBonusSprites(*file, records)) return file->damaged();
+	std::optional<std::vector<BonusSpriteRecord> > read = readBonusSprites(*file);
+	if (!read) return file->damaged();
+	const std::vector<BonusSpriteRecord>& records = *read;
 	sprites = (int)records.size();
 	spriteSet = new Sprite[sprites + 1];
 	for (int i = 0; i <= sprites; i++) {
@@ -72,11 +73,8 @@ int Bonus::loadSprites() {
 int Bonus::loadTiles(const char* fileName) {
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) return ERR_FILE;
-	BonusTileSetFile* data = new BonusTileSetFile;
-	if (!readBonusTileSet(*file, *data)) {
-		delete data;
-		return file->damaged();
-	}
+	BonusTileSetFile* data = readBonusTileSet(*file).release();
+	if (!data) return file->damaged();
 	memcpy(palette, data->palette, sizeof(palette));
 	memcpy(tilePixels, data->pixels, BONUS_TILE_SET_BYTES);
 	unsigned char sky[BONUS_SKY_W * BONUS_SKY_H];
@@ -131,12 +129,12 @@ int Bonus::load(char* fileName) {
 	font = Font::loadSprites(true).release();
 	if (!font) return ERR_FILE;
 
-	BonusMapFile* map = new BonusMapFile;
+	BonusMapFile* map = NULL;
 	int result = 0;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		if (!file) result = ERR_FILE;
-		else if (!readBonusMap(*file, *map)) result = file->damaged();
+		else if (!(map = readBonusMap(*file).release())) result = file->damaged();
 	}
 	if (!result) result = loadSprites();
 	if (!result) {

@@ -27,7 +27,9 @@ static void readBytes(ByteReader& file, unsigned char* destination, int length) 
 	else memset(destination, 0, length);
 }
 
-bool readBonusMap(ByteReader& file, BonusMapFile& map) {
+std::unique_ptr<BonusMapFile> readBonusMap(ByteReader& file) {
+	std::unique_ptr<BonusMapFile> read(new BonusMapFile);
+	BonusMapFile& map = *read;
 	file.seek(0, true);
 	readBytes(file, map.head, BONUS_MAP_HEAD_BYTES);
 	file.seek(BONUS_MAP_TILESET_AT, true);
@@ -41,20 +43,21 @@ bool readBonusMap(ByteReader& file, BonusMapFile& map) {
 		decodeAnimRecord(record, map.anims[i]);
 	}
 	readBytes(file, map.gap, BONUS_MAP_GAP_BYTES);
-	if (file.isDamaged()) return false;
+	if (file.isDamaged()) return nullptr;
 
-	if (!file.loadRLE(map.tiles, BONUS_CELLS)) return false;
+	if (!file.loadRLE(map.tiles, BONUS_CELLS)) return nullptr;
 	int size = file.loadShort();
 	map.block2 = file.loadBlock(size);
-	if (file.isDamaged()) return false;
-	if (!file.loadRLE(map.events, BONUS_CELLS)) return false;
+	if (file.isDamaged()) return nullptr;
+	if (!file.loadRLE(map.events, BONUS_CELLS)) return nullptr;
 
 	readBytes(file, map.tailGap, BONUS_MAP_TAIL_GAP);
 	map.timeLimit = file.loadShort();
 	map.items = file.loadShort();
 	map.startColumn = file.loadShort();
 	map.startRow = file.loadShort();
-	return !file.isDamaged();
+	if (file.isDamaged()) return nullptr;
+	return read;
 }
 
 // A short string in a slot of the head: the length byte and the text, the
@@ -109,11 +112,13 @@ BonusTileSetFile::BonusTileSetFile() {
 	memset(pixels, 0, sizeof(pixels));
 }
 
-bool readBonusTileSet(ByteReader& file, BonusTileSetFile& tileSet) {
-	if (!file.loadRLE(tileSet.sky, sizeof(tileSet.sky))) return false;
-	file.loadPalette(tileSet.palette, true);
-	if (!file.loadRLE(tileSet.pixels, BONUS_TILE_SET_BYTES)) return false;
-	return !file.isDamaged();
+std::unique_ptr<BonusTileSetFile> readBonusTileSet(ByteReader& file) {
+	std::unique_ptr<BonusTileSetFile> tileSet(new BonusTileSetFile);
+	if (!file.loadRLE(tileSet->sky, sizeof(tileSet->sky))) return nullptr;
+	file.loadPalette(tileSet->palette, true);
+	if (!file.loadRLE(tileSet->pixels, BONUS_TILE_SET_BYTES)) return nullptr;
+	if (file.isDamaged()) return nullptr;
+	return tileSet;
 }
 
 bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::string& error) {
@@ -129,15 +134,16 @@ bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::st
 	return true;
 }
 
-bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites) {
-	sprites.clear();
+std::optional<std::vector<BonusSpriteRecord> > readBonusSprites(ByteReader& file) {
+	std::optional<std::vector<BonusSpriteRecord> > read(std::in_place);
+	std::vector<BonusSpriteRecord>& sprites = *read;
 	file.seek(2, true);
 	int count = file.loadShort();
 	// Every record takes at least its header: a count the file cannot hold
 	// is refused before anything is made for it.
 	if (file.isDamaged() || count > file.remaining() / SPRITE_RECORD_HEADER) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
 	sprites.resize(count);
 	for (int i = 0; i < count; i++) {
@@ -146,7 +152,7 @@ bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites)
 		int h = file.loadShort();
 		int m = file.loadShort();
 		int p = file.loadShort();
-		if (file.isDamaged()) return false;
+		if (file.isDamaged()) return std::nullopt;
 		int dataStart = file.tell();
 		if (m != SPRITE_RAW) {
 			// Masked four-plane data of 4w x h pixels: a quarter of them as mask
@@ -154,37 +160,37 @@ bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites)
 			long long length = 4LL * w * h;
 			if (length > ((long long)file.remaining() + 1) * 4) {
 				file.markDamaged();
-				return false;
+				return std::nullopt;
 			}
 			sprite.width = 4 * w;
 			sprite.height = h;
 			sprite.masked = true;
 			if (length) {
 				sprite.pixels = file.loadPixels((int)length, 0);
-				if (file.isDamaged()) return false;
+				if (file.isDamaged()) return std::nullopt;
 			}
 			long long next = (long long)dataStart + 4LL * m + p;
 			if (next > file.getSize()) {
 				file.markDamaged();
-				return false;
+				return std::nullopt;
 			}
 			file.seek((int)next, true);
 		} else if (w) {
 			long long length = (long long)w * h;
 			if (length > file.remaining()) {
 				file.markDamaged();
-				return false;
+				return std::nullopt;
 			}
 			sprite.width = w;
 			sprite.height = h;
 			if (length) {
 				sprite.pixels = file.loadBlock((int)length);
-				if (file.isDamaged()) return false;
+				if (file.isDamaged()) return std::nullopt;
 			}
 		}
-		if (file.isDamaged()) return false;
+		if (file.isDamaged()) return std::nullopt;
 	}
-	return true;
+	return read;
 }
 
 bool writeBonusSpriteRecord(const BonusSpriteRecord& sprite, ByteWriter& out, std::string& error) {

@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +64,8 @@ struct BonusMapFile {
 	unsigned char& event(int x, int y) { return events[(y & 255) * BONUS_GRID_SIZE + (x & 255)]; }
 };
 
-// False when the file is short or damaged.
-bool readBonusMap(ByteReader& file, BonusMapFile& map);
+// Nothing when the file is short or damaged (on the heap: 128 KB of grids).
+std::unique_ptr<BonusMapFile> readBonusMap(ByteReader& file);
 // False (with a message) when a name does not fit its slot or a block does
 // not fit its 16-bit size.
 bool writeBonusMap(const BonusMapFile& map, ByteWriter& out, std::string& error);
@@ -76,7 +78,8 @@ struct BonusTileSetFile {
 	BonusTileSetFile();
 };
 
-bool readBonusTileSet(ByteReader& file, BonusTileSetFile& tileSet);
+// Nothing when the file is short or damaged.
+std::unique_ptr<BonusTileSetFile> readBonusTileSet(ByteReader& file);
 bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::string& error);
 
 // One sprite record of BONUS.000.
@@ -90,8 +93,8 @@ struct BonusSpriteRecord {
 };
 
 // The sprite records of BONUS.000 (the font follows them and has its own
-// reader). False when a record's data would run past the file.
-bool readBonusSprites(ByteReader& file, std::vector<BonusSpriteRecord>& sprites);
+// reader). Empty when a record's data would run past the file.
+std::optional<std::vector<BonusSpriteRecord> > readBonusSprites(ByteReader& file);
 // One record as stored (the records go into the font file's record list).
 bool writeBonusSpriteRecord(const BonusSpriteRecord& sprite, ByteWriter& out, std::string& error);
 

@@ -3,13 +3,13 @@
 #include "bonus/bonus.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 // The white-out at the end, and how long after it play returns.
@@ -20,7 +20,18 @@
 
 BonusPlayer* Bonus::getLocalAvatar() {
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	return local ? local->getBonusPlayer() : NULL;
+	return getAvatar(local);
+}
+
+void Bonus::createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) {
+	if (!player) return;
+	std::unique_ptr<BonusPlayer> made(new BonusPlayer(player, anims, gridX, gridY));
+	player->releaseControls();
+	avatars.put(player, std::move(made));
+}
+
+void Bonus::playerLeaving(Player* player) {
+	avatars.remove(player);
 }
 
 int Bonus::getLocalGems() {
@@ -95,7 +106,7 @@ int Bonus::step() {
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		BonusPlayer* avatar = player ? player->getBonusPlayer() : NULL;
+		BonusPlayer* avatar = getAvatar(player);
 		if (!avatar) continue;
 		fixed x = avatar->getX();
 		fixed y = avatar->getY();

@@ -1,6 +1,7 @@
 #include "game/clientgame.h"
 
 #include "game/connectingscreen.h"
+#include "game/playermessages.h"
 #include "game/protocol.h"
 #include "globals.h"
 #include "io/controls.h"
@@ -196,7 +197,7 @@ LevelType ClientGame::levelTypeOf(const char* fileName) {
 }
 
 MessageLimits ClientGame::limits() {
-	MessageLimits limits = MessageLimits::forLevel(maxPlayers, getCurrentLevel());
+	MessageLimits limits = messageLimits(maxPlayers);
 	if (!limits.gridWidth) {
 		// Between levels the server's checkpoint for the next one arrives
 		// ahead of its download, which is always played as a primary level.
@@ -300,7 +301,9 @@ int ClientGame::handle(unsigned char* data, int length) {
 	// The local player is this machine's to say; game information comes
 	// only as the greeting (the handler takes none).
 	Player* player = getPlayer(messagePlayer(data, length));
-	MessageHandlers handlers = {this, getCurrentLevel(), player != self ? player : NULL};
+	if (player == self) player = NULL;
+	PlayerMessages toPlayer(player, getCurrentLevel());
+	MessageHandlers handlers = {this, getCurrentLevel(), player ? &toPlayer : NULL};
 	return dispatchMessage(data, length, handlers);
 }
 
@@ -336,7 +339,7 @@ int ClientGame::step(unsigned int ticks) {
 	// Only a player in the level has a place to tell: before it, the host
 	// would take an empty state for its own (a player at the map's corner).
 	if (self && getCurrentLevel() && ticks >= sendTime) {
-		int length = encodePlayerState(message, 0, self);
+		int length = encodePlayerState(message, 0, playerStateOf(self));
 		server.queue(message, length);
 		sendTime = ticks + CLIENT_STATE_MS;
 	}

@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
+#include "menu/savemenu.h"
 #include "menu/setupmenu.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
@@ -16,7 +17,7 @@
 #include <time.h>
 
 Game::Game()
-	: localPlayer(NULL), currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
+	: currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
 	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0), planetId(-1), over(false) {
 	players.reserve(MAX_PLAYERS);
 }
@@ -122,7 +123,7 @@ LevelType Game::currentLevelType() {
 }
 
 void Game::resetPlayer(Player* player) {
-	player->reset(checkX, checkY);
+	if (currentLevel) currentLevel->respawnAvatar(player, checkX, checkY);
 }
 
 void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims) {
@@ -130,7 +131,7 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 	if (levelType == LT_NVXLEVEL) {
 		// A second-format avatar takes its animations from the level by set:
 		// the player set until the player's own message names another.
-		if (dynamic_cast<NVXLevel*>(level)) player->reset(level, levelType, anims, checkX, checkY);
+		if (dynamic_cast<NVXLevel*>(level)) level->createAvatar(player, anims, checkX, checkY);
 		return;
 	}
 	if (!anims) {
@@ -141,7 +142,16 @@ void Game::resetPlayer(Player* player, BaseLevel* level, LevelType levelType, An
 		for (int i = 0; i < PLAYER_ANIMS; i++) placeholders[i] = primary->getAnim(0);
 		anims = placeholders;
 	}
-	player->reset(level, levelType, anims, checkX, checkY);
+	if (level) level->createAvatar(player, anims, checkX, checkY);
+}
+
+PlayerState Game::playerStateOf(Player* player) {
+	PlayerState state;
+	memset(&state, 0, sizeof(state));
+	if (!player) return state;
+	player->send(state);
+	if (currentLevel) currentLevel->sendAvatarState(player, state);
+	return state;
 }
 
 bool Game::canSave() {
@@ -161,10 +171,9 @@ static void describeLevel(const char* fileName, SavedGame& save) {
 	if (save.kind == SAVE_BONUS_MAP) {
 		copyString(save.title, "bonus stage", sizeof(save.title));
 	} else if (save.kind == SAVE_SECOND_FORMAT) {
-		char title[NVX_TITLE_SIZE + 1] = "";
 		std::optional<ByteReader> file = openFile(fileName);
-		if (file) readNvxLevelTitle(*file, title);
-		copyString(save.title, title[0] ? title : fileName, sizeof(save.title));
+		std::optional<std::string> title = file ? readNvxLevelTitle(*file) : std::nullopt;
+		copyString(save.title, title && !title->empty() ? title->c_str() : fileName, sizeof(save.title));
 	} else {
 		const char* title = levelTitle(fileName);
 		while (*title == ' ') title++;
@@ -200,7 +209,7 @@ bool Game::makeSave(SavedGame& save) {
 	save.ammoType = player->getAmmo(false);
 	int fire = player->getFireSpeed();
 	save.fireSpeed = fire < 0 ? 0 : (fire > 255 ? 255 : fire);
-	save.bird = player->birdNow();
+	save.bird = player->hasBird();
 	save.planetId = planetId < -1 || planetId > 32767 ? -1 : planetId;
 	save.savedAt = (int64_t)time(NULL);
 	describeLevel(levelFile, save);
@@ -218,9 +227,37 @@ bool Game::takeLoad(SavedGame& save) {
 	return true;
 }
 
-int openSetupMenu(Game* session) {
+int Game::saveFromPauseMenu() {
+	SavedGame save;
+	if (!makeSave(save)) return 0;
+	SaveMenu saveMenu;
+	return saveMenu.save(save) == ERR_QUIT ? ERR_QUIT : 0;
+}
+
+int Game::setupFromPauseMenu() {
 	SetupMenu setupMenu;
 	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
-	if (session && session->getLocalPlayer()) session->getLocalPlayer()->setCols(characterCols);
+	if (localPlayer) localPlayer->setCols(characterCols);
 	return 0;
+}
+
+int Game::loadFromPauseMenu() {
+	SavedGame chosen;
+	SaveMenu saveMenu;
+	int result = saveMenu.load(chosen, true, NULL);
+	if (result == ERR_QUIT) return ERR_QUIT;
+	if (result != SAVE_MENU_CHOSEN) return 0;
+	requestLoad(chosen);
+	return 1;
+}
+
+LevelRules* Game::getRules() {
+	return mode;
+}
+
+MessageLimits Game::messageLimits(int players) {
+	MessageLimits limits;
+	limits.players = players;
+	if (currentLevel) currentLevel->limitMessages(limits);
+	return limits;
 }

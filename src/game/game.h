@@ -9,6 +9,7 @@
 
 #include "globals.h"
 #include "level/baselevel.h"
+#include "level/levelsession.h"
 #include "menu/gamemodetype.h"
 #include "player/playerroster.h"
 #include "records/savegame.h"
@@ -25,12 +26,11 @@ class Player;
 // Player records a game holds at most (the host and 31 joined).
 #define MAX_PLAYERS 32
 
-class Game : public PlayerRoster {
+class Game : public LevelSession {
 	private:
 		// Each record stays where it is while it exists: joins and leaves
 		// move the pointers, never the players.
 		std::vector<std::unique_ptr<Player> > players;
-		Player* localPlayer; // one of players, or NULL
 		BaseLevel* currentLevel; // not owned
 
 		Game(const Game&);
@@ -84,7 +84,7 @@ class Game : public PlayerRoster {
 		// (both 0), the menu (0) or an error code.
 		int play();
 
-		virtual int setLevel(char* fileName);
+		int setLevel(char* fileName) override;
 		// What kind of level a level file holds, by its name (a client knows
 		// a downloaded level by its content).
 		virtual LevelType levelTypeOf(const char* fileName);
@@ -92,13 +92,13 @@ class Game : public PlayerRoster {
 		LevelType currentLevelType();
 		// Whether a level that a level names next can be played here (a
 		// client plays whatever its host sends).
-		virtual bool hasLevel(const char* fileName);
+		bool hasLevel(const char* fileName) override;
 		// Sends a message of `length` bytes to the other machines (nothing in
 		// single player).
-		virtual void send(const unsigned char* message, int length);
-		virtual int step(unsigned int ticks);
+		void send(const unsigned char* message, int length) override;
+		int step(unsigned int ticks) override;
 		virtual void score(unsigned char team);
-		virtual void setCheckpoint(unsigned char gridX, unsigned char gridY);
+		void setCheckpoint(unsigned char gridX, unsigned char gridY) override;
 		// A level just loaded (not from a checkpoint) starts its players
 		// here: the checkpoint, except on a network client.
 		virtual void takeLevelStart(unsigned char gridX, unsigned char gridY) { setCheckpoint(gridX, gridY); }
@@ -115,17 +115,17 @@ class Game : public PlayerRoster {
 		int getPlayerCount() const final { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.
 		Player* getPlayer(int index) final;
-		Player* getLocalPlayer() { return localPlayer; }
 		// NULL only while a network game is being set up: the single-player
 		// rules.
 		GameMode* getMode() { return mode; }
+		LevelRules* getRules() override;
 		// A new mode of this game for the type (the caller owns it); NULL for
 		// a value outside the five types.
 		GameMode* createMode(GameModeType modeType);
 		// The bonus stage a level leads to when its gem was taken: its
 		// result (see playBonusStage; 0 also starts the menu music).
-		int playLevelBonus();
-		bool isMultiplayer() const { return multiplayer; }
+		int playLevelBonus() override;
+		bool isMultiplayer() const override { return multiplayer; }
 		const char* getLevelFile() const { return levelFile; }
 		int getDifficulty() const { return difficulty; }
 		unsigned char getCheckX() const { return checkX; }
@@ -135,12 +135,15 @@ class Game : public PlayerRoster {
 		// Saving: only a single-player game, in a level of its own sequence
 		// (not a bonus stage a level's gem leads to), not while a level shows
 		// its end, and never in the demo.
-		bool canSave();
+		bool canSave() override;
 		// The save of this moment (false when canSave() is false).
 		bool makeSave(SavedGame& save);
 		// The player chose a saved game to go on with: the level returns to
 		// the menu, and whoever plays the game starts that one next.
 		void requestLoad(const SavedGame& save);
+		int saveFromPauseMenu() override;
+		int setupFromPauseMenu() override;
+		int loadFromPauseMenu() override;
 		// The save chosen, once (false when there is none).
 		bool takeLoad(SavedGame& save);
 		// The game ended because the last life was lost.
@@ -149,22 +152,22 @@ class Game : public PlayerRoster {
 		// The camera while a level shows its end: moves by `change` (fixed
 		// pixels) toward the checkpoint on each axis, and stays once the
 		// checkpoint is within `change` of the screen centre.
-		void view(fixed change, fixed& viewX, fixed& viewY) const;
+		void view(fixed change, fixed& viewX, fixed& viewY) const override;
 		// The level being played (NULL between levels). A level clears it when
 		// it is destroyed.
-		BaseLevel* getCurrentLevel() { return currentLevel; }
-		void setCurrentLevel(BaseLevel* level) { currentLevel = level; }
-		// Respawn at the checkpoint.
-		void resetPlayer(Player* player);
+		BaseLevel* getCurrentLevel() override { return currentLevel; }
+		// What a received message may hold while the current level is played
+		// (none but the player numbers between levels).
+		MessageLimits messageLimits(int players);
+		void setCurrentLevel(BaseLevel* level) override { currentLevel = level; }
+		// The player's avatar in the level being played back to the
+		// checkpoint.
+		void resetPlayer(Player* player) override;
 		// A new avatar in `level` at the checkpoint.
 		void resetPlayer(Player* player, BaseLevel* level, LevelType levelType, Anim** anims);
+		// The body of a player-state message: the record's fields, then its
+		// avatar's in the level being played; what neither says is zero.
+		PlayerState playerStateOf(Player* player);
 };
-
-// The setup menu, asked for from a level's pause menu: 0 when left,
-// ERR_QUIT when the window is closed. The session's local player wears the
-// colours chosen there at once (session: NULL for a level played on its
-// own). The menu leaves its own palette installed, so the caller puts its
-// own back.
-int openSetupMenu(Game* session);
 
 #endif

@@ -4,15 +4,16 @@
 // The rules that differ between the kinds of game: which team a joining
 // player gets, whether a hit costs energy, what a death and the end-of-level
 // sign do, and the score the level shows. A game owns one mode; the avatars
-// and the level runtime ask it through Game::getMode.
+// and the level runtime ask it as their LevelRules.
 
+#include "level/levelrules.h"
 #include "menu/gamemodetype.h"
 
 class Font;
 class Game;
 class Player;
 
-class GameMode {
+class GameMode : public LevelRules {
 	protected:
 		Game& game; // the owner; a mode keeps no state of its own
 
@@ -24,17 +25,11 @@ class GameMode {
 		virtual GameModeType getMode() = 0;
 		// The team of a player joining now (the ones already present decide).
 		virtual unsigned char chooseTeam() = 0;
-		// The local player's team score, in multiplayer levels.
-		virtual void drawScore(Font* font) = 0;
-		// An unshielded hit on victim: true when it costs one energy.
-		virtual bool hit(Player* source, Player* victim);
-		// True lets the death happen; source is NULL when the level killed.
-		virtual bool kill(Player* source, Player* victim);
-		// A player with energy reached the end-of-level sign at the cell:
-		// true when the sign is taken.
-		virtual bool endOfLevel(Player* player, unsigned char gridX, unsigned char gridY);
-		// A multiplayer level's time has run out.
-		virtual void outOfTime();
+		bool isSinglePlayerRules() override { return getMode() == M_SINGLE; }
+		bool hit(Player* source, Player* victim) override;
+		bool kill(Player* source, Player* victim) override;
+		bool endOfLevel(Player* player, unsigned char gridX, unsigned char gridY) override;
+		void outOfTime() override;
 
 	private:
 		GameMode(const GameMode&);

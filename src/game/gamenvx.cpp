@@ -18,6 +18,8 @@
 
 #include <string.h>
 
+static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
+
 // "LOADING " and the level's title on the cleared screen in the menu palette.
 static void showLoadingScreen(const char* title) {
 	video.setPalette(menuPalette);
@@ -31,13 +33,14 @@ static void showLoadingScreen(const char* title) {
 
 int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out) {
 	out.reset();
-	char title[NVX_TITLE_SIZE + 1] = "";
+	std::string title;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		if (!file) return ERR_FILE;
-		readNvxLevelTitle(*file, title);
+		std::optional<std::string> stored = readNvxLevelTitle(*file);
+		if (stored) title = *stored;
 	}
-	showLoadingScreen(title);
+	showLoadingScreen(title.c_str());
 	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
 	std::unique_ptr<NVXLevel> level(new NVXLevel(this));

@@ -1,8 +1,6 @@
 #include "game/protocol.h"
 
-#include "level/baselevel.h"
-#include "player/levelplayer.h"
-#include "player/player.h"
+#include "io/playerlimits.h"
 #include "util.h"
 
 #include <string.h>
@@ -62,13 +60,6 @@ const char* messageName(unsigned char type) {
 MessageLimits::MessageLimits()
 	: players(NET_MAX_PLAYERS), gridWidth(0), gridHeight(0), tiles(0), events(0), anims(0), animSets(0),
 	  energy(ENERGY_MAX) {}
-
-MessageLimits MessageLimits::forLevel(int players, BaseLevel* level) {
-	MessageLimits limits;
-	limits.players = players;
-	if (level) level->limitMessages(limits);
-	return limits;
-}
 
 bool checkMessage(const unsigned char* message, int length, const MessageLimits& limits) {
 	if (!message || length < 2) return false;
@@ -326,11 +317,7 @@ bool decodePlayerAnims(const unsigned char* message, int length, PlayerAnims& an
 	return true;
 }
 
-int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player) {
-	// What neither the record nor its avatar says goes out as zero.
-	PlayerState state;
-	memset(&state, 0, sizeof(state));
-	if (player) player->send(state);
+int encodePlayerState(unsigned char* buffer, unsigned char number, const PlayerState& state) {
 	unsigned char* m = buffer;
 	m[0] = PLAYER_STATE_LENGTH;
 	m[1] = MSG_PLAYER_STATE;

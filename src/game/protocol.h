@@ -10,10 +10,8 @@
 // player message is the player number. Multi-byte numbers are big-endian.
 
 #include "io/connection.h"
-#include "io/playeranims.h"
+#include "io/playerlimits.h"
 
-class BaseLevel;
-class Player;
 
 #define PROTOCOL_VERSION 1
 // Client slots of a server, and the players a game announces.
@@ -33,6 +31,13 @@ class Player;
 #define LEVEL_RECEIVE_MAX (65535 + LEVEL_CHUNK_MAX)
 // A join message's name (without its terminating zero).
 #define JOIN_NAME_MAX (MESSAGE_MAX - 10)
+
+// A level's stage, as a level stage message carries it.
+enum LevelStage {
+	LS_NORMAL = 0,
+	LS_SUDDENDEATH = 1,
+	LS_END = 2
+};
 
 // Every message type there is; the table in protocol.cpp gives each its
 // length and name.
@@ -61,7 +66,7 @@ enum GridField : unsigned char { GRID_FIELD_TILE = 0, GRID_FIELD_EVENT = 2, GRID
 #define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
 #define PLAYER_ANIMS_SET_LENGTH 4
 // Byte 0 its length, byte 1 its type, byte 2 the player number; the rest is
-// filled by Player::send and the avatar's send.
+// the player record's fields and its avatar's (see Game::playerStateOf).
 #define PLAYER_STATE_LENGTH 46
 
 enum MessageClass {
@@ -96,9 +101,6 @@ struct MessageLimits {
 	int energy;       // the most a player's avatar has
 
 	MessageLimits();
-	// The tables of the level being played (a primary level or a bonus
-	// stage; NULL: none).
-	static MessageLimits forLevel(int players, BaseLevel* level);
 };
 
 // True when the message is long enough for its type, of a known type, and
@@ -220,8 +222,8 @@ int encodeLevelGrid(unsigned char* buffer, unsigned char gridX, unsigned char gr
 	unsigned char value);
 int encodeLevelStage(unsigned char* buffer, unsigned char stage);
 int encodePlayerAnims(unsigned char* buffer, const PlayerAnims& anims);
-// The player's state (Player::send fills the body).
-int encodePlayerState(unsigned char* buffer, unsigned char number, Player* player);
+// A player's state.
+int encodePlayerState(unsigned char* buffer, unsigned char number, const PlayerState& state);
 
 // Decoders read only within `length` (and byte 0); false when the message is
 // not of the type or too short for it.

@@ -92,7 +92,7 @@ int ServerGame::playerNumber(const Player* player) {
 }
 
 MessageLimits ServerGame::limits() {
-	return MessageLimits::forLevel(NET_MAX_PLAYERS, getCurrentLevel());
+	return messageLimits(NET_MAX_PLAYERS);
 }
 
 int ServerGame::setLevel(char* fileName) {
@@ -419,7 +419,7 @@ int ServerGame::step(unsigned int ticks) {
 
 	if (ticks >= sendTime) {
 		for (int i = 0; i < getPlayerCount(); i++) {
-			int length = encodePlayerState(message, (unsigned char)i, getPlayer(i));
+			int length = encodePlayerState(message, (unsigned char)i, playerStateOf(getPlayer(i)));
 			send(message, length);
 		}
 		sendTime = ticks + SERVER_STATE_MS;

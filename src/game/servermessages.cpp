@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "game/gamemode.h"
+#include "game/playermessages.h"
 #include "game/protocol.h"
 #include "io/file.h"
 #include "level/level.h"
@@ -87,7 +88,7 @@ class ServerGame::ClientMessages : public GameMessageHandler,
 		const unsigned char* data;
 		int length;
 
-		PlayerMessageHandler& sender() { return *game.clientPlayer[slot]; }
+		PlayerMessages sender() { return PlayerMessages(game.clientPlayer[slot], game.getCurrentLevel()); }
 
 		bool allowedNext(unsigned char levelNum, unsigned char worldNum) {
 			BaseLevel* level = game.getCurrentLevel();

@@ -19,9 +19,12 @@ class StoredBlocks;
 // (a negative length, a block longer than what is left) returns an empty
 // container, allocates nothing and marks the reader damaged as well.
 //
-// The one failure convention of the format readers built on it: they return
-// false when the bytes are short or damaged and log nothing; the caller that
-// owns the file logs "Damaged file: <name>" through damaged().
+// The one failure convention of the format readers built on it: a reader
+// returns what it read, as std::optional<X> (std::unique_ptr<X> for a large
+// X), and an empty one when the bytes are short or damaged. Inside a reader
+// the sticky damaged flag is how the primitives report; the reader checks it
+// and logs nothing. The caller that owns the file logs "Damaged file: <name>"
+// through damaged().
 //
 // A reader either owns its bytes (a file read from disk) or views bytes that
 // the caller keeps alive (a fuzz input, a level received over the network).

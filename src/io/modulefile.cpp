@@ -92,10 +92,10 @@ std::string format(const char* text, ...) {
 	return buffer;
 }
 
-ModReadResult damage(ByteReader& file, std::string* error, const std::string& message) {
+std::nullopt_t damage(ByteReader& file, std::string* error, const std::string& message) {
 	file.markDamaged();
 	if (error) *error = message;
-	return MOD_READ_DAMAGED;
+	return std::nullopt;
 }
 
 int loadBigShort(ByteReader& file) {
@@ -148,14 +148,15 @@ bool isEmptySlot(const ModSample& sample, const SampleRecord& record) {
 
 }
 
-ModReadResult readModule(ByteReader& file, ModSong& song, std::string* error) {
-	song = ModSong();
-	if (file.getSize() < MOD_HEADER_SIZE) return MOD_READ_UNKNOWN;
+std::optional<ModSong> readModule(ByteReader& file, std::string* error) {
+	std::optional<ModSong> read(std::in_place);
+	ModSong& song = *read;
+	if (file.getSize() < MOD_HEADER_SIZE) return std::nullopt;
 	file.seek(MOD_HEADER_SIZE - 4, true);
 	std::string tag;
 	for (int i = 0; i < 4; i++) tag.push_back((char)file.loadChar());
 	int channels = modTagChannels(tag);
-	if (!channels) return MOD_READ_UNKNOWN;
+	if (!channels) return std::nullopt;
 	song.tag = tag;
 
 	file.seek(0, true);
@@ -237,7 +238,7 @@ ModReadResult readModule(ByteReader& file, ModSong& song, std::string* error) {
 	}
 	song.samples.resize(used);
 	if (file.isDamaged()) return damage(file, error, "the file is cut short");
-	return MOD_READ_OK;
+	return read;
 }
 
 

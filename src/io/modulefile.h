@@ -15,6 +15,7 @@
 // per channel (sample high bits and 12-bit period, sample low bits and
 // effect, parameter); then the samples' signed 8-bit data in turn.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,20 +88,16 @@ int modTagChannels(const std::string& tag);
 int modNotePeriod(int note);
 int modPeriodNote(int period);
 
-enum ModReadResult {
-	MOD_READ_OK = 0,
-	MOD_READ_UNKNOWN,   // too short for the header, or a tag of another kind
-	MOD_READ_DAMAGED    // the file is marked damaged; error says what is wrong
-};
-
 // Reads a whole module from the file's start; the file's position is then
 // the end of the last sample (anything after it is not part of the module).
 // What players make of odd values is kept in the model the same way: a
 // volume above 64 is 64, a loop is cut to the sample, the finetune byte's
 // high bits are dropped. Sample slots after the last one that is used (not
 // empty, or named by a cell) are left out. A module read is always one
-// writeModule takes.
-ModReadResult readModule(ByteReader& file, ModSong& song, std::string* error = nullptr);
+// writeModule takes. Empty when the bytes hold no such module: the file is
+// left undamaged when they are too short for the header or carry a tag of
+// another kind, and is marked damaged (error says what is wrong) otherwise.
+std::optional<ModSong> readModule(ByteReader& file, std::string* error = nullptr);
 
 // Why writeModule refuses the song (naming the item), or "" when it fits.
 std::string moduleProblem(const ModSong& song);

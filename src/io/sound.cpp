@@ -85,7 +85,9 @@ int loadSounds(const char* fileName) {
 	{
 		std::optional<ByteReader> input = openFile(fileName);
 		if (!input) return ERR_FILE;
-		if (!readSoundFile(*input, file)) return input->damaged();
+		std::optional<SoundFileData> read = readSoundFile(*input);
+		if (!read) return input->damaged();
+		file = std::move(*read);
 	}
 
 	// Each source byte is repeated r times, unchanged, to reach the device's

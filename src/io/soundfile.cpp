@@ -5,18 +5,18 @@
 
 #include <string.h>
 
-bool readSoundFile(ByteReader& file, SoundFileData& sounds) {
-	sounds.clips.clear();
+std::optional<SoundFileData> readSoundFile(ByteReader& file) {
+	SoundFileData sounds;
 	int size = file.getSize();
 	if (size < 4) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
 	file.seek(size - 4, true);
 	long directory = file.loadInt();
 	if (directory < 0 || directory > size - 4) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
 
 	// The 4-byte tail falls away in the division.
@@ -33,14 +33,15 @@ bool readSoundFile(ByteReader& file, SoundFileData& sounds) {
 		total += length;
 		if (file.isDamaged() || offset < 0 || offset + length > size || total > size) {
 			file.markDamaged();
-			return false;
+			return std::nullopt;
 		}
 		file.seek((int)offset, true);
 		clip.samples = file.loadBlock(length);
-		if (file.isDamaged()) return false;
+		if (file.isDamaged()) return std::nullopt;
 		sounds.clips.push_back(clip);
 	}
-	return !file.isDamaged();
+	if (file.isDamaged()) return std::nullopt;
+	return sounds;
 }
 
 bool writeSoundFile(const SoundFileData& sounds, ByteWriter& out, std::string& error) {

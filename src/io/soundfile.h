@@ -7,6 +7,7 @@
 // the directory's offset. Clips are 8-bit samples at 5512 per second, kept
 // as raw bytes.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,9 @@ struct SoundFileData {
 	std::vector<SoundClip> clips;
 };
 
-// False when the directory offset or an entry
-// points outside the file, or the clips add up to more than the file holds.
-bool readSoundFile(ByteReader& file, SoundFileData& sounds);
+// Empty when the directory offset or an entry points outside the file, or
+// the clips add up to more than the file holds.
+std::optional<SoundFileData> readSoundFile(ByteReader& file);
 // Clips first, then the directory and its offset. False (with the reason in
 // error) when a clip is longer than 65535 bytes.
 bool writeSoundFile(const SoundFileData& sounds, ByteWriter& out, std::string& error);

@@ -279,12 +279,11 @@ void StoredBlocks::write(ByteWriter& out) const {
 	}
 }
 
-bool StoredBlocks::read(ByteReader& file) {
-	blocks.clear();
+std::optional<StoredBlocks> StoredBlocks::read(ByteReader& file) {
 	const unsigned char* magic = file.viewBlock(sizeof(MAGIC));
-	if (!magic || memcmp(magic, MAGIC, sizeof(MAGIC)) != 0) return false;
+	if (!magic || memcmp(magic, MAGIC, sizeof(MAGIC)) != 0) return std::nullopt;
 	uint32_t count = (uint32_t)file.loadInt();
-	if (count > MAX_STORED_BLOCKS) return false;
+	if (count > MAX_STORED_BLOCKS) return std::nullopt;
 	std::vector<StoredBlock> kept;
 	for (uint32_t i = 0; i < count; i++) {
 		StoredBlock block;
@@ -294,16 +293,17 @@ bool StoredBlocks::read(ByteReader& file) {
 		uint32_t n = (uint32_t)file.loadInt();
 		if (file.isDamaged() || block.kind < SB_RLE || block.kind >= SB_KINDS || block.length > MAX_STORED_LENGTH ||
 			n > (uint32_t)file.remaining()) {
-			return false;
+			return std::nullopt;
 		}
 		block.encoded = file.loadBlock((int)n);
 		block.ours = false;
 		block.used = false;
 		kept.push_back(std::move(block));
 	}
-	if (file.isDamaged() || file.remaining()) return false;
-	blocks = std::move(kept);
-	return true;
+	if (file.isDamaged() || file.remaining()) return std::nullopt;
+	std::optional<StoredBlocks> stored(std::in_place);
+	stored->blocks = std::move(kept);
+	return stored;
 }
 
 const std::vector<unsigned char>* reusedEncoding(StoredKind kind, const unsigned char* data, size_t length,

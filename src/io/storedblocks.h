@@ -17,6 +17,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,8 @@ class StoredBlocks {
 
 		// The companion file that keeps them ("encoding.bin").
 		void write(ByteWriter& out) const;
-		// False (and nothing kept) when the bytes are not such a file.
-		bool read(ByteReader& file);
+		// Empty when the bytes are not such a file.
+		static std::optional<StoredBlocks> read(ByteReader& file);
 
 	private:
 		std::vector<StoredBlock> blocks;

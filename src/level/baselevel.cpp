@@ -1,15 +1,14 @@
 #include "level/baselevel.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/levelsession.h"
 #include "loop.h"
-#include "menu/savemenu.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
 #include "scene/scene.h"
@@ -17,7 +16,7 @@
 
 #include <string.h>
 
-BaseLevel::BaseLevel(Game* session)
+BaseLevel::BaseLevel(LevelSession* session)
 	: game(session), viewX(0), viewY(0), viewH(0), paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
 	  endTime(0), smoothfps(50.0f), items(0), multiplayer(session && session->isMultiplayer()), paused(false), stage(LS_NORMAL), stats(0),
 	  menu(false), message(false), option(0), returnTime(0) {
@@ -111,33 +110,27 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 					menu = false;
 					break;
 				case 3: // setup options
-					// The session layer runs the setup menu; the level only puts its
-					// palette back over the menu's.
-					if (!multiplayer) {
-						if (openSetupMenu(game) == ERR_QUIT) return ERR_QUIT;
+					// The local player wears the colours chosen there at once; the
+					// menu leaves its own palette installed.
+					if (!multiplayer && game) {
+						if (game->setupFromPauseMenu() == ERR_QUIT) return ERR_QUIT;
+						Player* local = game->getLocalPlayer();
+						if (local) coloursChanged(local);
 						video.setPalette(palette);
 					}
 					break;
 				case 1: // save game
 					if (!multiplayer && game && game->canSave()) {
-						SavedGame save;
-						game->makeSave(save);
-						SaveMenu saveMenu;
-						if (saveMenu.save(save) == ERR_QUIT) return ERR_QUIT;
+						if (game->saveFromPauseMenu() == ERR_QUIT) return ERR_QUIT;
 						video.setPalette(palette);
 					}
 					break;
 				case 2: // load game
 					if (!multiplayer && game) {
-						SavedGame chosen;
-						SaveMenu saveMenu;
-						int result = saveMenu.load(chosen, true, NULL);
+						int result = game->loadFromPauseMenu();
 						if (result == ERR_QUIT) return ERR_QUIT;
-						if (result == SAVE_MENU_CHOSEN) {
-							// The game goes on with the save once this level is gone.
-							game->requestLoad(chosen);
-							return 0;
-						}
+						// The game goes on with the chosen save once this level is gone.
+						if (result == 1) return 0;
 						video.setPalette(palette);
 					}
 					break;

@@ -12,15 +12,10 @@
 
 #include <SDL.h>
 
-class Game;
+class Anim;
+class LevelSession;
 class PaletteEffect;
 class Player;
-
-enum LevelStage {
-	LS_NORMAL = 0,
-	LS_SUDDENDEATH = 1,
-	LS_END = 2
-};
 
 // Bits of BaseLevel::stats.
 enum LevelStats {
@@ -28,7 +23,7 @@ enum LevelStats {
 	S_SCREEN = 2
 };
 
-// Which avatar Player::reset makes for a level.
+// The kind of a level, by the class that plays it.
 enum LevelType {
 	LT_LEVEL = 0,
 	LT_BONUS = 1,
@@ -57,7 +52,7 @@ class BaseLevel : public LevelMessageHandler {
 	protected:
 		// The session this level belongs to (not owned). NULL only for a level
 		// loaded on its own (tests, tools): a single-player level.
-		Game* game;
+		LevelSession* game;
 		// The camera: top left of the view in fixed pixels, and the height of
 		// the level view.
 		fixed viewX, viewY;
@@ -107,7 +102,7 @@ class BaseLevel : public LevelMessageHandler {
 		const char* pauseMenuEntry(int i);
 
 	public:
-		explicit BaseLevel(Game* session);
+		explicit BaseLevel(LevelSession* session);
 		virtual ~BaseLevel();
 
 		// A message from the network game: `length` bytes at `data`, never
@@ -127,6 +122,20 @@ class BaseLevel : public LevelMessageHandler {
 		// A player is about to leave the game: nothing of the level may point
 		// at it or its avatar afterwards.
 		virtual void playerLeaving(Player*) {}
+
+		// Each kind makes and owns the avatars of its players. A new avatar
+		// of the player at a grid cell, in place of one it had here; anims
+		// as the kind takes them. A kind without avatars makes none.
+		virtual void createAvatar(Player*, Anim**, unsigned char, unsigned char) {}
+		// The player's avatar back to a start cell.
+		virtual void respawnAvatar(Player*, unsigned char, unsigned char) {}
+		// The player's record has new colours: its avatar wears them.
+		virtual void coloursChanged(Player*) {}
+		// The avatar's share of a player message the record has taken, and
+		// of the player-state message sent for it (after the record's).
+		virtual void receiveAvatarAnims(Player*, const PlayerAnims&) {}
+		virtual void receiveAvatarState(Player*, const PlayerState&) {}
+		virtual void sendAvatarState(Player*, PlayerState&) {}
 
 		// What a network game's host asks before it takes a client's word for
 		// the level: whether the level's own data names that next level, and
@@ -153,7 +162,7 @@ class BaseLevel : public LevelMessageHandler {
 		int getViewH() const { return viewH; }
 		unsigned int getEndTime() const { return endTime; }
 		bool isMultiplayer() const { return multiplayer; }
-		Game* getGame() { return game; }
+		LevelSession* getSession() { return game; }
 		SDL_Color* getPalette() { return palette; }
 };
 

@@ -2,10 +2,10 @@
 
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
+#include "level/bird.h"
 #include "level/event/event.h"
 #include "level/level.h"
-#include "player/bird.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include <stdint.h>
@@ -210,7 +210,7 @@ bool Bullet::hitPlayers(unsigned int ticks) {
 	int count = level->getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = level->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		// The shooter and its team-mates are refused by hit.
 		if (avatar && avatar->overlap(x, y, width, height) && avatar->hit(shooter, ticks)) return true;
 	}

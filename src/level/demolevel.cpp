@@ -1,6 +1,6 @@
 #include "level/demolevel.h"
 
-#include "game/game.h"
+#include "level/levelsession.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -23,7 +23,7 @@ static bool stopPressed() {
 	return false;
 }
 
-DemoLevel::DemoLevel(Game* session) : Level(session), levelFile(NULL) {
+DemoLevel::DemoLevel(LevelSession* session) : Level(session), levelFile(NULL) {
 	memset(macro, MACRO_END, sizeof(macro));
 }
 
@@ -36,7 +36,9 @@ int DemoLevel::loadDemo(const char* macroFile) {
 	{
 		std::optional<ByteReader> file = openFile(macroFile);
 		if (!file) return ERR_FILE;
-		if (!readMacroFile(*file, data)) return file->damaged();
+		std::optional<MacroFile> read = readMacroFile(*file);
+		if (!read) return file->damaged();
+		data = *read;
 	}
 	if (!data.levelType) return ERR_DEMO_TYPE;
 	memcpy(macro, data.controls, sizeof(macro));

@@ -1,23 +1,25 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/sound.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 #include <string.h>
 
-Level::Level(Game* session) : BaseLevel(session) {
+Level::Level(LevelSession* session) : BaseLevel(session) {
 	initLevel();
 }
 
 Level::~Level() {
+	// The avatars and their birds go first: they point into the level.
+	avatars.clear();
 	delete events;
 	events = NULL;
 	delete bullets;
@@ -98,8 +100,43 @@ void Level::deletePanel() {
 }
 
 void Level::playerLeaving(Player* player) {
-	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+	LevelPlayer* avatar = getAvatar(player);
 	if (avatar && bullets) bullets->clearSource(avatar);
+	avatars.remove(player);
+}
+
+void Level::createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) {
+	if (!player) return;
+	// Nothing of the level points at an avatar it replaces.
+	LevelPlayer* replaced = getAvatar(player);
+	if (replaced && bullets) bullets->clearSource(replaced);
+	avatars.put(player, std::unique_ptr<LevelPlayer>(new LevelPlayer(player, this, anims, gridX, gridY, player->hasBird())));
+	player->releaseControls();
+}
+
+void Level::respawnAvatar(Player* player, unsigned char gridX, unsigned char gridY) {
+	LevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->reset(gridX, gridY);
+}
+
+void Level::coloursChanged(Player* player) {
+	LevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->buildPalette();
+}
+
+void Level::receiveAvatarAnims(Player* player, const PlayerAnims& message) {
+	LevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->receiveAnims(message);
+}
+
+void Level::receiveAvatarState(Player* player, const PlayerState& state) {
+	LevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->receiveState(state);
+}
+
+void Level::sendAvatarState(Player* player, PlayerState& state) {
+	LevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->send(state);
 }
 
 signed char* Level::getEventSet(unsigned char event) {
@@ -175,7 +212,7 @@ bool Level::namesNext(unsigned char level, unsigned char world) const {
 }
 
 bool Level::exitWithinReach(Player* player) {
-	LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+	LevelPlayer* avatar = getAvatar(player);
 	if (!avatar || avatar->getEnergy() <= 0) return false;
 	int gridX = FTOI(avatar->getX()) >> 5, gridY = FTOI(avatar->getY()) >> 5;
 	for (int y = gridY - EXIT_REACH_CELLS; y <= gridY + EXIT_REACH_CELLS; y++) {

@@ -5,8 +5,9 @@
 // masks, the movement paths, the water level, the panel, the animations and
 // sprites, the event and bullet tables, and its play loop.
 
-#include "level/baselevel.h"
 #include "io/gfx/anim.h"
+#include "level/avatarlist.h"
+#include "level/baselevel.h"
 #include "level/levelfile.h"
 #include "level/tilelayer.h"
 
@@ -138,6 +139,9 @@ class Level : public BaseLevel {
 		// Live event objects per cell, so that spawning needs no list walk.
 		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
+		// One avatar per player that has one here, made by createAvatar.
+		AvatarList<LevelPlayer> avatars;
+
 		// The end-of-level tally.
 		int timeBonus;           // -1 until the tally's first frame
 		int perfect;
@@ -198,7 +202,7 @@ class Level : public BaseLevel {
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
-		explicit Level(Game* session);
+		explicit Level(LevelSession* session);
 		virtual ~Level();
 
 		// Reads the level file and everything it names into this level; 0 or
@@ -222,13 +226,27 @@ class Level : public BaseLevel {
 		// The players of the game (records without an avatar included).
 		int getPlayerCount();
 		Player* getPlayer(int index);
+		// The player's avatar in this level (NULL: none, or no player).
+		LevelPlayer* getAvatar(const Player* player) const { return avatars.find(player); }
+		// The avatar of player `index` of the game.
+		LevelPlayer* getAvatar(int index) { return getAvatar(getPlayer(index)); }
+
+		// A new avatar at the grid cell (in place of the one the player had
+		// here), wearing anims and the bird the record brings along.
+		void createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) override;
+		void respawnAvatar(Player* player, unsigned char gridX, unsigned char gridY) override;
+		void coloursChanged(Player* player) override;
+		void receiveAvatarAnims(Player* player, const PlayerAnims& message) override;
+		void receiveAvatarState(Player* player, const PlayerState& state) override;
+		void sendAvatarState(Player* player, PlayerState& state) override;
 
 		// Heads of the live event and bullet lists, both owned by the level.
 		Event* getEvents() { return events; }
 		Bullet* getBullets() { return bullets; }
 		// A new bullet links the old head behind it; its creator stores it here.
 		void setBullets(Bullet* head) { bullets = head; }
-		// A player about to leave the game: its bullets fly on without a source.
+		// A player about to leave the game: its bullets fly on without a
+		// source, and its avatar is gone.
 		void playerLeaving(Player* player) override;
 		// The file's next level or one that an event set of the level names.
 		bool namesNext(unsigned char level, unsigned char world) const override;

@@ -4,9 +4,9 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
 #include "io/gfx/paletteeffects.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 
 #define LEVEL_WIDTH_PX (LEVEL_COLUMNS * 32)
 #define LEVEL_HEIGHT_PX (LEVEL_ROWS * 32)

@@ -3,14 +3,14 @@
 
 #include "level/level.h"
 
-#include "game/game.h"
-#include "game/gamemode.h"
 #include "globals.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
+#include "level/levelplayer.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "level/tilesetfile.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #define LEVEL_WIDTH_PX (LEVEL_COLUMNS * TILE_SIZE)
@@ -51,7 +51,7 @@ void Level::draw() {
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
 	if (bullets) bullets->draw(change, viewX, viewY);
@@ -59,7 +59,7 @@ void Level::draw() {
 	drawForegroundTiles();
 	drawWater();
 	if (events) events->drawEnergy(ticks);
-	if (multiplayer && game && game->getMode()) game->getMode()->drawScore(font);
+	if (multiplayer && game && game->getRules()) game->getRules()->drawScore(font);
 
 	SDL_SetClipRect(canvas, NULL);
 	drawPanel();

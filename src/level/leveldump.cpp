@@ -6,14 +6,13 @@
 #include "level/event/event.h"
 #include "level/event/guardians.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "player/playerroster.h"
 #include "replay/jsonline.h"
 
-void dumpPlayer(JsonLine& line, Player* player, int number) {
+void dumpPlayer(JsonLine& line, Player* player, LevelPlayer* avatar, int number) {
 	line.beginObject();
-	LevelPlayer* avatar = player->getLevelPlayer();
 	if (avatar) {
 		line.field("x", avatar->getX());
 		line.field("y", avatar->getY());
@@ -29,7 +28,7 @@ void dumpPlayer(JsonLine& line, Player* player, int number) {
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
 	line.field("fireSpeed", player->getFireSpeed());
-	line.field("bird", player->birdNow());
+	line.field("bird", player->hasBird());
 	if (avatar) {
 		line.field("items", avatar->getItems());
 		line.field("enemies", avatar->getEnemies());
@@ -88,7 +87,7 @@ void LevelDump::dump(JsonLine& line) const {
 	line.endArray();
 	line.beginArray("players");
 	int count = players ? players->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpPlayer(line, players->getPlayer(i), i);
+	for (int i = 0; i < count; i++) dumpPlayer(line, players->getPlayer(i), level->getAvatar(players->getPlayer(i)), i);
 	line.endArray();
 	line.beginArray("events");
 	for (Event* event = level->getEvents(); event; event = event->getNext()) dumpEvent(line, level, event);

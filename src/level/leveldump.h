@@ -10,6 +10,7 @@
 class Bullet;
 class Event;
 class Level;
+class LevelPlayer;
 class Player;
 class PlayerRoster;
 
@@ -28,7 +29,7 @@ class LevelDump : public DumpSource {
 
 // One player record and, when it has one, its avatar in a primary level;
 // `number` is its place in the game.
-void dumpPlayer(JsonLine& line, Player* player, int number);
+void dumpPlayer(JsonLine& line, Player* player, LevelPlayer* avatar, int number);
 // One live event: its cell's event number, kind and behaviour, the cell, its
 // position, animation and the hits its cell has taken.
 void dumpEvent(JsonLine& line, Level* level, Event* event);

@@ -72,7 +72,8 @@ static void readNaturalBlock(ByteReader& file, std::vector<unsigned char>& out, 
 	if (out.size() > maxLength) out.resize(maxLength);
 }
 
-bool readLevelHeader(ByteReader& file, unsigned char& levelNum, unsigned char& worldNum, std::string& tileSetExtension) {
+std::optional<LevelHeader> readLevelHeader(ByteReader& file) {
+	LevelHeader header;
 	file.seek(LEVEL_DATA_START, true);
 	for (int i = 0; i < 8; i++) file.skipRLE();
 	file.seek(LEVEL_GAP_BYTES + LEVEL_NAMES_BYTES, false);
@@ -83,11 +84,12 @@ bool readLevelHeader(ByteReader& file, unsigned char& levelNum, unsigned char& w
 	file.seek(25, false);
 	file.skipRLE();
 	file.seek(3, false);
-	levelNum = file.loadChar() ^ 0xD2;
-	worldNum = file.loadChar() ^ 0x04;
+	header.levelNum = file.loadChar() ^ 0xD2;
+	header.worldNum = file.loadChar() ^ 0x04;
 	file.seek(8, false);
-	tileSetExtension = file.loadString();
-	return !file.isDamaged();
+	header.tileSetExtension = file.loadString();
+	if (file.isDamaged()) return std::nullopt;
+	return header;
 }
 
 void decodeAnimRecord(const unsigned char* record, LevelFileAnim& anim) {
@@ -116,17 +118,19 @@ void encodeAnimRecord(const LevelFileAnim& anim, unsigned char* record) {
 	memcpy(record + 45, anim.frameY, ANIM_RECORD_FRAMES);
 }
 
-bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
+std::unique_ptr<LevelFile> readLevelFile(ByteReader& file, int maskLength) {
+	std::unique_ptr<LevelFile> read(new LevelFile);
+	LevelFile& level = *read;
 	file.seek(0, true);
 	readBytes(file, level.head, LEVEL_DATA_START);
 
-	if (!file.loadRLE((unsigned char*)level.grid, GRID_BYTES)) return false;
+	if (!file.loadRLE((unsigned char*)level.grid, GRID_BYTES)) return nullptr;
 
 	readRawBlock(file, level.block2);
 
 	if (maskLength >= 0) {
 		level.masks = file.loadRLE(maskLength);
-		if ((int)level.masks.size() != maskLength) return false;
+		if ((int)level.masks.size() != maskLength) return nullptr;
 	} else {
 		int start = file.tell();
 		readNaturalBlock(file, level.masks, MAX_TILES * 8);
@@ -134,14 +138,14 @@ bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 		file.noteBlock(SB_RLE, start, file.tell(), level.masks.data(), level.masks.size());
 	}
 
-	if (!file.loadRLE((unsigned char*)level.paths, LEVEL_PATHS * LEVEL_PATH_BYTES)) return false;
+	if (!file.loadRLE((unsigned char*)level.paths, LEVEL_PATHS * LEVEL_PATH_BYTES)) return nullptr;
 
-	if (!file.loadRLE((unsigned char*)level.eventSet, EVENT_SETS * EVENT_PROPERTIES)) return false;
+	if (!file.loadRLE((unsigned char*)level.eventSet, EVENT_SETS * EVENT_PROPERTIES)) return nullptr;
 
 	readRawBlock(file, level.block6);
 
 	unsigned char anims[LEVEL_ANIMS * ANIM_BYTES];
-	if (!file.loadRLE(anims, sizeof(anims))) return false;
+	if (!file.loadRLE(anims, sizeof(anims))) return nullptr;
 	for (int i = 0; i < LEVEL_ANIMS; i++) decodeAnimRecord(anims + i * ANIM_BYTES, level.anims[i]);
 
 	readRawBlock(file, level.block8);
@@ -165,11 +169,11 @@ bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 	level.waterLevel = file.loadShort();
 	readBytes(file, level.unread378, 3);
 
-	if (!file.loadRLE((unsigned char*)level.playerAnims, PLAYER_ANIM_BYTES)) return false;
+	if (!file.loadRLE((unsigned char*)level.playerAnims, PLAYER_ANIM_BYTES)) return nullptr;
 
 	readBytes(file, level.miscAnims, 4);
 
-	if (!file.loadRLE((unsigned char*)level.bulletSet, BULLET_TYPES * BULLET_BYTES)) return false;
+	if (!file.loadRLE((unsigned char*)level.bulletSet, BULLET_TYPES * BULLET_BYTES)) return nullptr;
 
 	readRawBlock(file, level.blockAfterBullets);
 	level.effectType = file.loadChar();
@@ -183,7 +187,8 @@ bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength) {
 	readBytes(file, level.unreadAfterNumbers, 8);
 	level.tileSetExtension = file.loadString();
 
-	return !file.isDamaged();
+	if (file.isDamaged()) return nullptr;
+	return read;
 }
 
 static bool putRawBlock(ByteWriter& out, const std::vector<unsigned char>& codes, const char* name, std::string& error) {

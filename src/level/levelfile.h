@@ -6,8 +6,10 @@
 // writer (data tool, demo data, test fixtures). Parts the game does not read
 // are kept so that a file written back holds the same content.
 
-#include "io/playeranims.h"
+#include "io/playerlimits.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,15 +123,22 @@ struct LevelFile {
 	int maskTiles() const { return (int)(masks.size() / 8); }
 };
 
-// What the loader needs before the tile set: walks the blocks without
-// decoding them. False when the file is too short.
-bool readLevelHeader(ByteReader& file, unsigned char& levelNum, unsigned char& worldNum, std::string& tileSetExtension);
+// What the loader needs before the tile set.
+struct LevelHeader {
+	unsigned char levelNum = 0;
+	unsigned char worldNum = 0;
+	std::string tileSetExtension;
+};
+
+// Walks the blocks without decoding them. Empty when the file is too short.
+std::optional<LevelHeader> readLevelHeader(ByteReader& file);
 
 // Reads the whole file from position 39. The mask block is decoded to
 // maskLength bytes as the game does (tile count x 8), or, when maskLength is
-// negative, to whatever the block holds (at most 240 tiles). False when the
-// file is short or damaged (ByteReader::isDamaged tells the same).
-bool readLevelFile(ByteReader& file, LevelFile& level, int maskLength);
+// negative, to whatever the block holds (at most 240 tiles). Nothing when the
+// file is short or damaged (ByteReader::isDamaged tells the same); on the
+// heap, as the grid alone is 64 KB.
+std::unique_ptr<LevelFile> readLevelFile(ByteReader& file, int maskLength);
 
 // Encodes the model. False (with a message naming the field) when a value
 // does not fit the format: a name too long for its slot, more than 240 tile

@@ -4,8 +4,6 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
-#include "game/gamemode.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -14,7 +12,9 @@
 #include "io/sound.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -37,7 +37,7 @@ Player* Level::getLocalRecord() {
 
 LevelPlayer* Level::getLocalAvatar() {
 	Player* local = getLocalRecord();
-	return local ? local->getLevelPlayer() : NULL;
+	return getAvatar(local);
 }
 
 void Level::beginPlay() {
@@ -124,7 +124,7 @@ int Level::step() {
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->control(ticks, msps);
 	}
 
@@ -135,7 +135,7 @@ int Level::step() {
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->move(ticks, msps);
 	}
 
@@ -144,7 +144,7 @@ int Level::step() {
 
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = getAvatar(player);
 		if (!avatar || avatar->reacted(ticks) != PR_KILLED) continue;
 		if (!multiplayer || !game) return 2;
 		game->resetPlayer(player);
@@ -163,8 +163,8 @@ void Level::stepTimeLimit() {
 	if (ticks <= endTime) return;
 	// In a network game the game mode decides what running out of time does;
 	// without a mode the single-player rule holds.
-	if (multiplayer && game && game->getMode()) {
-		game->getMode()->outOfTime();
+	if (multiplayer && game && game->getRules()) {
+		game->getRules()->outOfTime();
 		return;
 	}
 	if (difficulty >= 2 && stage == LS_NORMAL) {
@@ -245,7 +245,7 @@ int Level::playBonus() {
 FrameView Level::getFrameView() const {
 	FrameView view = BaseLevel::getFrameView();
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	LevelPlayer* avatar = local ? local->getLevelPlayer() : NULL;
+	LevelPlayer* avatar = getAvatar(local);
 	if (avatar) {
 		view.hasWaterDepth = true;
 		view.waterDepth = avatar->getY() - waterLevel;

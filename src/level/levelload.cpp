@@ -81,11 +81,8 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 int Level::loadPanel() {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
-	PanelFile* data = new PanelFile;
-	if (!readPanel(*file, *data)) {
-		delete data;
-		return file->damaged();
-	}
+	PanelFile* data = readPanel(*file).release();
+	if (!data) return file->damaged();
 
 	panel = createSurface(data->image(), PANEL_W, PANEL_H);
 	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
@@ -106,11 +103,11 @@ int Level::loadPanel() {
 int Level::loadTiles(char* fileName) {
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) return ERR_FILE;
-	std::unique_ptr<TileSetFile> data(new TileSetFile);
 	// The pixels go straight to where drawing reads them.
 	unsigned char* pixels = tileLayer.reserve(TILE_SET_MAX_TILES, TILE_KEY);
 	int produced = 0;
-	if (!readTileSet(*file, *data, pixels, TILE_STREAM_MAX, produced)) {
+	std::optional<TileSetFile> data = readTileSet(*file, pixels, TILE_STREAM_MAX, produced);
+	if (!data) {
 		tileLayer.clear();
 		return file->damaged();
 	}
@@ -128,8 +125,8 @@ static void setSpriteImage(Sprite* sprite, const SpriteRecord& record) {
 }
 
 void Level::loadSprite(ByteReader* file, Sprite* sprite) {
-	SpriteRecord record;
-	if (readSpriteRecord(*file, record)) setSpriteImage(sprite, record);
+	std::optional<SpriteRecord> record = readSpriteRecord(*file);
+	if (record) setSpriteImage(sprite, *record);
 }
 
 int Level::loadSprites(char* fileName) {
@@ -138,9 +135,8 @@ int Level::loadSprites(char* fileName) {
 	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
 	if (!mainchar) return ERR_FILE;
 
-	SpriteSetFile* data = new SpriteSetFile;
-	if (!readSpriteSet(*file, &*mainchar, *data)) {
-		delete data;
+	std::optional<SpriteSetFile> data = readSpriteSet(*file, &*mainchar);
+	if (!data) {
 		return mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
 	}
 
@@ -166,7 +162,6 @@ int Level::loadSprites(char* fileName) {
 	}
 	spriteSheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
 		SPRITE_KEY);
-	delete data;
 	spriteSet[sprites].clearPixels();
 	spriteSet[sprites].xOffset = 0;
 	spriteSet[sprites].yOffset = 0;
@@ -187,9 +182,9 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	// No planet file: a custom level (looking for one is no failure).
 	if (isPlainFileName(planetFile) && fileExists(planetFile)) {
 		std::optional<ByteReader> file = openFile(planetFile);
-		std::string stored;
-		if (file && !readPlanetName(*file, stored)) file->damaged();
-		else if (file) copyString(name, stored.c_str(), PLANET_NAME_MAX);
+		std::optional<std::string> stored = file ? readPlanetName(*file) : std::nullopt;
+		if (file && !stored) file->damaged();
+		else if (file) copyString(name, stored->c_str(), PLANET_NAME_MAX);
 	}
 	delete[] planetFile;
 }
@@ -211,15 +206,15 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		return ERR_FILE;
 	}
 
-	unsigned char storedLevel, storedWorld;
-	std::string extension;
-	if (!readLevelHeader(*file, storedLevel, storedWorld, extension)) {
+	std::optional<LevelHeader> header = readLevelHeader(*file);
+	if (!header) {
 		result = file->damaged();
 		release();
 		return result;
 	}
-	levelNum = storedLevel;
-	worldNum = storedWorld;
+	levelNum = header->levelNum;
+	worldNum = header->worldNum;
+	const std::string& extension = header->tileSetExtension;
 
 	std::string tileSetName = tileSetFileName(extension, worldNum);
 	if (tileSetName.empty()) {
@@ -244,10 +239,9 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 		return result;
 	}
 
-	LevelFile* data = new LevelFile;
-	if (!readLevelFile(*file, *data, tiles * 8)) {
+	LevelFile* data = readLevelFile(*file, tiles * 8).release();
+	if (!data) {
 		result = file->damaged();
-		delete data;
 		release();
 		return result;
 	}

@@ -6,7 +6,7 @@
 #include "globals.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #define PANEL_ICON_X 250

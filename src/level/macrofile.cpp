@@ -6,19 +6,20 @@
 
 #include <string.h>
 
-bool readMacroFile(ByteReader& file, MacroFile& macro) {
+std::optional<MacroFile> readMacroFile(ByteReader& file) {
 	if (file.remaining() < MACRO_HEADER_BYTES + MACRO_BYTES) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
+	MacroFile macro;
 	macro.levelType = file.loadShort();
 	macro.levelNum = file.loadShort();
 	macro.worldNum = file.loadShort();
 	macro.difficulty = file.loadShort();
 	const unsigned char* controls = file.viewBlock(MACRO_BYTES);
-	if (!controls) return false;
+	if (!controls) return std::nullopt;
 	memcpy(macro.controls, controls, MACRO_BYTES);
-	return true;
+	return macro;
 }
 
 void writeMacroFile(const MacroFile& macro, ByteWriter& out) {

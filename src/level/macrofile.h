@@ -5,6 +5,8 @@
 // difficulty) and the recorded controls, one byte per 90 ms of level time.
 // Read by the demo level, written by the data tool.
 
+#include <optional>
+
 class ByteReader;
 class ByteWriter;
 
@@ -30,9 +32,9 @@ struct MacroFile {
 	unsigned char controls[MACRO_BYTES];
 };
 
-// False, with the reader marked damaged, when the bytes are shorter than a
+// Empty, with the reader marked damaged, when the bytes are shorter than a
 // macro.
-bool readMacroFile(ByteReader& file, MacroFile& macro);
+std::optional<MacroFile> readMacroFile(ByteReader& file);
 void writeMacroFile(const MacroFile& macro, ByteWriter& out);
 
 // The byte in force at level time `ticks` (the recording repeats when it

@@ -25,8 +25,10 @@ void PanelFile::setIcon(int n, const unsigned char* pixels) {
 	}
 }
 
-bool readPanel(ByteReader& file, PanelFile& panel) {
-	return file.loadRLE(panel.data, PANEL_BYTES) && !file.isDamaged();
+std::unique_ptr<PanelFile> readPanel(ByteReader& file) {
+	std::unique_ptr<PanelFile> panel(new PanelFile);
+	if (!file.loadRLE(panel->data, PANEL_BYTES) || file.isDamaged()) return nullptr;
+	return panel;
 }
 
 void writePanel(const PanelFile& panel, ByteWriter& out) {

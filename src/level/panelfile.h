@@ -5,6 +5,7 @@
 // 46272 bytes holding the 320 x 32 panel image, the two panel fonts and the
 // five ammunition icons. One reader and one writer.
 
+#include <memory>
 #include <string>
 
 class ByteWriter;
@@ -34,8 +35,8 @@ struct PanelFile {
 
 extern const int panelIconOffsets[PANEL_ICONS];
 
-// False when the file is short or damaged.
-bool readPanel(ByteReader& file, PanelFile& panel);
+// Nothing when the file is short or damaged (on the heap: 46 KB).
+std::unique_ptr<PanelFile> readPanel(ByteReader& file);
 void writePanel(const PanelFile& panel, ByteWriter& out);
 
 #endif

@@ -9,7 +9,8 @@
 // as absent (in MAINCHAR.000); one more byte follows it.
 #define SPRITE_MARKER 0xFF
 
-bool readSpriteRecord(ByteReader& file, SpriteRecord& record) {
+std::optional<SpriteRecord> readSpriteRecord(ByteReader& file) {
+	SpriteRecord record;
 	int headerEnd = file.tell() + SPRITE_HEADER_BYTES;
 	record.width = file.loadShort();
 	record.height = file.loadShort();
@@ -17,52 +18,58 @@ bool readSpriteRecord(ByteReader& file, SpriteRecord& record) {
 	int maskOffset = file.loadShort();
 	record.maskLength = file.loadShort();
 	record.masked = maskOffset != 0;
-	record.padding.clear();
-	record.pixels.clear();
-	if (file.isDamaged()) return false;
+	if (file.isDamaged()) return std::nullopt;
 
 	long length = (long)record.pixelWidth() * record.rows();
 	if (!record.masked) {
 		if (length > file.remaining()) {
 			file.markDamaged();
-			return false;
+			return std::nullopt;
 		}
 		if (length) {
 			record.pixels = file.loadPixels((int)length);
-			if (record.pixels.empty()) return false;
+			if (record.pixels.empty()) return std::nullopt;
 		}
-		return !file.isDamaged();
+		if (file.isDamaged()) return std::nullopt;
+		return record;
 	}
 
 	record.padding = file.loadBlock(maskOffset);
-	if ((int)record.padding.size() != maskOffset) return false;
+	if ((int)record.padding.size() != maskOffset) return std::nullopt;
 	int pixelsStart = headerEnd + maskOffset;
 	// The mask alone takes a quarter of the pixel count.
 	if (length > ((long)file.remaining() + 1) * 4) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
 	if (length) {
 		record.pixels = file.loadPixels((int)length, SPRITE_KEY);
-		if (record.pixels.empty()) return false;
+		if (record.pixels.empty()) return std::nullopt;
 	}
 	long end = (long)pixelsStart + (long)(record.height + 1) * record.width + 4L * record.maskLength;
 	if (end > file.getSize()) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
 	file.seek((int)end, true);
-	return !file.isDamaged();
+	if (file.isDamaged()) return std::nullopt;
+	return record;
 }
 
-bool readSpriteSet(ByteReader& sprites, ByteReader* mainchar, SpriteSetFile& set) {
+static void readSpriteEntry(ByteReader& file, SpriteEntry& entry) {
+	std::optional<SpriteRecord> record = readSpriteRecord(file);
+	entry.present = record.has_value();
+	if (record) entry.record = std::move(*record);
+}
+
+std::optional<SpriteSetFile> readSpriteSet(ByteReader& sprites, ByteReader* mainchar) {
+	std::optional<SpriteSetFile> read(std::in_place);
+	SpriteSetFile& set = *read;
 	int count = sprites.loadShort();
 	set.xOffsets = sprites.loadBlock(count);
 	set.yOffsets = sprites.loadBlock(count);
-	if (sprites.isDamaged()) return false;
+	if (sprites.isDamaged()) return std::nullopt;
 	set.sprites.assign(count, SpriteEntry());
-	set.stored = 0;
-	set.maincharHead = 0;
 
 	// MAINCHAR.000 holds a 2-byte placeholder for every sprite of the SPRITES
 	// file. It may end after its last record, so the placeholders are only
@@ -84,19 +91,19 @@ bool readSpriteSet(ByteReader& sprites, ByteReader* mainchar, SpriteSetFile& set
 					mainchar->loadChar();
 				} else {
 					mainchar->seek(-1, false);
-					entry.present = readSpriteRecord(*mainchar, entry.record);
+					readSpriteEntry(*mainchar, entry);
 				}
-				if (mainchar->isDamaged()) return false;
+				if (mainchar->isDamaged()) return std::nullopt;
 			}
 		} else {
 			sprites.seek(-1, false);
-			entry.present = readSpriteRecord(sprites, entry.record);
+			readSpriteEntry(sprites, entry);
 			pendingSkip += 2;
 		}
-		if (sprites.isDamaged()) return false;
+		if (sprites.isDamaged()) return std::nullopt;
 		set.stored = i + 1;
 	}
-	return true;
+	return read;
 }
 
 bool writeSpriteRecord(const SpriteRecord& record, ByteWriter& out, std::string& error) {

@@ -6,6 +6,7 @@
 // One reader and one writer, used by Level::loadSprites, the data tool and
 // the tests.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,12 @@ struct SpriteSetFile {
 };
 
 // Reads one sprite record at the file's position and leaves the file after
-// it. False when the record is short or damaged.
-bool readSpriteRecord(ByteReader& file, SpriteRecord& record);
+// it. Empty when the record is short or damaged.
+std::optional<SpriteRecord> readSpriteRecord(ByteReader& file);
 
 // Reads the SPRITES file and, in step with it, MAINCHAR.000 (NULL: the marked
-// sprites stay empty). False when either is short or damaged.
-bool readSpriteSet(ByteReader& sprites, ByteReader* mainchar, SpriteSetFile& set);
+// sprites stay empty). Empty when either is short or damaged.
+std::optional<SpriteSetFile> readSpriteSet(ByteReader& sprites, ByteReader* mainchar);
 
 // False (with a message) when the pixels do not match the record's size or
 // the record would read back as a marker (low byte of the width 255).

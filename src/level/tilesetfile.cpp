@@ -69,39 +69,39 @@ int decodeTileStream(const unsigned char* data, int length, unsigned char* out, 
 	return produced;
 }
 
-bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, int capacity, int& produced) {
+std::optional<TileSetFile> readTileSet(ByteReader& file, unsigned char* into, int capacity, int& produced) {
 	produced = 0;
-	tileSet.pixels.clear();
-	file.loadPalette(tileSet.palette, true);
-	file.loadPalette(tileSet.skyPalette, true);
+	std::optional<TileSetFile> tileSet(std::in_place);
+	file.loadPalette(tileSet->palette, true);
+	file.loadPalette(tileSet->skyPalette, true);
 	int size = file.loadShort();
-	tileSet.block3 = file.loadBlock(size);
+	tileSet->block3 = file.loadBlock(size);
 	const unsigned char* unread = file.viewBlock(4);
-	if (unread) memcpy(tileSet.unread, unread, 4);
-	if (file.isDamaged()) return false;
+	if (unread) memcpy(tileSet->unread, unread, 4);
+	if (file.isDamaged()) return std::nullopt;
 
 	int length = file.remaining();
 	int start = file.tell();
 	const unsigned char* stream = file.viewBlock(length);
-	if (!stream) return false;
+	if (!stream) return std::nullopt;
 	int decoded = decodeTileStream(stream, length, into, capacity);
 	if (decoded < 0) {
 		file.markDamaged();
-		return false;
+		return std::nullopt;
 	}
 	produced = decoded;
 	file.noteBlock(SB_TILES, start, start + length, into, (size_t)produced);
-	return true;
+	return tileSet;
 }
 
-bool readTileSet(ByteReader& file, TileSetFile& tileSet) {
+std::optional<TileSetFile> readTileSet(ByteReader& file) {
 	// Decoded into a scratch buffer kept for the next tile set, then cut to
 	// what the stream produced.
 	static unsigned char* scratch = new unsigned char[TILE_STREAM_MAX];
 	int produced;
-	if (!readTileSet(file, tileSet, scratch, TILE_STREAM_MAX, produced)) return false;
-	tileSet.pixels.assign(scratch, scratch + produced);
-	return true;
+	std::optional<TileSetFile> tileSet = readTileSet(file, scratch, TILE_STREAM_MAX, produced);
+	if (tileSet) tileSet->pixels.assign(scratch, scratch + produced);
+	return tileSet;
 }
 
 // Whether a stored tile stream decodes to exactly these pixels.

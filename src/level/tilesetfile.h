@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,12 @@ struct TileSetFile {
 	int tiles() const { return (int)(pixels.size() / TILE_BYTES); }
 };
 
-// False when the file is short or damaged.
-bool readTileSet(ByteReader& file, TileSetFile& tileSet);
+// Empty when the file is short or damaged.
+std::optional<TileSetFile> readTileSet(ByteReader& file);
 // The same, with the pixels decoded straight into `into` (room for
-// `capacity` bytes) instead of tileSet.pixels, which stays empty; `produced`
-// is the number of bytes decoded.
-bool readTileSet(ByteReader& file, TileSetFile& tileSet, unsigned char* into, int capacity, int& produced);
+// `capacity` bytes) instead of the tile set's pixels, which stay empty;
+// `produced` is the number of bytes decoded.
+std::optional<TileSetFile> readTileSet(ByteReader& file, unsigned char* into, int capacity, int& produced);
 
 // Decodes a tile pixel stream from memory into at most `capacity` bytes of
 // `out` (NULL: only counts them); returns the number of bytes produced, or

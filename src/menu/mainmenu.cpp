@@ -37,13 +37,15 @@ static SDL_Surface* keyedSurface(const unsigned char* pixels, int width, int hei
 }
 
 // 0, or ERR_FILE once the missing or damaged file is logged.
-static int readMenuFiles(MenuData& data, LogoData& logoData) {
+static int readMenuFiles(std::unique_ptr<MenuData>& data, std::optional<LogoData>& logoData) {
 	std::optional<ByteReader> menuFile = openFile("MENU.000");
 	if (!menuFile) return ERR_FILE;
-	if (!readMenuData(*menuFile, data)) return menuFile->damaged();
+	data = readMenuData(*menuFile);
+	if (!data) return menuFile->damaged();
 	std::optional<ByteReader> logoFile = openFile("quillbox.000");
 	if (!logoFile) return ERR_FILE;
-	if (!readLogoData(*logoFile, logoData)) return logoFile->damaged();
+	logoData = readLogoData(*logoFile);
+	if (!logoData) return logoFile->damaged();
 	return 0;
 }
 
@@ -57,10 +59,10 @@ MainMenu::MainMenu(const MenuData& data, const LogoData& logoData, GameStarter& 
 }
 
 std::unique_ptr<MainMenu> MainMenu::load(GameStarter& games) {
-	std::unique_ptr<MenuData> data(new MenuData());
-	LogoData logoData;
-	if (readMenuFiles(*data, logoData)) return NULL;
-	return std::unique_ptr<MainMenu>(new MainMenu(*data, logoData, games));
+	std::unique_ptr<MenuData> data;
+	std::optional<LogoData> logoData;
+	if (readMenuFiles(data, logoData)) return NULL;
+	return std::unique_ptr<MainMenu>(new MainMenu(*data, *logoData, games));
 }
 
 MainMenu::~MainMenu() {

@@ -32,23 +32,25 @@ static bool readTitleSet(ByteReader& file, MenuTitleSet& set) {
 		readPicture(file, set.highlight, MENU_PICTURE_SIZE);
 }
 
-bool readMenuData(ByteReader& file, MenuData& data) {
+std::unique_ptr<MenuData> readMenuData(ByteReader& file) {
+	std::unique_ptr<MenuData> read(new MenuData());
+	MenuData& data = *read;
 	data.nTitleSets = file.getSize() > MENU_SECOND_SET_SIZE ? 2 : 1;
 	for (int i = 0; i < data.nTitleSets; i++) {
-		if (!readTitleSet(file, data.titleSets[i])) return false;
+		if (!readTitleSet(file, data.titleSets[i])) return nullptr;
 	}
 
 	file.loadPalette(data.menuPalette, true);
-	if (file.isDamaged() || !readPicture(file, data.difficulty, MENU_PICTURE_SIZE)) return false;
+	if (file.isDamaged() || !readPicture(file, data.difficulty, MENU_PICTURE_SIZE)) return nullptr;
 	file.loadPalette(data.episodePalette, true);
-	if (file.isDamaged()) return false;
+	if (file.isDamaged()) return nullptr;
 
 	data.nEpisodes = 0;
 	while (data.nEpisodes < MAX_EPISODES && file.remaining() > 0) {
-		if (!readPicture(file, data.episodes[data.nEpisodes], EPISODE_PICTURE_SIZE)) return false;
+		if (!readPicture(file, data.episodes[data.nEpisodes], EPISODE_PICTURE_SIZE)) return nullptr;
 		data.nEpisodes++;
 	}
-	return true;
+	return read;
 }
 
 // A run-length block whose size field also covers `padding` extra bytes after
@@ -113,8 +115,10 @@ bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
 	return true;
 }
 
-bool readLogoData(ByteReader& file, LogoData& data) {
-	return readPicture(file, data.pixels, LOGO_SIZE);
+std::optional<LogoData> readLogoData(ByteReader& file) {
+	LogoData data;
+	if (!readPicture(file, data.pixels, LOGO_SIZE)) return std::nullopt;
+	return data;
 }
 
 void writeLogoData(const LogoData& data, ByteWriter& out) {

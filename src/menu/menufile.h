@@ -27,6 +27,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class ByteWriter;
@@ -67,9 +69,9 @@ struct LogoData {
 	unsigned char pixels[LOGO_SIZE];
 };
 
-// Reads the whole of "MENU.000". False when the file ends early or a block
+// Reads the whole of "MENU.000". Nothing when the file ends early or a block
 // does not hold what it should.
-bool readMenuData(ByteReader& file, MenuData& data);
+std::unique_ptr<MenuData> readMenuData(ByteReader& file);
 
 // Encodes the data as "MENU.000". False, with a short description in error,
 // when the format cannot hold it (the writer's bytes are then unspecified):
@@ -79,8 +81,8 @@ bool readMenuData(ByteReader& file, MenuData& data);
 // size.
 bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error);
 
-// "quillbox.000".
-bool readLogoData(ByteReader& file, LogoData& data);
+// "quillbox.000"; empty when the picture is cut short.
+std::optional<LogoData> readLogoData(ByteReader& file);
 void writeLogoData(const LogoData& data, ByteWriter& out);
 
 // The title set the main menu shows: the second one in December when the

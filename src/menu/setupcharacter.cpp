@@ -11,9 +11,9 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/levelfile.h"
+#include "level/levelplayer.h"
 #include "level/tilesetfile.h"
 #include "loop.h"
-#include "player/levelplayer.h"
 
 #include <SDL.h>
 #include <string.h>
@@ -53,16 +53,15 @@ int SetupMenu::setupCharacter() {
 static bool readCharacterPalette(SDL_Color* palette) {
 	std::optional<ByteReader> level = openFile("LEVEL0.000");
 	if (!level) return false;
-	unsigned char levelNum, worldNum;
-	std::string extension;
-	if (!readLevelHeader(*level, levelNum, worldNum, extension)) return false;
-	std::string name = tileSetFileName(extension, worldNum);
+	std::optional<LevelHeader> header = readLevelHeader(*level);
+	if (!header) return false;
+	std::string name = tileSetFileName(header->tileSetExtension, header->worldNum);
 	if (name.empty()) return false;
 	std::optional<ByteReader> blocks = openFile(name.c_str());
 	if (!blocks) return false;
-	TileSetFile tiles;
-	if (!readTileSet(*blocks, tiles)) return false;
-	memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	std::optional<TileSetFile> tiles = readTileSet(*blocks);
+	if (!tiles) return false;
+	memcpy(palette, tiles->palette, sizeof(tiles->palette));
 	return true;
 }
 

@@ -83,11 +83,12 @@ static bool readSet(ByteReader& file, size_t offset, NvxAnimSet& set, long& pixe
 		return false;
 	}
 	int animCount = header[4];
-	NvxStream streams[NVX_STREAMS];
-	if (!readNvxStreams(file, (int)offset + SET_TABLE_AT, (int)offset + SET_DATA_AT, streams, 1u << 3)) {
+	std::optional<NvxStreams> stored = readNvxStreams(file, (int)offset + SET_TABLE_AT, (int)offset + SET_DATA_AT, 1u << 3);
+	if (!stored) {
 		reason = "a set's stream is cut short or does not inflate";
 		return false;
 	}
+	const NvxStreams& streams = *stored;
 	StreamView records(streams[0]);
 	StreamView frames(streams[1]);
 	const NvxStream& images = streams[2];
@@ -141,13 +142,14 @@ static bool readSet(ByteReader& file, size_t offset, NvxAnimSet& set, long& pixe
 	return true;
 }
 
-bool readNvxAnimFile(ByteReader& file, NvxAnimFile& anims, std::string& reason) {
-	anims.sets.clear();
+std::optional<NvxAnimFile> readNvxAnimFile(ByteReader& file, std::string& reason) {
+	std::optional<NvxAnimFile> read(std::in_place);
+	NvxAnimFile& anims = *read;
 	file.seek(NVXA_SETS_AT, true);
 	long count = file.loadInt();
 	if (file.isDamaged() || count < 0 || count > NVXA_MAX_SETS || count * 4 > file.remaining()) {
 		reason = "the set count is out of range";
-		return false;
+		return std::nullopt;
 	}
 	std::vector<size_t> offsets((size_t)count);
 	for (long i = 0; i < count; i++) offsets[i] = (size_t)(unsigned int)file.loadInt();
@@ -156,11 +158,11 @@ bool readNvxAnimFile(ByteReader& file, NvxAnimFile& anims, std::string& reason) 
 	for (long i = 0; i < count; i++) {
 		if (offsets[i] > (size_t)file.getSize()) {
 			reason = "a set offset lies outside the file";
-			return false;
+			return std::nullopt;
 		}
-		if (!readSet(file, offsets[i], anims.sets[i], budget, reason)) return false;
+		if (!readSet(file, offsets[i], anims.sets[i], budget, reason)) return std::nullopt;
 	}
-	return true;
+	return read;
 }
 
 bool writeNvxAnimFile(const NvxAnimFile& anims, ByteWriter& out, std::string& error) {

@@ -14,6 +14,7 @@
 // the next row (unless at one already); below 128, c see-through pixels. D:
 // not read.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,11 @@ bool decodeNvxImage(const unsigned char* data, size_t length, int width, int hei
 // The codes of one image (the reverse of decodeNvxImage).
 std::vector<unsigned char> encodeNvxImage(const unsigned char* pixels, int width, int height);
 
-// Reads the whole library. False (with a reason) when it is short or
+// Reads the whole library. Empty (with a reason) when it is short or
 // damaged: a set count or offset out of range, a stream that does not
 // inflate, a frame count above 255, frame records past stream B, an image
 // that runs past stream C, frames too large.
-bool readNvxAnimFile(ByteReader& file, NvxAnimFile& anims, std::string& reason);
+std::optional<NvxAnimFile> readNvxAnimFile(ByteReader& file, std::string& reason);
 
 // False (with a reason) when a count or size does not fit the format.
 bool writeNvxAnimFile(const NvxAnimFile& anims, ByteWriter& out, std::string& error);

@@ -3,10 +3,10 @@
 #include "nvxlevel/nvxlevel.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
-#include "player/nvxlevelplayer.h"
+#include "level/levelsession.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -19,13 +19,48 @@ Player* NVXLevel::getPlayer(int index) {
 }
 
 NVXLevelPlayer* NVXLevel::getAvatar(int index) {
-	Player* player = getPlayer(index);
-	return player ? player->getNVXLevelPlayer() : NULL;
+	return getAvatar(getPlayer(index));
 }
 
 NVXLevelPlayer* NVXLevel::getLocalAvatar() {
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	return local ? local->getNVXLevelPlayer() : NULL;
+	return getAvatar(local);
+}
+
+void NVXLevel::createAvatar(Player* player, Anim**, unsigned char gridX, unsigned char gridY) {
+	if (!player) return;
+	std::unique_ptr<NVXLevelPlayer> made(new NVXLevelPlayer(player, this, gridX, gridY, player->hasBird()));
+	player->releaseControls();
+	avatars.put(player, std::move(made));
+}
+
+void NVXLevel::respawnAvatar(Player* player, unsigned char gridX, unsigned char gridY) {
+	NVXLevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->reset(gridX, gridY);
+}
+
+void NVXLevel::coloursChanged(Player* player) {
+	NVXLevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->buildPalette();
+}
+
+void NVXLevel::receiveAvatarAnims(Player* player, const PlayerAnims& message) {
+	NVXLevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->receiveAnims(message);
+}
+
+void NVXLevel::receiveAvatarState(Player* player, const PlayerState& state) {
+	NVXLevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->receiveState(state);
+}
+
+void NVXLevel::sendAvatarState(Player* player, PlayerState& state) {
+	NVXLevelPlayer* avatar = getAvatar(player);
+	if (avatar) avatar->send(state);
+}
+
+void NVXLevel::playerLeaving(Player* player) {
+	avatars.remove(player);
 }
 
 NVXModifier* NVXLevel::getModifier(int gridX, int gridY) {
@@ -34,7 +69,7 @@ NVXModifier* NVXLevel::getModifier(int gridX, int gridY) {
 }
 
 bool NVXLevel::exitWithinReach(Player* player) {
-	NVXLevelPlayer* avatar = player ? player->getNVXLevelPlayer() : NULL;
+	NVXLevelPlayer* avatar = getAvatar(player);
 	if (!avatar || avatar->getEnergy() <= 0) return false;
 	int gridX = FTOI(avatar->getX()) >> 5, gridY = FTOI(avatar->getY()) >> 5;
 	for (int y = gridY - EXIT_REACH_CELLS; y <= gridY + EXIT_REACH_CELLS; y++) {
@@ -151,7 +186,7 @@ void NVXLevel::receiveProperty(const LevelProperty& property) {
 FrameView NVXLevel::getFrameView() const {
 	FrameView view = BaseLevel::getFrameView();
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
+	NVXLevelPlayer* avatar = getAvatar(local);
 	if (avatar) {
 		view.hasWaterDepth = true;
 		view.waterDepth = avatar->getY() - waterLevel;

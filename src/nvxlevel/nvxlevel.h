@@ -6,6 +6,7 @@
 // modifiers live; its tile set and masks, the animation library, the water
 // surface, the gem tally and the next level.
 
+#include "level/avatarlist.h"
 #include "level/baselevel.h"
 #include "level/tilelayer.h"
 #include "nvxlevel/nvxlayer.h"
@@ -75,6 +76,8 @@ class NVXLevel : public BaseLevel {
 		// things' touch tests.
 		NVXLevelPlayer* stepAvatars[NVX_MAX_AVATARS];
 		int stepAvatarCount;
+		// One avatar per player that has one here, made by createAvatar.
+		AvatarList<NVXLevelPlayer> avatars;
 
 		void release();
 		int loadTiles(const char* fileName);
@@ -84,7 +87,6 @@ class NVXLevel : public BaseLevel {
 
 		int getPlayerCount();
 		Player* getPlayer(int index);
-		NVXLevelPlayer* getAvatar(int index);
 		NVXLevelPlayer* getLocalAvatar();
 
 		void stepWater(int msps);
@@ -102,7 +104,7 @@ class NVXLevel : public BaseLevel {
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
-		explicit NVXLevel(Game* session);
+		explicit NVXLevel(LevelSession* session);
 		virtual ~NVXLevel();
 
 		// Reads the level, its tile set and the animation library; 0 or the
@@ -122,6 +124,22 @@ class NVXLevel : public BaseLevel {
 		bool playFrame(int& result) override;
 		int step();
 		void draw();
+
+		// The player's avatar in this level (NULL: none, or no player), and
+		// that of player `index` of the game.
+		NVXLevelPlayer* getAvatar(const Player* player) const { return avatars.find(player); }
+		NVXLevelPlayer* getAvatar(int index);
+		// A new avatar at the grid cell (in place of the one the player had
+		// here) with the bird the record brings along; it takes its
+		// animations from the level by set, so anims is not used.
+		void createAvatar(Player* player, Anim** anims, unsigned char gridX, unsigned char gridY) override;
+		void respawnAvatar(Player* player, unsigned char gridX, unsigned char gridY) override;
+		void coloursChanged(Player* player) override;
+		void receiveAvatarAnims(Player* player, const PlayerAnims& message) override;
+		void receiveAvatarState(Player* player, const PlayerState& state) override;
+		void sendAvatarState(Player* player, PlayerState& state) override;
+		// A player about to leave the game: its avatar is gone.
+		void playerLeaving(Player* player) override;
 
 		NVXModifier* getModifier(int gridX, int gridY);
 		// The next level travels by name, not in the message: only the empty
@@ -165,8 +183,8 @@ class NVXLevel : public BaseLevel {
 		const char* getNextLevel() const { return nextLevel; }
 		const char* getMusicFile() const { return musicFile; }
 		unsigned char getDifficulty() const { return difficulty; }
-		// The two player animation tables (unmirrored, mirrored) for
-		// Player::reset; entries are NULL when the library lacks set 54.
+		// The two player animation tables (unmirrored, mirrored); entries
+		// are NULL when the library lacks set 54.
 		Anim** getPlayerAnims() { return playerAnims; }
 };
 

@@ -3,14 +3,13 @@
 #include "io/gfx/frameview.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "player/playerroster.h"
 #include "replay/jsonline.h"
 
-void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
+void dumpNvxPlayer(JsonLine& line, Player* player, NVXLevelPlayer* avatar, int number) {
 	line.beginObject();
-	NVXLevelPlayer* avatar = player->getNVXLevelPlayer();
 	if (avatar) {
 		line.field("x", avatar->getX());
 		line.field("y", avatar->getY());
@@ -32,7 +31,7 @@ void dumpNvxPlayer(JsonLine& line, Player* player, int number) {
 	for (int i = 0; i < 4; i++) line.field(NULL, player->getAmmoCount(i));
 	line.endArray();
 	line.field("fireSpeed", player->getFireSpeed());
-	line.field("bird", player->birdNow());
+	line.field("bird", player->hasBird());
 	line.field("number", number);
 	line.endObject();
 }
@@ -54,6 +53,6 @@ void NvxLevelDump::dump(JsonLine& line) const {
 	line.field("nextLevel", next ? next : "");
 	line.beginArray("players");
 	int count = players ? players->getPlayerCount() : 0;
-	for (int i = 0; i < count; i++) dumpNvxPlayer(line, players->getPlayer(i), i);
+	for (int i = 0; i < count; i++) dumpNvxPlayer(line, players->getPlayer(i), level->getAvatar(players->getPlayer(i)), i);
 	line.endArray();
 }

@@ -8,6 +8,7 @@
 #include "replay/dumpsource.h"
 
 class NVXLevel;
+class NVXLevelPlayer;
 class Player;
 class PlayerRoster;
 
@@ -26,6 +27,6 @@ class NvxLevelDump : public DumpSource {
 
 // One player record and, when it has one, its second-format avatar;
 // `number` is its place in the game.
-void dumpNvxPlayer(JsonLine& line, Player* player, int number);
+void dumpNvxPlayer(JsonLine& line, Player* player, NVXLevelPlayer* avatar, int number);
 
 #endif

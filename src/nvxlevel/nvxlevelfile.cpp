@@ -73,14 +73,11 @@ static int refsPerRow(int pitch) {
 	return (pitch + 3) / 4;
 }
 
-bool readNvxLevelTitle(ByteReader& file, char* title) {
+std::optional<std::string> readNvxLevelTitle(ByteReader& file) {
 	file.seek(NVX_TITLE_AT, true);
 	const unsigned char* field = file.viewBlock(NVX_TITLE_SIZE);
-	if (!field) return false;
-	size_t length = strnlen((const char*)field, NVX_TITLE_SIZE);
-	memcpy(title, field, length);
-	title[length] = 0;
-	return true;
+	if (!field) return std::nullopt;
+	return std::string((const char*)field, strnlen((const char*)field, NVX_TITLE_SIZE));
 }
 
 bool isNvxLevelData(const unsigned char* data, size_t size) {
@@ -99,23 +96,26 @@ bool isNvxLevelData(const unsigned char* data, size_t size) {
 	return (data[NVX_DATA_AT] & 0x0F) == 8 && header % 31 == 0;
 }
 
-bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason) {
+std::optional<NvxLevelFile> readNvxLevelFile(ByteReader& file, std::string& reason) {
+	std::optional<NvxLevelFile> read(std::in_place);
+	NvxLevelFile& level = *read;
 	file.seek(0, true);
 	const unsigned char* head = file.viewBlock(NVX_TABLE_AT);
 	if (!head) {
 		reason = "shorter than its header";
-		return false;
+		return std::nullopt;
 	}
 	level.head.assign(head, head + NVX_TABLE_AT);
 
-	NvxStream streams[NVX_STREAMS];
-	if (!readNvxStreams(file, NVX_TABLE_AT, NVX_DATA_AT, streams, 0)) {
+	std::optional<NvxStreams> stored = readNvxStreams(file, NVX_TABLE_AT, NVX_DATA_AT, 0);
+	if (!stored) {
 		reason = "a stream is cut short or does not inflate";
-		return false;
+		return std::nullopt;
 	}
+	const NvxStreams& streams = *stored;
 	if (streams[0].size() < NVX_INFO_SIZE) {
 		reason = "level information too short";
-		return false;
+		return std::nullopt;
 	}
 	level.info = streams[0];
 	level.events = streams[1];
@@ -143,12 +143,12 @@ bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason
 		}
 		if (width < 1 || width > NVX_LAYER_MAX_SIDE || height < 1 || height > NVX_LAYER_MAX_SIDE || pitch > NVX_LAYER_MAX_SIDE) {
 			reason = "layer " + std::to_string(i) + " has a side outside 1..65535";
-			return false;
+			return std::nullopt;
 		}
 		cells += (size_t)width * height;
 		if (cells > NVX_MAX_CELLS) {
 			reason = "the layers hold too many cells";
-			return false;
+			return std::nullopt;
 		}
 		layer.width = (int)width;
 		layer.pitch = (int)pitch;
@@ -156,7 +156,7 @@ bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason
 		int perRow = refsPerRow((int)pitch);
 		if (!refs.holds(refAt, (size_t)perRow * height * 2)) {
 			reason = "layer " + std::to_string(i) + ": its tile map is cut short";
-			return false;
+			return std::nullopt;
 		}
 		layer.tiles.assign((size_t)width * height, 0);
 		for (unsigned int y = 0; y < height; y++) {
@@ -172,9 +172,9 @@ bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason
 	}
 	if (level.events.size() < (size_t)level.mainWidth() * level.mainHeight() * 4) {
 		reason = "the event stream is shorter than the main layer";
-		return false;
+		return std::nullopt;
 	}
-	return true;
+	return read;
 }
 
 bool writeNvxLevelFile(const NvxLevelFile& level, ByteWriter& out, std::string& error) {

@@ -86,19 +86,19 @@ struct NvxLevelFile {
 	void setEvent(int x, int y, int type, int properties);
 };
 
-// Reads the whole file. False (with a reason) when it is short or damaged:
-// a stream that does not inflate, a layer side outside 1..65535, too many
-// cells, streams B or D too short for the layers. Quad references outside
-// stream C give empty tiles.
 // Whether bytes are a second-format level by their content (the stream
 // table and the first stream's zlib header), whatever the file is called.
 bool isNvxLevelData(const unsigned char* data, size_t size);
 
-bool readNvxLevelFile(ByteReader& file, NvxLevelFile& level, std::string& reason);
+// Reads the whole file. Empty (with a reason) when it is short or damaged:
+// a stream that does not inflate, a layer side outside 1..65535, too many
+// cells, streams B or D too short for the layers. Quad references outside
+// stream C give empty tiles.
+std::optional<NvxLevelFile> readNvxLevelFile(ByteReader& file, std::string& reason);
 
-// Just the title, for the loading screen (NVX_TITLE_SIZE + 1 bytes at
-// `title`); false when the file is shorter than the title's end.
-bool readNvxLevelTitle(ByteReader& file, char* title);
+// Just the title, for the loading screen (at most NVX_TITLE_SIZE bytes);
+// empty when the file is shorter than the title's end.
+std::optional<std::string> readNvxLevelTitle(ByteReader& file);
 
 // Encodes the model; false (with a reason) when a layer's size or tile map
 // does not fit the format, or stream B does not match the main layer.

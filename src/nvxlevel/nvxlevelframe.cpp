@@ -3,15 +3,15 @@
 
 #include "nvxlevel/nvxlevel.h"
 
-#include "game/game.h"
-#include "game/gamemode.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 #define WATER_ACCELERATION 100
@@ -19,8 +19,6 @@
 #define WATER_COLOUR 72
 #define ENERGY_COLOUR 48
 #define TALLY_SOUND 6
-
-static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
 
 void NVXLevel::beginPlay() {
 	BaseLevel::beginPlay();
@@ -164,9 +162,9 @@ void NVXLevel::drawWater() {
 
 void NVXLevel::drawCounters() {
 	Player* local = game ? game->getLocalPlayer() : NULL;
-	NVXLevelPlayer* avatar = local ? local->getNVXLevelPlayer() : NULL;
+	NVXLevelPlayer* avatar = getAvatar(local);
 	if (multiplayer) {
-		if (game && game->getMode() && font) game->getMode()->drawScore(font);
+		if (game && game->getRules() && font) game->getRules()->drawScore(font);
 	} else if (local && panelSmallFont) {
 		panelSmallFont->showNumber(local->getScore(), 64, 8);
 	}

@@ -11,6 +11,7 @@
 #include "io/gfx/video.h"
 #include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "util.h"
 
@@ -19,7 +20,7 @@
 #include <memory>
 #include <string>
 
-NVXLevel::NVXLevel(Game* session)
+NVXLevel::NVXLevel(LevelSession* session)
 	: BaseLevel(session), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
 	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),
@@ -90,11 +91,12 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	font = Font::loadSprites(false).release();
 	if (!font) return ERR_FILE;
 
-	std::unique_ptr<NvxLevelFile> data(new NvxLevelFile);
+	std::optional<NvxLevelFile> data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
-		if (!file || !readNvxLevelFile(*file, *data, reason)) {
+		if (file) data = readNvxLevelFile(*file, reason);
+		if (!data) {
 			if (file) log("Damaged level file", (std::string(file->getPath()) + ": " + reason).c_str());
 			release();
 			return ERR_FILE;
@@ -190,12 +192,13 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 }
 
 int NVXLevel::loadTiles(const char* fileName) {
-	std::unique_ptr<NvxTileSetFile> data(new NvxTileSetFile);
+	std::optional<NvxTileSetFile> data;
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		std::string reason;
 		if (!file) return ERR_FILE;
-		if (!readNvxTileSet(*file, *data, reason)) {
+		data = readNvxTileSet(*file, reason);
+		if (!data) {
 			log("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}
@@ -236,12 +239,13 @@ void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
 }
 
 int NVXLevel::loadSprites() {
-	std::unique_ptr<NvxAnimFile> data(new NvxAnimFile);
+	std::optional<NvxAnimFile> data;
 	{
 		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
 		std::string reason;
 		if (!file) return ERR_FILE;
-		if (!readNvxAnimFile(*file, *data, reason)) {
+		data = readNvxAnimFile(*file, reason);
+		if (!data) {
 			log("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
 			return ERR_FILE;
 		}

@@ -6,20 +6,21 @@
 
 #include <string.h>
 
-bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask) {
+std::optional<NvxStreams> readNvxStreams(ByteReader& file, int tableAt, int dataAt, unsigned skipMask) {
+	std::optional<NvxStreams> read(std::in_place);
+	NvxStreams& streams = *read;
 	long compressed[NVX_STREAMS], inflated[NVX_STREAMS];
 	file.seek(tableAt, true);
 	for (int i = 0; i < NVX_STREAMS; i++) {
 		compressed[i] = (long)(unsigned long)(unsigned int)file.loadInt();
 		inflated[i] = (long)(unsigned long)(unsigned int)file.loadInt();
-		streams[i].clear();
 	}
-	if (file.isDamaged()) return false;
+	if (file.isDamaged()) return std::nullopt;
 	file.seek(dataAt, true);
 	for (int i = 0; i < NVX_STREAMS; i++) {
 		if (compressed[i] > file.remaining()) {
 			file.markDamaged();
-			return false;
+			return std::nullopt;
 		}
 		if (skipMask & (1u << i)) {
 			// Kept as it is for a rebuild: nothing here reads it.
@@ -30,15 +31,12 @@ bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams
 		}
 		if (inflated[i] > NVX_STREAM_MAX) {
 			file.markDamaged();
-			return false;
+			return std::nullopt;
 		}
 		streams[i] = file.loadLZ((int)compressed[i], (int)inflated[i]);
-		if (file.isDamaged()) {
-			streams[i].clear();
-			return false;
-		}
+		if (file.isDamaged()) return std::nullopt;
 	}
-	return true;
+	return read;
 }
 
 void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS], unsigned skipMask) {

@@ -8,6 +8,8 @@
 
 #include <stddef.h>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 class ByteWriter;
@@ -21,12 +23,13 @@ class ByteReader;
 #define NVX_STREAM_MAX (64 << 20)
 
 typedef std::vector<unsigned char> NvxStream;
+typedef std::array<NvxStream, NVX_STREAMS> NvxStreams;
 
 // Reads the length table at tableAt and inflates the streams from dataAt on;
 // the streams whose bit is set in skipMask are passed over unread (left
-// empty). False (the file marked damaged) when a length is out of range, a
+// empty). Empty (the file marked damaged) when a length is out of range, a
 // stream runs past the file or does not inflate to its stated length.
-bool readNvxStreams(ByteReader& file, int tableAt, int dataAt, NvxStream streams[NVX_STREAMS], unsigned skipMask);
+std::optional<NvxStreams> readNvxStreams(ByteReader& file, int tableAt, int dataAt, unsigned skipMask);
 
 // Appends the length table and the compressed streams; `out` must hold
 // exactly tableAt bytes when called. The streams whose bit is set in

@@ -36,25 +36,28 @@ static size_t flippedTableAt(int slots) {
 	return 1028 + 22 * (size_t)slots;
 }
 
-bool readNvxTileSet(ByteReader& file, NvxTileSetFile& tileSet, std::string& reason) {
+std::optional<NvxTileSetFile> readNvxTileSet(ByteReader& file, std::string& reason) {
+	std::optional<NvxTileSetFile> read(std::in_place);
+	NvxTileSetFile& tileSet = *read;
 	file.seek(0, true);
 	const unsigned char* head = file.viewBlock(NVX_TABLE_AT);
 	if (!head) {
 		reason = "shorter than its header";
-		return false;
+		return std::nullopt;
 	}
 	tileSet.head.assign(head, head + NVX_TABLE_AT);
 	int slots = tileSet.slots();
 
-	NvxStream streams[NVX_STREAMS];
-	if (!readNvxStreams(file, NVX_TABLE_AT, NVX_DATA_AT, streams, 1u << 2)) {
+	std::optional<NvxStreams> stored = readNvxStreams(file, NVX_TABLE_AT, NVX_DATA_AT, 1u << 2);
+	if (!stored) {
 		reason = "a stream is cut short or does not inflate";
-		return false;
+		return std::nullopt;
 	}
+	const NvxStreams& streams = *stored;
 	StreamView info(streams[0]);
 	if (!info.holds(0, flippedTableAt(slots) + 4 * (size_t)slots)) {
 		reason = "tile information too short";
-		return false;
+		return std::nullopt;
 	}
 	for (int i = 0; i < 256; i++) {
 		tileSet.palette[i].r = info.u8(4 * i);
@@ -65,7 +68,7 @@ bool readNvxTileSet(ByteReader& file, NvxTileSetFile& tileSet, std::string& reas
 	int count = info.u16(countAt());
 	if (count < 1 || count > slots) {
 		reason = "tile count " + std::to_string(count) + " outside 1.." + std::to_string(slots);
-		return false;
+		return std::nullopt;
 	}
 	const NvxStream& images = streams[1];
 	const NvxStream& masks = streams[3];
@@ -79,13 +82,13 @@ bool readNvxTileSet(ByteReader& file, NvxTileSetFile& tileSet, std::string& reas
 		if (image > images.size() || images.size() - image < NVX_TILE_BYTES || mask > masks.size() ||
 			masks.size() - mask < NVX_MASK_BYTES || flipped > masks.size() || masks.size() - flipped < NVX_MASK_BYTES) {
 			reason = "tile " + std::to_string(t) + ": image or mask outside its stream";
-			return false;
+			return std::nullopt;
 		}
 		memcpy(&tileSet.images[(size_t)t * NVX_TILE_BYTES], &images[image], NVX_TILE_BYTES);
 		memcpy(&tileSet.masks[(size_t)t * NVX_MASK_BYTES], &masks[mask], NVX_MASK_BYTES);
 		memcpy(&tileSet.flippedMasks[(size_t)t * NVX_MASK_BYTES], &masks[flipped], NVX_MASK_BYTES);
 	}
-	return true;
+	return read;
 }
 
 bool writeNvxTileSet(const NvxTileSetFile& tileSet, ByteWriter& out, std::string& error) {

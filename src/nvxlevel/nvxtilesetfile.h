@@ -48,10 +48,10 @@ struct NvxTileSetFile {
 	}
 };
 
-// Reads the whole file. False (with a reason) when it is short or damaged:
+// Reads the whole file. Empty (with a reason) when it is short or damaged:
 // a stream that does not inflate, a tile count of 0 or above the slots, an
 // image or mask offset outside its stream.
-bool readNvxTileSet(ByteReader& file, NvxTileSetFile& tileSet, std::string& reason);
+std::optional<NvxTileSetFile> readNvxTileSet(ByteReader& file, std::string& reason);
 
 // False (with a reason) when the counts do not fit the form.
 bool writeNvxTileSet(const NvxTileSetFile& tileSet, ByteWriter& out, std::string& error);

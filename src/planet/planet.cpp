@@ -24,10 +24,12 @@ std::unique_ptr<Planet> Planet::load(const char* fileName) {
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		if (!file) return NULL;
-		if (!readPlanetFile(*file, model)) {
+		std::optional<PlanetFile> read = readPlanetFile(*file);
+		if (!read) {
 			file->damaged();
 			return NULL;
 		}
+		model = std::move(*read);
 	}
 
 	std::unique_ptr<Planet> planet(new Planet());

@@ -9,20 +9,25 @@ PlanetFile::PlanetFile() : id(0) {
 	memset(palette, 0, sizeof(palette));
 }
 
-bool readPlanetName(ByteReader& file, std::string& name) {
+std::optional<std::string> readPlanetName(ByteReader& file) {
 	// The name follows the 16-bit identifier.
 	file.seek(2, true);
-	name = file.loadString();
-	return !file.isDamaged();
+	std::string name = file.loadString();
+	if (file.isDamaged()) return std::nullopt;
+	return name;
 }
 
-bool readPlanetFile(ByteReader& file, PlanetFile& planet) {
+std::optional<PlanetFile> readPlanetFile(ByteReader& file) {
+	PlanetFile planet;
 	file.seek(0, true);
 	planet.id = file.loadShort();
-	readPlanetName(file, planet.name);
+	std::optional<std::string> name = readPlanetName(file);
+	if (!name) return std::nullopt;
+	planet.name = std::move(*name);
 	file.loadPalette(planet.palette, false);
 	planet.pixels = file.loadBlock(PLANET_PIXELS);
-	return !file.isDamaged();
+	if (file.isDamaged()) return std::nullopt;
+	return planet;
 }
 
 static bool refuse(std::string& error, const char* reason) {

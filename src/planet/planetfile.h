@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,12 @@ struct PlanetFile {
 	PlanetFile();
 };
 
-// False when the file ends before the picture does.
-bool readPlanetFile(ByteReader& file, PlanetFile& planet);
+// Empty when the file ends before the picture does.
+std::optional<PlanetFile> readPlanetFile(ByteReader& file);
 
-// Only the name (what the level loader shows on its loading screen): false
+// Only the name (what the level loader shows on its loading screen): empty
 // when the file ends inside it.
-bool readPlanetName(ByteReader& file, std::string& name);
+std::optional<std::string> readPlanetName(ByteReader& file);
 
 // False (with the reason in error) for a picture that is not 64 x 55 or a
 // name longer than 255 bytes or holding a zero byte.

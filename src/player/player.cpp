@@ -2,12 +2,6 @@
 
 #include "game/protocol.h"
 #include "io/controls.h"
-#include "level/level.h"
-#include "nvxlevel/nvxlevel.h"
-#include "player/bonusplayer.h"
-#include "player/levelplayer.h"
-#include "player/nvxlevelplayer.h"
-
 #include "util.h"
 
 #include <string.h>
@@ -15,7 +9,7 @@
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 
 Player::Player()
-	: levelPlayer(NULL), bonusPlayer(NULL), nvxLevelPlayer(NULL), name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0),
+	: name(NULL), ammoType(-1), score(0), lives(0), fireSpeed(0),
 	  bird(false), team(0), teamScore(0) {
 	memset(pcontrols, 0, sizeof(pcontrols));
 	memcpy(cols, defaultCols, 4);
@@ -45,46 +39,15 @@ void Player::init(const char* playerName, const unsigned char* playerCols, unsig
 
 void Player::setCols(const unsigned char* newCols) {
 	memcpy(cols, newCols, 4);
-	if (levelPlayer) levelPlayer->buildPalette();
-	if (nvxLevelPlayer) nvxLevelPlayer->buildPalette();
 }
 
 void Player::deinit() {
-	delete levelPlayer;
-	levelPlayer = NULL;
-	delete bonusPlayer;
-	bonusPlayer = NULL;
-	delete nvxLevelPlayer;
-	nvxLevelPlayer = NULL;
 	delete[] name;
 	name = NULL;
 }
 
-void Player::reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char gridX, unsigned char gridY) {
-	if (levelPlayer) {
-		bird = levelPlayer->hasBird();
-		delete levelPlayer;
-		levelPlayer = NULL;
-	}
-	// The bird waits in the record through a bonus stage.
-	delete bonusPlayer;
-	bonusPlayer = NULL;
-	if (nvxLevelPlayer) {
-		bird = nvxLevelPlayer->hasBird();
-		delete nvxLevelPlayer;
-		nvxLevelPlayer = NULL;
-	}
-	// The level type names the level's class. A second-format avatar takes
-	// its animations from the level's player set.
-	if (levelType == LT_LEVEL) levelPlayer = new LevelPlayer(this, static_cast<Level*>(level), anims, gridX, gridY, bird);
-	else if (levelType == LT_BONUS) bonusPlayer = new BonusPlayer(this, anims, gridX, gridY);
-	else if (levelType == LT_NVXLEVEL) nvxLevelPlayer = new NVXLevelPlayer(this, static_cast<NVXLevel*>(level), gridX, gridY, bird);
+void Player::releaseControls() {
 	memset(pcontrols, 0, sizeof(pcontrols));
-}
-
-void Player::reset(unsigned char x, unsigned char y) {
-	if (levelPlayer) levelPlayer->reset(x, y);
-	else if (nvxLevelPlayer) nvxLevelPlayer->reset(x, y);
 }
 
 void Player::restore(int newLives, int newScore, const int* newAmmo, int newAmmoType, int newFireSpeed, bool newBird) {
@@ -94,12 +57,6 @@ void Player::restore(int newLives, int newScore, const int* newAmmo, int newAmmo
 	setAmmoType(newAmmoType);
 	fireSpeed = newFireSpeed < 0 ? 0 : newFireSpeed;
 	bird = newBird;
-}
-
-bool Player::birdNow() const {
-	if (levelPlayer) return levelPlayer->hasBird();
-	if (nvxLevelPlayer) return nvxLevelPlayer->hasBird();
-	return bird;
 }
 
 void Player::addScore(int addedScore) {
@@ -142,24 +99,12 @@ void Player::send(PlayerState& state) {
 	state.jump = pcontrols[CTRL_JUMP];
 	state.fire = pcontrols[CTRL_FIRE];
 	state.swim = pcontrols[CTRL_SWIM];
-	// The avatar writes its own bird state.
-	if (!levelPlayer) state.flags = bird;
+	state.flags = bird;
 	for (int i = 0; i < PLAYER_WEAPONS; i++) state.ammo[i] = ammo[i];
 	state.ammoType = (unsigned char)(ammoType + 1);
 	state.score = score;
 	state.lives = (unsigned char)lives;
 	state.fireSpeed = (unsigned char)fireSpeed;
-	if (levelPlayer) levelPlayer->send(state);
-	if (nvxLevelPlayer) nvxLevelPlayer->send(state);
-}
-
-void Player::receive(const unsigned char* data, int length) {
-	dispatchPlayerMessage(data, length, *this);
-}
-
-void Player::receiveAnims(const PlayerAnims& message) {
-	if (levelPlayer) levelPlayer->receiveAnims(message);
-	if (nvxLevelPlayer) nvxLevelPlayer->receiveAnims(message);
 }
 
 void Player::receiveState(const PlayerState& state) {
@@ -172,13 +117,11 @@ void Player::receiveState(const PlayerState& state) {
 	pcontrols[CTRL_SWIM] = state.swim;
 	// Weapon changes are local: never taken from a message.
 	pcontrols[CTRL_WEAPON] = false;
-	if (!levelPlayer) bird = state.flags & 1;
+	bird = state.flags & 1;
 	for (int i = 0; i < PLAYER_WEAPONS; i++) ammo[i] = state.ammo[i];
 	// A selection outside the four weapons is the blaster.
 	setAmmoType(state.ammoType - 1);
 	score = state.score;
 	lives = state.lives;
 	fireSpeed = state.fireSpeed;
-	if (levelPlayer) levelPlayer->receiveState(state);
-	if (nvxLevelPlayer) nvxLevelPlayer->receiveState(state);
 }

@@ -3,28 +3,19 @@
 
 // The record of one participant of a game, kept for the whole game: name,
 // colours, the eight game control states, ammunition, score, lives, fire
-// rate, team and team score, whether the companion bird comes along, and
-// the avatar of the current level.
+// rate, team and team score, and whether the companion bird comes along.
+// Each level kind makes the player's avatar in it; the avatar works on this
+// record.
 
 #include "game/protocol.h"
-#include "level/baselevel.h"
-
-class Anim;
-class BaseLevel;
-class BonusPlayer;
-class LevelPlayer;
-class NVXLevelPlayer;
+#include "io/playerlimits.h"
 
 #define PCONTROLS 8
 #define PLAYER_ANIM_SLOTS 38
-#define PLAYER_WEAPONS 4
 #define PLAYER_MAX_LIVES 99
 
-class Player : public PlayerMessageHandler {
+class Player {
 	private:
-		LevelPlayer* levelPlayer; // owned
-		BonusPlayer* bonusPlayer; // owned
-		NVXLevelPlayer* nvxLevelPlayer; // owned; at most one avatar exists
 		char* name;
 		bool pcontrols[PCONTROLS];
 		unsigned char cols[4];    // PlayerColour values as given; the avatar checks them
@@ -33,7 +24,7 @@ class Player : public PlayerMessageHandler {
 		int score;
 		int lives;
 		int fireSpeed;            // rapid-fire items; 0 = one shot per press
-		bool bird;
+		bool bird;                // kept current by the avatar
 		unsigned char team;
 		int teamScore;
 
@@ -50,18 +41,13 @@ class Player : public PlayerMessageHandler {
 
 		void init(const char* playerName, const unsigned char* playerCols, unsigned char newTeam);
 		void deinit();
-		// A new avatar in `level` (of the kind levelType), at grid cell
-		// (gridX, gridY).
-		void reset(BaseLevel* level, LevelType levelType, Anim** anims, unsigned char gridX, unsigned char gridY);
-		// The avatar back to a start cell.
-		void reset(unsigned char x, unsigned char y);
+		// A new avatar starts with no control held.
+		void releaseControls();
 
 		// What a saved game brings back: lives (1 .. PLAYER_MAX_LIVES), score,
 		// the rounds of each weapon, the selected weapon, the rapid-fire
-		// items and the bird (the avatar is made later, by reset).
+		// items and the bird (the avatar is made later, by its level).
 		void restore(int newLives, int newScore, const int* newAmmo, int newAmmoType, int newFireSpeed, bool newBird);
-		// Whether the bird comes along now: the avatar's, else the record's.
-		bool birdNow() const;
 
 		void addScore(int addedScore);
 		void addLife();
@@ -78,28 +64,24 @@ class Player : public PlayerMessageHandler {
 		void setControl(int control, bool state);
 		bool getControl(int control);
 
-		// The player's share of a player-state message, then the avatar's.
+		// The record's share of a player-state message (the avatar, if any,
+		// writes its own after it, the bird's flag included).
 		void send(PlayerState& state);
-		// A player message of `length` bytes; shorter ones than their type
-		// needs are ignored.
-		void receive(const unsigned char* data, int length);
-		// The record's fields, then the avatar's.
-		void receiveAnims(const PlayerAnims& message) override;
-		void receiveState(const PlayerState& state) override;
+		// The record's share of a received player state.
+		void receiveState(const PlayerState& state);
 
 		char* getName() { return name; }
 		unsigned char* getCols() { return cols; }
-		// New colours, worn at once by the avatar.
+		// New colours (the avatar's level has it wear them).
 		void setCols(const unsigned char* newCols);
 		int getScore() const { return score; }
 		int getLives() const { return lives; }
 		void loseLife() { lives--; }
 		bool hasBird() const { return bird; }
+		// The avatar gained or lost the bird.
+		void setBird(bool hasBird) { bird = hasBird; }
 		unsigned char getTeam() const { return team; }
 		int getTeamScore() const { return teamScore; }
-		LevelPlayer* getLevelPlayer() { return levelPlayer; }
-		BonusPlayer* getBonusPlayer() { return bonusPlayer; }
-		NVXLevelPlayer* getNVXLevelPlayer() { return nvxLevelPlayer; }
 };
 
 #endif

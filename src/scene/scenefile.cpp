@@ -312,8 +312,9 @@ void readScript(ByteReader& file, long offset, long end, SceneScript& script, Bu
 
 }  // namespace
 
-bool readSceneFile(ByteReader& file, SceneFile& scene) {
-	scene = SceneFile();
+std::optional<SceneFile> readSceneFile(ByteReader& file) {
+	std::optional<SceneFile> read(std::in_place);
+	SceneFile& scene = *read;
 	long fileSize = file.getSize();
 	Budget budget = {fileSize * 64 + 32L * 1024 * 1024};
 
@@ -321,13 +322,13 @@ bool readSceneFile(ByteReader& file, SceneFile& scene) {
 	for (int i = 0; i < ESignatureLength; i++) scene.signature[i] = file.loadChar();
 	long dataTable = file.loadInt();
 	unsigned short scriptItems = file.loadShort();
-	if (file.isDamaged() || (long)scriptItems * 4 > file.remaining()) return false;
+	if (file.isDamaged() || (long)scriptItems * 4 > file.remaining()) return std::nullopt;
 	std::vector<long> scriptStarts(scriptItems);
 	for (int i = 0; i < scriptItems; i++) scriptStarts[i] = file.loadInt();
 
-	if (!seekTo(file, dataTable)) return false;
+	if (!seekTo(file, dataTable)) return std::nullopt;
 	unsigned short dataItems = (unsigned short)(file.loadShort() + 1);
-	if (file.isDamaged() || (long)dataItems * 4 > file.remaining()) return false;
+	if (file.isDamaged() || (long)dataItems * 4 > file.remaining()) return std::nullopt;
 	std::vector<long> dataOffsets(dataItems);
 	for (int i = 0; i < dataItems; i++) dataOffsets[i] = file.loadInt();
 
@@ -340,11 +341,8 @@ bool readSceneFile(ByteReader& file, SceneFile& scene) {
 	for (int i = 0; i < scriptItems && !file.isDamaged(); i++)
 		readScript(file, scriptStarts[i], scriptEnd, scene.scripts[i], budget);
 
-	if (file.isDamaged()) {
-		scene = SceneFile();
-		return false;
-	}
-	return true;
+	if (file.isDamaged()) return std::nullopt;
+	return read;
 }
 
 // Writing.

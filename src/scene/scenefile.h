@@ -30,6 +30,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,10 +156,10 @@ struct SceneFile {
 	SceneFile();
 };
 
-// Reads a whole file. False when the file is short, an offset or length
+// Reads a whole file. Empty when the file is short, an offset or length
 // points outside it, or its scripts overlap so much that reading them would
 // take far more than the file itself (a hostile file).
-bool readSceneFile(ByteReader& file, SceneFile& scene);
+std::optional<SceneFile> readSceneFile(ByteReader& file);
 
 // Writes the file: header, scripts, then the data items and their table.
 // False (with the reason in error) when the model cannot

@@ -27,10 +27,12 @@ std::unique_ptr<Scene> Scene::load(const char* fileName, Runtime& runtime) {
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		if (!file) return NULL;
-		if (!readSceneFile(*file, model)) {
+		std::optional<SceneFile> read = readSceneFile(*file);
+		if (!read) {
 			file->damaged();
 			return NULL;
 		}
+		model = std::move(*read);
 	}
 
 	std::unique_ptr<Scene> scene(new Scene(runtime));

@@ -9,12 +9,12 @@
 
 #include "bonus/bonus.h"
 #include "bonus/bonusmapfile.h"
+#include "bonus/bonusplayer.h"
 #include "clock.h"
 #include "game/game.h"
 #include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
-#include "player/bonusplayer.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -56,10 +56,10 @@ class BonusFixture : public ScreenTest {
 
 		// The demo map, to be changed and saved under another name.
 		BonusMapFile* demoMap() {
-			BonusMapFile* map = new BonusMapFile;
 			std::optional<ByteReader> file = openFile("BONUSMAP.000");
-			EXPECT_TRUE(file && readBonusMap(*file, *map));
-			return map;
+			std::unique_ptr<BonusMapFile> map = file ? readBonusMap(*file) : nullptr;
+			EXPECT_TRUE(map);
+			return map ? map.release() : new BonusMapFile;
 		}
 		void save(const std::string& name, const BonusMapFile& map) {
 			ByteWriter out;
@@ -71,6 +71,8 @@ class BonusFixture : public ScreenTest {
 			writeBytes(dir + "/" + lower, out.bytes);
 		}
 
+		Bonus* loaded = NULL; // the stage load() made last (the test owns it)
+
 		// A stage loaded with the game's players in it, as the game does.
 		std::unique_ptr<Bonus> load(const char* name) {
 			std::unique_ptr<Bonus> bonus(new Bonus(game.get()));
@@ -78,9 +80,11 @@ class BonusFixture : public ScreenTest {
 			game->setCheckpoint(bonus->getStartX(), bonus->getStartY());
 			for (int i = 0; i < game->getPlayerCount(); i++)
 				game->resetPlayer(game->getPlayer(i), bonus.get(), LT_BONUS, bonus->getPlayerAnims());
+			loaded = bonus.get();
 			return bonus;
 		}
-		BonusPlayer* avatar() { return game->getLocalPlayer()->getBonusPlayer(); }
+		// The local avatar of the stage last loaded.
+		BonusPlayer* avatar() { return loaded ? loaded->getAvatar(game->getLocalPlayer()) : NULL; }
 
 		// Frames of 16 ms until play ends (the result) or `limit` frames pass
 		// (-100).

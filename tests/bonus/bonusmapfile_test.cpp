@@ -40,8 +40,8 @@ TEST_F(BonusFiles, AWrittenMapReadsBackWithItsUnreadBytes) {
 	std::string error;
 	ASSERT_TRUE(writeBonusMap(*map, out, error)) << error;
 	ByteReader file = open(out.bytes);
-	std::unique_ptr<BonusMapFile> read(new BonusMapFile);
-	ASSERT_TRUE(readBonusMap(file, *read));
+	std::unique_ptr<BonusMapFile> read = readBonusMap(file);
+	ASSERT_TRUE(read);
 	EXPECT_EQ(read->tileSet, "GARDEN");
 	EXPECT_EQ(read->music, "tune.psm");
 	EXPECT_EQ(read->head[3], 7);
@@ -80,8 +80,9 @@ TEST_F(BonusFiles, SpriteRecordsReadBackMaskedAndPlain) {
 	std::string error;
 	for (const BonusSpriteRecord& sprite : sprites) ASSERT_TRUE(writeBonusSpriteRecord(sprite, out, error)) << error;
 	ByteReader file = open(out.bytes);
-	std::vector<BonusSpriteRecord> read;
-	ASSERT_TRUE(readBonusSprites(file, read));
+	std::optional<std::vector<BonusSpriteRecord> > result = readBonusSprites(file);
+	ASSERT_TRUE(result);
+	const std::vector<BonusSpriteRecord>& read = *result;
 	ASSERT_EQ(read.size(), 3u);
 	for (int i = 0; i < 3; i++) {
 		EXPECT_EQ(read[i].width, sprites[i].width) << i;
@@ -107,8 +108,7 @@ TEST_F(BonusFiles, RecordsWhoseDataRunsPastTheFileAreRefused) {
 		for (unsigned short field : c.fields) out.putShort(field);
 		for (int i = 0; i < 16; i++) out.putChar(0xFF);
 		ByteReader file = open(out.bytes);
-		std::vector<BonusSpriteRecord> read;
-		EXPECT_FALSE(readBonusSprites(file, read)) << c.what;
+		EXPECT_FALSE(readBonusSprites(file)) << c.what;
 		EXPECT_TRUE(file.isDamaged()) << c.what;
 	}
 }
@@ -127,19 +127,15 @@ TEST_F(BonusFiles, DamagedCopiesOfTheDemoFilesNeverReadOutsideThem) {
 			ByteReader file = open(copy);
 			bool read;
 			if (name[5] == 'm') {
-				std::unique_ptr<BonusMapFile> map(new BonusMapFile);
-				read = readBonusMap(file, *map);
+				read = readBonusMap(file) != nullptr;
 			} else if (name[5] == 'b') {
-				std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
-				read = readBonusTileSet(file, *tiles);
+				read = readBonusTileSet(file) != nullptr;
 			} else {
 				// The sprite records, then the font after them.
-				std::vector<BonusSpriteRecord> sprites;
-				read = readBonusSprites(file, sprites);
+				read = readBonusSprites(file).has_value();
 				EXPECT_EQ(read, !file.isDamaged()) << name;
 				ByteReader fontFile = open(copy);
-				SpriteFontData font;
-				bool fontRead = readSpriteFont(fontFile, true, font);
+				bool fontRead = readSpriteFont(fontFile, true).has_value();
 				EXPECT_EQ(fontRead, !fontFile.isDamaged()) << name;
 				read = read && fontRead;
 				refused += !read;

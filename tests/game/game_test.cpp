@@ -4,7 +4,7 @@
 #include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"
@@ -123,9 +123,9 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 	std::unique_ptr<Level> loaded;
 	ASSERT_EQ(0, game.loadLevel((char*)name.c_str(), false, loaded));
 	ASSERT_TRUE(loaded);
-	EXPECT_EQ(&game, loaded->getGame());
+	EXPECT_EQ(&game, loaded->getSession());
 	for (Player* player : {game.getLocalPlayer(), b, c}) {
-		LevelPlayer* avatar = player->getLevelPlayer();
+		LevelPlayer* avatar = loaded->getAvatar(player);
 		ASSERT_TRUE(avatar) << player->getName();
 		EXPECT_EQ(player, avatar->getPlayer());
 		EXPECT_EQ(loaded.get(), avatar->getLevel());
@@ -135,9 +135,9 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 	}
 
 	// A player leaving the level leaves the others' avatars where they are.
-	LevelPlayer* avatarOfC = c->getLevelPlayer();
+	LevelPlayer* avatarOfC = loaded->getAvatar(c);
 	game.leave(1);
-	EXPECT_EQ(avatarOfC, game.getPlayer(1)->getLevelPlayer());
+	EXPECT_EQ(avatarOfC, loaded->getAvatar(game.getPlayer(1)));
 	EXPECT_EQ(c, avatarOfC->getPlayer());
 }
 
@@ -147,14 +147,15 @@ TEST_F(GameLoadTest, FailedLoadLeavesNoLevelAndNoAvatar) {
 	std::unique_ptr<Level> loaded(new Level(&game));
 	EXPECT_EQ(ERR_FILE, game.loadLevel((char*)"LEVEL0.099", false, loaded));
 	EXPECT_FALSE(loaded);
-	EXPECT_EQ(NULL, game.getLocalPlayer()->getLevelPlayer());
+	// Avatars live in their level: none is left to be played.
+	EXPECT_EQ(NULL, game.getCurrentLevel());
 	EXPECT_EQ(0, game.getCheckX());
 
 	// A quit on the loading screen stops before the level is read.
 	pushQuit();
 	EXPECT_EQ(ERR_QUIT, game.loadLevel((char*)world->levelName(0).c_str(), false, loaded));
 	EXPECT_FALSE(loaded);
-	EXPECT_EQ(NULL, game.getLocalPlayer()->getLevelPlayer());
+	EXPECT_EQ(NULL, game.getCurrentLevel());
 }
 
 TEST_F(GameLoadTest, LocalPlayersDepthReachesTheFrameView) {

@@ -10,10 +10,10 @@
 #include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "menu/scoremenu.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/levelplayer.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "records/highscores.h"
 #include "records/saveslots.h"
@@ -21,6 +21,7 @@
 #include "replay/framefeed.h"
 #include "util.h"
 
+#include "harness/avatars.h"
 #include "harness/harness.h"
 #include "harness/inputscript.h"
 #include "harness/levelworld.h"
@@ -118,7 +119,7 @@ TEST_F(GameSaveTest, APrimaryLevelSavedAfterItsCheckpointGoesOnFromThere) {
 	loaded.script = [&](ScriptedGame& g, BaseLevel*) {
 		runs++;
 		Player* player = g.getLocalPlayer();
-		LevelPlayer* avatar = player->getLevelPlayer();
+		LevelPlayer* avatar = levelAvatarOf(g, player);
 		EXPECT_EQ(FTOI(avatar->getX()) / 32, 9);
 		EXPECT_EQ(FTOI(avatar->getY()) / 32, 2);
 		EXPECT_TRUE(avatar->hasBird());
@@ -165,7 +166,7 @@ TEST_F(GameSaveTest, ASecondFormatLevelIsSavedAndLoaded) {
 	int runs = 0;
 	loaded.script = [&](ScriptedGame& g, BaseLevel*) {
 		runs++;
-		NVXLevelPlayer* avatar = g.getLocalPlayer()->getNVXLevelPlayer();
+		NVXLevelPlayer* avatar = nvxAvatarOf(g, g.getLocalPlayer());
 		EXPECT_TRUE(avatar);
 		if (!avatar) return 0;
 		EXPECT_EQ(FTOI(avatar->getX()) / 32, 7);

@@ -7,7 +7,7 @@
 
 #include "clock.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "records/levelname.h"
 #include "replay/dumpsource.h"
@@ -57,7 +57,7 @@ class SequenceGame : public Game {
 
 	protected:
 		int runLevel(Level* playing) override {
-			LevelPlayer* avatar = getLocalPlayer()->getLevelPlayer();
+			LevelPlayer* avatar = playing->getAvatar(getLocalPlayer());
 			runs.push_back({getLevelFile(), FTOI(avatar->getX()) / 32, FTOI(avatar->getY()) / 32});
 			return script(*this, playing);
 		}

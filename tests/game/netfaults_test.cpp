@@ -12,9 +12,10 @@
 #include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
+#include "harness/avatars.h"
 #include "harness/descriptors.h"
 #include "harness/harness.h"
 #include "harness/inputscript.h"
@@ -94,19 +95,19 @@ TEST_F(NetFaultTest, PlayerMessagesAreTheSendersOwnPlayersAndNeverComeBack) {
 	EXPECT_EQ(joins[1][2], 0);
 	EXPECT_EQ(joins[1][3], 1);
 
-	fixed hostX = server->getPlayer(0)->getLevelPlayer()->getX();
+	fixed hostX = levelAvatarOf(*server, server->getPlayer(0))->getX();
 	peer->received.clear();
 	peer->send(state(0, ITOF(777)));
 	frames(5);
-	EXPECT_EQ(server->getPlayer(1)->getLevelPlayer()->getX(), ITOF(777));
-	EXPECT_EQ(client->getPlayer(1)->getLevelPlayer()->getX(), ITOF(777));
-	EXPECT_EQ(server->getPlayer(0)->getLevelPlayer()->getX(), hostX);
+	EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(1))->getX(), ITOF(777));
+	EXPECT_EQ(levelAvatarOf(*client, client->getPlayer(1))->getX(), ITOF(777));
+	EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(0))->getX(), hostX);
 	for (const Bytes& m : ofType(*peer, MSG_PLAYER_STATE)) EXPECT_NE(m[2], 1) << "own state sent back";
 	// Also a number beyond every table.
 	peer->send(state(200, ITOF(888)));
 	frames(5);
-	EXPECT_EQ(server->getPlayer(1)->getLevelPlayer()->getX(), ITOF(888));
-	EXPECT_EQ(client->getPlayer(1)->getLevelPlayer()->getX(), ITOF(888));
+	EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(1))->getX(), ITOF(888));
+	EXPECT_EQ(levelAvatarOf(*client, client->getPlayer(1))->getX(), ITOF(888));
 
 	// A connection that has not joined speaks for nobody.
 	RawPeer* stranger = connectPeer(NULL);
@@ -114,8 +115,8 @@ TEST_F(NetFaultTest, PlayerMessagesAreTheSendersOwnPlayersAndNeverComeBack) {
 	stranger->send(state(2, ITOF(555)));
 	frames(5);
 	for (int i = 0; i < 3; i++) {
-		EXPECT_NE(server->getPlayer(i)->getLevelPlayer()->getX(), ITOF(555)) << i;
-		EXPECT_NE(client->getPlayer(i)->getLevelPlayer()->getX(), ITOF(555)) << i;
+		EXPECT_NE(levelAvatarOf(*server, server->getPlayer(i))->getX(), ITOF(555)) << i;
+		EXPECT_NE(levelAvatarOf(*client, client->getPlayer(i))->getX(), ITOF(555)) << i;
 	}
 }
 

@@ -2,17 +2,18 @@
 // loopback on the test clock.
 
 #include "game/clientgame.h"
-#include "game/protocol.h"
 #include "game/gamestart.h"
+#include "game/protocol.h"
 #include "game/servergame.h"
 
 #include "clock.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
+#include "harness/avatars.h"
 #include "harness/harness.h"
 #include "harness/networld.h"
 #include "harness/scoped.h"
@@ -154,7 +155,7 @@ TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
 		ASSERT_EQ(game->getPlayerCount(), 3);
 		EXPECT_STREQ(game->getPlayer(1)->getName(), "First");
 		EXPECT_STREQ(game->getPlayer(2)->getName(), "Second");
-		for (int i = 0; i < 3; i++) EXPECT_TRUE(game->getPlayer(i)->getLevelPlayer()) << i;
+		for (int i = 0; i < 3; i++) EXPECT_TRUE(levelAvatarOf(*game, game->getPlayer(i))) << i;
 	}
 	EXPECT_EQ(first->getLocalPlayer(), first->getPlayer(1));
 	EXPECT_EQ(second->getLocalPlayer(), second->getPlayer(2));
@@ -163,11 +164,11 @@ TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
 	Game* games[3] = {host, first, second};
 	for (int mover = 0; mover < 3; mover++) {
 		fixed x = ITOF(100 + 40 * mover), y = ITOF(200 + mover);
-		games[mover]->getLocalPlayer()->getLevelPlayer()->setPosition(x, y);
+		levelAvatarOf(*games[mover], games[mover]->getLocalPlayer())->setPosition(x, y);
 		games[mover]->getLocalPlayer()->setControl(CTRL_RIGHT, true);
 		frames(3);
 		for (Game* game : games) {
-			LevelPlayer* avatar = game->getPlayer(mover)->getLevelPlayer();
+			LevelPlayer* avatar = levelAvatarOf(*game, game->getPlayer(mover));
 			EXPECT_EQ(avatar->getX(), x) << mover;
 			EXPECT_EQ(avatar->getY(), y) << mover;
 			EXPECT_TRUE(game->getPlayer(mover)->getControl(CTRL_RIGHT)) << mover;
@@ -222,10 +223,10 @@ TEST_F(NetGameTest, ALeaveRenumbersThePlayersOnEveryMachine) {
 	// The record itself did not move, and its owner still drives it.
 	EXPECT_EQ(clients[2]->getLocalPlayer(), three);
 	EXPECT_EQ(clients[2]->getPlayer(2), three);
-	three->getLevelPlayer()->setPosition(ITOF(321), ITOF(123));
+	levelAvatarOf(*clients[2], three)->setPosition(ITOF(321), ITOF(123));
 	frames(3);
-	EXPECT_EQ(server->getPlayer(2)->getLevelPlayer()->getX(), ITOF(321));
-	EXPECT_EQ(clients[1]->getPlayer(2)->getLevelPlayer()->getX(), ITOF(321));
+	EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(2))->getX(), ITOF(321));
+	EXPECT_EQ(levelAvatarOf(*clients[1], clients[1]->getPlayer(2))->getX(), ITOF(321));
 }
 
 TEST_F(NetGameTest, ScoresAndCheckpointsReachEverybodyOnce) {
@@ -279,7 +280,7 @@ TEST_F(NetGameTest, AJoiningClientStartsItsPlayersAtTheHostsCheckpoint) {
 	for (const Case& c : cases) {
 		EXPECT_EQ(c.game->getCheckX(), startX + 7);
 		EXPECT_EQ(c.game->getCheckY(), startY);
-		LevelPlayer* own = c.game->getLocalPlayer()->getLevelPlayer();
+		LevelPlayer* own = levelAvatarOf(*c.game, c.game->getLocalPlayer());
 		ASSERT_TRUE(own);
 		EXPECT_EQ(own->getX(), ITOF(c.x * 32)) << c.x;
 		EXPECT_EQ(own->getY(), ITOF(startY * 32)) << c.x;
@@ -288,8 +289,8 @@ TEST_F(NetGameTest, AJoiningClientStartsItsPlayersAtTheHostsCheckpoint) {
 	EXPECT_EQ(server->getCheckX(), startX + 7);
 	// And the host sees each client's player where that client has it.
 	for (int i = 1; i < 3; i++) {
-		EXPECT_EQ(server->getPlayer(i)->getLevelPlayer()->getX(), ITOF(cases[i - 1].x * 32)) << i;
-		EXPECT_EQ(server->getPlayer(i)->getLevelPlayer()->getY(), ITOF(startY * 32)) << i;
+		EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(i))->getX(), ITOF(cases[i - 1].x * 32)) << i;
+		EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(i))->getY(), ITOF(startY * 32)) << i;
 	}
 }
 

@@ -10,9 +10,10 @@
 #include "clock.h"
 #include "globals.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
+#include "harness/avatars.h"
 #include "harness/harness.h"
 #include "harness/networld.h"
 
@@ -321,9 +322,9 @@ TEST_F(HostLimitsTest, FloodingClientsAreDisconnectedAndNeverCostAnHonestClientI
 	EXPECT_EQ(server->getClientStatus(2), SLOT_PLAYING);
 	EXPECT_EQ(honest->getPlayerCount(), 2);
 	// And it still plays: its moves reach the host.
-	honest->getLocalPlayer()->getLevelPlayer()->setPosition(ITOF(456), ITOF(300));
+	levelAvatarOf(*honest, honest->getLocalPlayer())->setPosition(ITOF(456), ITOF(300));
 	EXPECT_EQ(frames(5), 0);
-	EXPECT_EQ(server->getPlayer(1)->getLevelPlayer()->getX(), ITOF(456));
+	EXPECT_EQ(levelAvatarOf(*server, server->getPlayer(1))->getX(), ITOF(456));
 }
 
 TEST_F(HostLimitsTest, ConnectionsThatNeverJoinOrNeverReadLoseTheirSlots) {
@@ -364,7 +365,7 @@ TEST_F(HostLimitsTest, ConnectionsThatNeverJoinOrNeverReadLoseTheirSlots) {
 	// It goes on sending its state (a silent one would be gone after five
 	// seconds for that alone).
 	unsigned char state[MESSAGE_MAX];
-	int stateLength = encodePlayerState(state, 0, NULL);
+	int stateLength = encodePlayerState(state, 0, PlayerState());
 	std::vector<unsigned char> stateBytes(state, state + stateLength);
 	while (server->getConnectedCount() && getTicks() - start < 120000) {
 		frame(20);

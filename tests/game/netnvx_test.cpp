@@ -13,9 +13,10 @@
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
+#include "harness/avatars.h"
 #include "harness/harness.h"
 #include "harness/networld.h"
 #include "harness/nvxworld.h"
@@ -73,8 +74,7 @@ class NetNvxTest : public NetTest {
 		}
 
 		NVXLevelPlayer* avatar(Game* game, int player) {
-			Player* record = game->getPlayer(player);
-			return record ? record->getNVXLevelPlayer() : NULL;
+			return nvxAvatarOf(*game, game->getPlayer(player));
 		}
 };
 
@@ -126,7 +126,7 @@ TEST_F(NetNvxTest, ChangesAndPlayerStatesReachEveryMachine) {
 	// other client see it where its machine put it, with its controls.
 	Player* mine = first->getLocalPlayer();
 	ASSERT_EQ(mine, first->getPlayer(1));
-	mine->getNVXLevelPlayer()->setPosition(ITOF(200), ITOF(150));
+	nvxAvatarOf(*first, mine)->setPosition(ITOF(200), ITOF(150));
 	mine->setControl(CTRL_LEFT, true);
 	frames(10);
 	for (Game* game : {(Game*)server.get(), (Game*)second}) {
@@ -152,7 +152,7 @@ TEST_F(NetNvxTest, ChangesAndPlayerStatesReachEveryMachine) {
 	EXPECT_EQ(avatar(first, 2)->getAnim(), clientNvx[0]->getAnim(12, avatar(first, 2)->getAnimType(), false));
 
 	// The end of the level, from a client whose player has reached it.
-	second->getLocalPlayer()->getNVXLevelPlayer()->setPosition(ITOF(25 * 32), ITOF(11 * 32 - 6));
+	nvxAvatarOf(*second, second->getLocalPlayer())->setPosition(ITOF(25 * 32), ITOF(11 * 32 - 6));
 	frames(10);
 	clientNvx[1]->setStage(LS_END);
 	frames(10);
@@ -181,7 +181,7 @@ TEST_F(NetNvxTest, APlayerJoiningDuringTheLevelGetsAnAvatarOnEveryMachine) {
 	clientNvx.emplace_back();
 	ASSERT_EQ(late->loadNvxLevel(name, false, clientNvx.back()), 0);
 	late->setCurrentLevel(clientNvx.back().get());
-	late->getLocalPlayer()->getNVXLevelPlayer()->setPosition(ITOF(300), ITOF(100));
+	nvxAvatarOf(*late, late->getLocalPlayer())->setPosition(ITOF(300), ITOF(100));
 	frames(10);
 	EXPECT_EQ(avatar(server.get(), 2)->getX(), ITOF(300));
 	EXPECT_EQ(avatar(first, 2)->getX(), ITOF(300));

@@ -2,8 +2,8 @@
 
 #include "io/controls.h"
 #include "level/baselevel.h"
+#include "level/levelplayer.h"
 #include "menu/gamemodetype.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,13 @@
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
+
+// What the record alone puts in a player-state message.
+static PlayerState stateOf(Player& record) {
+	PlayerState state = PlayerState();
+	record.send(state);
+	return state;
+}
 
 TEST(Protocol, TheTableGivesEveryTypeItsLength) {
 	struct Case {
@@ -109,7 +116,7 @@ TEST(Protocol, EncodersAndDecodersAgree) {
 	Player record;
 	record.init("P", NULL, 0);
 	record.addScore(70000);
-	ASSERT_EQ(encodePlayerState(buffer, 5, &record), 46);
+	ASSERT_EQ(encodePlayerState(buffer, 5, stateOf(record)), 46);
 	EXPECT_EQ(buffer[0], 46);
 	EXPECT_EQ(buffer[1], MSG_PLAYER_STATE);
 	EXPECT_EQ(buffer[2], 5);
@@ -165,7 +172,7 @@ TEST(Protocol, EveryTypeGoesOutAsItsPinnedBytes) {
 		{"level stage", [](unsigned char* b) { return encodeLevelStage(b, LS_SUDDENDEATH); }, {3, 0x12, 1}},
 		{"player animations", [&](unsigned char* b) { return encodePlayerAnims(b, anims); }, animBytes},
 		{"player animation set", [&](unsigned char* b) { return encodePlayerAnims(b, set); }, {4, 0x20, 7, 42}},
-		{"player state", [&](unsigned char* b) { return encodePlayerState(b, 12, &record); }, state},
+		{"player state", [&](unsigned char* b) { return encodePlayerState(b, 12, stateOf(record)); }, state},
 	};
 	for (const Case& c : cases) {
 		unsigned char buffer[MESSAGE_MAX];

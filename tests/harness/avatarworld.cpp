@@ -2,7 +2,7 @@
 
 #include "io/controls.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
 void AvatarTest::SetUp() {
 	ScreenTest::SetUp();
@@ -37,7 +37,7 @@ void AvatarTest::fill(int column, int row, int columns, int rows, unsigned char 
 		for (int r = row; r < row + rows; r++) world->level->setCell(c, r, tile, event, false);
 }
 
-Level* AvatarTest::load(Game* session) {
+Level* AvatarTest::load(LevelSession* session) {
 	std::string name = world->write(0);
 	level.reset(new Level(session));
 	int error = level->load((char*)name.c_str(), 0, false);
@@ -52,8 +52,12 @@ LevelPlayer* AvatarTest::spawn(int gridX, int gridY) {
 	if (!level) load();
 	Anim* anims[PLAYER_ANIMS];
 	for (int i = 0; i < PLAYER_ANIMS; i++) anims[i] = level->getAnim((unsigned char)i);
-	player.reset(level.get(), LT_LEVEL, anims, (unsigned char)gridX, (unsigned char)gridY);
+	level->createAvatar(&player, anims, (unsigned char)gridX, (unsigned char)gridY);
 	return avatar();
+}
+
+LevelPlayer* AvatarTest::avatar() {
+	return level ? level->getAvatar(&player) : NULL;
 }
 
 void AvatarTest::hold(std::initializer_list<int> pressed) {

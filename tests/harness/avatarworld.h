@@ -15,7 +15,7 @@
 #include <initializer_list>
 #include <memory>
 
-class Game;
+class LevelSession;
 class Level;
 class LevelPlayer;
 
@@ -39,10 +39,10 @@ class AvatarTest : public ScreenTest {
 		void floor(int row) { fill(0, row, 256, 1, T_SOLID); }
 
 		// Writes and loads the level, of `session` (NULL: a level on its own).
-		Level* load(Game* session = NULL);
+		Level* load(LevelSession* session = NULL);
 		// The player's avatar at a grid cell of the loaded level.
 		LevelPlayer* spawn(int gridX, int gridY);
-		LevelPlayer* avatar() { return player.getLevelPlayer(); }
+		LevelPlayer* avatar();
 
 		// Exactly these controls held from now on.
 		void hold(std::initializer_list<int> pressed);

@@ -31,14 +31,19 @@ const size_t ORDER = 952;
 class ModuleFileTest : public DataDirTest {
 	protected:
 
-		ModReadResult read(const std::vector<unsigned char>& bytes, ModSong& song, std::string* error = nullptr,
+		// What became of the bytes: the reader's result with its damaged flag.
+		enum Outcome { READ_OK, NOT_A_MODULE, DAMAGED_MODULE };
+
+		Outcome read(const std::vector<unsigned char>& bytes, ModSong& song, std::string* error = nullptr,
 			bool* damaged = nullptr, int* end = nullptr) {
 			writeBytes(dir + "/tune.mod", bytes);
 			ByteReader file = readDataFile("tune.mod");
-			ModReadResult result = readModule(file, song, error);
+			std::optional<ModSong> read = readModule(file, error);
 			if (damaged) *damaged = file.isDamaged();
 			if (end) *end = file.tell();
-			return result;
+			if (!read) return file.isDamaged() ? DAMAGED_MODULE : NOT_A_MODULE;
+			song = std::move(*read);
+			return READ_OK;
 		}
 };
 
@@ -56,7 +61,7 @@ TEST_F(ModuleFileTest, WriteThenReadGivesTheSameSongAndBytes) {
 		ModSong back;
 		std::string error;
 		int end = 0;
-		ASSERT_EQ(read(bytes, back, &error, nullptr, &end), MOD_READ_OK) << error;
+		ASSERT_EQ(read(bytes, back, &error, nullptr, &end), READ_OK) << error;
 		EXPECT_TRUE(back == song);
 		EXPECT_EQ(end, (int)bytes.size());
 		EXPECT_EQ(bytesOf(back), bytes);
@@ -99,7 +104,7 @@ TEST_F(ModuleFileTest, ReadsOddValuesAsPlayersDo) {
 	bytes.insert(bytes.end(), {1, 2, 3});
 	ModSong back;
 	int end = 0;
-	ASSERT_EQ(read(bytes, back, nullptr, nullptr, &end), MOD_READ_OK);
+	ASSERT_EQ(read(bytes, back, nullptr, nullptr, &end), READ_OK);
 	EXPECT_EQ(end, (int)size);
 	ASSERT_EQ(back.samples.size(), 3u);
 	EXPECT_EQ(back.samples[0].volume, 64);
@@ -115,7 +120,7 @@ TEST_F(ModuleFileTest, ReadsOddValuesAsPlayersDo) {
 	song.patterns[2].cells[0][0].sample = 6;
 	song.samples.resize(6);
 	for (int i = 3; i < 6; i++) song.samples[i].volume = 0;
-	ASSERT_EQ(read(bytesOf(song), back), MOD_READ_OK);
+	ASSERT_EQ(read(bytesOf(song), back), READ_OK);
 	EXPECT_EQ(back.samples.size(), 6u);
 	EXPECT_TRUE(back == song);
 }
@@ -132,26 +137,26 @@ TEST_F(ModuleFileTest, DamagedAndForeignFilesAreTold) {
 	struct Case {
 		const char* what;
 		std::vector<unsigned char> bytes;
-		ModReadResult result;
+		Outcome result;
 		const char* message;
 	} cases[] = {
-		{"empty", {}, MOD_READ_UNKNOWN, ""},
-		{"shorter than the header", cut(MOD_HEADER_SIZE - 1), MOD_READ_UNKNOWN, ""},
-		{"another tag", patched(1081, 'X'), MOD_READ_UNKNOWN, ""},
-		{"song length 0", patched(SONG_LENGTH, 0), MOD_READ_DAMAGED, "song length is 0"},
-		{"song length 129", patched(SONG_LENGTH, 129), MOD_READ_DAMAGED, "song length is 129"},
-		{"played entry above 127", patched(ORDER + 1, 128), MOD_READ_DAMAGED, "order entry 1 names pattern 128"},
-		{"ends inside the patterns", cut(MOD_HEADER_SIZE + 100), MOD_READ_DAMAGED, "inside the patterns"},
-		{"an entry names more patterns than stored", patched(ORDER + 5, 90), MOD_READ_DAMAGED, "inside the patterns"},
-		{"ends inside a sample", cut(good.size() - 1), MOD_READ_DAMAGED, "sample 3 (\"click\") is cut short: 9 of 10"},
-		{"a cell names sample 33", patched(firstCell, 0x20), MOD_READ_DAMAGED, "names sample 33"},
+		{"empty", {}, NOT_A_MODULE, ""},
+		{"shorter than the header", cut(MOD_HEADER_SIZE - 1), NOT_A_MODULE, ""},
+		{"another tag", patched(1081, 'X'), NOT_A_MODULE, ""},
+		{"song length 0", patched(SONG_LENGTH, 0), DAMAGED_MODULE, "song length is 0"},
+		{"song length 129", patched(SONG_LENGTH, 129), DAMAGED_MODULE, "song length is 129"},
+		{"played entry above 127", patched(ORDER + 1, 128), DAMAGED_MODULE, "order entry 1 names pattern 128"},
+		{"ends inside the patterns", cut(MOD_HEADER_SIZE + 100), DAMAGED_MODULE, "inside the patterns"},
+		{"an entry names more patterns than stored", patched(ORDER + 5, 90), DAMAGED_MODULE, "inside the patterns"},
+		{"ends inside a sample", cut(good.size() - 1), DAMAGED_MODULE, "sample 3 (\"click\") is cut short: 9 of 10"},
+		{"a cell names sample 33", patched(firstCell, 0x20), DAMAGED_MODULE, "names sample 33"},
 	};
 	for (const Case& c : cases) {
 		ModSong song;
 		std::string error;
 		bool damaged = false;
 		EXPECT_EQ(read(c.bytes, song, &error, &damaged), c.result) << c.what;
-		EXPECT_EQ(damaged, c.result == MOD_READ_DAMAGED) << c.what;
+		EXPECT_EQ(damaged, c.result == DAMAGED_MODULE) << c.what;
 		EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
 	}
 }
@@ -218,17 +223,17 @@ TEST_F(ModuleFileTest, TruncatedAndRandomInputNeverCrashes) {
 		ModSong song;
 		std::string error;
 		bool damaged = false;
-		ModReadResult result = read(bytes, song, &error, &damaged);
-		if (result == MOD_READ_DAMAGED) {
+		Outcome result = read(bytes, song, &error, &damaged);
+		if (result == DAMAGED_MODULE) {
 			EXPECT_TRUE(damaged);
 			EXPECT_FALSE(error.empty());
 		}
-		if (result != MOD_READ_OK) continue;
+		if (result != READ_OK) continue;
 		readable++;
 		ByteWriter out;
 		ASSERT_TRUE(writeModule(song, out, error)) << "round " << round << ": " << moduleProblem(song);
 		ModSong again;
-		ASSERT_EQ(read(out.bytes, again), MOD_READ_OK) << "round " << round;
+		ASSERT_EQ(read(out.bytes, again), READ_OK) << "round " << round;
 		EXPECT_TRUE(again == song) << "round " << round;
 	}
 	EXPECT_GT(readable, 50);

@@ -207,7 +207,18 @@ TEST_F(BaseLevelTest, PauseMenuKeys) {
 	EXPECT_EQ(1, level.press(SDLK_RETURN));
 	EXPECT_FALSE(level.menu);
 
-	// Setup options: back with the level palette installed.
+	// Quit game leaves for the menu.
+	level.press(SDLK_ESCAPE);
+	level.press(SDLK_UP);
+	EXPECT_EQ(4, level.option);
+	EXPECT_EQ(0, level.press(SDLK_RETURN));
+}
+
+TEST_F(BaseLevelTest, PauseMenuSetupReturnsWithTheLevelPalette) {
+	// The session runs the setup menu.
+	Game session((char*)"LEVEL0.000", 0);
+	TestLevel level(&session);
+	level.start();
 	SDL_Color levelPalette[256];
 	for (int i = 0; i < 256; i++) levelPalette[i] = {(Uint8)(255 - i), 1, 2, 0};
 	memcpy(level.getPalette(), levelPalette, sizeof(levelPalette));
@@ -228,10 +239,6 @@ TEST_F(BaseLevelTest, PauseMenuKeys) {
 		EXPECT_GT(script.frameCount(), 10);
 	}
 	EXPECT_EQ(255 - 77, video.getPalette()[77].r);
-
-	// Quit game leaves for the menu.
-	level.press(SDLK_DOWN);
-	EXPECT_EQ(0, level.press(SDLK_RETURN));
 }
 
 TEST_F(BaseLevelTest, StatisticsKey) {
@@ -378,7 +385,7 @@ TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
 	Game session((char*)"LEVEL0.000", 0);
 	{
 		TestLevel level(&session);
-		EXPECT_EQ(&session, level.getGame());
+		EXPECT_EQ(&session, level.getSession());
 		EXPECT_FALSE(level.isMultiplayer());
 		session.setCurrentLevel(&level);
 		EXPECT_EQ(&level, session.getCurrentLevel());

@@ -162,7 +162,7 @@ TEST_F(BulletTest, ExplosiveStaysWithoutTheTableAndHurtsNoPlayer) {
 	ASSERT_EQ(1, count());
 	EXPECT_EQ(x, bullets()->getX());
 	EXPECT_EQ(y, bullets()->getY());
-	EXPECT_EQ(4, other->getLevelPlayer()->getEnergy());
+	EXPECT_EQ(4, level->getAvatar(other)->getEnergy());
 }
 
 TEST_F(BulletTest, EnemyShotCostsThePlayerOneEnergy) {
@@ -189,8 +189,8 @@ TEST_F(BulletTest, PlayersOfOtherTeamsAreHitAndTeamMatesAreNot) {
 	shoot();
 	for (int i = 0; i < 20 && count(); i++) step(16);
 	EXPECT_EQ(0, count());
-	EXPECT_EQ(4, mate->getLevelPlayer()->getEnergy());
-	EXPECT_EQ(3, rival->getLevelPlayer()->getEnergy());
+	EXPECT_EQ(4, level->getAvatar(mate)->getEnergy());
+	EXPECT_EQ(3, level->getAvatar(rival)->getEnergy());
 }
 
 TEST_F(BulletTest, SpriteBytesAreUnsigned) {
@@ -404,7 +404,7 @@ TEST_F(BulletTest, ALeavingPlayersBulletsLoseTheirSource) {
 	ASSERT_TRUE(load(4, 10));
 	Player* rival = session->join("Rival", 1);
 	place(rival, 4, 20);
-	LevelPlayer* leaving = rival->getLevelPlayer();
+	LevelPlayer* leaving = level->getAvatar(rival);
 	fire(new Bullet(leaving, false, ticks));
 	shoot();
 	session->setCurrentLevel(level.get());

@@ -9,10 +9,10 @@
 // list on their own clock.
 
 #include "game/game.h"
-#include "level/event/event.h"
 #include "level/bullet.h"
+#include "level/event/event.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"
@@ -111,11 +111,11 @@ class ShotTest : public ScreenDirTest {
 			return level.get();
 		}
 		LevelPlayer* place(Player* player, int gridX, int gridY) {
-			player->reset(level.get(), LT_LEVEL, level->getPlayerAnims(), (unsigned char)gridX, (unsigned char)gridY);
-			return player->getLevelPlayer();
+			level->createAvatar(player, level->getPlayerAnims(), (unsigned char)gridX, (unsigned char)gridY);
+			return level->getAvatar(player);
 		}
 		Player* record(int index = 0) { return session->getPlayer(index); }
-		LevelPlayer* avatar(int index = 0) { return record(index)->getLevelPlayer(); }
+		LevelPlayer* avatar(int index = 0) { return level->getAvatar(record(index)); }
 
 		// A new head of the level's bullet list.
 		Bullet* fire(Bullet* bullet) {

@@ -12,7 +12,7 @@
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "level/leveldump.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
 
@@ -259,7 +259,7 @@ TEST_F(DemoTest, ADeathEndsTheDemoAfterTheKillReaction) {
 	demo->beginDemo();
 	ASSERT_FALSE(demoFrame(demo.get(), 16));
 	// The single-player rules: the death costs a life and fades to black.
-	local()->getLevelPlayer()->kill(NULL, demo->ticks);
+	demo->getAvatar(local())->kill(NULL, demo->ticks);
 	EXPECT_EQ(2, local()->getLives());
 	int result = -100, frames = 0;
 	while (!demoFrame(demo.get(), 20, &result) && frames < 200) frames++;

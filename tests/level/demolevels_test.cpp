@@ -15,7 +15,7 @@
 #include "io/sound.h"
 #include "level/level.h"
 #include "level/levelfile.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -87,7 +87,7 @@ TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 
 			// The player stands on solid ground at the start, with animations
 			// that have frames of real sprites.
-			LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+			LevelPlayer* avatar = loaded->getAvatar(session.getLocalPlayer());
 			ASSERT_TRUE(avatar);
 			int column = FTOI(avatar->getX()) / 32, row = FTOI(avatar->getY()) / 32;
 			GridElement* ground = loaded->getCell(column, row);
@@ -275,10 +275,10 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		std::optional<ByteReader> file = openFile(name);
 		ASSERT_TRUE(file);
-		std::unique_ptr<LevelFile> stored(new LevelFile);
-		ASSERT_TRUE(readLevelFile(*file, *stored, level->getTiles() * 8));
+		std::unique_ptr<LevelFile> stored = readLevelFile(*file, level->getTiles() * 8);
+		ASSERT_TRUE(stored);
 		Masks masks(*level);
-		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+		LevelPlayer* avatar = level->getAvatar(session.getLocalPlayer());
 		ASSERT_TRUE(avatar);
 		Reach reach(masks, FTOI(avatar->getX()) / 32, FTOI(avatar->getY()));
 
@@ -355,7 +355,7 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		Masks masks(*level);
-		LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+		LevelPlayer* avatar = level->getAvatar(session.getLocalPlayer());
 		ASSERT_TRUE(avatar);
 		Reach reach(masks, FTOI(avatar->getX()) / 32, FTOI(avatar->getY()));
 
@@ -497,7 +497,7 @@ TEST_F(DemoLevels, ComingBackAtACheckpointIsSafe) {
 			ASSERT_GE(column, 0) << "no checkpoint";
 			session.setCheckpoint((unsigned char)column, (unsigned char)row);
 			session.resetPlayer(session.getLocalPlayer(), level.get(), LT_LEVEL, level->getPlayerAnims());
-			LevelPlayer* avatar = session.getLocalPlayer()->getLevelPlayer();
+			LevelPlayer* avatar = level->getAvatar(session.getLocalPlayer());
 			ASSERT_TRUE(avatar);
 			int energy = avatar->getEnergy();
 			for (int frame = 0; frame < 190; frame++) {

@@ -4,11 +4,12 @@
 #include "levelplayfixture.h"
 
 #include "bonus/bonus.h"
-#include "player/bonusplayer.h"
+#include "bonus/bonusplayer.h"
 #include "replay/framefeed.h"
 
 #include "quillbox-data/demo/demo.h"
 
+#include "harness/avatars.h"
 #include "harness/inputscript.h"
 #include "util.h"
 
@@ -38,7 +39,7 @@ class LevelBonus : public LevelPlayTest {
 			signed char* set = play->getEventSet(1);
 			set[E_MODIFIER] = 37;
 			play->getCell(2, 1)->event = 1;
-			LevelPlayer* avatar = local()->getLevelPlayer();
+			LevelPlayer* avatar = play->getAvatar(local());
 			ASSERT_TRUE(avatar->takeEvent(2, 1, play->getTicks()));
 			ASSERT_TRUE(avatar->hasGem());
 		}
@@ -46,10 +47,13 @@ class LevelBonus : public LevelPlayTest {
 
 TEST_F(LevelBonus, QuittingInTheStageQuitsTheGame) {
 	loadWithGem();
-	pushQuit();
+	setFrameCap(16);
+	// The stage is played with the level's player.
+	bool withPlayer = false;
+	InputScript script;
+	script.step([&] { withPlayer = bonusAvatarOf(*session, local()) != NULL; }).quit();
 	EXPECT_EQ(play->handOver(), ERR_QUIT);
-	// The stage was played with the level's player.
-	EXPECT_TRUE(local()->getBonusPlayer());
+	EXPECT_TRUE(withPlayer);
 }
 
 TEST_F(LevelBonus, LeavingTheStageThroughItsMenuGoesBackToTheMenu) {

@@ -1,7 +1,7 @@
 #include "game/game.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
 #include "harness/avatarworld.h"
 

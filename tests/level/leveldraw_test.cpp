@@ -21,7 +21,7 @@ class LevelDrawTest : public LevelPlayTest {
 		// Frames of 16 ms with the avatar put at a grid cell. Two: the first
 		// frame's view has had no time to follow a moving avatar.
 		void showAt(unsigned char column, unsigned char row) {
-			local()->reset(column, row);
+			play->respawnAvatar(local(), column, row);
 			play->beginPlay();
 			ASSERT_FALSE(frame(16));
 			ASSERT_FALSE(frame(16));
@@ -43,7 +43,7 @@ TEST_F(LevelDrawTest, ViewIsClampedToTheLevel) {
 		showAt(c.column, c.row);
 		// The avatar has fallen a little during the frames' steps: away from
 		// the level's edges the view follows it exactly.
-		fixed fallen = local()->getLevelPlayer()->getY() - ITOF(c.row * 32);
+		fixed fallen = play->getAvatar(local())->getY() - ITOF(c.row * 32);
 		bool inside = c.viewY > 0 && c.viewY < 2048 - 167;
 		EXPECT_EQ(ITOF(c.viewX), play->viewX) << (int)c.column << "," << (int)c.row;
 		EXPECT_EQ(ITOF(c.viewY) + (inside ? fallen : 0), play->viewY) << (int)c.column << "," << (int)c.row;

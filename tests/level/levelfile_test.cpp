@@ -81,8 +81,8 @@ std::unique_ptr<LevelFile> sampleLevel() {
 TEST_F(LevelFileTest, WrittenLevelReadsBackFieldForField) {
 	std::unique_ptr<LevelFile> level = sampleLevel();
 	std::unique_ptr<ByteReader> file(open(encode(*level)));
-	std::unique_ptr<LevelFile> read(new LevelFile);
-	ASSERT_TRUE(readLevelFile(*file, *read, -1));
+	std::unique_ptr<LevelFile> read = readLevelFile(*file, -1);
+	ASSERT_TRUE(read);
 
 	EXPECT_EQ(0, memcmp(read->grid, level->grid, sizeof(level->grid)));
 	EXPECT_EQ(level->masks, read->masks);
@@ -141,12 +141,11 @@ TEST_F(LevelFileTest, StoredLayoutMatchesTheFormat) {
 	EXPECT_EQ(1 ^ 0xD2, bytes[n - 14]);
 	EXPECT_EQ(3 ^ 0x04, bytes[n - 13]);
 
-	unsigned char levelNum = 0, worldNum = 0;
-	std::string extension;
-	ASSERT_TRUE(readLevelHeader(*file, levelNum, worldNum, extension));
-	EXPECT_EQ(1, levelNum);
-	EXPECT_EQ(3, worldNum);
-	EXPECT_EQ("007", extension);
+	std::optional<LevelHeader> header = readLevelHeader(*file);
+	ASSERT_TRUE(header);
+	EXPECT_EQ(1, header->levelNum);
+	EXPECT_EQ(3, header->worldNum);
+	EXPECT_EQ("007", header->tileSetExtension);
 }
 
 TEST_F(LevelFileTest, MasksDecodeToTheLengthTheGameAsks) {
@@ -154,31 +153,29 @@ TEST_F(LevelFileTest, MasksDecodeToTheLengthTheGameAsks) {
 	level->masks.assign(16, 0x81);
 	level->tileSetExtension = "001";
 	std::unique_ptr<ByteReader> file(open(encode(*level)));
-	std::unique_ptr<LevelFile> read(new LevelFile);
 
 	// Fewer tiles than masks: the rest is skipped and the reading stays in step.
-	ASSERT_TRUE(readLevelFile(*file, *read, 8));
+	std::unique_ptr<LevelFile> read = readLevelFile(*file, 8);
+	ASSERT_TRUE(read);
 	EXPECT_EQ(8u, read->masks.size());
 	EXPECT_EQ("001", read->tileSetExtension);
-	ASSERT_TRUE(readLevelFile(*file, *read, -1));
+	read = readLevelFile(*file, -1);
+	ASSERT_TRUE(read);
 	EXPECT_EQ(2, read->maskTiles());
 }
 
 TEST_F(LevelFileTest, EveryShortenedFileIsReportedDamaged) {
 	std::unique_ptr<LevelFile> level = sampleLevel();
 	std::vector<unsigned char> bytes = encode(*level);
-	std::unique_ptr<LevelFile> read(new LevelFile);
 	// Cut inside the header, the grid, the middle blocks, the names, the
 	// tables at the end and the extension.
 	for (size_t cut : {(size_t)0, (size_t)20, (size_t)45, bytes.size() / 3, bytes.size() / 2, bytes.size() - 700,
 			 bytes.size() - 100, bytes.size() - 12, bytes.size() - 1}) {
 		std::vector<unsigned char> part = cutTo(bytes, cut);
 		std::unique_ptr<ByteReader> file(open(part));
-		EXPECT_FALSE(readLevelFile(*file, *read, 24)) << cut;
+		EXPECT_FALSE(readLevelFile(*file, 24)) << cut;
 		std::unique_ptr<ByteReader> again(open(part));
-		unsigned char levelNum, worldNum;
-		std::string extension;
-		EXPECT_FALSE(readLevelHeader(*again, levelNum, worldNum, extension)) << cut;
+		EXPECT_FALSE(readLevelHeader(*again)) << cut;
 	}
 }
 

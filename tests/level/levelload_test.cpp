@@ -1,14 +1,14 @@
 #include "game/game.h"
 #include "globals.h"
+#include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
-#include "io/file.h"
 #include "io/sound.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/damage.h"
@@ -439,9 +439,9 @@ TEST_F(LevelLoadTest, NamesStartWaterAndNextLevel) {
 	// byte); the local player starts there.
 	EXPECT_EQ(7, loaded->getStartX());
 	EXPECT_EQ(0, loaded->getStartY());
-	ASSERT_TRUE(localPlayer()->getLevelPlayer());
-	EXPECT_EQ(ITOF(7 * 32), localPlayer()->getLevelPlayer()->getX());
-	EXPECT_EQ(0, localPlayer()->getLevelPlayer()->getY());
+	ASSERT_TRUE(loaded->getAvatar(localPlayer()));
+	EXPECT_EQ(ITOF(7 * 32), loaded->getAvatar(localPlayer())->getX());
+	EXPECT_EQ(0, loaded->getAvatar(localPlayer())->getY());
 	// The water effect gets the local player's depth through the level's view.
 	FrameView view = loaded->getFrameView();
 	EXPECT_TRUE(view.hasWaterDepth);
@@ -459,10 +459,10 @@ TEST_F(LevelLoadTest, GameGetsCheckpointPlayersAndMessages) {
 	EXPECT_EQ(1, recording->checkpoints);
 	EXPECT_EQ(3, recording->getCheckX());
 	EXPECT_EQ(5, recording->getCheckY());
-	ASSERT_TRUE(localPlayer()->getLevelPlayer());
-	EXPECT_EQ(ITOF(5 * 32), localPlayer()->getLevelPlayer()->getY());
-	EXPECT_EQ(loaded->getAnim(38), localPlayer()->getLevelPlayer()->getAnim(37));
-	EXPECT_EQ(loaded.get(), localPlayer()->getLevelPlayer()->getLevel());
+	ASSERT_TRUE(loaded->getAvatar(localPlayer()));
+	EXPECT_EQ(ITOF(5 * 32), loaded->getAvatar(localPlayer())->getY());
+	EXPECT_EQ(loaded->getAnim(38), loaded->getAvatar(localPlayer())->getAnim(37));
+	EXPECT_EQ(loaded.get(), loaded->getAvatar(localPlayer())->getLevel());
 	ASSERT_EQ(2u, recording->sent.size());
 	EXPECT_EQ(std::vector<unsigned char>({5, 0x10, 0, 2, 9}), recording->sent[0]);
 	ASSERT_EQ(41u, recording->sent[1].size());
@@ -480,7 +480,7 @@ TEST_F(LevelLoadTest, GameGetsCheckpointPlayersAndMessages) {
 	ASSERT_TRUE(loaded);
 	EXPECT_EQ(2, recording->checkpoints);
 	EXPECT_EQ(10, recording->getCheckX());
-	EXPECT_EQ(ITOF(11 * 32), localPlayer()->getLevelPlayer()->getY());
+	EXPECT_EQ(ITOF(11 * 32), loaded->getAvatar(localPlayer())->getY());
 	EXPECT_TRUE(recording->sent.empty());
 }
 
@@ -493,7 +493,7 @@ TEST_F(LevelLoadTest, LoaderAloneOnlyLoads) {
 	EXPECT_EQ(320 * 200, countPixels(0, 0, 320, 200, 9));
 	EXPECT_EQ(3, level.getStartX());
 	EXPECT_EQ(5, level.getStartY());
-	EXPECT_EQ(NULL, localPlayer()->getLevelPlayer());
+	EXPECT_EQ(NULL, level.getAvatar(localPlayer()));
 	EXPECT_TRUE(session->sent.empty());
 	EXPECT_EQ(0, session->checkpoints);
 	// Without a local player there is no water depth.
@@ -635,7 +635,7 @@ TEST_F(LevelLoadTest, DemoPlayerLoadsIntoAnEmptyLevel) {
 	world->write(1);
 	std::unique_ptr<Level> empty(new Level(session.get()));
 	EXPECT_EQ(0, empty->getTileLayer().getCount());
-	EXPECT_EQ(session.get(), empty->getGame());
+	EXPECT_EQ(session.get(), empty->getSession());
 	EXPECT_EQ(0, empty->load((char*)world->levelName(1).c_str(), 1, false));
 	EXPECT_EQ(1, empty->getDifficulty());
 	EXPECT_EQ(1, empty->getLevelNum());

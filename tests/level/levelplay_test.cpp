@@ -43,18 +43,18 @@ TEST_F(LevelPlayTest, FirstStepComesWithTheFirstFrameAndLastsAsLong) {
 	world->level->waterLevel = 1500; // far below, out of the way
 	for (int f : {16, 20}) {
 		ASSERT_TRUE(load());
-		local()->reset(20, 30);
-		fixed startY = local()->getLevelPlayer()->getY();
+		play->respawnAvatar(local(), 20, 30);
+		fixed startY = play->getAvatar(local())->getY();
 		play->beginPlay();
 		ASSERT_FALSE(frame(f));
 		EXPECT_EQ((unsigned int)f, play->ticks) << f;
 		EXPECT_EQ((unsigned int)f, play->prevStepTicks) << f;
 		fixed dy = 2750 * f;
-		EXPECT_EQ(dy, local()->getLevelPlayer()->getYSpeed()) << f;
-		EXPECT_EQ(startY + ((dy * f) >> 10), local()->getLevelPlayer()->getY()) << f;
+		EXPECT_EQ(dy, play->getAvatar(local())->getYSpeed()) << f;
+		EXPECT_EQ(startY + ((dy * f) >> 10), play->getAvatar(local())->getY()) << f;
 		ASSERT_FALSE(frame(f));
 		EXPECT_EQ((unsigned int)(2 * f), play->prevStepTicks) << f;
-		EXPECT_EQ(2 * dy, local()->getLevelPlayer()->getYSpeed()) << f;
+		EXPECT_EQ(2 * dy, play->getAvatar(local())->getYSpeed()) << f;
 	}
 }
 

@@ -10,7 +10,7 @@
 #include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"

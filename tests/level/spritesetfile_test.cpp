@@ -34,10 +34,10 @@ class SpriteSetFileTest : public DataDirTest {
 			writeBytes(dir + "/sprites.001", sprites.bytes);
 			writeBytes(dir + "/mainchar.000", mainchar.bytes);
 		}
-		bool load(SpriteSetFile& set, bool withMainchar = true) {
+		std::optional<SpriteSetFile> load(bool withMainchar = true) {
 			ByteReader sprites = readDataFile("SPRITES.001");
 			ByteReader mainchar = readDataFile("MAINCHAR.000");
-			return readSpriteSet(sprites, withMainchar ? &mainchar : NULL, set);
+			return readSpriteSet(sprites, withMainchar ? &mainchar : NULL);
 		}
 };
 
@@ -65,8 +65,9 @@ SpriteSetFile sampleSet() {
 TEST_F(SpriteSetFileTest, SpritesAndMainCharacterReadInStep) {
 	SpriteSetFile set = sampleSet();
 	save(set);
-	SpriteSetFile read;
-	ASSERT_TRUE(load(read));
+	std::optional<SpriteSetFile> result = load();
+	ASSERT_TRUE(result);
+	const SpriteSetFile& read = *result;
 	ASSERT_EQ(5, read.count());
 	EXPECT_EQ(5, read.stored);
 	EXPECT_EQ(set.xOffsets, read.xOffsets);
@@ -83,8 +84,9 @@ TEST_F(SpriteSetFileTest, SpritesAndMainCharacterReadInStep) {
 
 TEST_F(SpriteSetFileTest, WithoutMainCharacterFileMarkedSpritesStayEmpty) {
 	save(sampleSet());
-	SpriteSetFile read;
-	ASSERT_TRUE(load(read, false));
+	std::optional<SpriteSetFile> result = load(false);
+	ASSERT_TRUE(result);
+	const SpriteSetFile& read = *result;
 	EXPECT_TRUE(read.sprites[1].fromMainchar);
 	EXPECT_FALSE(read.sprites[1].present);
 	EXPECT_TRUE(read.sprites[3].present);
@@ -104,8 +106,9 @@ TEST_F(SpriteSetFileTest, MaskedRecordEndsByItsMaskLength) {
 	set.sprites[1].record = makeRecord(1, 1, false, 9);
 	set.stored = 2;
 	save(set);
-	SpriteSetFile read;
-	ASSERT_TRUE(load(read));
+	std::optional<SpriteSetFile> result = load();
+	ASSERT_TRUE(result);
+	const SpriteSetFile& read = *result;
 	EXPECT_EQ(set.sprites[0].record.pixels, read.sprites[0].record.pixels);
 	EXPECT_EQ(40, read.sprites[0].record.maskLength);
 	EXPECT_EQ(std::vector<unsigned char>({1, 2, 3}), read.sprites[0].record.padding);
@@ -123,8 +126,9 @@ TEST_F(SpriteSetFileTest, FileEndingEarlyLeavesTheRestEmpty) {
 	}
 	set.stored = 11;
 	save(set);
-	SpriteSetFile read;
-	ASSERT_TRUE(load(read));
+	std::optional<SpriteSetFile> result = load();
+	ASSERT_TRUE(result);
+	const SpriteSetFile& read = *result;
 	EXPECT_EQ(20, read.count());
 	EXPECT_EQ(11, read.stored);
 	EXPECT_TRUE(read.sprites[10].present);
@@ -148,8 +152,9 @@ TEST_F(SpriteSetFileTest, MainCharacterFileMayEndAfterItsLastRecord) {
 	set.stored = 6;
 	save(set);
 	EXPECT_EQ(2u + 10 + 4, readBytes(dir + "/mainchar.000").size());
-	SpriteSetFile read;
-	ASSERT_TRUE(load(read));
+	std::optional<SpriteSetFile> result = load();
+	ASSERT_TRUE(result);
+	const SpriteSetFile& read = *result;
 	EXPECT_TRUE(read.sprites[5].present);
 }
 
@@ -157,16 +162,15 @@ TEST_F(SpriteSetFileTest, ShortFilesAreRefused) {
 	save(sampleSet());
 	std::vector<unsigned char> sprites = readBytes(dir + "/sprites.001");
 	std::vector<unsigned char> mainchar = readBytes(dir + "/mainchar.000");
-	SpriteSetFile read;
 	// The SPRITES file cut inside its offsets and inside a record.
 	for (size_t cut : {(size_t)1, (size_t)6, (size_t)14, sprites.size() - 3}) {
 		writeBytes(dir + "/sprites.001", cutTo(sprites, cut));
-		EXPECT_FALSE(load(read)) << cut;
+		EXPECT_FALSE(load()) << cut;
 	}
 	writeBytes(dir + "/sprites.001", sprites);
 	// MAINCHAR.000 cut inside the record of sprite 1.
 	writeBytes(dir + "/mainchar.000", std::vector<unsigned char>(mainchar.begin(), mainchar.begin() + 9));
-	EXPECT_FALSE(load(read));
+	EXPECT_FALSE(load());
 }
 
 TEST_F(SpriteSetFileTest, HugeSizesInARecordAreRefusedWithoutAllocating) {
@@ -177,8 +181,7 @@ TEST_F(SpriteSetFileTest, HugeSizesInARecordAreRefusedWithoutAllocating) {
 	for (unsigned short value : {0xFFFE, 0xFFFF, 0, 0, 0}) out.putShort(value);
 	writeBytes(dir + "/sprites.001", out.bytes);
 	writeBytes(dir + "/mainchar.000", {0, 0});
-	SpriteSetFile read;
-	EXPECT_FALSE(load(read));
+	EXPECT_FALSE(load());
 }
 
 TEST(SpriteRecordWriter, RefusesRecordsItCannotStore) {

@@ -41,8 +41,9 @@ TEST_F(TileSetFileTest, WrittenSetReadsBack) {
 	writeBytes(dir + "/blocks.002", out.bytes);
 
 	ByteReader file = readDataFile("BLOCKS.002");
-	TileSetFile read;
-	ASSERT_TRUE(readTileSet(file, read));
+	std::optional<TileSetFile> result = readTileSet(file);
+	ASSERT_TRUE(result);
+	TileSetFile& read = *result;
 	EXPECT_EQ(3, read.tiles());
 	EXPECT_EQ(tiles.pixels, read.pixels);
 	EXPECT_EQ(tiles.block3, read.block3);
@@ -63,8 +64,9 @@ TEST_F(TileSetFileTest, StreamOf100000BytesGives97Tiles) {
 		stream.push_back(produced / 100 & 0xFF);
 	}
 	std::unique_ptr<ByteReader> file(withStream(stream));
-	TileSetFile read;
-	ASSERT_TRUE(readTileSet(*file, read));
+	std::optional<TileSetFile> result = readTileSet(*file);
+	ASSERT_TRUE(result);
+	TileSetFile& read = *result;
 	EXPECT_EQ(100000u, read.pixels.size());
 	EXPECT_EQ(97, read.tiles());
 }
@@ -153,21 +155,21 @@ TEST(TileStream, ZeroCodeSkipsTwoMoreAtTheEndOfTiles60And120And180) {
 
 TEST_F(TileSetFileTest, ShortOrDamagedSetsAreRefused) {
 	std::unique_ptr<ByteReader> copyPastEnd(withStream({0x81, 1, 40, 1, 2}));
-	TileSetFile read;
-	EXPECT_FALSE(readTileSet(*copyPastEnd, read));
+	EXPECT_FALSE(readTileSet(*copyPastEnd));
 
 	// A file that stops inside the palettes.
 	writeBytes(dir + "/blocks.003", std::vector<unsigned char>(100, 0));
 	ByteReader shortFile = readDataFile("BLOCKS.003");
-	EXPECT_FALSE(readTileSet(shortFile, read));
+	EXPECT_FALSE(readTileSet(shortFile));
 }
 
 TEST_F(TileSetFileTest, StreamStopsAt240Tiles) {
 	std::vector<unsigned char> stream;
 	for (int i = 0; i < 250 * 1024 / 127 + 1; i++) stream.insert(stream.end(), {0xFF, 6});
 	std::unique_ptr<ByteReader> file(withStream(stream));
-	TileSetFile read;
-	ASSERT_TRUE(readTileSet(*file, read));
+	std::optional<TileSetFile> result = readTileSet(*file);
+	ASSERT_TRUE(result);
+	TileSetFile& read = *result;
 	EXPECT_EQ(240, read.tiles());
 	EXPECT_EQ((size_t)TILE_STREAM_MAX, read.pixels.size());
 }

@@ -41,9 +41,9 @@ class GameMenuTest : public MenuScreenTest {
 		}
 		void makeMenu(int episodes) {
 			writeMenuFiles(dir, episodes);
-			std::unique_ptr<MenuData> data(new MenuData());
 			ByteReader file = readDataFile("MENU.000");
-			ASSERT_TRUE(readMenuData(file, *data));
+			std::unique_ptr<MenuData> data = readMenuData(file);
+			ASSERT_TRUE(data);
 			menu.reset(new GameMenu(*data, starter));
 		}
 		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }

@@ -79,11 +79,12 @@ class MenuFileTest : public DataDirTest {
 			EXPECT_TRUE(writeMenuData(data, out, error)) << error;
 			return out.bytes;
 		}
-		int read(const std::vector<unsigned char>& bytes, MenuData& data) {
+		int read(const std::vector<unsigned char>& bytes, std::unique_ptr<MenuData>& data) {
 			writeBytes(dir + "/menu.000", bytes);
 			ByteReader file = readDataFile("MENU.000");
+			data = readMenuData(file);
 			// As the main menu reports it.
-			return readMenuData(file, data) ? 0 : file.damaged();
+			return data ? 0 : file.damaged();
 		}
 };
 
@@ -96,8 +97,8 @@ TEST_F(MenuFileTest, RoundTripsOneAndTwoTitleSets) {
 			if (sets == 2) EXPECT_GT(bytes.size(), (size_t)MENU_SECOND_SET_SIZE);
 			else EXPECT_LE(bytes.size(), (size_t)MENU_SECOND_SET_SIZE);
 
-			std::unique_ptr<MenuData> back(new MenuData());
-			ASSERT_EQ(read(bytes, *back), 0) << sets << " sets, " << episodes << " episodes";
+			std::unique_ptr<MenuData> back;
+			ASSERT_EQ(read(bytes, back), 0) << sets << " sets, " << episodes << " episodes";
 			expectSame(*data, *back);
 		}
 	}
@@ -156,9 +157,9 @@ TEST_F(MenuFileTest, CutOrBrokenFilesFailAsDamaged) {
 	broken.push_back(shortEpisode);
 
 	for (size_t i = 0; i < broken.size(); i++) {
-		std::unique_ptr<MenuData> back(new MenuData());
+		std::unique_ptr<MenuData> back;
 		testing::internal::CaptureStdout();
-		int result = read(broken[i], *back);
+		int result = read(broken[i], back);
 		std::string out = testing::internal::GetCapturedStdout();
 		EXPECT_EQ(result, ERR_FILE) << "case " << i;
 		EXPECT_NE(out.find("Damaged file: " + dir + "/menu.000"), std::string::npos) << "case " << i << ": " << out;
@@ -175,12 +176,15 @@ TEST_F(MenuFileTest, DamagedBytesAnywhereNeverBreakTheReader) {
 			seed = seed * 1103515245 + 12345;
 			broken[(seed >> 8) % broken.size()] = (unsigned char)(seed >> 24);
 		}
-		std::unique_ptr<MenuData> back(new MenuData());
+		std::unique_ptr<MenuData> back;
 		testing::internal::CaptureStdout();
-		int result = read(broken, *back);
+		int result = read(broken, back);
 		testing::internal::GetCapturedStdout();
 		EXPECT_TRUE(result == 0 || result == ERR_FILE) << result;
-		EXPECT_LE(back->nEpisodes, MAX_EPISODES);
+		EXPECT_EQ(result == 0, back != nullptr);
+		if (back) {
+			EXPECT_LE(back->nEpisodes, MAX_EPISODES);
+		}
 	}
 }
 
@@ -190,16 +194,16 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 	ByteWriter out;
 	writeLogoData(logo, out);
 	writeBytes(dir + "/quillbox.000", out.bytes);
-	LogoData back;
 	{
 		ByteReader file = readDataFile("quillbox.000");
-		ASSERT_TRUE(readLogoData(file, back));
+		std::optional<LogoData> back = readLogoData(file);
+		ASSERT_TRUE(back);
+		EXPECT_EQ(memcmp(logo.pixels, back->pixels, LOGO_SIZE), 0);
 	}
-	EXPECT_EQ(memcmp(logo.pixels, back.pixels, LOGO_SIZE), 0);
 
 	writeBytes(dir + "/quillbox.000", std::vector<unsigned char>(out.bytes.begin(), out.bytes.end() - 3));
 	ByteReader file = readDataFile("quillbox.000");
-	EXPECT_FALSE(readLogoData(file, back));
+	EXPECT_FALSE(readLogoData(file));
 }
 
 class MainMenuFiles : public ScreenDirTest {};

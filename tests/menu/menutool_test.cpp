@@ -26,9 +26,9 @@ ToolOutcome tool(std::vector<std::string> args) {
 
 std::unique_ptr<MenuData> load(const std::string& dir) {
 	setSearchPaths({dir});
-	std::unique_ptr<MenuData> data(new MenuData());
 	ByteReader file = readDataFile("MENU.000");
-	EXPECT_TRUE(readMenuData(file, *data));
+	std::unique_ptr<MenuData> data = readMenuData(file);
+	EXPECT_TRUE(data);
 	clearSearchPaths();
 	return data;
 }
@@ -80,6 +80,7 @@ TEST(MenuTool, ExportThenBuildGivesTheSameMenuAndLogo) {
 	ASSERT_EQ(built.status, 0) << built.err;
 
 	std::unique_ptr<MenuData> back = load(dir + "/again");
+	ASSERT_TRUE(back);
 	ASSERT_EQ(back->nTitleSets, 2);
 	ASSERT_EQ(back->nEpisodes, 2);
 	for (int s = 0; s < 2; s++) {
@@ -141,6 +142,7 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	built = tool({"build", dir + "/menu/info.json", rebuiltDir + "/menu.000"});
 	ASSERT_EQ(built.status, 0) << built.err;
 	std::unique_ptr<MenuData> rebuilt = load(rebuiltDir);
+	ASSERT_TRUE(rebuilt);
 	// The same colours in every pixel (an index of a repeated colour may be
 	// its first one).
 	int wrong = 0;

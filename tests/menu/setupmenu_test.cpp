@@ -4,7 +4,7 @@
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "runtime.h"
 #include "types.h"
 #include "util.h"

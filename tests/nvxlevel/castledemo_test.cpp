@@ -13,7 +13,7 @@
 #include "io/gfx/font.h"
 #include "io/sound.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -68,7 +68,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 		EXPECT_EQ(9, level->getStartY());
 		EXPECT_EQ(2, session.getCheckX());
 		EXPECT_EQ(9, session.getCheckY());
-		NVXLevelPlayer* avatar = session.getLocalPlayer()->getNVXLevelPlayer();
+		NVXLevelPlayer* avatar = level->getAvatar(session.getLocalPlayer());
 		ASSERT_TRUE(avatar);
 		EXPECT_EQ(ITOF(64), avatar->getX());
 		EXPECT_EQ(ITOF(288), avatar->getY());
@@ -86,7 +86,7 @@ TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
 	ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 	session.setCurrentLevel(level.get());
 	Player* local = session.getLocalPlayer();
-	NVXLevelPlayer* avatar = local->getNVXLevelPlayer();
+	NVXLevelPlayer* avatar = level->getAvatar(local);
 	level->beginPlay();
 	// Its music plays through the music player.
 	EXPECT_NE(nullptr, musicFile.load());

@@ -28,9 +28,10 @@ std::vector<unsigned char> levelBytes(const NvxLevelFile& level) {
 bool readLevel(std::vector<unsigned char> bytes, NvxLevelFile& level, std::string* why = NULL) {
 	ByteReader reader(std::move(bytes), "test.nxl");
 	std::string reason;
-	bool ok = readNvxLevelFile(reader, level, reason);
+	std::optional<NvxLevelFile> read = readNvxLevelFile(reader, reason);
 	if (why) *why = reason;
-	return ok;
+	if (read) level = std::move(*read);
+	return read.has_value();
 }
 
 // A file of the level layout from raw streams.
@@ -94,9 +95,9 @@ TEST(NvxLevelFile, NamesAndTitleStayWithinTheirFields) {
 	EXPECT_EQ(std::string(NVX_NAME_SIZE, 'a'), read.tileSetName());
 	EXPECT_EQ(std::string(NVX_NAME_SIZE, 'b'), read.nextLevel());
 	ByteReader reader(std::move(bytes), "test.nxl");
-	char title[NVX_TITLE_SIZE + 1];
-	ASSERT_TRUE(readNvxLevelTitle(reader, title));
-	EXPECT_EQ(std::string(NVX_TITLE_SIZE, 'T'), title);
+	std::optional<std::string> title = readNvxLevelTitle(reader);
+	ASSERT_TRUE(title);
+	EXPECT_EQ(std::string(NVX_TITLE_SIZE, 'T'), *title);
 	EXPECT_FALSE(level.setTileSetName(std::string(NVX_NAME_SIZE, 'c')));
 }
 
@@ -177,9 +178,10 @@ TEST(NvxTileSetFile, ReadsBothFormsAndRefusesCountsAndOffsetsOutOfRange) {
 		tiles.setLarge(large);
 		tiles.palette[5] = {1, 2, 3, 0};
 		ByteReader reader(tileSetBytes(tiles), "test.nxt");
-		NvxTileSetFile read;
 		std::string reason;
-		ASSERT_TRUE(readNvxTileSet(reader, read, reason)) << reason;
+		std::optional<NvxTileSetFile> result = readNvxTileSet(reader, reason);
+		ASSERT_TRUE(result) << reason;
+		const NvxTileSetFile& read = *result;
 		EXPECT_EQ(large, read.isLarge());
 		EXPECT_EQ(large ? 4096 : 1024, read.slots());
 		EXPECT_EQ(3, read.tiles());
@@ -193,8 +195,9 @@ TEST(NvxTileSetFile, ReadsBothFormsAndRefusesCountsAndOffsetsOutOfRange) {
 	NvxTileSetFile tiles = smallTileSet(2);
 	std::vector<unsigned char> bytes = tileSetBytes(tiles);
 	ByteReader reader(std::vector<unsigned char>(bytes), "test.nxt");
-	NvxStream streams[NVX_STREAMS];
-	ASSERT_TRUE(readNvxStreams(reader, NVX_TABLE_AT, NVX_DATA_AT, streams, 0));
+	std::optional<NvxStreams> stored = readNvxStreams(reader, NVX_TABLE_AT, NVX_DATA_AT, 0);
+	ASSERT_TRUE(stored);
+	const NvxStreams& streams = *stored;
 	struct Case {
 		const char* what;
 		size_t at;
@@ -216,9 +219,8 @@ TEST(NvxTileSetFile, ReadsBothFormsAndRefusesCountsAndOffsetsOutOfRange) {
 		out.bytes.assign(NVX_TABLE_AT, 0);
 		writeNvxStreams(out, damaged);
 		ByteReader bad(std::move(out.bytes), "test.nxt");
-		NvxTileSetFile read;
 		std::string reason;
-		EXPECT_FALSE(readNvxTileSet(bad, read, reason));
+		EXPECT_FALSE(readNvxTileSet(bad, reason));
 	}
 }
 
@@ -275,9 +277,10 @@ TEST(NvxAnimFile, RefusesHostileCountsAndRecords) {
 	std::vector<unsigned char> good = animBytes(anims);
 	{
 		ByteReader reader(std::vector<unsigned char>(good), "anims.nxa");
-		NvxAnimFile read;
 		std::string reason;
-		ASSERT_TRUE(readNvxAnimFile(reader, read, reason)) << reason;
+		std::optional<NvxAnimFile> result = readNvxAnimFile(reader, reason);
+		ASSERT_TRUE(result) << reason;
+		const NvxAnimFile& read = *result;
 		ASSERT_EQ(2u, read.sets.size());
 		EXPECT_TRUE(read.sets[0].anims.empty());
 		ASSERT_EQ(2u, read.sets[1].anims[0].frames.size());
@@ -308,9 +311,8 @@ TEST(NvxAnimFile, RefusesHostileCountsAndRecords) {
 		std::vector<unsigned char> bytes = good;
 		c.damage(bytes);
 		ByteReader reader(std::move(bytes), "anims.nxa");
-		NvxAnimFile read;
 		std::string reason;
-		EXPECT_FALSE(readNvxAnimFile(reader, read, reason));
+		EXPECT_FALSE(readNvxAnimFile(reader, reason));
 	}
 
 	// Streams of a set rebuilt with hostile records.
@@ -331,16 +333,15 @@ TEST(NvxAnimFile, RefusesHostileCountsAndRecords) {
 	for (const StreamCase& c : streamCases) {
 		SCOPED_TRACE(c.what);
 		ByteReader reader(std::vector<unsigned char>(good), "anims.nxa");
-		NvxStream streams[NVX_STREAMS];
-		ASSERT_TRUE(readNvxStreams(reader, (int)set1 + 12, (int)set1 + 44, streams, 0));
-		c.damage(streams);
+		std::optional<NvxStreams> streams = readNvxStreams(reader, (int)set1 + 12, (int)set1 + 44, 0);
+		ASSERT_TRUE(streams);
+		c.damage(streams->data());
 		ByteWriter out;
 		out.bytes.assign(good.begin(), good.begin() + set1 + 12);
-		writeNvxStreams(out, streams);
+		writeNvxStreams(out, streams->data());
 		ByteReader bad(std::move(out.bytes), "anims.nxa");
-		NvxAnimFile read;
 		std::string reason;
-		EXPECT_FALSE(readNvxAnimFile(bad, read, reason));
+		EXPECT_FALSE(readNvxAnimFile(bad, reason));
 	}
 }
 

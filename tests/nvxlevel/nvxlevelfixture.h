@@ -6,11 +6,11 @@
 
 #include "game/game.h"
 #include "game/gamemode.h"
-#include "io/controls.h"
 #include "globals.h"
+#include "io/controls.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 #include "harness/harness.h"
@@ -86,7 +86,7 @@ class NvxLevelTest : public ScreenDirTest {
 			return level.get();
 		}
 		Player* local() { return session ? session->getLocalPlayer() : NULL; }
-		NVXLevelPlayer* avatar() { return local() ? local()->getNVXLevelPlayer() : NULL; }
+		NVXLevelPlayer* avatar() { return level ? level->getAvatar(local()) : NULL; }
 		// One step at level time t; its result.
 		int stepAt(unsigned int t) {
 			level->ticks = t;

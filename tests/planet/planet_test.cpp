@@ -83,12 +83,12 @@ TEST_F(PlanetTest, FileRoundTripAndLowerCaseName) {
 	save(original, "planet.003");
 
 	ByteReader file = readDataFile("PLANET.003");
-	PlanetFile read;
-	ASSERT_TRUE(readPlanetFile(file, read));
-	EXPECT_EQ(read.id, 513);
-	EXPECT_EQ(read.name, original.name);
-	EXPECT_EQ(read.pixels, original.pixels);
-	EXPECT_EQ(0, memcmp(read.palette, original.palette, sizeof(read.palette)));
+	std::optional<PlanetFile> read = readPlanetFile(file);
+	ASSERT_TRUE(read);
+	EXPECT_EQ(read->id, 513);
+	EXPECT_EQ(read->name, original.name);
+	EXPECT_EQ(read->pixels, original.pixels);
+	EXPECT_EQ(0, memcmp(read->palette, original.palette, sizeof(read->palette)));
 	// Identifier, name as a short string, raw palette, raw picture.
 	Bytes bytes = readBytes(dir + "/planet.003");
 	EXPECT_EQ(bytes.size(), 2 + 1 + original.name.size() + 768 + PLANET_PIXELS);

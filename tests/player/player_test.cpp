@@ -1,6 +1,6 @@
-#include "io/controls.h"
 #include "game/protocol.h"
-#include "player/levelplayer.h"
+#include "io/controls.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>
@@ -57,35 +57,53 @@ TEST(Player, PickingUpANewWeaponSelectsIt) {
 	EXPECT_EQ(2, player.getAmmo(false));
 }
 
-TEST(Player, TheBirdSurvivesABonusStageAndControlsClear) {
+// The record's and its avatar's share of a player-state message, as the
+// game puts them together and takes them apart.
+int encodeState(unsigned char* message, Player& record, LevelPlayer& avatar) {
+	PlayerState state = PlayerState();
+	record.send(state);
+	avatar.send(state);
+	return encodePlayerState(message, 0, state);
+}
+
+void receiveState(const unsigned char* message, int length, Player& record, LevelPlayer& avatar) {
+	PlayerState state;
+	if (!decodePlayerState(message, length, state)) return;
+	record.receiveState(state);
+	avatar.receiveState(state);
+}
+
+TEST(Player, TheBirdStaysWithTheRecordAndControlsClear) {
 	Player player;
 	player.init("p", NULL, 0);
-	player.reset(NULL, LT_LEVEL, NULL, 2, 3);
-	ASSERT_TRUE(player.getLevelPlayer());
-	EXPECT_FALSE(player.getLevelPlayer()->hasBird());
+	{
+		LevelPlayer first(&player, NULL, NULL, 2, 3, player.hasBird());
+		EXPECT_FALSE(first.hasBird());
 
-	// A bird collected in a level (a player-state message sets it here).
-	unsigned char message[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 0};
-	message[9] = 1;
-	message[23] = 4;
-	player.getLevelPlayer()->receive(message, sizeof(message));
-	ASSERT_TRUE(player.getLevelPlayer()->hasBird());
+		// A bird collected in a level (a player-state message sets it here).
+		unsigned char message[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 0};
+		message[9] = 1;
+		message[23] = 4;
+		first.receive(message, sizeof(message));
+		ASSERT_TRUE(first.hasBird());
+		EXPECT_TRUE(player.hasBird());
+	}
 
+	// The avatar is gone with its level (a bonus stage comes between); the
+	// next level's avatar brings the bird along.
 	player.setControl(CTRL_JUMP, true);
-	player.reset(NULL, LT_BONUS, NULL, 0, 0);
-	EXPECT_EQ(NULL, player.getLevelPlayer());
+	player.releaseControls();
 	EXPECT_FALSE(player.getControl(CTRL_JUMP));
-	player.reset(NULL, LT_LEVEL, NULL, 0, 0);
-	ASSERT_TRUE(player.getLevelPlayer());
-	EXPECT_TRUE(player.getLevelPlayer()->hasBird());
+	LevelPlayer next(&player, NULL, NULL, 0, 0, player.hasBird());
+	EXPECT_TRUE(next.hasBird());
 }
 
 TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
 	Player sender, receiver;
 	sender.init("s", NULL, 0);
 	receiver.init("r", NULL, 0);
-	sender.reset(NULL, LT_LEVEL, NULL, 2, 3);
-	receiver.reset(NULL, LT_LEVEL, NULL, 9, 9);
+	LevelPlayer sent(&sender, NULL, NULL, 2, 3, false);
+	LevelPlayer received(&receiver, NULL, NULL, 9, 9, false);
 	sender.addScore(123456);
 	sender.addAmmo(3, 300);
 	sender.addLife();
@@ -95,7 +113,7 @@ TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
 	receiver.setControl(CTRL_WEAPON, true);
 
 	unsigned char message[MESSAGE_MAX];
-	ASSERT_EQ(PLAYER_STATE_LENGTH, encodePlayerState(message, 0, &sender));
+	ASSERT_EQ(PLAYER_STATE_LENGTH, encodeState(message, sender, sent));
 	EXPECT_EQ(0, message[3]);
 	EXPECT_EQ(1, message[5]);
 	EXPECT_EQ(1, message[45]);
@@ -103,7 +121,7 @@ TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
 	EXPECT_EQ(300 & 255, message[17]);
 	EXPECT_EQ(4, message[18]);
 
-	receiver.receive(message, PLAYER_STATE_LENGTH);
+	receiveState(message, PLAYER_STATE_LENGTH, receiver, received);
 	EXPECT_TRUE(receiver.getControl(CTRL_LEFT));
 	EXPECT_TRUE(receiver.getControl(CTRL_SWIM));
 	// Weapon changes never come from a message.
@@ -112,38 +130,37 @@ TEST(Player, StateMessageCarriesControlsAmmunitionAndAvatar) {
 	EXPECT_EQ(4, receiver.getLives());
 	EXPECT_EQ(3, receiver.getAmmo(false));
 	EXPECT_EQ(300, receiver.getAmmo(true));
-	EXPECT_EQ(ITOF(64), receiver.getLevelPlayer()->getX());
-	EXPECT_EQ(ITOF(96), receiver.getLevelPlayer()->getY());
-	EXPECT_EQ(4, receiver.getLevelPlayer()->getEnergy());
+	EXPECT_EQ(ITOF(64), received.getX());
+	EXPECT_EQ(ITOF(96), received.getY());
+	EXPECT_EQ(4, received.getEnergy());
 }
 
 TEST(Player, DamagedStateMessagesStayInRange) {
 	Player receiver;
 	receiver.init("r", NULL, 0);
-	receiver.reset(NULL, LT_LEVEL, NULL, 9, 9);
+	LevelPlayer avatar(&receiver, NULL, NULL, 9, 9, false);
 	unsigned char message[PLAYER_STATE_LENGTH];
 	memset(message, 0xFF, sizeof(message));
 	message[0] = PLAYER_STATE_LENGTH;
 	message[1] = MSG_PLAYER_STATE;
 
 	// Too short for its type: ignored.
-	receiver.receive(message, PLAYER_STATE_LENGTH - 1);
+	receiveState(message, PLAYER_STATE_LENGTH - 1, receiver, avatar);
 	EXPECT_EQ(-1, receiver.getAmmo(false));
-	EXPECT_EQ(ITOF(9 * 32), receiver.getLevelPlayer()->getX());
+	EXPECT_EQ(ITOF(9 * 32), avatar.getX());
 
 	message[18] = 9; // weapon 8 does not exist
-	receiver.receive(message, sizeof(message));
+	receiveState(message, sizeof(message), receiver, avatar);
 	EXPECT_EQ(-1, receiver.getAmmo(false));
-	LevelPlayer* avatar = receiver.getLevelPlayer();
-	EXPECT_EQ(4, avatar->getEnergy());
-	EXPECT_EQ(6, avatar->getShield());
+	EXPECT_EQ(4, avatar.getEnergy());
+	EXPECT_EQ(6, avatar.getShield());
 	// All bytes 0xFF: the values -1 (x, y) and so on, kept within reach.
-	EXPECT_EQ(-1, avatar->getX());
+	EXPECT_EQ(-1, avatar.getX());
 	message[37] = 0x7F;
 	message[33] = 0x7F;
-	receiver.receive(message, sizeof(message));
-	EXPECT_EQ(ITOF(16384), avatar->getX());
-	EXPECT_EQ(ITOF(4096), avatar->getJumpY());
+	receiveState(message, sizeof(message), receiver, avatar);
+	EXPECT_EQ(ITOF(16384), avatar.getX());
+	EXPECT_EQ(ITOF(4096), avatar.getJumpY());
 }
 
 } // namespace

@@ -218,8 +218,8 @@ TEST_F(ReplayProgram, AMissingNextLevelIsNamed) {
 TEST_F(ReplayProgram, AnEpisodeEndPlaysItsSceneToTheEnd) {
 	std::vector<unsigned char> bytes = readBytes(demoDataDir() + "/level0.000");
 	ByteReader file(bytes.data(), bytes.size(), "level0.000");
-	std::unique_ptr<LevelFile> level(new LevelFile);
-	ASSERT_TRUE(readLevelFile(file, *level, -1));
+	std::unique_ptr<LevelFile> level = readLevelFile(file, -1);
+	ASSERT_TRUE(level);
 	for (int column = 0; column < LEVEL_COLUMNS; column++) {
 		for (int row = 0; row < LEVEL_ROWS; row++) {
 			int event = level->event(column, row);

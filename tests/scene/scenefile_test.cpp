@@ -31,7 +31,10 @@ class SceneFileTest : public ::testing::Test {
 		int readBytesAsScene(const Bytes& bytes, SceneFile& scene) {
 			writeBytes(dir + "/test.0sc", bytes);
 			ByteReader file = readDataFile("TEST.0SC");
-			return readSceneFile(file, scene) ? 0 : file.damaged();
+			std::optional<SceneFile> read = readSceneFile(file);
+			if (!read) return file.damaged();
+			scene = std::move(*read);
+			return 0;
 		}
 };
 

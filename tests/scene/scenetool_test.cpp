@@ -56,8 +56,9 @@ TEST(SceneToolTest, ExportBuildAndEditedFrames) {
 
 	setSearchPaths({dir});
 	ByteReader file = readDataFile("EDITED.0SC");
-	SceneFile edited;
-	ASSERT_TRUE(readSceneFile(file, edited));
+	std::optional<SceneFile> editedRead = readSceneFile(file);
+	ASSERT_TRUE(editedRead);
+	SceneFile& edited = *editedRead;
 	std::vector<Bytes> pictures = framePictures(edited.items[3]);
 	ASSERT_EQ(pictures.size(), 2u);
 	EXPECT_EQ(pictures[0], first.pixels);

@@ -48,10 +48,12 @@ ReuseScope::ReuseScope(const std::string& path) : loaded(false), previous(reused
 		return;
 	}
 	ByteReader file(readFileBytes(path), path);
-	if (!blocks.read(file)) {
+	std::optional<StoredBlocks> read = StoredBlocks::read(file);
+	if (!read) {
 		std::cerr << "quillbox-data: " << path << ": not an encoding file kept by export; every block is encoded anew\n";
 		return;
 	}
+	blocks = std::move(*read);
 	loaded = true;
 	setReusedBlocks(&blocks);
 }

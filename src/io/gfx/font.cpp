@@ -12,10 +12,12 @@ std::unique_ptr<Font> Font::load(const char* fileName) {
 	{
 		std::optional<ByteReader> file = openFile(fileName);
 		if (!file) return NULL;
-		if (!readFontFile(*file, data)) {
+		std::optional<FontFileData> read = readFontFile(*file);
+		if (!read) {
 			file->damaged();
 			return NULL;
 		}
+		data = std::move(*read);
 	}
 	return std::unique_ptr<Font>(new Font(fontFileImages(data)));
 }
@@ -29,10 +31,12 @@ std::unique_ptr<Font> Font::loadSprites(bool bonus) {
 	{
 		std::optional<ByteReader> file = openFile(bonus ? "BONUS.000" : "FONTS.000");
 		if (!file) return NULL;
-		if (!readSpriteFont(*file, bonus, data)) {
+		std::optional<SpriteFontData> read = readSpriteFont(*file, bonus);
+		if (!read) {
 			file->damaged();
 			return NULL;
 		}
+		data = std::move(*read);
 	}
 	return std::unique_ptr<Font>(new Font(spriteFontImages(data)));
 }

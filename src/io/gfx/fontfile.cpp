@@ -12,34 +12,36 @@
 #define SPRITE_FONT_KEY 254
 
 
-bool readFontFile(ByteReader& file, FontFileData& font) {
+std::optional<FontFileData> readFontFile(ByteReader& file) {
+	std::optional<FontFileData> read(std::in_place);
+	FontFileData& font = *read;
 	int size = file.getSize();
 	file.seek(0, true);
 	const unsigned char* header = file.viewBlock(20);
-	if (!header) return false;
+	if (!header) return std::nullopt;
 	memcpy(font.header, header, 20);
 	font.halfLineHeight = file.loadChar();
-	font.characters.clear();
 
 	for (int i = 0; i < FILE_FONT_CHARACTERS && file.tell() < size; i++) {
 		FontImage image;
 		int length = file.loadShort();
 		if (length) {
 			std::vector<unsigned char> data = file.loadRLE(length);
-			if (data.empty()) return false;
+			if (data.empty()) return std::nullopt;
 			image.width = length >= 4 ? createShort(data.data()) : 0;
 			image.height = length >= 4 ? createShort(data.data() + 2) : 0;
 			long area = (long)image.width * image.height;
 			if (length < 4 || area == 0 || area > length - 4) {
 				file.markDamaged();
-				return false;
+				return std::nullopt;
 			}
 			image.pixels.assign(data.begin() + 4, data.begin() + 4 + area);
 		}
-		if (file.isDamaged()) return false;
+		if (file.isDamaged()) return std::nullopt;
 		font.characters.push_back(image);
 	}
-	return !file.isDamaged();
+	if (file.isDamaged()) return std::nullopt;
+	return read;
 }
 
 static bool refuse(std::string& error, const char* reason) {
@@ -96,12 +98,12 @@ int spriteFontImageWidth(bool bonus, int widthField) {
 	return bonus ? (widthField + 3) & ~3 : 4 * widthField;
 }
 
-bool readSpriteFont(ByteReader& file, bool bonus, SpriteFontData& font) {
+std::optional<SpriteFontData> readSpriteFont(ByteReader& file, bool bonus) {
+	std::optional<SpriteFontData> read(std::in_place);
+	SpriteFontData& font = *read;
 	int size = file.getSize();
 	file.seek(0, true);
 	font.bonus = bonus;
-	font.skipped.clear();
-	font.characters.clear();
 
 	int count = file.loadShort();
 	if (bonus) {
@@ -122,7 +124,7 @@ bool readSpriteFont(ByteReader& file, bool bonus, SpriteFontData& font) {
 			file.seek(start, true);
 			font.skipped.push_back(file.loadBlock(length));
 		}
-		if (file.isDamaged()) return false;
+		if (file.isDamaged()) return std::nullopt;
 	}
 	if (count > SPRITE_FONT_CHARACTERS) count = SPRITE_FONT_CHARACTERS;
 
@@ -131,17 +133,18 @@ bool readSpriteFont(ByteReader& file, bool bonus, SpriteFontData& font) {
 		character.widthField = file.loadShort();
 		character.height = file.loadShort();
 		const unsigned char* extra = file.viewBlock(4);
-		if (!extra) return false;
+		if (!extra) return std::nullopt;
 		memcpy(character.extra, extra, 4);
 		long area = (long)spriteFontImageWidth(bonus, character.widthField) * character.height;
 		if (area > file.remaining()) {
 			file.markDamaged();
-			return false;
+			return std::nullopt;
 		}
 		character.pixels = file.loadPixels((int)area);
 		font.characters.push_back(character);
 	}
-	return !file.isDamaged();
+	if (file.isDamaged()) return std::nullopt;
+	return read;
 }
 
 bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out, std::string& error) {

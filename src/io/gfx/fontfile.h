@@ -5,6 +5,7 @@
 // ".0FN" font files, the sprite-format fonts of "FONTS.000" and "BONUS.000",
 // and the panel fonts cut from the decoded "PANEL.000" image.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,9 @@ struct FontFileData {
 	std::vector<FontImage> characters;  // width 0: a blank record (L = 0)
 };
 
-// Reads a whole ".0FN" file from its start. False
-// when a record is cut short or does not hold its image.
-bool readFontFile(ByteReader& file, FontFileData& font);
+// Reads a whole ".0FN" file from its start. Empty when a record is cut
+// short or does not hold its image.
+std::optional<FontFileData> readFontFile(ByteReader& file);
 // False (with the reason in error) when a character cannot be stored (more
 // than 128, too large).
 bool writeFontFile(const FontFileData& font, ByteWriter& out, std::string& error);
@@ -88,8 +89,8 @@ struct SpriteFontData {
 
 int spriteFontImageWidth(bool bonus, int widthField);
 // Reads the font part from the file's start. The file may end early (fewer
-// characters); false when a record is cut short.
-bool readSpriteFont(ByteReader& file, bool bonus, SpriteFontData& font);
+// characters); empty when a record is cut short.
+std::optional<SpriteFontData> readSpriteFont(ByteReader& file, bool bonus);
 // False (with the reason in error) when the font does not fit the format.
 bool writeSpriteFont(const SpriteFontData& font, ByteWriter& out, std::string& error);
 FontImages spriteFontImages(const SpriteFontData& font);

@@ -1,10 +1,10 @@
 #include "level/event/bridge.h"
 
-#include "game/game.h"
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 // How fast the dips move back to the ends once nobody stands there: fixed
@@ -52,11 +52,11 @@ Event* Bridge::stepEvent(unsigned int ticks, int msps) {
 	leftDipX = (fixed)(left > length ? length : left);
 	rightDipX = (fixed)(right < 0 ? 0 : right);
 
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (!avatar) continue;
 
 		// The player's centre along the bridge; a player that far off

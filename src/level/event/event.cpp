@@ -1,10 +1,10 @@
 #include "level/event/event.h"
 
-#include "game/game.h"
 #include "io/gfx/anim.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 #include <string.h>
@@ -74,11 +74,11 @@ Event* Event::remove() {
 
 void Event::releasePlayers() {
 	// A player standing on this event would otherwise stand on nothing.
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	int count = game ? game->getPlayerCount() : 0;
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (avatar && avatar->getEvent() == LPE_PLATFORM) avatar->clearEvent(gridX, gridY);
 	}
 }

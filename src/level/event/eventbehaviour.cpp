@@ -2,20 +2,20 @@
 
 #include "level/event/event.h"
 
-#include "game/game.h"
 #include "globals.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 
 #include <stdlib.h>
 
 LevelPlayer* localAvatar(Level* level) {
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	Player* player = game ? game->getLocalPlayer() : NULL;
-	return player ? player->getLevelPlayer() : NULL;
+	return level->getAvatar(player);
 }
 
 void Event::move(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {
@@ -286,7 +286,7 @@ void Event::turn(signed char* set, unsigned int ticks, fixed width, fixed height
 }
 
 void Event::pushPlayers(signed char* set, fixed width, fixed height) {
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	if (!game) return;
 	fixed pushX, pushY;
 	if (set[E_YAXIS]) {
@@ -299,7 +299,7 @@ void Event::pushPlayers(signed char* set, fixed width, fixed height) {
 	int count = game->getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (avatar && avatar->overlap(x + ITOF(8), y + ITOF(4) - height, width - ITOF(16), height - ITOF(8)))
 			avatar->setSpeed(pushX, pushY);
 	}

@@ -3,14 +3,14 @@
 
 #include "level/event/event.h"
 
-#include "game/game.h"
 #include "globals.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/video.h"
+#include "level/bullet.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
-#include "level/bullet.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -105,7 +105,7 @@ void Event::shoot(signed char* set, bool right, unsigned int ticks) {
 }
 
 void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed width, fixed height) {
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	if (!game) return;
 	bool sized = width && height;
 	fixed top = y + getContactOffset(set) - height;
@@ -113,7 +113,7 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 
 	for (int i = 0; i < count; i++) {
 		Player* player = game->getPlayer(i);
-		LevelPlayer* avatar = player ? player->getLevelPlayer() : NULL;
+		LevelPlayer* avatar = level->getAvatar(player);
 		if (!avatar) continue;
 
 		if (set[E_MODIFIER] == EK_PLATFORM) {

@@ -1,8 +1,7 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 
-#include "game/game.h"
 #include "nvxlevel/nvxlevel.h"
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
 
 static const unsigned char ammoAnims[8] = {28, 24, 33, 48, 56, 58, 61, 67};

@@ -312,8 +312,9 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 
 	// The reader gives the same records back.
 	ByteReader file = readDataFile("BONUS.000");
-	SpriteFontData read;
-	ASSERT_TRUE(readSpriteFont(file, true, read));
+	std::optional<SpriteFontData> result = readSpriteFont(file, true);
+	ASSERT_TRUE(result);
+	SpriteFontData& read = *result;
 	EXPECT_EQ(read.skipped, font.skipped);
 	ASSERT_EQ(read.characters.size(), 41u);
 	EXPECT_EQ(read.characters[40].pixels, font.characters[40].pixels);
@@ -374,8 +375,9 @@ TEST_F(FontTest, WritersAndReadersAgree) {
 	data.characters[4] = FontImage();
 	write("round.0fn", fileFontBytes(data));
 	ByteReader file = readDataFile("ROUND.0FN");
-	FontFileData read;
-	ASSERT_TRUE(readFontFile(file, read));
+	std::optional<FontFileData> result = readFontFile(file);
+	ASSERT_TRUE(result);
+	FontFileData& read = *result;
 	EXPECT_EQ(read.header[3], 77);
 	EXPECT_EQ(read.halfLineHeight, 6);
 	ASSERT_EQ(read.characters.size(), 50u);

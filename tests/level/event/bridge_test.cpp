@@ -121,7 +121,7 @@ TEST_F(BridgeTest, SagsPlankByPlankUnderAPlayer) {
 TEST_F(BridgeTest, TwoPlayersBendItStraightBetweenThem) {
 	bridge(8, 4);
 	ASSERT_TRUE(startGame(true));
-	LevelPlayer* other = guest->getLevelPlayer();
+	LevelPlayer* other = play->getAvatar(guest);
 	ASSERT_TRUE(other);
 	stand(avatar(), 32);
 	stand(other, 80);

@@ -62,7 +62,7 @@ class EventTest : public LevelPlayTest {
 			play->beginPlay();
 			return true;
 		}
-		LevelPlayer* avatar() { return local()->getLevelPlayer(); }
+		LevelPlayer* avatar() { return play->getAvatar(local()); }
 		// The live event of a cell, or NULL.
 		Event* eventAt(int column, int row) {
 			for (Event* event = play->getEvents(); event; event = event->getNext())

@@ -150,8 +150,9 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 	ASSERT_EQ(build.status, 0) << build.err;
 	setSearchPaths({dir});
 	ByteReader file = readDataFile("BONUS.000");
-	SpriteFontData font;
-	ASSERT_TRUE(readSpriteFont(file, true, font));
+	std::optional<SpriteFontData> fontRead = readSpriteFont(file, true);
+	ASSERT_TRUE(fontRead);
+	SpriteFontData& font = *fontRead;
 	ASSERT_EQ(font.skipped.size(), 1u);
 	EXPECT_EQ(font.skipped[0], spriteRecord(2, 2, 1, 3));
 	ASSERT_EQ(font.characters.size(), 1u);

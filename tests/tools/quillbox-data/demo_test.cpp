@@ -70,47 +70,51 @@ TEST_F(DemoData, HoldsEveryFileTheGameNeedsInLowerCase) {
 TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	{
 		ByteReader file = readDataFile("MENU.000");
-		std::unique_ptr<MenuData> menu(new MenuData());
-		ASSERT_TRUE(readMenuData(file, *menu));
+		std::unique_ptr<MenuData> menu = readMenuData(file);
+		ASSERT_TRUE(menu);
 		EXPECT_EQ(menu->nTitleSets, 1);
 		EXPECT_GE(menu->nEpisodes, 6);
-		LogoData logo;
 		ByteReader logoFile = readDataFile("QUILLBOX.000");
-		EXPECT_TRUE(readLogoData(logoFile, logo));
+		EXPECT_TRUE(readLogoData(logoFile));
 	}
 	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
 		ByteReader file = readDataFile(name);
-		FontFileData font;
-		ASSERT_TRUE(readFontFile(file, font)) << name;
+		std::optional<FontFileData> fontRead = readFontFile(file);
+		ASSERT_TRUE(fontRead) << name;
+		FontFileData& font = *fontRead;
 		EXPECT_EQ(font.characters.size(), 117u) << name;
 		EXPECT_GE(font.halfLineHeight, 5) << name;
 		EXPECT_EQ(file.remaining(), 0) << name;
 	}
 	{
 		ByteReader file = readDataFile("FONTS.000");
-		SpriteFontData font;
-		ASSERT_TRUE(readSpriteFont(file, false, font));
+		std::optional<SpriteFontData> fontRead = readSpriteFont(file, false);
+		ASSERT_TRUE(fontRead);
+		SpriteFontData& font = *fontRead;
 		EXPECT_EQ(font.characters.size(), 37u);
 	}
 	{
 		ByteReader file = readDataFile("SOUNDS.000");
-		SoundFileData sounds;
-		ASSERT_TRUE(readSoundFile(file, sounds));
+		std::optional<SoundFileData> read = readSoundFile(file);
+		ASSERT_TRUE(read);
+		const SoundFileData& sounds = *read;
 		ASSERT_GT(sounds.clips.size(), 10u);
 		for (const SoundClip& clip : sounds.clips) EXPECT_GT(clip.samples.size(), 100u);
 	}
 	{
 		ByteReader file = readDataFile("BLOCKS.000");
-		TileSetFile tiles;
-		ASSERT_TRUE(readTileSet(file, tiles));
+		std::optional<TileSetFile> tilesRead = readTileSet(file);
+		ASSERT_TRUE(tilesRead);
+		TileSetFile& tiles = *tilesRead;
 		EXPECT_GE(tiles.tiles(), 20);
 		EXPECT_EQ(tiles.pixels.size() % TILE_BYTES, 0u);
 	}
 	{
 		ByteReader sprites = readDataFile("SPRITES.000");
 		ByteReader mainchar = readDataFile("MAINCHAR.000");
-		SpriteSetFile set;
-		ASSERT_TRUE(readSpriteSet(sprites, &mainchar, set));
+		std::optional<SpriteSetFile> read = readSpriteSet(sprites, &mainchar);
+		ASSERT_TRUE(read);
+		const SpriteSetFile& set = *read;
 		EXPECT_EQ(set.stored, set.count());
 		int fromMainchar = 0;
 		for (const SpriteEntry& entry : set.sprites) {
@@ -122,19 +126,19 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 	}
 	{
 		ByteReader file = readDataFile("PANEL.000");
-		std::unique_ptr<PanelFile> panel(new PanelFile());
-		ASSERT_TRUE(readPanel(file, *panel));
+		EXPECT_TRUE(readPanel(file));
 	}
 	{
 		ByteReader file = readDataFile("PLANET.000");
-		PlanetFile planet;
-		ASSERT_TRUE(readPlanetFile(file, planet));
-		EXPECT_EQ(planet.name, "MEADOW");
+		std::optional<PlanetFile> planet = readPlanetFile(file);
+		ASSERT_TRUE(planet);
+		EXPECT_EQ(planet->name, "MEADOW");
 	}
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
 		ByteReader file = readDataFile(name);
-		SceneFile scene;
-		ASSERT_TRUE(readSceneFile(file, scene)) << name;
+		std::optional<SceneFile> sceneRead = readSceneFile(file);
+		ASSERT_TRUE(sceneRead) << name;
+		SceneFile& scene = *sceneRead;
 		EXPECT_GT(scene.scripts.size(), 0u) << name;
 		for (const SceneScript& script : scene.scripts) EXPECT_TRUE(script.valid) << name;
 	}

@@ -10,8 +10,8 @@
 #include "io/gfx/font.h"
 #include "level/demolevel.h"
 #include "level/level.h"
+#include "level/levelplayer.h"
 #include "planet/planet.h"
-#include "player/levelplayer.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -96,7 +96,7 @@ TEST_F(DemoEpisode, TheTitleDemoWalksTheMeadowToTheEndOfItsRecording) {
 	session.setCheckpoint(demo.getStartX(), demo.getStartY());
 	Player* local = session.getLocalPlayer();
 	session.resetPlayer(local, &demo, LT_LEVEL, demo.getPlayerAnims());
-	fixed startX = local->getLevelPlayer()->getX();
+	fixed startX = demo.getAvatar(local)->getX();
 	// Frames of 20 ms; the recording ends by itself.
 	demo.beginDemo();
 	int result = -100, frames = 0;
@@ -109,7 +109,7 @@ TEST_F(DemoEpisode, TheTitleDemoWalksTheMeadowToTheEndOfItsRecording) {
 	// 106 bytes of 90 ms.
 	EXPECT_NEAR(106 * 90 / 20, frames, 2);
 	EXPECT_EQ(3, local->getLives());
-	EXPECT_GT(local->getLevelPlayer()->getX() - startX, ITOF(20 * 32));
+	EXPECT_GT(demo.getAvatar(local)->getX() - startX, ITOF(20 * 32));
 }
 
 } // namespace

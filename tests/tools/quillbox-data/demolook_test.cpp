@@ -70,9 +70,10 @@ int inkRuns(const FontImage& image, int key, int row) {
 TEST_F(DemoLook, BoldGlyphsKeepTheirGaps) {
 	for (const char* name : {"FONTMN1.0FN", "FONTMN2.0FN", "FONT2.0FN"}) {
 		ByteReader file = readDataFile(name);
-		FontFileData font;
+		std::optional<FontFileData> fontRead = readFontFile(file);
+		ASSERT_TRUE(fontRead) << name;
+		const FontFileData& font = *fontRead;
 		std::string error;
-		ASSERT_TRUE(readFontFile(file, font)) << name;
 		FontImages images = fontFileImages(font);
 		for (char c : {'m', 'w'}) {
 			int index = -1;
@@ -86,8 +87,9 @@ TEST_F(DemoLook, BoldGlyphsKeepTheirGaps) {
 		}
 	}
 	ByteReader file = readDataFile("FONTS.000");
-	SpriteFontData font;
-	ASSERT_TRUE(readSpriteFont(file, false, font));
+	std::optional<SpriteFontData> fontRead = readSpriteFont(file, false);
+	ASSERT_TRUE(fontRead);
+	SpriteFontData& font = *fontRead;
 	FontImages images = spriteFontImages(font);
 	for (int letter : {'M' - 'A', 'W' - 'A'}) {
 		EXPECT_EQ(3, inkRuns(images.images[letter], images.key, 4)) << (char)('A' + letter);
@@ -99,8 +101,8 @@ TEST_F(DemoLook, BoldGlyphsKeepTheirGaps) {
 // column lies right of the longest entry.
 TEST_F(DemoLook, TheDifficultyPictureLeavesTheListWhole) {
 	ByteReader file = readDataFile("MENU.000");
-	std::unique_ptr<MenuData> menu(new MenuData());
-	ASSERT_TRUE(readMenuData(file, *menu));
+	std::unique_ptr<MenuData> menu = readMenuData(file);
+	ASSERT_TRUE(menu);
 	std::unique_ptr<Font> loadedFont = Font::load("FONTMN2.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
@@ -124,8 +126,9 @@ TEST_F(DemoLook, TheDifficultyPictureLeavesTheListWhole) {
 // top edge.
 TEST_F(DemoLook, BonusCountersLineUp) {
 	ByteReader file = readDataFile("BONUS.000");
-	SpriteFontData data;
-	ASSERT_TRUE(readSpriteFont(file, true, data));
+	std::optional<SpriteFontData> dataRead = readSpriteFont(file, true);
+	ASSERT_TRUE(dataRead);
+	SpriteFontData& data = *dataRead;
 	Font font(spriteFontImages(data));
 	FontImages images = spriteFontImages(data);
 	// The width the font spaces a character by (its picture is padded).
@@ -156,8 +159,9 @@ TEST_F(DemoLook, BonusCountersLineUp) {
 // stride frame moves the legs and whose turns lean.
 TEST_F(DemoLook, TheBonusRunnerRuns) {
 	ByteReader file = readDataFile("BONUS.000");
-	std::vector<BonusSpriteRecord> sprites;
-	ASSERT_TRUE(readBonusSprites(file, sprites));
+	std::optional<std::vector<BonusSpriteRecord> > read = readBonusSprites(file);
+	ASSERT_TRUE(read);
+	const std::vector<BonusSpriteRecord>& sprites = *read;
 	ASSERT_GE(sprites.size(), 4u);
 	int fur = 0, bandana = 0;
 	for (unsigned char p : sprites[0].pixels) {
@@ -185,9 +189,9 @@ TEST_F(DemoLook, TheBonusRunnerRuns) {
 // face (247) in the castle's palette.
 TEST_F(DemoLook, TheCastleTallyStandsOut) {
 	ByteReader file = readDataFile("castle.nxt");
-	std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
 	std::string reason;
-	ASSERT_TRUE(readNvxTileSet(file, *tiles, reason)) << reason;
+	std::optional<NvxTileSetFile> tiles = readNvxTileSet(file, reason);
+	ASSERT_TRUE(tiles) << reason;
 	EXPECT_GT(luminance(tiles->palette[247]) - luminance(tiles->palette[240]), 120);
 }
 
@@ -196,8 +200,8 @@ TEST_F(DemoLook, TheCastleTallyStandsOut) {
 TEST_F(DemoLook, TheEmptyPartOfTheEnergyBarIsDark) {
 	for (const char* name : {"BLOCKS.000", "BLOCKS.001"}) {
 		ByteReader file = readDataFile(name);
-		std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-		ASSERT_TRUE(readTileSet(file, *tiles)) << name;
+		std::optional<TileSetFile> tiles = readTileSet(file);
+		ASSERT_TRUE(tiles) << name;
 		for (int filled : {24, 17, 80, 32, 36, 40, 44}) {
 			EXPECT_LT(luminance(tiles->palette[31]), luminance(tiles->palette[filled])) << name << " " << filled;
 		}
@@ -217,8 +221,9 @@ std::string sceneText(const SceneFile& scene) {
 
 TEST_F(DemoLook, TheInstructionsTellTheRules) {
 	ByteReader file = readDataFile("INSTRUCT.0SC");
-	SceneFile scene;
-	ASSERT_TRUE(readSceneFile(file, scene));
+	std::optional<SceneFile> sceneRead = readSceneFile(file);
+	ASSERT_TRUE(sceneRead);
+	SceneFile& scene = *sceneRead;
 	std::string text = sceneText(scene);
 	EXPECT_NE(text.find("shoot them"), std::string::npos) << text;
 	// Touching an enemy hurts, from above too.
@@ -231,8 +236,9 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	std::vector<std::string> names;
 	{
 		ByteReader file = readDataFile("STARTUP.0SC");
-		SceneFile scene;
-		ASSERT_TRUE(readSceneFile(file, scene));
+		std::optional<SceneFile> sceneRead = readSceneFile(file);
+		ASSERT_TRUE(sceneRead);
+		SceneFile& scene = *sceneRead;
 		std::string music;
 		for (const SceneCommand& command : scene.scripts[0].commands) {
 			if (command.code == ESceneMusic) music.assign(command.bytes.begin(), command.bytes.end());
@@ -242,22 +248,22 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	for (const char* level : {"LEVEL0.000", "LEVEL0.001", "LEVEL1.000"}) {
 		std::optional<ByteReader> file = openFile(level);
 		ASSERT_TRUE(file);
-		std::unique_ptr<LevelFile> stored(new LevelFile);
-		ASSERT_TRUE(readLevelFile(*file, *stored, -1));
+		std::unique_ptr<LevelFile> stored = readLevelFile(*file, -1);
+		ASSERT_TRUE(stored);
 		EXPECT_EQ(DEMO_LEVEL_MUSIC, stored->musicFile) << level;
 	}
 	names.push_back(DEMO_LEVEL_MUSIC);
 	{
 		ByteReader file = readDataFile("BONUSMAP.000");
-		std::unique_ptr<BonusMapFile> map(new BonusMapFile);
-		ASSERT_TRUE(readBonusMap(file, *map));
+		std::unique_ptr<BonusMapFile> map = readBonusMap(file);
+		ASSERT_TRUE(map);
 		names.push_back(map->music);
 	}
 	{
 		ByteReader file = readDataFile("castle1.nxl");
-		std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 		std::string reason;
-		ASSERT_TRUE(readNvxLevelFile(file, *level, reason)) << reason;
+		std::optional<NvxLevelFile> level = readNvxLevelFile(file, reason);
+		ASSERT_TRUE(level) << reason;
 		names.push_back(level->musicFile() + ".nxb");
 	}
 	names.push_back(DEMO_MENU_MUSIC);

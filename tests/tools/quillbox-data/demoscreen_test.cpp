@@ -24,7 +24,7 @@ class DemoScreen : public ScreenTest {
 		static std::string dir;
 		std::unique_ptr<Game> session;
 		std::unique_ptr<TestLevel> play;
-		PanelFile panel;
+		std::unique_ptr<PanelFile> panel;
 		Font* menuFont = NULL;
 		Font* smallFont = NULL;
 		unsigned char savedCols[4];
@@ -40,8 +40,9 @@ class DemoScreen : public ScreenTest {
 			menuFont = Font::load("FONTMN2.0FN").release();
 			fontmn2 = menuFont;
 			ByteReader file = readDataFile("PANEL.000");
-			ASSERT_TRUE(readPanel(file, panel));
-			smallFont = new Font(panel.data + PANEL_SMALL_FONT_AT, false);
+			panel = readPanel(file);
+			ASSERT_TRUE(panel);
+			smallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
 			panelSmallFont = smallFont;
 		}
 		void TearDown() override {
@@ -67,7 +68,7 @@ class DemoScreen : public ScreenTest {
 			session->setCheckpoint(play->getStartX(), play->getStartY());
 			Player* local = session->getLocalPlayer();
 			session->resetPlayer(local, play.get(), LT_LEVEL, play->getPlayerAnims());
-			if (column >= 0) local->reset((unsigned char)column, (unsigned char)row);
+			if (column >= 0) play->respawnAvatar(local, (unsigned char)column, (unsigned char)row);
 			play->beginPlay();
 		}
 		bool frame(int* result = NULL) {
@@ -85,7 +86,7 @@ class DemoScreen : public ScreenTest {
 				bool same = true;
 				for (int r = 0; r < 7 && same; r++) {
 					for (int c = 0; c < 8 && same; c++) {
-						int glyph = d < 10 ? panel.data[PANEL_SMALL_FONT_AT + r * PANEL_W + (d + 1) * 8 + c] : 0;
+						int glyph = d < 10 ? panel->data[PANEL_SMALL_FONT_AT + r * PANEL_W + (d + 1) * 8 + c] : 0;
 						same = pixelAt(x + c, y + r) == glyph;
 					}
 				}

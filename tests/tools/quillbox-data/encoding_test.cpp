@@ -472,8 +472,9 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 	const OtherStyle& style = otherStyles()[0];
 	std::string world = copyOfSet();
 	ByteReader tileReader(readFileBytes(world + "/blocks.000"), "blocks.000");
-	TileSetFile tiles;
-	ASSERT_TRUE(readTileSet(tileReader, tiles));
+	std::optional<TileSetFile> tilesRead = readTileSet(tileReader);
+	ASSERT_TRUE(tilesRead);
+	TileSetFile& tiles = *tilesRead;
 
 	struct Case {
 		const char* file;
@@ -522,19 +523,18 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 
 		ByteReader reader(readFileBytes(changed), changed);
 		if (std::string(c.file) == "level0.000") {
-			LevelFile level;
-			ASSERT_TRUE(readLevelFile(reader, level, tiles.tiles() * 8));
+			std::unique_ptr<LevelFile> level = readLevelFile(reader, tiles.tiles() * 8);
+			ASSERT_TRUE(level);
 			ByteReader old(readFileBytes(file), file);
-			LevelFile was;
-			ASSERT_TRUE(readLevelFile(old, was, tiles.tiles() * 8));
-			EXPECT_NE(level.tile(column, row), was.tile(column, row));
+			std::unique_ptr<LevelFile> was = readLevelFile(old, tiles.tiles() * 8);
+			ASSERT_TRUE(was);
+			EXPECT_NE(level->tile(column, row), was->tile(column, row));
 		} else if (std::string(c.file) == "bonusmap.000") {
-			BonusMapFile map;
-			ASSERT_TRUE(readBonusMap(reader, map));
+			std::unique_ptr<BonusMapFile> map = readBonusMap(reader);
+			ASSERT_TRUE(map);
 		} else {
-			NvxLevelFile level;
 			std::string reason;
-			ASSERT_TRUE(readNvxLevelFile(reader, level, reason)) << reason;
+			ASSERT_TRUE(readNvxLevelFile(reader, reason)) << reason;
 		}
 	}
 }
@@ -562,8 +562,9 @@ TEST(OtherEncoders, ATileSetWrittenAgainKeepsTheEncodingOfWhatItHad) {
 		EXPECT_EQ(was.kind == SB_TILES, was.encoded != now.encoded) << "block " << i;
 	}
 	ByteReader reader(readFileBytes(world + "/blocks.000"), "blocks.000");
-	TileSetFile tiles;
-	ASSERT_TRUE(readTileSet(reader, tiles));
+	std::optional<TileSetFile> tilesRead = readTileSet(reader);
+	ASSERT_TRUE(tilesRead);
+	TileSetFile& tiles = *tilesRead;
 	EXPECT_EQ(tiles.pixels[TILE_BYTES + 7 * 32 + 5], picture.at(5, 32 + 7));
 }
 
@@ -580,9 +581,10 @@ TEST(OtherEncoders, AKeptEncodingThatDoesNotMatchIsNeverUsed) {
 
 	// Every byte of every stored block's codes changed: no block holds the
 	// content any more.
-	StoredBlocks blocks;
 	ByteReader reader(kept.data(), kept.size(), "kept");
-	ASSERT_TRUE(blocks.read(reader));
+	std::optional<StoredBlocks> read = StoredBlocks::read(reader);
+	ASSERT_TRUE(read);
+	const StoredBlocks& blocks = *read;
 	StoredBlocks damaged;
 	for (const StoredBlock& block : blocks.all()) {
 		std::vector<unsigned char> bytes = block.encoded;

@@ -37,11 +37,11 @@ const std::string& demoTune() {
 ModSong readSong(const std::string& path) {
 	size_t slash = path.rfind('/');
 	setSearchPaths({path.substr(0, slash)});
-	ModSong song;
 	ByteReader file = readDataFile(path.substr(slash + 1).c_str());
-	EXPECT_EQ(readModule(file, song), MOD_READ_OK) << path;
+	std::optional<ModSong> song = readModule(file);
+	EXPECT_TRUE(song) << path;
 	clearSearchPaths();
-	return song;
+	return song ? std::move(*song) : ModSong();
 }
 
 std::string writeRich(const std::string& dir) {

@@ -135,12 +135,14 @@ TEST(TiledLevels, AnEditedTilePictureRewritesTheTileSet) {
 	ASSERT_EQ(built.status, 0) << built.err;
 	EXPECT_NE(built.err.find("wrote"), std::string::npos) << built.err;
 	EXPECT_EQ(readFileBytes(world + "/castle1.nxl"), readFileBytes(demoSet() + "/castle1.nxl"));
-	NvxTileSetFile before, after;
 	std::string reason;
 	ByteReader oldReader(readFileBytes(demoSet() + "/castle.nxt"), "castle.nxt");
 	ByteReader newReader(readFileBytes(world + "/castle.nxt"), "castle.nxt");
-	ASSERT_TRUE(readNvxTileSet(oldReader, before, reason)) << reason;
-	ASSERT_TRUE(readNvxTileSet(newReader, after, reason)) << reason;
+	std::optional<NvxTileSetFile> oldRead = readNvxTileSet(oldReader, reason);
+	ASSERT_TRUE(oldRead) << reason;
+	std::optional<NvxTileSetFile> newRead = readNvxTileSet(newReader, reason);
+	ASSERT_TRUE(newRead) << reason;
+	const NvxTileSetFile &before = *oldRead, &after = *newRead;
 	EXPECT_EQ(after.masks, before.masks);
 	EXPECT_EQ(after.flippedMasks, before.flippedMasks);
 	EXPECT_EQ(after.images[NVX_TILE_BYTES + 7 * 32 + 5], picture.at(5, 32 + 7));
@@ -162,8 +164,9 @@ TEST(TiledLevels, EventPropertiesAreNamedAndTheTilePictureIsTheTileSet) {
 	EXPECT_TRUE(sawStrength);
 	Image tiles = readPng(out + "/tiles.png");
 	ByteReader reader(readFileBytes(demoSet() + "/blocks.000"), "blocks.000");
-	TileSetFile set;
-	ASSERT_TRUE(readTileSet(reader, set));
+	std::optional<TileSetFile> setRead = readTileSet(reader);
+	ASSERT_TRUE(setRead);
+	TileSetFile& set = *setRead;
 	ASSERT_EQ(tiles.height, set.tiles() * TILE_SIZE);
 	EXPECT_TRUE(std::equal(set.pixels.begin(), set.pixels.begin() + set.tiles() * TILE_BYTES, tiles.pixels.begin()));
 	std::string help = runDataTool({"export", "--help"}).out;
@@ -372,9 +375,10 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 	// The thing and the property bits as stored.
 	std::vector<unsigned char> bytes = readFileBytes(dir + "/small.nxl");
 	ByteReader reader(std::move(bytes), "small.nxl");
-	NvxLevelFile file;
 	std::string reason;
-	ASSERT_TRUE(readNvxLevelFile(reader, file, reason)) << reason;
+	std::optional<NvxLevelFile> read = readNvxLevelFile(reader, reason);
+	ASSERT_TRUE(read) << reason;
+	const NvxLevelFile& file = *read;
 	EXPECT_EQ(file.eventType(3, 1), 45);
 	EXPECT_EQ(file.eventProperties(3, 1), 4660);
 	EXPECT_EQ(file.events[(1 * 6 + 3) * 4 + 1] & 0x0F, 3);

@@ -33,8 +33,8 @@ std::string worldFile(const char* stem, int level, int world) {
 
 std::unique_ptr<LevelFile> readLevel(DemoContext& context, const std::string& name) {
 	ByteReader file(readFileBytes(context.path(name)), name);
-	std::unique_ptr<LevelFile> level(new LevelFile);
-	if (!readLevelFile(file, *level, -1)) fail("demo %s: cannot read it back", name.c_str());
+	std::unique_ptr<LevelFile> level = readLevelFile(file, -1);
+	if (!level) fail("demo %s: cannot read it back", name.c_str());
 	return level;
 }
 
@@ -50,8 +50,9 @@ void saveLevel(DemoContext& context, const LevelFile& level, const std::string& 
 void copyWorldGraphics(DemoContext& context) {
 	std::string tilesName = tileSetFileName("999", 0);
 	ByteReader file(readFileBytes(context.path(tilesName)), tilesName);
-	TileSetFile tiles;
-	if (!readTileSet(file, tiles)) fail("demo %s: cannot read it back", tilesName.c_str());
+	std::optional<TileSetFile> read = readTileSet(file);
+	if (!read) fail("demo %s: cannot read it back", tilesName.c_str());
+	TileSetFile& tiles = *read;
 	for (SDL_Color& colour : tiles.palette) {
 		colour.r = (Uint8)(colour.r * 5 / 8);
 		colour.g = (Uint8)(colour.g * 5 / 8);

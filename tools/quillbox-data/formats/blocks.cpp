@@ -17,11 +17,9 @@ namespace {
 
 std::unique_ptr<TileSetFile> readTiles(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-	if (!readTileSet(file, *tiles)) {
-		fail("%s: damaged tile set (its palettes or tile pixels end early)", input.path.c_str());
-	}
-	return tiles;
+	std::optional<TileSetFile> tiles = readTileSet(file);
+	if (!tiles) fail("%s: damaged tile set (its palettes or tile pixels end early)", input.path.c_str());
+	return std::unique_ptr<TileSetFile>(new TileSetFile(std::move(*tiles)));
 }
 
 class BlocksHandler : public FormatHandler {

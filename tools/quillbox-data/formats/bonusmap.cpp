@@ -26,8 +26,8 @@ namespace {
 
 std::unique_ptr<BonusMapFile> readMap(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<BonusMapFile> map(new BonusMapFile);
-	if (!readBonusMap(file, *map)) {
+	std::unique_ptr<BonusMapFile> map = readBonusMap(file);
+	if (!map) {
 		fail("%s: damaged bonus map (it ends inside its data, at %d of %d bytes)", input.path.c_str(), file.tell(),
 			file.getSize());
 	}
@@ -57,9 +57,8 @@ std::unique_ptr<BonusTileSetFile> readTiles(const BonusMapFile& map) {
 	char* name = createFileName(map.tileSet.c_str(), 0);
 	std::optional<ByteReader> file = openFile(name);
 	delete[] name;
-	std::unique_ptr<BonusTileSetFile> tiles(new BonusTileSetFile);
-	if (file && readBonusTileSet(*file, *tiles)) return tiles;
-	return NULL;
+	if (!file) return NULL;
+	return readBonusTileSet(*file);
 }
 
 class BonusMapHandler : public FormatHandler {
@@ -109,9 +108,9 @@ class BonusMapHandler : public FormatHandler {
 
 			std::unique_ptr<BonusTileSetFile> tiles = readTiles(*map);
 			std::optional<ByteReader> spriteFile = openFile("BONUS.000");
-			std::vector<BonusSpriteRecord> sprites;
-			bool haveSprites = spriteFile && readBonusSprites(*spriteFile, sprites);
-			exportBonusTiled(*map, tiles.get(), haveSprites ? &sprites : NULL, outDir);
+			std::optional<std::vector<BonusSpriteRecord> > sprites =
+				spriteFile ? readBonusSprites(*spriteFile) : std::nullopt;
+			exportBonusTiled(*map, tiles.get(), sprites ? &*sprites : NULL, outDir);
 		}
 
 		void buildTiled(const TiledMap& tiled, const std::string& outFile) const override {
@@ -136,7 +135,9 @@ class BonusMapHandler : public FormatHandler {
 					path = candidate;
 					ByteReader reader(readFileBytes(candidate), candidate);
 					reader.recordBlocks(&oldBlocks);
-					oldRead = readBonusTileSet(reader, *tiles);
+					std::unique_ptr<BonusTileSetFile> old = readBonusTileSet(reader);
+					oldRead = old != nullptr;
+					if (old) tiles = std::move(old);
 					break;
 				}
 			}
@@ -158,8 +159,7 @@ class BonusMapHandler : public FormatHandler {
 			ByteWriter writer;
 			if (!writeBonusMap(*map, writer, error)) fail("%s: %s", tiled.where.c_str(), error.c_str());
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
-			std::unique_ptr<BonusMapFile> loaded(new BonusMapFile);
-			if (!readBonusMap(check, *loaded)) fail("%s: the bonus map would not load", tiled.where.c_str());
+			if (!readBonusMap(check)) fail("%s: the bonus map would not load", tiled.where.c_str());
 			if (!same) {
 				saveFile(tilesOut, path);
 				std::cerr << "quillbox-data: the tile picture changed; wrote " << path << "\n";

@@ -15,9 +15,9 @@ namespace {
 
 FontFileData readFont(const Input& input) {
 	ByteReader file = input.open();
-	FontFileData font;
-	if (!readFontFile(file, font)) fail("%s: damaged font file (a character record is cut short or too small for its image)", input.path.c_str());
-	return font;
+	std::optional<FontFileData> font = readFontFile(file);
+	if (!font) fail("%s: damaged font file (a character record is cut short or too small for its image)", input.path.c_str());
+	return std::move(*font);
 }
 
 // Fonts are drawn in the palette of the screen that shows them; the file

@@ -33,8 +33,8 @@ void greyPalette(SDL_Color* palette) {
 
 std::unique_ptr<LevelFile> readLevel(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<LevelFile> level(new LevelFile);
-	if (!readLevelFile(file, *level, -1)) {
+	std::unique_ptr<LevelFile> level = readLevelFile(file, -1);
+	if (!level) {
 		fail("%s: damaged level file (it ends inside its data, at %d of %d bytes)", input.path.c_str(),
 			file.tell(), file.getSize());
 	}
@@ -47,9 +47,9 @@ std::unique_ptr<TileSetFile> readTiles(const LevelFile& level, std::string& name
 	name = tileSetFileName(level.tileSetExtension, level.worldNum);
 	if (name.empty()) return NULL;
 	std::optional<ByteReader> file = openFile(name.c_str());
-	std::unique_ptr<TileSetFile> tiles(new TileSetFile);
-	if (file && readTileSet(*file, *tiles)) return tiles;
-	return NULL;
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (!tiles) return NULL;
+	return std::unique_ptr<TileSetFile>(new TileSetFile(std::move(*tiles)));
 }
 
 // The 8192 x 2048 picture of the level: the tile of each cell, colour 127
@@ -81,9 +81,9 @@ std::unique_ptr<SpriteSetFile> readSprites(const LevelFile& level) {
 	delete[] name;
 	if (!file) return NULL;
 	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
-	std::unique_ptr<SpriteSetFile> sprites(new SpriteSetFile);
-	if (!readSpriteSet(*file, mainchar ? &*mainchar : NULL, *sprites)) return NULL;
-	return sprites;
+	std::optional<SpriteSetFile> sprites = readSpriteSet(*file, mainchar ? &*mainchar : NULL);
+	if (!sprites) return NULL;
+	return std::unique_ptr<SpriteSetFile>(new SpriteSetFile(std::move(*sprites)));
 }
 
 std::string lowerCase(std::string text) {
@@ -281,7 +281,9 @@ class LevelHandler : public FormatHandler {
 					tileSetPath = candidate;
 					ByteReader reader(readFileBytes(candidate), candidate);
 					reader.recordBlocks(&oldBlocks);
-					oldRead = readTileSet(reader, *tiles);
+					std::optional<TileSetFile> old = readTileSet(reader);
+					oldRead = old.has_value();
+					if (old) *tiles = std::move(*old);
 					break;
 				}
 			}
@@ -314,8 +316,8 @@ class LevelHandler : public FormatHandler {
 			if (!writeLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
 			// What the game will read back.
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
-			std::unique_ptr<LevelFile> loaded(new LevelFile);
-			if (!readLevelFile(check, *loaded, (gameTiles >= 0 ? gameTiles : level->maskTiles()) * 8)) {
+			std::unique_ptr<LevelFile> loaded = readLevelFile(check, (gameTiles >= 0 ? gameTiles : level->maskTiles()) * 8);
+			if (!loaded) {
 				fail("%s: the level would not load", map.where.c_str());
 			}
 			if (!same) {

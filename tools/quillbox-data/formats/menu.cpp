@@ -42,8 +42,8 @@ void readPicture(const Fields& fields, const char* key, int width, int height, c
 
 std::unique_ptr<MenuData> readMenu(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<MenuData> data(new MenuData());
-	if (!readMenuData(file, *data)) {
+	std::unique_ptr<MenuData> data = readMenuData(file);
+	if (!data) {
 		fail("%s: damaged menu file (a block is cut short or its picture incomplete)", input.path.c_str());
 	}
 	return data;
@@ -169,13 +169,15 @@ void logoPalette(SDL_Color* palette) {
 	}
 	std::optional<ByteReader> file = openFile("MENU.000");
 	if (!file) return;
-	std::unique_ptr<MenuData> data(new MenuData());
-	if (readMenuData(*file, *data)) memcpy(palette, data->titleSets[0].palette, sizeof(SDL_Color) * 256);
+	std::unique_ptr<MenuData> data = readMenuData(*file);
+	if (data) memcpy(palette, data->titleSets[0].palette, sizeof(SDL_Color) * 256);
 }
 
 void readLogo(const Input& input, LogoData& logo) {
 	ByteReader file = input.open();
-	if (!readLogoData(file, logo)) fail("%s: damaged logo file (the picture is cut short)", input.path.c_str());
+	std::optional<LogoData> read = readLogoData(file);
+	if (!read) fail("%s: damaged logo file (the picture is cut short)", input.path.c_str());
+	logo = *read;
 }
 
 class LogoHandler : public FormatHandler {

@@ -88,18 +88,17 @@ std::string shown(const std::string& text) {
 
 ModSong readSong(const Input& input) {
 	ByteReader file = input.open();
-	ModSong song;
 	std::string error;
-	ModReadResult result = readModule(file, song, &error);
-	if (result == MOD_READ_DAMAGED) fail("%s: damaged module: %s", input.path.c_str(), error.c_str());
-	if (result == MOD_READ_UNKNOWN) {
+	std::optional<ModSong> song = readModule(file, &error);
+	if (!song && file.isDamaged()) fail("%s: damaged module: %s", input.path.c_str(), error.c_str());
+	if (!song) {
 		PlayerView view = playerView(input.bytes());
 		if (!view.loads) fail("%s: not a tracker module (libmodplug cannot load it either)", input.path.c_str());
 		fail("%s: libmodplug reads it as a %s module; only 31-sample modules tagged \"M.K.\", \"M!K!\", \"M&K!\", "
 			"\"N.T.\", \"FLT4\", \"CD81\", \"OKTA\", \"OCTA\", \"nCHN\" or \"nnCH\" can be exported and built",
 			input.path.c_str(), view.kind.c_str());
 	}
-	return song;
+	return std::move(*song);
 }
 
 
@@ -214,16 +213,16 @@ class MusicHandler : public FormatHandler {
 
 		void info(const Input& input, std::ostream& out) const override {
 			ByteReader file = input.open();
-			ModSong song;
 			std::string error;
-			ModReadResult result = readModule(file, song, &error);
-			if (result == MOD_READ_DAMAGED) fail("%s: damaged module: %s", input.path.c_str(), error.c_str());
+			std::optional<ModSong> read = readModule(file, &error);
+			if (!read && file.isDamaged()) fail("%s: damaged module: %s", input.path.c_str(), error.c_str());
 			PlayerView view = playerView(input.bytes());
-			if (result == MOD_READ_UNKNOWN) {
+			if (!read) {
 				if (!view.loads) fail("%s: not a tracker module (libmodplug cannot load it either)", input.path.c_str());
 				unknownInfo(view, out);
 				return;
 			}
+			const ModSong& song = *read;
 			out << "Tracker module, 31-sample kind, tag \"" << song.tag << "\" (" << song.channels() << " channels): \""
 				<< shown(song.title) << "\"\n";
 			out << "  order: " << song.order.size() << " entries:";

@@ -17,10 +17,10 @@ namespace {
 
 std::unique_ptr<NvxAnimFile> readAnims(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<NvxAnimFile> anims(new NvxAnimFile);
 	std::string reason;
-	if (!readNvxAnimFile(file, *anims, reason)) fail("%s: damaged animation library (%s)", input.path.c_str(), reason.c_str());
-	return anims;
+	std::optional<NvxAnimFile> anims = readNvxAnimFile(file, reason);
+	if (!anims) fail("%s: damaged animation library (%s)", input.path.c_str(), reason.c_str());
+	return std::unique_ptr<NvxAnimFile>(new NvxAnimFile(std::move(*anims)));
 }
 
 std::string frameName(size_t set, size_t anim, size_t frame) {

@@ -31,10 +31,10 @@ const size_t MAX_PICTURE_TILES = 1 << 16;
 
 std::unique_ptr<NvxLevelFile> readLevel(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 	std::string reason;
-	if (!readNvxLevelFile(file, *level, reason)) fail("%s: damaged level (%s)", input.path.c_str(), reason.c_str());
-	return level;
+	std::optional<NvxLevelFile> level = readNvxLevelFile(file, reason);
+	if (!level) fail("%s: damaged level (%s)", input.path.c_str(), reason.c_str());
+	return std::unique_ptr<NvxLevelFile>(new NvxLevelFile(std::move(*level)));
 }
 
 // The tile set the level names, looked up beside it; NULL when it is missing
@@ -42,11 +42,11 @@ std::unique_ptr<NvxLevelFile> readLevel(const Input& input) {
 std::unique_ptr<NvxTileSetFile> readTileSet(const NvxLevelFile& level) {
 	std::string name = level.tileSetName();
 	if (name.empty() || !isPlainFileName(name.c_str())) return NULL;
-	std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
 	std::optional<ByteReader> file = openFile(name.c_str());
 	std::string reason;
-	if (!file || !readNvxTileSet(*file, *tiles, reason)) return NULL;
-	return tiles;
+	std::optional<NvxTileSetFile> tiles = file ? readNvxTileSet(*file, reason) : std::nullopt;
+	if (!tiles) return NULL;
+	return std::unique_ptr<NvxTileSetFile>(new NvxTileSetFile(std::move(*tiles)));
 }
 
 // A layer as the game shows it: every cell's tile (mirrored where flipped).
@@ -164,7 +164,9 @@ class NxlHandler : public FormatHandler {
 			try {
 				ByteReader reader(readFileBytes(path), path);
 				reader.recordBlocks(&oldBlocks);
-				found = readNvxTileSet(reader, *tiles, reason);
+				std::optional<NvxTileSetFile> old = readNvxTileSet(reader, reason);
+				found = old.has_value();
+				if (old) *tiles = std::move(*old);
 			} catch (const ToolError&) {
 			}
 			if (found && tiles->isLarge() != large) {
@@ -216,8 +218,7 @@ class NxlHandler : public FormatHandler {
 			std::string error;
 			if (!writeNvxLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
-			std::unique_ptr<NvxLevelFile> loaded(new NvxLevelFile);
-			if (!readNvxLevelFile(check, *loaded, reason)) fail("%s: the level would not load (%s)", map.where.c_str(), reason.c_str());
+			if (!readNvxLevelFile(check, reason)) fail("%s: the level would not load (%s)", map.where.c_str(), reason.c_str());
 			if (changed) {
 				saveFile(tilesOut, path);
 				std::cerr << "quillbox-data: the tile picture changed; wrote " << path << "\n";

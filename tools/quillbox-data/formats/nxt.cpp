@@ -17,10 +17,10 @@ namespace {
 
 std::unique_ptr<NvxTileSetFile> readTiles(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<NvxTileSetFile> tiles(new NvxTileSetFile);
 	std::string reason;
-	if (!readNvxTileSet(file, *tiles, reason)) fail("%s: damaged tile set (%s)", input.path.c_str(), reason.c_str());
-	return tiles;
+	std::optional<NvxTileSetFile> tiles = readNvxTileSet(file, reason);
+	if (!tiles) fail("%s: damaged tile set (%s)", input.path.c_str(), reason.c_str());
+	return std::unique_ptr<NvxTileSetFile>(new NvxTileSetFile(std::move(*tiles)));
 }
 
 // A mask as a picture: 1 where solid, 0 elsewhere.

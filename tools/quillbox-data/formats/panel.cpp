@@ -24,14 +24,14 @@ namespace {
 void panelPalette(SDL_Color* palette) {
 	for (int i = 0; i < 256; i++) palette[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
 	std::optional<ByteReader> file = openFile("BLOCKS.000");
-	TileSetFile tiles;
-	if (file && readTileSet(*file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (tiles) memcpy(palette, tiles->palette, sizeof(tiles->palette));
 }
 
 std::unique_ptr<PanelFile> readPanelFile(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<PanelFile> panel(new PanelFile);
-	if (!readPanel(file, *panel)) fail("%s: damaged panel file (its block ends early)", input.path.c_str());
+	std::unique_ptr<PanelFile> panel = readPanel(file);
+	if (!panel) fail("%s: damaged panel file (its block ends early)", input.path.c_str());
 	return panel;
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 std::unique_ptr<PlanetFile> readPlanet(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<PlanetFile> planet(new PlanetFile);
-	if (!readPlanetFile(file, *planet)) fail("%s: damaged planet file (it ends before its picture is complete)", input.path.c_str());
-	return planet;
+	std::optional<PlanetFile> planet = readPlanetFile(file);
+	if (!planet) fail("%s: damaged planet file (it ends before its picture is complete)", input.path.c_str());
+	return std::unique_ptr<PlanetFile>(new PlanetFile(std::move(*planet)));
 }
 
 class PlanetHandler : public FormatHandler {

@@ -19,11 +19,11 @@ namespace {
 
 std::unique_ptr<SceneFile> readScene(const Input& input) {
 	ByteReader file = input.open();
-	std::unique_ptr<SceneFile> scene(new SceneFile);
-	if (!readSceneFile(file, *scene))
+	std::optional<SceneFile> scene = readSceneFile(file);
+	if (!scene)
 		fail("%s: damaged cutscene (an offset or length points outside the file, or a record is cut short)",
 			input.path.c_str());
-	return scene;
+	return std::unique_ptr<SceneFile>(new SceneFile(std::move(*scene)));
 }
 
 const char* codeName(unsigned char code) {

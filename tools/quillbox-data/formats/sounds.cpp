@@ -17,10 +17,9 @@ namespace {
 
 SoundFileData readSounds(const Input& input) {
 	ByteReader file = input.open();
-	SoundFileData sounds;
-	if (!readSoundFile(file, sounds))
-		fail("%s: damaged sound file (its directory or a clip lies outside the file)", input.path.c_str());
-	return sounds;
+	std::optional<SoundFileData> sounds = readSoundFile(file);
+	if (!sounds) fail("%s: damaged sound file (its directory or a clip lies outside the file)", input.path.c_str());
+	return std::move(*sounds);
 }
 
 // The name as text: up to its first zero byte or all 12 bytes.

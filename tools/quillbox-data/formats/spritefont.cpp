@@ -25,8 +25,8 @@ namespace {
 // else grey.
 void levelPalette(SDL_Color* palette) {
 	std::optional<ByteReader> file = openFile("BLOCKS.000");
-	TileSetFile tiles;
-	if (file && readTileSet(*file, tiles)) memcpy(palette, tiles.palette, sizeof(tiles.palette));
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (tiles) memcpy(palette, tiles->palette, sizeof(tiles->palette));
 }
 
 unsigned recordField(const std::vector<unsigned char>& record, int index) {
@@ -169,11 +169,11 @@ class SpriteFontHandler : public FormatHandler {
 
 		SpriteFontData readFont(const Input& input) const {
 			ByteReader file = input.open();
-			SpriteFontData font;
-			if (!readSpriteFont(file, bonus, font)) {
+			std::optional<SpriteFontData> font = readSpriteFont(file, bonus);
+			if (!font) {
 				fail("%s: damaged font (a %s record is cut short)", input.path.c_str(), bonus ? "sprite or character" : "character");
 			}
-			return font;
+			return std::move(*font);
 		}
 
 		// A raw record must be as long as its own fields say, or the font

@@ -33,9 +33,9 @@ void spritePalette(const Input& input, SpriteSetInput& data) {
 	if (input.lowerName.size() < 3) return;
 	std::string blocks = "BLOCKS." + input.lowerName.substr(input.lowerName.size() - 3);
 	std::optional<ByteReader> file = openFile(blocks.c_str());
-	TileSetFile tiles;
-	if (file && readTileSet(*file, tiles)) {
-		memcpy(data.palette, tiles.palette, sizeof(data.palette));
+	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
+	if (tiles) {
+		memcpy(data.palette, tiles->palette, sizeof(data.palette));
 		data.paletteSource = blocks;
 	}
 }
@@ -44,11 +44,12 @@ void readSet(const Input& input, SpriteSetInput& data) {
 	ByteReader file = input.open();
 	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
 	data.withMainchar = mainchar.has_value();
-	data.set.reset(new SpriteSetFile);
-	if (!readSpriteSet(file, mainchar ? &*mainchar : NULL, *data.set)) {
+	std::optional<SpriteSetFile> set = readSpriteSet(file, mainchar ? &*mainchar : NULL);
+	if (!set) {
 		if (mainchar && mainchar->isDamaged()) fail("%s: damaged MAINCHAR.000 beside it", input.path.c_str());
 		fail("%s: damaged sprite set (it ends inside its offsets or a sprite)", input.path.c_str());
 	}
+	data.set.reset(new SpriteSetFile(std::move(*set)));
 	spritePalette(input, data);
 }
 

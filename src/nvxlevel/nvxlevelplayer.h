@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_PLAYER_NVXLEVELPLAYER_H
-#define QUILLBOX_PLAYER_NVXLEVELPLAYER_H
+#ifndef QUILLBOX_NVXLEVEL_NVXLEVELPLAYER_H
+#define QUILLBOX_NVXLEVEL_NVXLEVELPLAYER_H
 
 // A player's avatar in a second-format level: a body that runs, jumps,
 // swims, floats and rides springs through the main layer one pixel at a
@@ -12,13 +12,13 @@
 // drawing.
 
 #include "game/protocol.h"
+#include "level/levelplayer.h"
 #include "level/movable.h"
-#include "player/levelplayer.h"
 
 #include <SDL.h>
 
 class Anim;
-class GameMode;
+class LevelRules;
 class NVXEvent;
 class NVXLevel;
 class Player;
@@ -87,7 +87,7 @@ class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 		int coins;
 
 		bool isLocal() const;
-		GameMode* getRules() const;
+		LevelRules* getRules() const;
 		// The game mode's rules; without a mode the single-player ones.
 		bool modeHit(Player* source);
 		bool modeKill(Player* source);

@@ -1,7 +1,7 @@
 #include "game/game.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/avatarworld.h"
@@ -272,9 +272,9 @@ TEST_F(LevelPlayerTest, AnimationsMessageReplacesTheSlots) {
 	LevelPlayer* avatar = spawn(4, 5);
 	unsigned char message[41] = {41, 0x20, 0};
 	for (int i = 0; i < 38; i++) message[3 + i] = (unsigned char)(100 + i);
-	player.receive(message, 40);
+	avatar->receive(message, 40);
 	EXPECT_EQ(level->getAnim(0), avatar->getAnim(0));
-	player.receive(message, 41);
+	avatar->receive(message, 41);
 	EXPECT_EQ(level->getAnim(100), avatar->getAnim(0));
 	EXPECT_EQ(level->getAnim(137), avatar->getAnim(37));
 }

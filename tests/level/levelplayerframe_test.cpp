@@ -2,7 +2,7 @@
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 #include "player/player.h"
 
 #include "harness/avatarworld.h"
@@ -477,9 +477,9 @@ TEST_F(MovementTest, FiringUsesRoundsAndWeaponsCycle) {
 	}
 	Player empty;
 	empty.init("e", NULL, 0);
-	empty.reset(level.get(), LT_LEVEL, NULL, 3, 9);
+	level->createAvatar(&empty, NULL, 3, 9);
 	empty.setControl(CTRL_WEAPON, true);
-	empty.getLevelPlayer()->control(ticks, 20);
+	level->getAvatar(&empty)->control(ticks, 20);
 	EXPECT_EQ(-1, empty.getAmmo(false));
 	(void)avatar;
 }

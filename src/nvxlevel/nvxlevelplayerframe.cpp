@@ -1,14 +1,14 @@
 // A second-format avatar's control, movement, cell modifiers, camera and
 // drawing.
 
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 
-#include "game/game.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/sound.h"
+#include "level/levelsession.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/player.h"
 
@@ -431,7 +431,7 @@ void NVXLevelPlayer::draw(unsigned int ticks, int change) {
 		anim->setPalette(palette, 16, 32);
 		if (reaction != NVXPR_HURT || (ticks / 60) & 1) anim->draw(drawX + PX(16), drawY + PX(16));
 	}
-	Game* game = level->getGame();
+	LevelSession* game = level->getSession();
 	if (game && game->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
 		const char* name = player->getName();
 		panelBigFont->showString(name, FTOI(drawX + PX(16)) - panelBigFont->getStringWidth(name) / 2, FTOI(drawY - PX(48)));

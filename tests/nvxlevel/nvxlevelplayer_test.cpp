@@ -362,7 +362,7 @@ TEST_F(NvxPlayerTest, MessagesKeepEveryValueInRange) {
 	ASSERT_TRUE(load());
 	NVXLevelPlayer* player = standAt(5);
 	unsigned char state[MESSAGE_MAX];
-	ASSERT_EQ(PLAYER_STATE_LENGTH, encodePlayerState(state, 0, local()));
+	ASSERT_EQ(PLAYER_STATE_LENGTH, encodePlayerState(state, 0, session->playerStateOf(local())));
 	NVXLevelPlayer copy(local(), level.get(), 0, 0, false);
 	copy.receive(state, PLAYER_STATE_LENGTH);
 	EXPECT_EQ(player->getX(), copy.getX());

@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_PLAYER_BIRD_H
-#define QUILLBOX_PLAYER_BIRD_H
+#ifndef QUILLBOX_LEVEL_BIRD_H
+#define QUILLBOX_LEVEL_BIRD_H
 
 // The companion bird a player frees from a cage. It follows its player,
 // keeps above the water and shoots pairs of bullets at enemies in front of

@@ -1,4 +1,4 @@
-#include "player/bonusplayer.h"
+#include "bonus/bonusplayer.h"
 
 #include "bonus/bonus.h"
 #include "globals.h"

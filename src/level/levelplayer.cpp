@@ -1,13 +1,13 @@
 // The avatar's state, items, damage and messages.
 
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
-#include "game/gamemode.h"
 #include "io/sound.h"
+#include "level/bird.h"
 #include "level/level.h"
-#include "player/bird.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 
 #include "util.h"
@@ -95,44 +95,44 @@ int characterPartIndex(int part, int colour, int i) {
 	return start + (width * i) / n;
 }
 
-Game* LevelPlayer::getGame() {
-	return level ? level->getGame() : NULL;
+LevelSession* LevelPlayer::getSession() {
+	return level ? level->getSession() : NULL;
 }
 
 bool LevelPlayer::isLocal() {
 	// A level without a game is played by its one player.
-	Game* session = getGame();
+	LevelSession* session = getSession();
 	return !session || player == session->getLocalPlayer();
 }
 
 // The game's mode decides; a level without a game, or a game without a
 // mode, plays by the single-player rules.
-GameMode* LevelPlayer::getRules() {
-	Game* session = getGame();
-	return session ? session->getMode() : NULL;
+LevelRules* LevelPlayer::getRules() {
+	LevelSession* session = getSession();
+	return session ? session->getRules() : NULL;
 }
 
 bool LevelPlayer::isSinglePlayer() {
-	GameMode* rules = getRules();
-	return !rules || rules->getMode() == M_SINGLE;
+	LevelRules* rules = getRules();
+	return !rules || rules->isSinglePlayerRules();
 }
 
 bool LevelPlayer::modeHit(Player* source) {
-	GameMode* rules = getRules();
+	LevelRules* rules = getRules();
 	return !rules || rules->hit(source, player);
 }
 
 bool LevelPlayer::modeKill(Player* source) {
-	GameMode* rules = getRules();
+	LevelRules* rules = getRules();
 	return !rules || rules->kill(source, player);
 }
 
 bool LevelPlayer::modeEndOfLevel(unsigned char gridX, unsigned char gridY) {
-	GameMode* rules = getRules();
+	LevelRules* rules = getRules();
 	// The rules end the game's current level: the one being played.
 	if (rules) return rules->endOfLevel(player, gridX, gridY);
 	// The end-of-level sign becomes the checkpoint, and the level ends.
-	Game* session = getGame();
+	LevelSession* session = getSession();
 	if (session) session->setCheckpoint(gridX, gridY);
 	level->setStage(LS_END);
 	return true;
@@ -183,7 +183,7 @@ bool LevelPlayer::takeEvent(unsigned char gridX, unsigned char gridY, unsigned i
 			level->addTimer();
 			break;
 		case 10:
-			if (getGame()) getGame()->setCheckpoint(gridX, gridY);
+			if (getSession()) getSession()->setCheckpoint(gridX, gridY);
 			break;
 		case 12:
 			player->addFireSpeed();
@@ -212,6 +212,7 @@ bool LevelPlayer::takeEvent(unsigned char gridX, unsigned char gridY, unsigned i
 			break;
 		case 34:
 			if (!bird) bird = new Bird(this, gridX, gridY);
+			player->setBird(true);
 			break;
 		case 35:
 			floating = true;
@@ -399,6 +400,7 @@ void LevelPlayer::receiveState(const PlayerState& state) {
 		delete bird;
 		bird = NULL;
 	}
+	if (player) player->setBird(bird != NULL);
 	// Every value stays in its range, and positions within reach of the
 	// level, whatever the peer sends.
 	energy = clampInt(state.energy, 0, ENERGY_MAX);

@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_PLAYER_LEVELPLAYER_H
-#define QUILLBOX_PLAYER_LEVELPLAYER_H
+#ifndef QUILLBOX_LEVEL_LEVELPLAYER_H
+#define QUILLBOX_LEVEL_LEVELPLAYER_H
 
 // A player's avatar in a primary-format level: a body with a position and
 // speed, energy, shields, timed power-ups, the character's colours and 38
@@ -11,6 +11,7 @@
 // the drawing.
 
 #include "game/protocol.h"
+#include "io/playerlimits.h"
 #include "level/movable.h"
 
 #include <SDL.h>
@@ -19,21 +20,17 @@
 class Anim;
 class Bird;
 class Level;
-class Game;
-class GameMode;
+class LevelSession;
+class LevelRules;
 class Player;
 
 #define LEVEL_PLAYER_ANIMS 38
-// Entries of the colour tables a character's colours index.
-#define PLAYER_COLOURS 14
 
 // A character part (0 fur, 1 bandana, 2 gun, 3 wristband) is drawn in a run
 // of palette indices of the sprites; in a colour, entry i of the part's run
 // is drawn with the returned index (i from 0 to the part's size - 1).
 int characterPartSize(int part);
 int characterPartIndex(int part, int colour, int i);
-#define ENERGY_MAX 4
-#define SHIELD_MAX 6
 
 enum PlayerEvent {
 	LPE_NONE = 0,
@@ -106,8 +103,8 @@ class LevelPlayer : public Movable, public PlayerMessageHandler {
 		LevelPlayer(const LevelPlayer&);
 		LevelPlayer& operator=(const LevelPlayer&);
 
-		Game* getGame();
-		GameMode* getRules();
+		LevelSession* getSession();
+		LevelRules* getRules();
 		bool isLocal();
 		// The game mode's rules; single player's without a game or mode.
 		bool modeHit(Player* source);

@@ -1,5 +1,5 @@
-#ifndef QUILLBOX_PLAYER_BONUSPLAYER_H
-#define QUILLBOX_PLAYER_BONUSPLAYER_H
+#ifndef QUILLBOX_BONUS_BONUSPLAYER_H
+#define QUILLBOX_BONUS_BONUSPLAYER_H
 
 // A player's avatar in the bonus stage: a point on the floor with a view
 // angle and a forward speed, and the gems it has collected.

@@ -1,4 +1,4 @@
-#include "player/bird.h"
+#include "level/bird.h"
 
 #include "game/protocol.h"
 #include "io/controls.h"
@@ -172,10 +172,10 @@ TEST_F(BirdTest, ComesAlongWithItsPlayerAndFacesWithIt) {
 	unsigned char state[PLAYER_STATE_LENGTH] = {PLAYER_STATE_LENGTH, MSG_PLAYER_STATE, 1};
 	place(other, 6, 10);
 	state[9] = 1;
-	other->getLevelPlayer()->receive(state, sizeof(state));
-	ASSERT_TRUE(other->getLevelPlayer()->hasBird());
+	level->getAvatar(other)->receive(state, sizeof(state));
+	ASSERT_TRUE(level->getAvatar(other)->hasBird());
 	place(other, 6, 10);
-	LevelPlayer* next = other->getLevelPlayer();
+	LevelPlayer* next = level->getAvatar(other);
 	ASSERT_TRUE(next->hasBird());
 	EXPECT_EQ(ITOF(8 * 32), next->getBird()->getY());
 	state[9] = 0;

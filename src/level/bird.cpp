@@ -1,10 +1,10 @@
-#include "player/bird.h"
+#include "level/bird.h"
 
 #include "io/gfx/anim.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
 #include "level/level.h"
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
 #include <stdint.h>
 

@@ -1,16 +1,16 @@
 // The avatar's per-step control and movement, its camera and its drawing.
 
-#include "player/levelplayer.h"
+#include "level/levelplayer.h"
 
-#include "game/game.h"
 #include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/sound.h"
+#include "level/bird.h"
 #include "level/bullet.h"
 #include "level/level.h"
-#include "player/bird.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -222,6 +222,8 @@ void LevelPlayer::control(unsigned int ticks, int msps) {
 	if (bird && bird->step(ticks, msps)) {
 		delete bird;
 		bird = NULL;
+		// The record carries the bird on to the next level.
+		player->setBird(false);
 	}
 
 	chooseAnim(ticks, platform);
@@ -462,7 +464,7 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 
 	if (bird) bird->draw(ticks, change, viewX, viewY);
 
-	Game* session = getGame();
+	LevelSession* session = getSession();
 	if (session && session->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
 		int cx = FTOI(drawX) + 16;
 		panelBigFont->showString(player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);

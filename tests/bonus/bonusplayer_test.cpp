@@ -1,7 +1,7 @@
 // The bonus stage's avatar: speeding up, friction, turning and moving along
 // its direction.
 
-#include "player/bonusplayer.h"
+#include "bonus/bonusplayer.h"
 
 #include "io/controls.h"
 #include "player/player.h"

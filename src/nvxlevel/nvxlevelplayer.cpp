@@ -1,11 +1,12 @@
 // A second-format avatar's state, touches, damage and messages.
 
-#include "player/nvxlevelplayer.h"
+#include "nvxlevel/nvxlevelplayer.h"
 
 #include "game/protocol.h"
-#include "game/game.h"
-#include "game/gamemode.h"
+#include "io/playerlimits.h"
 #include "io/sound.h"
+#include "level/levelrules.h"
+#include "level/levelsession.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/player.h"
@@ -13,7 +14,6 @@
 
 #include <string.h>
 
-#define PLAYER_COLOURS 14
 #define HURT_SOUND 3
 
 // First palette index and width of each of the 14 character colours.
@@ -68,32 +68,32 @@ void NVXLevelPlayer::reset(int startX, int startY) {
 }
 
 bool NVXLevelPlayer::isLocal() const {
-	Game* game = level ? level->getGame() : NULL;
+	LevelSession* game = level ? level->getSession() : NULL;
 	return !game || player == game->getLocalPlayer();
 }
 
 // The game's mode decides; a level without a game, or a game without a
 // mode, plays by the single-player rules.
-GameMode* NVXLevelPlayer::getRules() const {
-	Game* game = level ? level->getGame() : NULL;
-	return game ? game->getMode() : NULL;
+LevelRules* NVXLevelPlayer::getRules() const {
+	LevelSession* game = level ? level->getSession() : NULL;
+	return game ? game->getRules() : NULL;
 }
 
 bool NVXLevelPlayer::modeHit(Player* source) {
-	GameMode* rules = getRules();
+	LevelRules* rules = getRules();
 	return !rules || rules->hit(source, player);
 }
 
 bool NVXLevelPlayer::modeKill(Player* source) {
-	GameMode* rules = getRules();
+	LevelRules* rules = getRules();
 	return !rules || rules->kill(source, player);
 }
 
 bool NVXLevelPlayer::modeEndOfLevel(unsigned char gridX, unsigned char gridY) {
-	GameMode* rules = getRules();
+	LevelRules* rules = getRules();
 	if (rules) return rules->endOfLevel(player, gridX, gridY);
 	// The end sign becomes the checkpoint, and the level ends.
-	Game* game = level ? level->getGame() : NULL;
+	LevelSession* game = level ? level->getSession() : NULL;
 	if (game) game->setCheckpoint(gridX, gridY);
 	if (level) level->setStage(LS_END);
 	return true;
@@ -160,7 +160,7 @@ bool NVXLevelPlayer::touchEvent(NVXEvent* touched, unsigned int ticks, int) {
 			if (player) player->addLife();
 			return true;
 		case 83: {
-			Game* game = level ? level->getGame() : NULL;
+			LevelSession* game = level ? level->getSession() : NULL;
 			if (game) game->setCheckpoint(checkpointCell(x + ITOF(16)), checkpointCell(y - ITOF(10)));
 			return false;
 		}
@@ -265,6 +265,7 @@ void NVXLevelPlayer::receiveAnims(const PlayerAnims& message) {
 
 void NVXLevelPlayer::receiveState(const PlayerState& state) {
 	bird = state.flags & 1;
+	if (player) player->setBird(bird);
 	// Every value stays in its range whatever the peer sends.
 	energy = clampInt(state.energy, 0, NVX_ENERGY);
 	shield = (NVXShield)clampInt(state.shield, NVXS_NONE, NVXS_LASER);
