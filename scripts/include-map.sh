@@ -34,7 +34,7 @@ function unit(path,   rel, base) {
 		sub(/\.[^.]*$/, "", base)
 		if (base == "types" || base == "util" || base == "clock") return "base"
 		if (base == "config" || base == "settings") return "settings"
-		if (base == "loop" || base == "screenshot") return "frame"
+		if (base == "loop" || base == "screenshot" || base == "runtime") return "frame"
 		if (base == "globals") return "globals"
 		return "startup"
 	}

@@ -22,4 +22,11 @@ bool manualClockInUse();
 // frame. NULL removes it.
 void setManualDelayHook(void (*hook)(unsigned int ticks));
 
+// The time of the frame being made, in milliseconds: set once per frame by
+// the frame feed (from the clock above, or from a recording), read by
+// everything that moves with the game's time.
+struct FrameClock {
+	unsigned int ticks = 0;
+};
+
 #endif

@@ -1,9 +1,9 @@
 #include "config.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "io/atomicfile.h"
 #include "io/file.h"
+#include "io/sound.h"
 #include "settings.h"
 #include "util.h"
 
@@ -71,7 +71,7 @@ bool decodeConfig(const unsigned char* bytes, int length, ConfigData& data) {
 	return true;
 }
 
-ConfigData currentConfig(int screenW, int screenH) {
+ConfigData currentConfig(Controls& controls, const CharacterSettings& character, int screenW, int screenH) {
 	ConfigData data;
 	data.screenW = screenW;
 	data.screenH = screenH;
@@ -82,20 +82,20 @@ ConfigData currentConfig(int screenW, int screenH) {
 		data.directions[i] = controls.getAxisDirection(i) != 0;
 	}
 	memset(data.name, 0, sizeof(data.name));
-	if (characterName) copyString(data.name, characterName, sizeof(data.name));
-	memcpy(data.colours, characterCols, 4);
+	if (character.name) copyString(data.name, character.name, sizeof(data.name));
+	memcpy(data.colours, character.colours, 4);
 	data.volume = soundsVolume;
 	return data;
 }
 
-void applyConfig(const ConfigData& data) {
+void applyConfig(const ConfigData& data, Controls& controls, CharacterSettings& character) {
 	for (int i = 0; i < CONFIG_STORED_KEYS; i++) controls.setKey(i, data.keys[i]);
 	for (int i = 0; i < CTRL_COUNT; i++) {
 		controls.setButton(i, data.buttons[i]);
 		controls.setAxis(i, data.axes[i], data.directions[i]);
 	}
-	if (characterName) copyString(characterName, data.name, 33);
-	memcpy(characterCols, data.colours, 4);
+	if (character.name) copyString(character.name, data.name, 33);
+	memcpy(character.colours, data.colours, 4);
 	soundsVolume = data.volume;
 	// Only the setup menu's range means anything; a negative byte is treated
 	// as silence rather than carried around as a negative volume.
@@ -114,7 +114,7 @@ static bool configPath(char* path, size_t size, bool* present) {
 	return length > 0 && (size_t)length < size;
 }
 
-bool loadConfig(int* screenW, int* screenH) {
+bool loadConfig(const ConfiguredState& state, int* screenW, int* screenH) {
 	bool valid = false, present = false;
 	char path[SETTINGS_MAX_PATH];
 	if (configPath(path, sizeof(path), &present) && present) {
@@ -127,7 +127,7 @@ bool loadConfig(int* screenW, int* screenH) {
 			ConfigData data;
 			if (length >= CONFIG_SIZE && decodeConfig(bytes, CONFIG_SIZE, data)) {
 				valid = true;
-				applyConfig(data);
+				applyConfig(data, state.controls, state.character);
 				*screenW = data.screenW;
 				*screenH = data.screenH;
 			}
@@ -138,13 +138,13 @@ bool loadConfig(int* screenW, int* screenH) {
 		*screenW = 320;
 		*screenH = 200;
 	}
-	loadExtraSettings();
+	loadExtraSettings(state.controls, state.video);
 	return valid;
 }
 
-bool saveConfig(int screenW, int screenH) {
+bool saveConfig(const ConfiguredState& state, int screenW, int screenH) {
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(currentConfig(screenW, screenH), bytes);
+	encodeConfig(currentConfig(state.controls, state.character, screenW, screenH), bytes);
 
 	char path[SETTINGS_MAX_PATH];
 	bool present = false;
@@ -154,6 +154,6 @@ bool saveConfig(int screenW, int screenH) {
 		logError("Could not write configuration file", path);
 		return false;
 	}
-	saveExtraSettings();
+	saveExtraSettings(state.controls, state.video);
 	return true;
 }

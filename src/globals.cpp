@@ -1,28 +1,47 @@
 #include "globals.h"
 
-#include "io/controls.h"
-#include "io/file.h"
-#include "io/gfx/video.h"
+#include "loop.h"
+#include "runtime.h"
+#include "planet/planet.h"
+#include "scene/scene.h"
 
-unsigned int globalTicks = 0;
-char* netAddress = NULL;
-Network* net = NULL;
-Path* firstPath = NULL;
-SDL_Color menuPalette[256];
-Controls controls;
-Font* font2 = NULL;
-Font* fontbig = NULL;
-Font* fontiny = NULL;
-Font* fontmn1 = NULL;
-Font* fontmn2 = NULL;
-Font* panelBigFont = NULL;
-Font* panelSmallFont = NULL;
-SDL_Surface* canvas = NULL;
-int canvasW = 320, canvasH = 200;
-Video video;
-SoundEffect* sounds = NULL;
-int nSounds = 0;
-std::atomic<signed char> soundsVolume(25);
-char* characterName = NULL;
-unsigned char characterCols[4] = {4, 3, 2, 8};
-fixed sinLut[1024];
+// Bridge, to be removed: the start-up's runtime under the old names.
+Runtime transitionalRuntime;
+
+Path*& firstPath = transitionalRuntime.searchPath.first;
+Video& transitionalVideo = transitionalRuntime.display.video;
+Canvas& transitionalCanvas = transitionalRuntime.display.canvas;
+
+int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
+	return transitionalRuntime.loop(type, paletteEffects, view);
+}
+
+static FrameFeed& feed() {
+	return transitionalRuntime.feed;
+}
+
+void setFrameCap(unsigned int ms) { feed().setFrameCap(ms); }
+void setFrameRate(unsigned int hz) { feed().setFrameRate(hz); }
+unsigned int getFramePeriod() { return feed().getFramePeriod(); }
+void feedFromRecording(RecordingReader* reader, bool timedemo) { feed().feedFromRecording(reader, timedemo); }
+void feedControlsFrom(RecordingReader* reader) { feed().feedControlsFrom(reader); }
+void recordNextGame(const char* fileName) { feed().recordNextGame(fileName); }
+void setFrameWatcher(FrameWatcher* watcher) { feed().setFrameWatcher(watcher); }
+void resetFrameFeed() { feed().resetFrameFeed(); }
+bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) {
+	return feed().gameStarts(levelFile, difficulty, loaded);
+}
+void gameEnds() { feed().gameEnds(); }
+void levelEnded(int result, const char* next) { feed().levelEnded(result, next); }
+int getFrameCount() { return feed().getFrameCount(); }
+bool isReplaying() { return feed().isReplaying(); }
+bool recordingFailed() { return feed().recordingFailed(); }
+const char* getReplayError() { return feed().getReplayError(); }
+
+std::unique_ptr<Scene> Scene::load(const char* fileName) {
+	return load(fileName, transitionalRuntime);
+}
+
+int Planet::play() {
+	return play(transitionalRuntime);
+}

@@ -1,46 +1,37 @@
 #ifndef QUILLBOX_GLOBALS_H
 #define QUILLBOX_GLOBALS_H
 
-// The state that every part of the program shares: configuration, display,
-// sound, fonts, controls and network. All of it is defined in globals.cpp; a
-// pointer is NULL while its object does not exist. Games, levels, players and
-// the camera are not here: the game session owns them (src/game/).
+// Bridge, to be removed: the old global names of the program state, now
+// names of the members of the one Runtime start-up uses (runtime.h says what
+// each piece owns). Bound at compile time, so reaching one costs what the old
+// global did. Code that is handed its Runtime or its pieces does not include
+// this.
 
+#include "io/sound.h"
+#include "runtime.h"
 #include "types.h"
+#include "util.h"
 
 #include <SDL.h>
 
-#include <atomic>
-
-class Controls;
-class Font;
-class Network;
-class Path;
-class Video;
-struct SoundEffect;
-
-extern unsigned int globalTicks;
-extern char* netAddress;
-extern Network* net;
-extern Path* firstPath;
-extern SDL_Color menuPalette[256];
-extern Controls controls;
-extern Font* font2;
-extern Font* fontbig;
-extern Font* fontiny;
-extern Font* fontmn1;
-extern Font* fontmn2;
-extern Font* panelBigFont;
-extern Font* panelSmallFont;
-extern SDL_Surface* canvas;
-extern int canvasW, canvasH;
-extern Video video;
-extern SoundEffect* sounds;
-extern int nSounds;
-// Written by the menu, read by the audio callback on its own thread.
-extern std::atomic<signed char> soundsVolume;
-extern char* characterName;
-extern unsigned char characterCols[4];
-extern fixed sinLut[1024];
+inline constexpr FrameClock& frameClock = transitionalRuntime.clock;
+inline constexpr unsigned int& globalTicks = transitionalRuntime.clock.ticks;
+inline constexpr char*& netAddress = transitionalRuntime.network.address;
+inline constexpr Network*& net = transitionalRuntime.network.net;
+inline constexpr SDL_Color (&menuPalette)[256] = transitionalRuntime.menuPalette;
+inline constexpr Controls& controls = transitionalRuntime.controls;
+inline constexpr Font*& font2 = transitionalRuntime.fonts.font2;
+inline constexpr Font*& fontbig = transitionalRuntime.fonts.fontbig;
+inline constexpr Font*& fontiny = transitionalRuntime.fonts.fontiny;
+inline constexpr Font*& fontmn1 = transitionalRuntime.fonts.fontmn1;
+inline constexpr Font*& fontmn2 = transitionalRuntime.fonts.fontmn2;
+inline constexpr Font*& panelBigFont = transitionalRuntime.fonts.panelBigFont;
+inline constexpr Font*& panelSmallFont = transitionalRuntime.fonts.panelSmallFont;
+inline constexpr SDL_Surface*& canvas = transitionalRuntime.display.canvas.surface;
+inline constexpr int& canvasW = transitionalRuntime.display.canvas.width;
+inline constexpr int& canvasH = transitionalRuntime.display.canvas.height;
+inline constexpr Video& video = transitionalRuntime.display.video;
+inline constexpr char*& characterName = transitionalRuntime.character.name;
+inline constexpr unsigned char (&characterCols)[4] = transitionalRuntime.character.colours;
 
 #endif

@@ -1,23 +1,19 @@
-#include "loop.h"
+#include "runtime.h"
 
-#include "globals.h"
-#include "io/controls.h"
-#include "io/gfx/video.h"
-#include "replay/framefeed.h"
 #include "screenshot.h"
 
 #include <SDL.h>
 
-int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
-	unsigned int prevTicks = globalTicks;
+int Runtime::loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
+	unsigned int prevTicks = clock.ticks;
 	// The end of a replay ends the program as a closed window would.
-	if (!beginFrame()) return ERR_QUIT;
+	if (!feed.beginFrame()) return ERR_QUIT;
 
-	video.flip(globalTicks - prevTicks, paletteEffects, view);
+	display.video.flip(clock.ticks - prevTicks, paletteEffects, view);
 
 	// A replay takes its controls from the recording: only closing the window
 	// reaches it.
-	bool replaying = isReplaying();
+	bool replaying = feed.isReplaying();
 	int result = 0;
 	SDL_Event event;
 	while (!result && SDL_PollEvent(&event)) {
@@ -29,11 +25,11 @@ int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 				SDL_ShowCursor(SDL_DISABLE);
 				// The desktop's keys belong to the display, never to a control.
 				if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
-					video.toggleFullscreen();
+					display.video.toggleFullscreen();
 					break;
 				}
 				if (event.key.keysym.sym == SDLK_F12) {
-					saveScreenshot();
+					saveScreenshot(display);
 					break;
 				}
 				// fall through
@@ -49,9 +45,9 @@ int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 		}
 	}
 
-	feedControls();
+	feed.feedControls();
 	// A code from the controls is reported before the states are recomputed.
 	if (!result) controls.loop();
-	endFrame();
+	feed.endFrame();
 	return result;
 }

@@ -16,7 +16,7 @@ void screenshotDirectory(char* directory, size_t size) {
 	if (length < 0 || (size_t)length >= size) snprintf(directory, size, "%s", settingsDirectory());
 }
 
-bool saveScreenshot() {
+bool saveScreenshot(Display& display) {
 	char directory[SETTINGS_MAX_PATH];
 	screenshotDirectory(directory, sizeof(directory));
 	if (!makeDirectories(directory)) {
@@ -35,7 +35,7 @@ bool saveScreenshot() {
 		if (n == 1) snprintf(path, sizeof(path), "%squillbox-%s.png", directory, stamp);
 		else snprintf(path, sizeof(path), "%squillbox-%s-%d.png", directory, stamp, n);
 		if (stat(path, &info) != 0) {
-			if (!writeSnapshot(path)) return false;
+			if (!writeSnapshot(display, path)) return false;
 			log("Screenshot saved", path);
 			return true;
 		}

@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+struct Display;
+
 // The folder screenshots go to, ending in "/": $XDG_PICTURES_DIR/quillbox/
 // when that is set (to an absolute path), else the settings folder.
 void screenshotDirectory(char* directory, size_t size);
@@ -10,6 +12,6 @@ void screenshotDirectory(char* directory, size_t size);
 // Saves what the display shows as an indexed PNG named after the local date
 // and time ("quillbox-20240131-235959.png", "-2" and so on when taken within
 // the same second) and logs its path. False (logged) when it cannot be saved.
-bool saveScreenshot();
+bool saveScreenshot(Display& display);
 
 #endif

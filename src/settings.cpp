@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include "config.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/atomicfile.h"
 #include "io/file.h"
@@ -92,7 +91,7 @@ static bool parseNumber(const char* text, int min, int max, int& value) {
 	return true;
 }
 
-static void applySetting(const char* name, const char* value) {
+static void applySetting(Controls& controls, Video& video, const char* name, const char* value) {
 	int number;
 	if (!strcmp(name, "display")) {
 		if (!strcmp(value, "window")) video.setFullscreen(false);
@@ -115,7 +114,7 @@ static void applySetting(const char* name, const char* value) {
 	}
 }
 
-bool loadExtraSettings() {
+bool loadExtraSettings(Controls& controls, Video& video) {
 	char path[SETTINGS_MAX_PATH];
 	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
 	FILE* file = openRegularFile(path);
@@ -129,13 +128,13 @@ bool loadExtraSettings() {
 		char* value = strchr(line, ' ');
 		if (!value) continue;
 		*value++ = 0;
-		applySetting(line, value);
+		applySetting(controls, video, line, value);
 	}
 	fclose(file);
 	return true;
 }
 
-bool saveExtraSettings() {
+bool saveExtraSettings(Controls& controls, Video& video) {
 	char path[SETTINGS_MAX_PATH];
 	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
 	char text[1024];

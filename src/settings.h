@@ -31,9 +31,21 @@ void forgetSettingsDirectory();
 bool makeDirectories(const char* path);
 
 
+class Controls;
+class Video;
+
 // The settings file beside quillbox.cfg: read applies what it holds (unknown
-// lines and bad values are skipped), write stores the current state.
-bool loadExtraSettings();
-bool saveExtraSettings();
+// lines and bad values are skipped) to the display mode and the keys, write
+// stores their current state.
+bool loadExtraSettings(Controls& controls, Video& video);
+bool saveExtraSettings(Controls& controls, Video& video);
+
+// The player's character as the set-up menu and quillbox.cfg keep it: the
+// name (owned, an editable string of 33 bytes; NULL before start-up) and the
+// four colours.
+struct CharacterSettings {
+	char* name = nullptr;
+	unsigned char colours[4] = {4, 3, 2, 8};
+};
 
 #endif

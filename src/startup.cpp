@@ -5,7 +5,6 @@
 #include "game/clientgame.h"
 #include "game/game.h"
 #include "game/gamestart.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/discovery.h"
 #include "io/file.h"
@@ -23,6 +22,7 @@
 #include "replay/framedump.h"
 #include "replay/framefeed.h"
 #include "replay/recording.h"
+#include "runtime.h"
 #include "scene/scene.h"
 #include "settings.h"
 #include "util.h"
@@ -95,24 +95,17 @@ Path* createSearchPaths(int argc, char** argv) {
 	return new Path(list, createString(""));
 }
 
-static void deleteFonts() {
-	delete panelBigFont;
-	delete panelSmallFont;
-	delete font2;
-	delete fontbig;
-	delete fontiny;
-	delete fontmn1;
-	delete fontmn2;
-	panelBigFont = panelSmallFont = font2 = fontbig = fontiny = fontmn1 = fontmn2 = NULL;
+static void freeStartupState(Runtime& runtime) {
+	delete[] runtime.character.name;
+	runtime.character.name = NULL;
+	delete[] runtime.network.address;
+	runtime.network.address = NULL;
+	runtime.searchPath.clear();
 }
 
-static void freeStartupState() {
-	delete[] characterName;
-	characterName = NULL;
-	delete[] netAddress;
-	netAddress = NULL;
-	delete firstPath;
-	firstPath = NULL;
+// What quillbox.cfg and the settings file are read into.
+static ConfiguredState configuredState(Runtime& runtime) {
+	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video};
 }
 
 static bool loadFont(Font*& font, const char* fileName) {
@@ -120,17 +113,18 @@ static bool loadFont(Font*& font, const char* fileName) {
 	return font != NULL;
 }
 
-static int loadFonts() {
+static int loadFonts(Runtime& runtime) {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
 	std::unique_ptr<PanelFile> panel = readPanel(*file);
 	if (!panel) return file->damaged();
-	panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
-	panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
+	Fonts& fonts = runtime.fonts;
+	fonts.panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
+	fonts.panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
 	// The first font that fails stops the loading (one log line).
-	if (!loadFont(font2, "FONT2.0FN") || !loadFont(fontbig, "FONTBIG.0FN") || !loadFont(fontiny, "FONTINY.0FN") ||
-	    !loadFont(fontmn1, "FONTMN1.0FN") || !loadFont(fontmn2, "FONTMN2.0FN")) {
-		deleteFonts();
+	if (!loadFont(fonts.font2, "FONT2.0FN") || !loadFont(fonts.fontbig, "FONTBIG.0FN") || !loadFont(fonts.fontiny, "FONTINY.0FN") ||
+	    !loadFont(fonts.fontmn1, "FONTMN1.0FN") || !loadFont(fonts.fontmn2, "FONTMN2.0FN")) {
+		fonts.release();
 		return ERR_FILE;
 	}
 	return 0;
@@ -140,57 +134,57 @@ static int loadFonts() {
 // over are drawn in the menu's colours, also in a game started from the
 // command line, which never built the main menu. Without the menu file they
 // stay as they are: the main menu says what is missing when it is needed.
-static void loadMenuPalette() {
+static void loadMenuPalette(Runtime& runtime) {
 	if (!fileExists("MENU.000")) return;
 	std::optional<ByteReader> file = openFile("MENU.000");
 	if (!file) return;
 	std::unique_ptr<MenuData> data = readMenuData(*file);
-	if (data) memcpy(menuPalette, data->menuPalette, sizeof(menuPalette));
+	if (data) memcpy(runtime.menuPalette, data->menuPalette, sizeof(runtime.menuPalette));
 }
 
-int loadMain(int argc, char** argv, const RunOptions* options) {
-	firstPath = createSearchPaths(argc, argv);
+int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options) {
+	runtime.searchPath.first = createSearchPaths(argc, argv);
 	forgetSettingsDirectory();
 
 	soundsVolume = 25;
-	characterName = createEditableString("brio");
-	characterCols[0] = 4;
-	characterCols[1] = 3;
-	characterCols[2] = 2;
-	characterCols[3] = 8;
-	netAddress = createString(DEFAULT_NET_ADDRESS);
+	runtime.character.name = createEditableString("brio");
+	runtime.character.colours[0] = 4;
+	runtime.character.colours[1] = 3;
+	runtime.character.colours[2] = 2;
+	runtime.character.colours[3] = 8;
+	runtime.network.address = createString(DEFAULT_NET_ADDRESS);
 
 	int screenW = 320, screenH = 200;
-	loadConfig(&screenW, &screenH);
+	loadConfig(configuredState(runtime), &screenW, &screenH);
 	fitScreenSize(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
-	if (options && options->aspect >= 0) video.setAspect(options->aspect == 1);
-	if (options && options->acceleration >= 0) video.setAccelerated(options->acceleration == 1);
-	if (options && options->display >= 0) video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
+	if (options && options->aspect >= 0) runtime.display.video.setAspect(options->aspect == 1);
+	if (options && options->acceleration >= 0) runtime.display.video.setAccelerated(options->acceleration == 1);
+	if (options && options->display >= 0) runtime.display.video.setFullscreen(options->display == OPTIONS_FULLSCREEN);
 	if (options && options->scale) {
-		video.setScale(options->scale);
+		runtime.display.video.setScale(options->scale);
 		// A scale asks for a window unless full screen is asked for too.
-		if (options->display < 0) video.setFullscreen(false);
+		if (options->display < 0) runtime.display.video.setFullscreen(false);
 	}
 
-	canvas = NULL;
+	runtime.display.canvas.surface = NULL;
 	// How the display is drawn is decided before the video subsystem starts.
-	video.applyDrawingHints();
+	runtime.display.video.applyDrawingHints();
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
 		logError("Could not start SDL", SDL_GetError());
-		freeStartupState();
+		freeStartupState(runtime);
 		return ERR_VIDEO;
 	}
 	SDL_ShowCursor(SDL_DISABLE);
 
-	if (!video.create(screenW, screenH)) {
+	if (!runtime.display.video.create(screenW, screenH)) {
 		logError("Could not set video mode", SDL_GetError());
-		freeStartupState();
+		freeStartupState(runtime);
 		return ERR_VIDEO;
 	}
 	// Without a display nothing is shown: frames are not presented at all.
 	char driver[32];
-	video.setPresenting(!SDL_VideoDriverName(driver, sizeof(driver)) || strcmp(driver, "dummy"));
+	runtime.display.video.setPresenting(!SDL_VideoDriverName(driver, sizeof(driver)) || strcmp(driver, "dummy"));
 
 	SDL_WM_SetCaption("Quillbox", NULL);
 
@@ -198,44 +192,44 @@ int loadMain(int argc, char** argv, const RunOptions* options) {
 
 	openAudio();
 
-	int result = loadFonts();
+	int result = loadFonts(runtime);
 	if (result) {
 		closeAudio();
 		if (joystick) SDL_JoystickClose(joystick);
 		joystick = NULL;
-		freeStartupState();
+		freeStartupState(runtime);
 		return result;
 	}
 
-	loadMenuPalette();
+	loadMenuPalette(runtime);
 
-	globalTicks = getTicks() - 20;
-	fillSinLut();
+	runtime.clock.ticks = getTicks() - 20;
 
-	net = new Network();
-	net->setLanDiscovery(true);
+	runtime.network.net = new Network();
+	runtime.network.net->setLanDiscovery(true);
 	return 0;
 }
 
-void freeMain() {
-	delete net;
-	net = NULL;
-	deleteFonts();
+void freeMain(Runtime& runtime) {
+	delete runtime.network.net;
+	runtime.network.net = NULL;
+	runtime.fonts.release();
 	closeAudio();
-	saveConfig(video.getWidth(), video.getHeight());
+	saveConfig(configuredState(runtime), runtime.display.video.getWidth(), runtime.display.video.getHeight());
 	if (joystick) SDL_JoystickClose(joystick);
 	joystick = NULL;
-	freeStartupState();
-	video.release();
+	freeStartupState(runtime);
+	runtime.display.video.release();
 	SDL_Quit();
 }
 
-void paceLiveFrames(bool uncapped) {
+void paceLiveFrames(Runtime& runtime, bool uncapped) {
 	// No frame is made that the display cannot show; without a display the
 	// frames keep the network and the clock moving.
-	if (uncapped) setFrameCap(0);
-	else if (!video.isPresenting()) setFrameCap(FRAME_CAP_MS);
-	else setFrameRate(video.refreshRate() ? video.refreshRate() : FRAME_DEFAULT_RATE);
+	const Video& video = runtime.display.video;
+	if (uncapped) runtime.feed.setFrameCap(0);
+	else if (!video.isPresenting()) runtime.feed.setFrameCap(FRAME_CAP_MS);
+	else runtime.feed.setFrameRate(video.refreshRate() ? video.refreshRate() : FRAME_DEFAULT_RATE);
 }
 
 // The saved game of --load: a slot or a file. False (logged) when there is
@@ -258,14 +252,14 @@ static bool readLoadOption(const RunOptions& options, SavedGame& save) {
 // A game straight from the command line (--level, --load, --replay,
 // --timedemo): the program ends with it. The exit status: 0, or 1 when the
 // game could not be played or a recording could not be read or written.
-static int runDirectGame(const RunOptions& options, FrameDump& dump) {
+static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump& dump) {
 	RecordingReader reader;
 	RecordingHeader header;
 	SavedGame loaded;
 	bool fromSave = false;
 	const char* firstLevel = options.level;
 	int difficulty = options.difficulty;
-	int screenW = video.getWidth(), screenH = video.getHeight();
+	int screenW = runtime.display.video.getWidth(), screenH = runtime.display.video.getHeight();
 	if (options.load) {
 		if (!readLoadOption(options, loaded)) return 1;
 		fromSave = true;
@@ -288,7 +282,7 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 			fromSave = true;
 		}
 		if (header.canvasW != screenW || header.canvasH != screenH) {
-			if (!video.create(header.canvasW, header.canvasH)) {
+			if (!runtime.display.video.create(header.canvasW, header.canvasH)) {
 				logError("Could not set video mode", SDL_GetError());
 				return 1;
 			}
@@ -296,12 +290,12 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 		// The menus see the slots as the recorded game did, and the player's
 		// own files are neither read nor written.
 		replaySlots(header.hasSlots ? header.slots : "----------");
-		feedFromRecording(&reader, options.timedemo);
+		runtime.feed.feedFromRecording(&reader, options.timedemo);
 	}
 	if (fromSave) firstLevel = loaded.levelFile;
 	// A replay shows the recorded colours (older recordings had the default
 	// ones) and leaves the configured ones alone.
-	const unsigned char* colours = characterCols;
+	const unsigned char* colours = runtime.character.colours;
 	if (options.replay) colours = header.hasColours ? header.colours : NULL;
 
 	std::unique_ptr<Game> game;
@@ -332,26 +326,27 @@ static int runDirectGame(const RunOptions& options, FrameDump& dump) {
 	int status = 0;
 	// A recording that could not be created has said so; the game was not
 	// at fault.
-	if (result < 0 && result != ERR_QUIT && !recordingFailed()) {
+	if (result < 0 && result != ERR_QUIT && !runtime.feed.recordingFailed()) {
 		logError("The game could not be played", stopped.c_str());
 		status = 1;
 	}
-	if (getReplayError() || recordingFailed()) status = 1;
+	if (runtime.feed.getReplayError() || runtime.feed.recordingFailed()) status = 1;
 	if (options.timedemo) {
-		int frames = getFrameCount();
+		int frames = runtime.feed.getFrameCount();
 		double fps = frames * 1000.0 / (elapsed ? elapsed : 1);
 		printf("%d frames in %u ms (%.1f fps)\n", frames, elapsed, fps);
 	}
-	resetFrameFeed();
+	runtime.feed.resetFrameFeed();
 	if (!dump.close()) status = 1;
 	// A replay's canvas size is not the configuration's.
+	Video& video = runtime.display.video;
 	if (options.replay && (video.getWidth() != screenW || video.getHeight() != screenH)) video.create(screenW, screenH);
 	return status;
 }
 
 // Hosts or joins, plays and ends the network game of the options: the exit
 // status as runNetworkGame tells it.
-static int playNetworkGame(const RunOptions& options) {
+static int playNetworkGame(Runtime& runtime, const RunOptions& options) {
 	std::unique_ptr<Game> game;
 	int result;
 	if (options.host) {
@@ -367,7 +362,7 @@ static int playNetworkGame(const RunOptions& options) {
 			logError(line, options.host);
 			return 1;
 		}
-		printf("Hosting %s on port %d.\n", options.host, net->getPort());
+		printf("Hosting %s on port %d.\n", options.host, runtime.network.net->getPort());
 		fflush(stdout);
 	} else {
 		char* address = createString(options.join);
@@ -430,8 +425,8 @@ static int listGames(const RunOptions& options) {
 // closing the window or a signal, or on a client by the host ending it), 1
 // when it could not be hosted or joined, ended with an error or lost its
 // connection, or the controls' recording could not be read.
-static int runNetworkGame(const RunOptions& options, FrameDump& dump) {
-	if (options.port) net->setPort(options.port);
+static int runNetworkGame(Runtime& runtime, const RunOptions& options, FrameDump& dump) {
+	if (options.port) runtime.network.net->setPort(options.port);
 	RecordingReader reader;
 	RecordingHeader header;
 	int status;
@@ -439,12 +434,12 @@ static int runNetworkGame(const RunOptions& options, FrameDump& dump) {
 		logError("Cannot read the controls", reader.getError());
 		status = 1;
 	} else {
-		if (options.controls) feedControlsFrom(&reader);
-		status = playNetworkGame(options);
-		if (getReplayError()) status = 1;
+		if (options.controls) runtime.feed.feedControlsFrom(&reader);
+		status = playNetworkGame(runtime, options);
+		if (runtime.feed.getReplayError()) status = 1;
 	}
-	if (recordingFailed()) status = 1;
-	resetFrameFeed();
+	if (runtime.feed.recordingFailed()) status = 1;
+	runtime.feed.resetFrameFeed();
 	if (!dump.close()) status = 1;
 	return status;
 }
@@ -506,6 +501,9 @@ int checkDataFiles(int argc, char** argv, const RunOptions& options) {
 }
 
 int runMain(int argc, char** argv) {
+	// Handed down from here; the rest of the program still reaches it through
+	// the bridge in globals.h.
+	Runtime& runtime = transitionalRuntime;
 	RunOptions options;
 	char error[256];
 	if (!parseRunOptions(argc, argv, options, error, sizeof(error))) {
@@ -529,7 +527,7 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
-	int started = loadMain(argc, argv, &options);
+	int started = loadMain(runtime, argc, argv, &options);
 	if (started) {
 		// What failed has been logged; this says that it ended the program.
 		if (started != ERR_VIDEO) logError("Could not start", "a data file start-up needs could not be read");
@@ -537,40 +535,40 @@ int runMain(int argc, char** argv) {
 		return -1;
 	}
 
-	paceLiveFrames(options.uncapped);
-	if (options.record) recordNextGame(options.record);
-	FrameDump dump;
+	paceLiveFrames(runtime, options.uncapped);
+	if (options.record) runtime.feed.recordNextGame(options.record);
+	FrameDump dump(runtime.display);
 	if (options.dump && !dump.open(options.dump)) {
-		resetFrameFeed();
-		freeMain();
+		runtime.feed.resetFrameFeed();
+		freeMain(runtime);
 		return 1;
 	}
 	dump.setSnaps(options.snaps, options.snapCount);
-	if (options.dump || options.snapCount) setFrameWatcher(&dump);
+	if (options.dump || options.snapCount) runtime.feed.setFrameWatcher(&dump);
 
 	if (options.direct()) {
-		int status = runDirectGame(options, dump);
-		freeMain();
+		int status = runDirectGame(runtime, options, dump);
+		freeMain(runtime);
 		return status;
 	}
 	if (options.network()) {
-		int status = runNetworkGame(options, dump);
-		freeMain();
+		int status = runNetworkGame(runtime, options, dump);
+		freeMain(runtime);
 		return status;
 	}
 
-	std::unique_ptr<Scene> scene = Scene::load("STARTUP.0SC");
+	std::unique_ptr<Scene> scene = Scene::load("STARTUP.0SC", runtime);
 	if (!scene) {
 		logError("Could not play the start-up scene", "STARTUP.0SC");
-		resetFrameFeed();
-		freeMain();
+		runtime.feed.resetFrameFeed();
+		freeMain(runtime);
 		return ERR_FILE;
 	}
 	int opening = scene->play();
 	scene.reset();
 	if (opening == ERR_QUIT) {
-		resetFrameFeed();
-		freeMain();
+		runtime.feed.resetFrameFeed();
+		freeMain(runtime);
 		return 0;
 	}
 
@@ -578,18 +576,18 @@ int runMain(int argc, char** argv) {
 	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(starter);
 	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
-		resetFrameFeed();
-		freeMain();
+		runtime.feed.resetFrameFeed();
+		freeMain(runtime);
 		return ERR_FILE;
 	}
 
 	if (mainMenu->main() == 0) {
 		// The user chose to quit: the closing scene.
-		scene = Scene::load("END.0SC");
+		scene = Scene::load("END.0SC", runtime);
 		if (!scene) {
 			mainMenu.reset();
-			resetFrameFeed();
-			freeMain();
+			runtime.feed.resetFrameFeed();
+			freeMain(runtime);
 			return ERR_FILE;
 		}
 		scene->play();
@@ -598,9 +596,9 @@ int runMain(int argc, char** argv) {
 
 	mainMenu.reset();
 	// A recording or dump that could not be written whole fails the run.
-	int status = recordingFailed() ? 1 : 0;
-	resetFrameFeed();
+	int status = runtime.feed.recordingFailed() ? 1 : 0;
+	runtime.feed.resetFrameFeed();
 	if (!dump.close()) status = 1;
-	freeMain();
+	freeMain(runtime);
 	return status;
 }

@@ -7,15 +7,16 @@
 // audio, fonts, clock and sine table. 0, or the code of what failed (with
 // everything it set up released again, SDL itself excepted).
 struct RunOptions;
+class Runtime;
 // The options' display mode and scale override the remembered ones.
-int loadMain(int argc, char** argv, const RunOptions* options = nullptr);
+int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options = nullptr);
 
 // Live frames at the display's refresh rate (as fast as they come when
 // uncapped; every 10 ms without a display). After loadMain.
-void paceLiveFrames(bool uncapped);
+void paceLiveFrames(Runtime& runtime, bool uncapped);
 
 // Releases everything, writes the configuration and quits SDL.
-void freeMain();
+void freeMain(Runtime& runtime);
 
 class Path;
 

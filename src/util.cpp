@@ -107,17 +107,27 @@ int loadBigInt(const unsigned char* at) {
 	return (int)(((uint32_t)at[0] << 24) | ((uint32_t)at[1] << 16) | ((uint32_t)at[2] << 8) | at[3]);
 }
 
-void fillSinLut() {
-	sinLut[0] = 0;
-	for (int i = 1; i < 1024; i++) {
-		// Single precision throughout, products in this order, as the table
-		// has always been built.
-		volatile float angle = (float)i * 6.283184f;
-		angle = angle * 0.0009765625f;
-		volatile float value = sinf(angle) * 1024.0f;
-		sinLut[i] = (fixed)value;
-	}
+static const fixed* sineTable() {
+	static const struct Table {
+		fixed values[1024];
+		Table() {
+			values[0] = 0;
+			for (int i = 1; i < 1024; i++) {
+				// Single precision throughout, products in this order, as the
+				// table has always been built.
+				volatile float angle = (float)i * 6.283184f;
+				angle = angle * 0.0009765625f;
+				volatile float value = sinf(angle) * 1024.0f;
+				values[i] = (fixed)value;
+			}
+		}
+	} table;
+	return table.values;
 }
+
+const fixed* const sinLut = sineTable();
+
+void fillSinLut() {}
 
 fixed fSin(fixed angle) {
 	return sinLut[angle & 1023];

@@ -1,8 +1,9 @@
 #include "config.h"
 
-#include "globals.h"
+#include "clock.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "io/sound.h"
 #include "settings.h"
 #include "util.h"
 
@@ -30,16 +31,23 @@ int filesInDir(const std::string& dir) {
 	return count;
 }
 
-// The configuration is read and written through the globals it holds. The
-// search list is an empty folder, so it lives in the user's folder, here
-// $XDG_CONFIG_HOME of a fresh temporary folder.
+// The configuration is read into and written from the test's own controls,
+// character and video (the volume is the audio's). The search list is an
+// empty folder, so it lives in the user's folder, here $XDG_CONFIG_HOME of a
+// fresh temporary folder.
 class ConfigTest : public ScreenDirTest {
 	protected:
+		FrameClock clock;
+		Controls controls{clock};
+		CharacterSettings character;
+		Canvas canvas;
+		Video video{canvas};
+		ConfiguredState state{controls, character, video};
 		std::string userDir;
 		std::string savedConfigHome;
 		void SetUp() override {
 			ScreenDirTest::SetUp();
-			characterName = createEditableString("brio");
+			character.name = createEditableString("brio");
 			soundsVolume = 25;
 			savedConfigHome = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
 			userDir = makeTempDir();
@@ -49,14 +57,10 @@ class ConfigTest : public ScreenDirTest {
 		void TearDown() override {
 			setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
 			forgetSettingsDirectory();
-			video.setFullscreen(false);
-			video.setScale(1);
-			delete[] characterName;
-			characterName = NULL;
-			controls = Controls();
+			video.release();
+			delete[] character.name;
+			character.name = NULL;
 			soundsVolume = 25;
-			unsigned char defaults[4] = {4, 3, 2, 8};
-			memcpy(characterCols, defaults, 4);
 			ScreenTest::TearDown();
 		}
 		std::string config() { return userDir + "/quillbox/quillbox.cfg"; }
@@ -69,11 +73,11 @@ TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
 		controls.setButton(i, 20 + i);
 		controls.setAxis(i, i % 3 ? i : -1, i % 2);
 	}
-	copyString(characterName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 33);
+	copyString(character.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 33);
 	unsigned char colours[4] = {9, 10, 11, 12};
-	memcpy(characterCols, colours, 4);
+	memcpy(character.colours, colours, 4);
 	soundsVolume = 77;
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 
 	std::vector<unsigned char> stored = readBytes(config());
 	ASSERT_EQ(stored.size(), 251u);
@@ -85,12 +89,12 @@ TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
 	EXPECT_EQ(stored[250], 77);
 
 	// Back to defaults, then read it again.
-	controls = Controls();
-	copyString(characterName, "x", 33);
-	memset(characterCols, 0, 4);
+	controls = Controls(clock);
+	copyString(character.name, "x", 33);
+	memset(character.colours, 0, 4);
 	soundsVolume = 0;
 	int width = 0, height = 0;
-	ASSERT_TRUE(loadConfig(&width, &height));
+	ASSERT_TRUE(loadConfig(state, &width, &height));
 	EXPECT_EQ(width, 320);
 	EXPECT_EQ(height, 240);
 	for (int i = 0; i < 10; i++) EXPECT_EQ(controls.getKey(i), 1000 + i);
@@ -102,13 +106,13 @@ TEST_F(ConfigTest, EveryFieldSurvivesARoundTrip) {
 		EXPECT_EQ(controls.getAxis(i), i % 3 ? i : -1);
 		EXPECT_EQ(controls.getAxisDirection(i), i % 2);
 	}
-	EXPECT_STREQ(characterName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
-	EXPECT_EQ(memcmp(characterCols, colours, 4), 0);
+	EXPECT_STREQ(character.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+	EXPECT_EQ(memcmp(character.colours, colours, 4), 0);
 	EXPECT_EQ(soundsVolume, 77);
 }
 
 TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> good = readBytes(config());
 	good[250] = 50;
 
@@ -130,7 +134,7 @@ TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
 		soundsVolume = 25;
 		int width = 1, height = 1;
 		testing::internal::CaptureStdout();
-		EXPECT_FALSE(loadConfig(&width, &height)) << c.what;
+		EXPECT_FALSE(loadConfig(state, &width, &height)) << c.what;
 		std::string out = testing::internal::GetCapturedStdout();
 		EXPECT_NE(out.find("Valid configuration file not found.\n"), std::string::npos) << c.what;
 		EXPECT_EQ(width, 320) << c.what;
@@ -140,7 +144,7 @@ TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
 }
 
 TEST_F(ConfigTest, VolumeIsClampedToItsRange) {
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	struct {
 		unsigned char stored;
@@ -150,7 +154,7 @@ TEST_F(ConfigTest, VolumeIsClampedToItsRange) {
 		bytes[250] = c.stored;
 		writeBytes(config(), bytes);
 		int width, height;
-		ASSERT_TRUE(loadConfig(&width, &height));
+		ASSERT_TRUE(loadConfig(state, &width, &height));
 		EXPECT_EQ(soundsVolume, c.read) << (int)c.stored;
 	}
 }
@@ -160,14 +164,14 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 	SMALL_DISK(disk, 16384);
 	setenv("XDG_CONFIG_HOME", disk.path().c_str(), 1);
 	forgetSettingsDirectory();
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::string config = disk.path() + "/quillbox/quillbox.cfg";
 	std::vector<unsigned char> before = readBytes(config);
 	disk.fillUp("filler");
 	soundsVolume = 99;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
-	EXPECT_FALSE(saveConfig(video.getWidth(), video.getHeight()));
+	EXPECT_FALSE(saveConfig(state, video.getWidth(), video.getHeight()));
 	testing::internal::GetCapturedStdout();
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write configuration file"), std::string::npos);
 	EXPECT_EQ(readBytes(config), before);
@@ -175,7 +179,7 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	const struct {
 		int storedW, storedH;
@@ -194,7 +198,7 @@ TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
 		int width = 0, height = 0;
 		testing::internal::CaptureStdout();
 		// The rest of the file is still good and still used.
-		EXPECT_TRUE(loadConfig(&width, &height)) << c.storedW << " x " << c.storedH;
+		EXPECT_TRUE(loadConfig(state, &width, &height)) << c.storedW << " x " << c.storedH;
 		fitScreenSize(&width, &height);
 		std::string out = testing::internal::GetCapturedStdout();
 		EXPECT_EQ(soundsVolume, 60);
@@ -208,18 +212,18 @@ TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
 
 TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
 	// Upper case, as an old disc holds it: found all the same, and kept.
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	bytes[250] = 42;
 	writeBytes(dir + "/QUILLBOX.CFG", bytes);
 	forgetSettingsDirectory();
 	int width, height;
-	ASSERT_TRUE(loadConfig(&width, &height));
+	ASSERT_TRUE(loadConfig(state, &width, &height));
 	EXPECT_EQ(soundsVolume, 42);
 	EXPECT_EQ(std::string(settingsDirectory()), dir + "/");
 	soundsVolume = 43;
 	remove(config().c_str());
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	EXPECT_EQ(readBytes(dir + "/QUILLBOX.CFG")[250], 43);
 	EXPECT_FALSE(std::ifstream(config()).good()) << "written to the user's folder too";
 	EXPECT_TRUE(std::ifstream(dir + "/" SETTINGS_FILE).good());
@@ -255,7 +259,7 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	video.setAspect(false);
 	controls.setKey(CTRL_STATS, SDLK_F5);
 	controls.setKey(CTRL_NO, SDLK_x);
-	ASSERT_TRUE(saveConfig(video.getWidth(), video.getHeight()));
+	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	// The binary file keeps its format: 251 bytes, no trace of the rest.
 	EXPECT_EQ(readBytes(config()).size(), 251u);
 	std::vector<unsigned char> text = readBytes(userDir + "/quillbox/" SETTINGS_FILE);
@@ -265,9 +269,9 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	video.setFullscreen(false);
 	video.setScale(1);
 	video.setAspect(true);
-	controls = Controls();
+	controls = Controls(clock);
 	int width, height;
-	ASSERT_TRUE(loadConfig(&width, &height));
+	ASSERT_TRUE(loadConfig(state, &width, &height));
 	EXPECT_TRUE(video.isFullscreen());
 	EXPECT_EQ(video.getScale(), 3);
 	EXPECT_FALSE(video.getAspect());
@@ -279,7 +283,7 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	writeBytes(userDir + "/quillbox/" SETTINGS_FILE,
 		std::vector<unsigned char>({'s', 'c', 'a', 'l', 'e', ' ', '9', '9', '\n', 'd', 'i', 's', 'p', 'l', 'a', 'y',
 			' ', 'w', 'i', 'n', 'd', 'o', 'w', '\n', 'k', 'e', 'y', '-', 'y', 'e', 's', '\n'}));
-	ASSERT_TRUE(loadConfig(&width, &height));
+	ASSERT_TRUE(loadConfig(state, &width, &height));
 	EXPECT_FALSE(video.isFullscreen());
 	EXPECT_EQ(video.getScale(), 3);
 	video.setAspect(true);

@@ -46,7 +46,6 @@ TEST(Util, ByteOrderIsLittleEndianAtAnyAlignment) {
 }
 
 TEST(Util, SineTableTurnsIn1024Steps) {
-	fillSinLut();
 	EXPECT_EQ(fCos(0), 1024);
 	EXPECT_EQ(fSin(256), 1024);
 	EXPECT_EQ(fSin(0), 0);

@@ -12,6 +12,7 @@
 #include "io/gfx/video.h"
 #include "options.h"
 #include "replay/framefeed.h"
+#include "runtime.h"
 #include "startup.h"
 #include "util.h"
 
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
 		return 2;
 	}
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) return 1;
-	if (loadMain((int)arguments.size(), arguments.data(), &options)) return 1;
-	paceLiveFrames(options.uncapped);
+	if (loadMain(transitionalRuntime, (int)arguments.size(), arguments.data(), &options)) return 1;
+	paceLiveFrames(transitionalRuntime, options.uncapped);
 	int refresh = video.refreshRate();
 	Stopwatch watch;
 	watch.seconds = seconds;
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
 	bool accelerated = video.isAccelerated();
 	unsigned int period = getFramePeriod();
 	resetFrameFeed();
-	freeMain();
+	freeMain(transitionalRuntime);
 
 	rusage usage;
 	getrusage(RUSAGE_SELF, &usage);

@@ -1,5 +1,6 @@
 #include "ratio.h"
 
+#include "globals.h"
 #include "io/gfx/video.h"
 
 #include <benchmark/benchmark.h>

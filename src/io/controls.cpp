@@ -1,6 +1,5 @@
 #include "io/controls.h"
 
-#include "globals.h"
 #include "types.h"
 
 
@@ -17,7 +16,7 @@ void Controls::resetKeys() {
 	for (int i = 0; i < CTRL_COUNT; i++) setKey(i, defaultKeys[i]);
 }
 
-Controls::Controls() {
+Controls::Controls(const FrameClock& frameClock) : clock(&frameClock) {
 	static const int defaultButtons[CTRL_COUNT] = {11, 12, 13, 14, 0, 0, 1, 3, 5, 4, 8, 9, 0, 0};
 
 	for (int i = 0; i < CTRL_COUNT; i++) {
@@ -159,7 +158,7 @@ void Controls::loop() {
 			}
 			controls[i].stale = false;
 		}
-		if (globalTicks <= controls[i].time) {
+		if (clock->ticks <= controls[i].time) {
 			// Still blanked after a release: a press in this time waits for
 			// the end of it rather than being lost.
 			controls[i].state = false;
@@ -177,7 +176,7 @@ bool Controls::getState(int control) {
 bool Controls::release(int control) {
 	if (!validControl(control) || !controls[control].state) return false;
 	controls[control].state = false;
-	controls[control].time = globalTicks + CONTROL_REPEAT_MS;
+	controls[control].time = clock->ticks + CONTROL_REPEAT_MS;
 	return true;
 }
 

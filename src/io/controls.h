@@ -1,6 +1,8 @@
 #ifndef QUILLBOX_IO_CONTROLS_H
 #define QUILLBOX_IO_CONTROLS_H
 
+#include "clock.h"
+
 #include <SDL.h>
 
 enum {
@@ -51,9 +53,11 @@ class Controls {
 			// as released until it is let go.
 			bool stale;
 		} controls[CTRL_COUNT];
+		// The frame's time, for auto-repeat.
+		const FrameClock* clock;
 
 	public:
-		Controls();
+		explicit Controls(const FrameClock& frameClock);
 
 		// The key a control has until the player changes it (0 for none).
 		static int defaultKey(int control);
@@ -86,6 +90,5 @@ class Controls {
 		void clearStates();
 };
 
-extern Controls controls;
 
 #endif

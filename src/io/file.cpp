@@ -24,6 +24,11 @@ Path::~Path() {
 	delete[] path;
 }
 
+void SearchPath::clear() {
+	delete first;
+	first = NULL;
+}
+
 std::string lowerCaseName(const char* name) {
 	std::string lower(name);
 	for (char& c : lower) {

@@ -37,7 +37,16 @@ class Path {
 		std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
 };
 
-extern Path* firstPath;
+// The folders data files are looked up in, in order (owned: clear deletes
+// the list).
+struct SearchPath {
+	Path* first = NULL;
+
+	void clear();
+};
+
+// Bridge until every lookup is handed its search path: the start-up's list.
+extern Path*& firstPath;
 
 // The name as data files are stored: letters in lower case.
 std::string lowerCaseName(const char* name);

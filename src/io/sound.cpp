@@ -1,6 +1,5 @@
 #include "io/sound.h"
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/soundfile.h"
 #include "types.h"
@@ -11,6 +10,9 @@
 
 std::atomic<ModPlugFile*> musicFile(nullptr);
 SDL_AudioSpec audioSpec;
+SoundEffect* sounds = NULL;
+int nSounds = 0;
+std::atomic<signed char> soundsVolume(25);
 
 static bool audioOpen = false;
 

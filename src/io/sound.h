@@ -28,7 +28,12 @@ struct SoundEffect {
 	SoundEffect& operator=(const SoundEffect&) = delete;
 };
 
-// The global table (sounds, nSounds) and soundsVolume are in globals.h.
+// Process-wide, as the one audio device is: the effect table (swapped
+// under the audio lock) and the effects' volume (0 to 100, written by the
+// menu, read by the callback on its own thread).
+extern SoundEffect* sounds;
+extern int nSounds;
+extern std::atomic<signed char> soundsVolume;
 // The module being played (NULL when no music) and the format SDL opened.
 extern std::atomic<ModPlugFile*> musicFile;
 extern SDL_AudioSpec audioSpec;

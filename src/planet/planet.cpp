@@ -2,13 +2,12 @@
 #include "planet/planetfile.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -60,26 +59,29 @@ fixed Planet::getScale(unsigned int t) {
 	return -1;
 }
 
-int Planet::play() {
-	unsigned int tickOffset = globalTicks;
+int Planet::play(Runtime& runtime) {
+	Video& video = runtime.display.video;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* font = runtime.fonts.fontmn1;
+	unsigned int tickOffset = runtime.clock.ticks;
 
 	stopMusic();
 	video.setPalette(palette);
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
-		if (controls.release(CTRL_ESCAPE)) return 0;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.controls.release(CTRL_ESCAPE)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(0);
 
-		fixed scale = getScale(globalTicks - tickOffset);
+		fixed scale = getScale(runtime.clock.ticks - tickOffset);
 		if (scale < 0) return 0;
 
-		sprite.drawScaled(canvasW >> 1, canvasH >> 1, scale);
-		if (fontmn1) {
-			fontmn1->showString("now approaching", (canvasW - 288) >> 1, 0);
-			fontmn1->showString(name, (canvasW - fontmn1->getStringWidth(name)) >> 1, canvasH - 24);
+		sprite.drawScaled(canvas, canvas.width >> 1, canvas.height >> 1, scale);
+		if (font) {
+			font->showString(canvas, "now approaching", (canvas.width - 288) >> 1, 0);
+			font->showString(canvas, name, (canvas.width - font->getStringWidth(name)) >> 1, canvas.height - 24);
 		}
 	}
 }

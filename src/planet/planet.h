@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class Runtime;
+
 // How long the screen lasts.
 #define PLANET_SCREEN_MS 4352
 
@@ -32,8 +34,10 @@ class Planet {
 		static std::unique_ptr<Planet> load(const char* fileName);
 		~Planet();
 
-		// 0 when the screen ended by itself or escape skipped it, ERR_QUIT when
-		// the window was closed.
+		// Shows the screen on the runtime's display. 0 when the screen ended
+		// by itself or escape skipped it, ERR_QUIT when the window was closed.
+		int play(Runtime& runtime);
+		// Bridge, to be removed: play on the start-up's runtime (globals.cpp).
 		int play();
 		int getId();
 		const char* getName() const { return name; }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-FrameDump::FrameDump() : failed(false), snapCount(0), nextSnap(0) {}
+FrameDump::FrameDump(Display& shown) : display(shown), failed(false), snapCount(0), nextSnap(0) {}
 
 FrameDump::~FrameDump() {
 	close();
@@ -52,7 +52,7 @@ void FrameDump::frameShown(int frame) {
 	if (nextSnap < snapCount && snaps[nextSnap] == frame) {
 		char name[32];
 		snprintf(name, sizeof(name), "snap-%d.png", frame);
-		if (!writeSnapshot(name)) failed = true;
+		if (!writeSnapshot(display, name)) failed = true;
 	}
 }
 

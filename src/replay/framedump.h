@@ -11,10 +11,13 @@
 
 #include <stdio.h>
 
+struct Display;
+
 #define DUMP_MAX_SNAPS 256
 
 class FrameDump : public FrameWatcher {
 	private:
+		Display& display;
 		AtomicFile file;
 		bool failed; // a snapshot could not be written
 		int snaps[DUMP_MAX_SNAPS]; // ascending
@@ -25,7 +28,8 @@ class FrameDump : public FrameWatcher {
 		FrameDump& operator=(const FrameDump&);
 
 	public:
-		FrameDump();
+		// Snapshots are taken of this display.
+		explicit FrameDump(Display& display);
 		~FrameDump();
 
 		// Creates the dump file (it appears under its name when closed whole);

@@ -1,87 +1,63 @@
 #include "replay/framefeed.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
-#include "io/gfx/video.h"
+#include "io/gfx/display.h"
 #include "records/saveslots.h"
 #include "replay/recording.h"
+#include "settings.h"
 #include "util.h"
 
 #include <string.h>
 
 #include <vector>
 
-enum FeedMode {
-	FEED_LIVE,
-	FEED_REPLAY,
-	FEED_TIMEDEMO,
-	FEED_CONTROLS // the clock live, the controls from the recording
-};
+FrameFeed::FrameFeed(FrameClock& frameClock, Controls& heldControls, const Display& shown,
+	const CharacterSettings& player)
+	: clock(frameClock), controls(heldControls), display(shown), character(player) {
+	replayError[0] = 0;
+}
 
-// One program runs one feed: the state lives here as the clock's does.
-static unsigned int framePeriod = 0; // microseconds
-static unsigned long long nextFrameDue = 0; // microseconds of the clock
+FrameFeed::~FrameFeed() {
+	delete[] recordPath;
+}
 
-static FeedMode mode = FEED_LIVE;
-static RecordingReader* reader = NULL;
-static RecordedFrame replayed = {RECORDING_MIN_MS, 0};
-// Fed controls: the real time of the game's start, and the recorded frame
-// read ahead with the time (since the start) from which it is held.
-static unsigned int controlsStart = 0;
-static RecordedFrame aheadFrame = {RECORDING_MIN_MS, 0};
-static unsigned int aheadAt = 0;
-static bool aheadValid = false;
-static unsigned int replayStart = 0; // real time of the game's start
-static char replayError[RECORDING_MAX_LINE + 128];
-static bool replayFailed = false;
-
-static char* recordPath = NULL;
-static RecordingWriter writer;
-static unsigned int recordOffset = 0; // real time minus the game's clock
-static unsigned int recordedMs = 0;
-static bool recordFailed = false;
-
-static FrameWatcher* watcher = NULL;
-static bool inGame = false;
-static int frames = 0;
-
-void setFrameCap(unsigned int ms) {
+void FrameFeed::setFrameCap(unsigned int ms) {
 	framePeriod = ms * 1000;
 	nextFrameDue = 0;
 }
 
-void setFrameRate(unsigned int hz) {
+void FrameFeed::setFrameRate(unsigned int hz) {
 	framePeriod = hz ? 1000000 / hz : 0;
 	nextFrameDue = 0;
 }
 
-unsigned int getFramePeriod() {
+unsigned int FrameFeed::getFramePeriod() {
 	return framePeriod;
 }
 
-void feedFromRecording(RecordingReader* recording, bool timedemo) {
+void FrameFeed::feedFromRecording(RecordingReader* recording, bool timedemo) {
 	reader = recording;
-	mode = recording ? (timedemo ? FEED_TIMEDEMO : FEED_REPLAY) : FEED_LIVE;
+	mode = recording ? (timedemo ? TIMEDEMO : REPLAY) : LIVE;
 	if (recording) replayFailed = false;
 }
 
-void feedControlsFrom(RecordingReader* recording) {
+void FrameFeed::feedControlsFrom(RecordingReader* recording) {
 	reader = recording;
-	mode = recording ? FEED_CONTROLS : FEED_LIVE;
+	mode = recording ? CONTROLS : LIVE;
 	if (recording) replayFailed = false;
 }
 
-void recordNextGame(const char* fileName) {
+void FrameFeed::recordNextGame(const char* fileName) {
 	delete[] recordPath;
 	recordPath = fileName ? createString(fileName) : NULL;
 }
 
-void setFrameWatcher(FrameWatcher* newWatcher) {
+void FrameFeed::setFrameWatcher(FrameWatcher* newWatcher) {
 	watcher = newWatcher;
 }
 
-void resetFrameFeed() {
+void FrameFeed::resetFrameFeed() {
 	if (inGame) gameEnds();
 	writer.close();
 	recordFailed = false;
@@ -93,11 +69,11 @@ void resetFrameFeed() {
 	setFrameCap(0);
 }
 
-bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) {
+bool FrameFeed::gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) {
 	inGame = true;
 	frames = 0;
-	bool fixedClock = mode == FEED_REPLAY || mode == FEED_TIMEDEMO;
-	if (mode == FEED_CONTROLS) {
+	bool fixedClock = mode == REPLAY || mode == TIMEDEMO;
+	if (mode == CONTROLS) {
 		controlsStart = getTicks();
 		replayed.held = 0;
 		aheadAt = 0;
@@ -106,14 +82,14 @@ bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) 
 		aheadFrame.held = 0;
 		controls.clearStates();
 	}
-	if (mode == FEED_LIVE && recordPath) {
+	if (mode == LIVE && recordPath) {
 		RecordingHeader header;
 		copyString(header.level, levelFile ? levelFile : "", sizeof(header.level));
 		header.difficulty = difficulty;
-		header.canvasW = canvasW;
-		header.canvasH = canvasH;
+		header.canvasW = display.canvas.width;
+		header.canvasH = display.canvas.height;
 		header.hasColours = true;
-		for (int i = 0; i < 4; i++) header.colours[i] = characterCols[i];
+		for (int i = 0; i < 4; i++) header.colours[i] = character.colours[i];
 		// The replay's menus see the slots as this game did; a table of
 		// nothing but empty slots needs no line.
 		refreshSlots();
@@ -137,45 +113,45 @@ bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded) 
 	if (fixedClock) {
 		// The recorded run and its replay start from the same clock and from
 		// released controls.
-		globalTicks = FRAME_CLOCK_START;
+		clock.ticks = FRAME_CLOCK_START;
 		recordOffset = getTicks() - FRAME_CLOCK_START;
 		replayStart = getTicks();
 		controls.clearStates();
 	}
-	setDelaysSkipped(mode == FEED_TIMEDEMO);
+	setDelaysSkipped(mode == TIMEDEMO);
 	return true;
 }
 
-void gameEnds() {
+void FrameFeed::gameEnds() {
 	if (!inGame) return;
 	inGame = false;
 	if (!writer.close()) recordFailed = true;
-	if (mode != FEED_LIVE) controls.clearStates();
+	if (mode != LIVE) controls.clearStates();
 	setDelaysSkipped(false);
 	feedFromRecording(NULL, false);
 }
 
-void levelEnded(int result, const char* next) {
+void FrameFeed::levelEnded(int result, const char* next) {
 	if (inGame && watcher) watcher->levelEnded(frames, result, next);
 }
 
-int getFrameCount() {
+int FrameFeed::getFrameCount() {
 	return frames;
 }
 
-bool isReplaying() {
-	return inGame && mode != FEED_LIVE;
+bool FrameFeed::isReplaying() {
+	return inGame && mode != LIVE;
 }
 
-bool recordingFailed() {
+bool FrameFeed::recordingFailed() {
 	return recordFailed;
 }
 
-const char* getReplayError() {
+const char* FrameFeed::getReplayError() {
 	return replayFailed ? replayError : NULL;
 }
 
-static void waitForFrameCap() {
+void FrameFeed::waitForFrameCap() {
 	if (!framePeriod) return;
 	unsigned long long now = getTicks() * 1000ULL;
 	// Further ahead than a frame only when the clock went back.
@@ -192,8 +168,8 @@ static void waitForFrameCap() {
 
 // The recorded game's clock follows the real one in steps a recording can
 // hold: at least 1 ms per frame, and at most 1000 (a longer stall is lost).
-static void advanceRecordedClock() {
-	int elapsed = (int)(getTicks() - recordOffset - globalTicks);
+void FrameFeed::advanceRecordedClock() {
+	int elapsed = (int)(getTicks() - recordOffset - clock.ticks);
 	unsigned int ms;
 	if (elapsed < RECORDING_MIN_MS) {
 		ms = RECORDING_MIN_MS;
@@ -203,12 +179,12 @@ static void advanceRecordedClock() {
 	} else {
 		ms = elapsed;
 	}
-	globalTicks += ms;
+	clock.ticks += ms;
 	recordedMs = ms;
 }
 
 // The recording's frames whose time has come, up to the one held now.
-static void advanceFedControls() {
+void FrameFeed::advanceFedControls() {
 	unsigned int elapsed = getTicks() - controlsStart;
 	while (aheadValid && aheadAt <= elapsed) {
 		replayed.held = aheadFrame.held;
@@ -230,20 +206,20 @@ static void advanceFedControls() {
 }
 
 // A replay shows each frame when the recorded run did.
-static void paceReplay() {
-	unsigned int due = replayStart + (globalTicks - FRAME_CLOCK_START);
+void FrameFeed::paceReplay() {
+	unsigned int due = replayStart + (clock.ticks - FRAME_CLOCK_START);
 	int ahead = (int)(due - getTicks());
 	if (ahead > 0) delayTicks(ahead);
 	// Far behind (a stall): go on from here rather than race to catch up.
 	else if (ahead < -RECORDING_MAX_MS) replayStart -= ahead;
 }
 
-bool beginFrame() {
-	if (!inGame || mode == FEED_LIVE || mode == FEED_CONTROLS) {
+bool FrameFeed::beginFrame() {
+	if (!inGame || mode == LIVE || mode == CONTROLS) {
 		waitForFrameCap();
 		if (inGame && writer.isOpen()) advanceRecordedClock();
-		else globalTicks = getTicks();
-		if (inGame && mode == FEED_CONTROLS) advanceFedControls();
+		else clock.ticks = getTicks();
+		if (inGame && mode == CONTROLS) advanceFedControls();
 	} else {
 		if (!reader) return false;
 		int result = reader->next(replayed);
@@ -255,19 +231,19 @@ bool beginFrame() {
 			}
 			return false;
 		}
-		globalTicks += replayed.ms;
-		if (mode == FEED_REPLAY) paceReplay();
+		clock.ticks += replayed.ms;
+		if (mode == REPLAY) paceReplay();
 	}
 	return true;
 }
 
-void feedControls() {
+void FrameFeed::feedControls() {
 	if (!inGame) return;
-	if (mode != FEED_LIVE) controls.held(replayed.held);
+	if (mode != LIVE) controls.held(replayed.held);
 	else if (writer.isOpen()) writer.write(recordedMs, controls.held());
 }
 
-void endFrame() {
+void FrameFeed::endFrame() {
 	// A frame counts once it is complete: a closed window ends the game in the
 	// middle of a frame that no recording holds.
 	if (!inGame) return;

@@ -1,7 +1,7 @@
 #include "replay/snapshot.h"
 
 #include "io/atomicfile.h"
-#include "io/gfx/video.h"
+#include "io/gfx/display.h"
 #include "util.h"
 
 #include <png.h>
@@ -41,13 +41,14 @@ static bool writeIndexed(FILE* stream, SDL_Surface* surface, int width, int heig
 	return true;
 }
 
-bool writeSnapshot(const char* fileName) {
+bool writeSnapshot(Display& display, const char* fileName) {
+	SDL_Surface* canvas = display.canvas.surface;
 	if (!canvas || canvas->format->BitsPerPixel != 8) {
 		logError("No canvas to write", fileName);
 		return false;
 	}
-	int width = canvasW < canvas->w ? canvasW : canvas->w;
-	int height = canvasH < canvas->h ? canvasH : canvas->h;
+	int width = display.canvas.width < canvas->w ? display.canvas.width : canvas->w;
+	int height = display.canvas.height < canvas->h ? display.canvas.height : canvas->h;
 	if (width <= 0 || height <= 0) {
 		logError("No canvas to write", fileName);
 		return false;
@@ -58,7 +59,7 @@ bool writeSnapshot(const char* fileName) {
 		return false;
 	}
 	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
-	bool ok = writeIndexed(file.stream(), canvas, width, height, video.getShownPalette());
+	bool ok = writeIndexed(file.stream(), canvas, width, height, display.video.getShownPalette());
 	if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 	if (ok) ok = file.commit();
 	if (!ok) logError("Could not write the snapshot", fileName);

@@ -4,13 +4,12 @@
 #include "scene/scenefile.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
+#include "runtime.h"
 #include "types.h"
 
 #include <string.h>
@@ -106,7 +105,7 @@ Scene::~Scene() {
 }
 
 void Scene::installPalette(const SDL_Color* colours) {
-	video.setPalette(colours);
+	runtime.display.video.setPalette(colours);
 }
 
 static void sceneWait(int milliseconds) {
@@ -114,20 +113,20 @@ static void sceneWait(int milliseconds) {
 }
 
 // Scene coordinates are those of a 320 x 200 area centred on the canvas.
-static int sceneLeft() {
-	return (canvasW - SCENE_WIDTH) >> 1;
+static int sceneLeft(const Canvas& canvas) {
+	return (canvas.width - SCENE_WIDTH) >> 1;
 }
 
-static int sceneTop() {
-	return (canvasH - SCENE_HEIGHT) >> 1;
+static int sceneTop(const Canvas& canvas) {
+	return (canvas.height - SCENE_HEIGHT) >> 1;
 }
 
-static void blit(SDL_Surface* surface, int x, int y) {
-	if (!surface || !canvas) return;
+static void blit(const Canvas& canvas, SDL_Surface* surface, int x, int y) {
+	if (!surface || !canvas.surface) return;
 	SDL_Rect target;
-	target.x = x + sceneLeft();
-	target.y = y + sceneTop();
-	SDL_BlitSurface(surface, NULL, canvas, &target);
+	target.x = x + sceneLeft(canvas);
+	target.y = y + sceneTop(canvas);
+	SDL_BlitSurface(surface, NULL, canvas.surface, &target);
 }
 
 int Scene::finish(int result) {
@@ -142,7 +141,7 @@ int Scene::play() {
 
 	pageIndex = 0;
 	pageTime = pages[0].pageTime;
-	pageStart = globalTicks;
+	pageStart = runtime.clock.ticks;
 	playingAnimation = NULL;
 	pendingFrame = NULL;
 	frameDelay = 0;
@@ -153,40 +152,40 @@ int Scene::play() {
 	textRect.y = 0;
 	textRect.w = SCENE_WIDTH;
 	textRect.h = 0;
-	video.clearScreen(0);
+	runtime.display.video.clearScreen(0);
 	bool entry = true;
 	// Keys still held from the level before (running into the exit) must not
 	// turn the pages: only new presses do.
-	controls.waitForRelease();
+	runtime.controls.waitForRelease();
 
 	while (true) {
-		if (loop(NORMAL_LOOP, paletteEffect) == ERR_QUIT) return finish(ERR_QUIT);
+		if (runtime.loop(NORMAL_LOOP, paletteEffect) == ERR_QUIT) return finish(ERR_QUIT);
 
 		const ScenePage& page = pages[pageIndex];
-		if (controls.release(CTRL_ESCAPE)) return finish(0);
-		if (controls.release(CTRL_NO) && page.askForYesNo) return finish(0);
+		if (runtime.controls.release(CTRL_ESCAPE)) return finish(0);
+		if (runtime.controls.release(CTRL_NO) && page.askForYesNo) return finish(0);
 
 		sceneWait(SCENE_FRAME_MS);
 
 		bool back = false;
 		bool forward;
 		if (page.askForYesNo) {
-			forward = controls.release(CTRL_ENTER) || controls.release(CTRL_YES);
+			forward = runtime.controls.release(CTRL_ENTER) || runtime.controls.release(CTRL_YES);
 		} else {
-			back = controls.release(CTRL_UP) || controls.release(CTRL_LEFT);
-			forward = controls.release(CTRL_RIGHT) || controls.release(CTRL_DOWN) || controls.release(CTRL_ENTER);
+			back = runtime.controls.release(CTRL_UP) || runtime.controls.release(CTRL_LEFT);
+			forward = runtime.controls.release(CTRL_RIGHT) || runtime.controls.release(CTRL_DOWN) || runtime.controls.release(CTRL_ENTER);
 		}
 
 		int step = 0;
 		if (back && pageIndex > 0) step = -1;
-		else if (forward || continueFlag || (pageTime && globalTicks - pageStart >= (unsigned int)pageTime * 1000))
+		else if (forward || continueFlag || (pageTime && runtime.clock.ticks - pageStart >= (unsigned int)pageTime * 1000))
 			step = 1;
 
 		if (step) {
 			if (page.stopMusic) stopMusic();
 			pageIndex += step;
 			if (pageIndex >= scriptItems) return finish(0);
-			pageStart = globalTicks;
+			pageStart = runtime.clock.ticks;
 			pageTime = pages[pageIndex].pageTime;
 			continueFlag = false;
 			entry = true;
@@ -224,7 +223,7 @@ void Scene::drawPicture() {
 		for (int i = 0; i < page.backgrounds; i++) {
 			for (SceneImage* image = images; image; image = image->next) {
 				if (image->id == page.bgIndex[i]) {
-					blit(image->image, page.bgX[i], page.bgY[i]);
+					blit(runtime.display.canvas, image->image, page.bgX[i], page.bgY[i]);
 					break;
 				}
 			}
@@ -233,7 +232,7 @@ void Scene::drawPicture() {
 	}
 
 	if (page.animIndex == -1) {
-		video.clearScreen(0);
+		runtime.display.video.clearScreen(0);
 		return;
 	}
 
@@ -250,7 +249,7 @@ void Scene::drawPicture() {
 	// simply follow the frames of the loop.
 	int rate = (page.animSpeed >> 8) & 0xFF;
 	frameDelay = rate ? 1000 / rate : 0;
-	blit(playingAnimation->background, 0, 0);
+	blit(runtime.display.canvas, playingAnimation->background, 0, 0);
 	pendingFrame = playingAnimation->sceneFrames;
 	sceneWait(frameDelay);
 }
@@ -269,7 +268,7 @@ void Scene::showFrame() {
 	}
 	if (SDL_MUSTLOCK(background)) SDL_UnlockSurface(background);
 
-	blit(background, 0, 0);
+	blit(runtime.display.canvas, background, 0, 0);
 	playFrameSound(frame);
 
 	pendingFrame = frame->next;
@@ -321,13 +320,13 @@ void Scene::drawTexts() {
 			int top = y + textRect.y;
 			if (text.alignment == 1) left += textRect.w - font->getSceneStringWidth(text.text);
 			else if (text.alignment == 2) left += (textRect.w - font->getSceneStringWidth(text.text)) >> 1;
-			left += sceneLeft();
-			top += sceneTop();
+			left += sceneLeft(runtime.display.canvas);
+			top += sceneTop(runtime.display.canvas);
 
 			font->mapPalette(0, 256, 0, 1);
-			font->showSceneString(text.text, left + 1, top + 1);
+			font->showSceneString(runtime.display.canvas, text.text, left + 1, top + 1);
 			font->restorePalette();
-			font->showSceneString(text.text, left, top);
+			font->showSceneString(runtime.display.canvas, text.text, left, top);
 		}
 
 		if (i + 1 < page.nTexts) y += lineGap + (font ? font->getHeight() / 2 : 0);

@@ -11,6 +11,7 @@
 
 class Font;
 class PaletteEffect;
+class Runtime;
 struct SceneFile;
 struct SceneItem;
 struct SceneScript;
@@ -117,6 +118,8 @@ class ScenePage {
 
 class Scene {
 	private:
+		// What the scene is loaded for and shown on.
+		Runtime& runtime;
 		SceneAnimation* animations;
 		SceneImage* images;
 		ScenePalette* palettes;
@@ -150,15 +153,18 @@ class Scene {
 		int finish(int result);
 		// Installs a copy of the colours, so the display never points into a
 		// scene that has been deleted.
-		static void installPalette(const SDL_Color* colours);
+		void installPalette(const SDL_Color* colours);
 
-		Scene();
+		explicit Scene(Runtime& runtime);
 		Scene(const Scene&);
 		Scene& operator=(const Scene&);
 
 	public:
-		// Loads the file; nothing when it is missing or damaged (the reason is
+		// Loads the file for this runtime (its fonts; it is shown on its
+		// display); nothing when it is missing or damaged (the reason is
 		// logged with the file's name).
+		static std::unique_ptr<Scene> load(const char* fileName, Runtime& runtime);
+		// Bridge, to be removed: load for the start-up's runtime (globals.cpp).
 		static std::unique_ptr<Scene> load(const char* fileName);
 		~Scene();
 

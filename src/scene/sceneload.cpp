@@ -5,19 +5,19 @@
 #include "scene/scene.h"
 #include "scene/scenefile.h"
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
 
-Scene::Scene()
-	: animations(NULL), images(NULL), palettes(NULL), nFonts(0), scriptItems(0), dataItems(0), pages(NULL),
+Scene::Scene(Runtime& shownOn)
+	: runtime(shownOn), animations(NULL), images(NULL), palettes(NULL), nFonts(0), scriptItems(0), dataItems(0), pages(NULL),
 	  pageIndex(0), pageTime(0), pageStart(0), playingAnimation(NULL), pendingFrame(NULL), frameDelay(0),
 	  paletteEffect(NULL), continueFlag(false) {}
 
-std::unique_ptr<Scene> Scene::load(const char* fileName) {
+std::unique_ptr<Scene> Scene::load(const char* fileName, Runtime& runtime) {
 	if (!fileName || !isPlainFileName(fileName)) {
 		log("Not a plain file name", fileName ? fileName : "");
 		return NULL;
@@ -35,7 +35,7 @@ std::unique_ptr<Scene> Scene::load(const char* fileName) {
 		model = std::move(*read);
 	}
 
-	std::unique_ptr<Scene> scene(new Scene());
+	std::unique_ptr<Scene> scene(new Scene(runtime));
 	scene->scriptItems = (unsigned short)model.scripts.size();
 	scene->dataItems = (unsigned short)model.items.size();
 	scene->pages = new ScenePage[scene->scriptItems ? scene->scriptItems : 1];
@@ -57,7 +57,7 @@ void Scene::loadData(const SceneFile& file) {
 			case SI_IMAGE:
 				images = new SceneImage(images);
 				images->id = i;
-				images->image = createSurface(item.pixels.data(), item.width, item.height);
+				images->image = createSurface(runtime.display.video, item.pixels.data(), item.width, item.height);
 				break;
 			case SI_ANIMATION:
 				loadAni(item, i);
@@ -84,7 +84,7 @@ void Scene::loadAni(const SceneItem& item, int dataIndex) {
 	}
 
 	if (item.backgroundTag) {
-		animation->background = createSurface(item.background.data(), SCENE_WIDTH, SCENE_HEIGHT);
+		animation->background = createSurface(runtime.display.video, item.background.data(), SCENE_WIDTH, SCENE_HEIGHT);
 		installPalette(item.palette);
 	}
 
@@ -118,12 +118,12 @@ static void putPageNumber(unsigned char* text, int at, int number) {
 	}
 }
 
-static Font* sceneFontByName(const char* name) {
-	if (!strcmp(name, "FONTBIG")) return fontbig;
-	if (!strcmp(name, "FONTTINY")) return fontiny;
-	if (!strcmp(name, "FONTMN1")) return fontmn1;
-	if (!strcmp(name, "FONTMN2")) return fontmn2;
-	return font2;
+static Font* sceneFontByName(const Fonts& fonts, const char* name) {
+	if (!strcmp(name, "FONTBIG")) return fonts.fontbig;
+	if (!strcmp(name, "FONTTINY")) return fonts.fontiny;
+	if (!strcmp(name, "FONTMN1")) return fonts.fontmn1;
+	if (!strcmp(name, "FONTMN2")) return fonts.fontmn2;
+	return fonts.font2;
 }
 
 // What carries from one text or script to the next while reading.
@@ -227,7 +227,7 @@ void Scene::loadScript(const SceneScript& script, int index, SceneTextState& sta
 			case ESceneFontDefine:
 				// A sixth and later definition is read and ignored.
 				if (nFonts < SCENE_MAX_FONTS) {
-					fonts[nFonts].font = sceneFontByName(bytes.c_str());
+					fonts[nFonts].font = sceneFontByName(runtime.fonts, bytes.c_str());
 					fonts[nFonts].id = (int)v[0];
 					nFonts++;
 				}

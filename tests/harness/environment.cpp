@@ -20,7 +20,6 @@ namespace {
 
 struct TestEnvironment {
 	TestEnvironment() {
-		fillSinLut();
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		setenv("SDL_AUDIODRIVER", "dummy", 0);
 		setenv("LSAN_OPTIONS", "suppressions=" QUILLBOX_SOURCE_DIR "/tests/lsan.supp", 0);

@@ -3,6 +3,7 @@
 #include "harness/harness.h"
 
 #include "clock.h"
+#include "globals.h"
 #include "io/controls.h"
 
 static InputScript* active = NULL;

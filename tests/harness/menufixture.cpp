@@ -65,7 +65,6 @@ void writeMenuFiles(const std::string& dir, int episodes) {
 
 void MenuScreenTest::SetUp() {
 	ScreenDirTest::SetUp();
-	fillSinLut();
 	fontmn2 = makeTestFont();
 	for (int i = 0; i < 256; i++) menuPalette[i].r = menuPalette[i].g = menuPalette[i].b = (Uint8)i;
 }

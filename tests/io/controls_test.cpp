@@ -1,28 +1,27 @@
 #include "io/controls.h"
 
 #include "clock.h"
-#include "globals.h"
-#include "loop.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 namespace {
 
-// Controls driven through the real per-frame loop with injected events.
-class ControlsTest : public ScreenTest {
+// Controls driven through the real per-frame loop of a runtime of the
+// test's own, with injected events.
+class ControlsTest : public RuntimeTest {
 	protected:
-		void TearDown() override {
-			controls = Controls();
-			ScreenTest::TearDown();
-		}
+		Controls& controls = runtime.controls;
 		int frame(int milliseconds = 20, LoopType type = NORMAL_LOOP) {
 			advanceTicks(milliseconds);
-			return loop(type, NULL);
+			return runtime.loop(type, NULL);
 		}
 };
 
 TEST_F(ControlsTest, DefaultsFollowTheTable) {
-	Controls fresh;
+	FrameClock clock;
+	Controls fresh(clock);
 	const int keys[CTRL_COUNT] = {273, 274, 276, 275, 32, 32, 308, 305, 13, 27, 290, 112, 121, 110};
 	const int buttons[CTRL_COUNT] = {11, 12, 13, 14, 0, 0, 1, 3, 5, 4, 8, 9, 0, 0};
 	for (int i = 0; i < CTRL_COUNT; i++) {
@@ -43,7 +42,7 @@ TEST_F(ControlsTest, HeldEnterRepeatsEveryTwoHundredMilliseconds) {
 	std::vector<unsigned int> pressTimes;
 	for (int i = 0; i < 30; i++) {
 		ASSERT_EQ(frame(20), 0);
-		if (controls.release(CTRL_ENTER)) pressTimes.push_back(globalTicks);
+		if (controls.release(CTRL_ENTER)) pressTimes.push_back(runtime.clock.ticks);
 	}
 	presses = (int)pressTimes.size();
 	// 600 ms of holding at 20 ms frames: pressed at once, then at the first

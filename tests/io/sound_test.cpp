@@ -1,7 +1,6 @@
 #include "io/sound.h"
 #include "io/soundfile.h"
 
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "types.h"

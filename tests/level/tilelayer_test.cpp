@@ -3,6 +3,7 @@
 
 #include "level/tilelayer.h"
 
+#include "globals.h"
 #include "io/gfx/video.h"
 
 #include "harness/harness.h"

@@ -5,6 +5,7 @@
 #include "io/controls.h"
 #include "io/gfx/video.h"
 #include "level/levelplayer.h"
+#include "runtime.h"
 #include "types.h"
 #include "util.h"
 
@@ -26,7 +27,7 @@ const int KEY_ROW = 12;
 
 class SetupMenuTest : public MenuScreenTest {
 	protected:
-		Controls savedControls;
+		Controls savedControls{frameClock};
 		void SetUp() override {
 			MenuScreenTest::SetUp();
 			savedControls = controls;
@@ -291,7 +292,7 @@ TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 		{"the own key: nothing moves", {{CTRL_SWIM, SDLK_SPACE}}, SDLK_SPACE, SDLK_SPACE, SDLK_LALT, SDLK_p},
 	};
 	for (const Case& c : cases) {
-		controls = Controls();
+		controls = Controls(frameClock);
 		for (const Step& step : c.steps) assignKey(step.control, step.key);
 		EXPECT_EQ(controls.getKey(CTRL_JUMP), c.jump) << c.what;
 		EXPECT_EQ(controls.getKey(CTRL_SWIM), c.swim) << c.what;
@@ -392,7 +393,7 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 	EXPECT_EQ(menu.setup(), 0);
 
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(currentConfig(video.getWidth(), video.getHeight()), bytes);
+	encodeConfig(currentConfig(controls, transitionalRuntime.character, video.getWidth(), video.getHeight()), bytes);
 	EXPECT_EQ(bytes[3] | bytes[4] << 8, 240);
 	EXPECT_EQ(createInt(bytes + 46), 40);
 	EXPECT_STREQ((const char*)bytes + 214, "brio");

@@ -2,14 +2,14 @@
 
 #include "replay/framedump.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
-#include "loop.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
 #include "replay/jsonline.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 #include "quillbox-data/png.h"
 
 #include <unistd.h>
@@ -48,46 +48,45 @@ std::vector<std::string> lines(const std::string& path) {
 	return result;
 }
 
-class FrameDumpTest : public ScreenTest {
+class FrameDumpTest : public RuntimeTest {
 	protected:
 		std::string dir;
 		char previous[4096];
 		void SetUp() override {
-			ScreenTest::SetUp();
+			RuntimeTest::SetUp();
 			dir = makeTempDir();
 			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
 			ASSERT_EQ(chdir(dir.c_str()), 0); // snapshots go to the current directory
 		}
 		void TearDown() override {
-			resetFrameFeed();
 			if (chdir(previous)) {
 			}
-			ScreenTest::TearDown();
+			RuntimeTest::TearDown();
 		}
 };
 
 TEST_F(FrameDumpTest, EachFrameIsOneLineFromTheCurrentScreen) {
-	FrameDump dump;
+	FrameDump dump(runtime.display);
 	ASSERT_TRUE(dump.open("dump.jsonl"));
-	setFrameWatcher(&dump);
-	loop(NORMAL_LOOP, NULL); // before the game: no frame
-	ASSERT_TRUE(gameStarts("LEVEL0.000", 1));
-	loop(NORMAL_LOOP, NULL);
+	runtime.feed.setFrameWatcher(&dump);
+	runtime.loop(NORMAL_LOOP, NULL); // before the game: no frame
+	ASSERT_TRUE(runtime.feed.gameStarts("LEVEL0.000", 1));
+	runtime.loop(NORMAL_LOOP, NULL);
 	FakeScreen screen;
 	{
 		DumpScope scope(&screen);
-		loop(NORMAL_LOOP, NULL);
+		runtime.loop(NORMAL_LOOP, NULL);
 		ScreenDump planet("planet");
 		{
 			DumpScope inner(&planet);
-			loop(NORMAL_LOOP, NULL);
+			runtime.loop(NORMAL_LOOP, NULL);
 		}
 		screen.value = 7;
-		loop(NORMAL_LOOP, NULL);
-		levelEnded(1, "LEVEL0.001");
+		runtime.loop(NORMAL_LOOP, NULL);
+		runtime.feed.levelEnded(1, "LEVEL0.001");
 	}
-	levelEnded(2, NULL);
-	gameEnds();
+	runtime.feed.levelEnded(2, NULL);
+	runtime.feed.gameEnds();
 	ASSERT_TRUE(dump.close());
 
 	const std::string fake = "\"name\":\"say \\\"hi\\\"\\\\\\u000a\",\"none\":null,\"flag\":true,"
@@ -104,10 +103,10 @@ TEST_F(FrameDumpTest, EachFrameIsOneLineFromTheCurrentScreen) {
 }
 
 TEST_F(FrameDumpTest, SnapshotsHoldTheShownIndicesAndColours) {
-	FrameDump dump; // snapshots only, no dump file
+	FrameDump dump(runtime.display); // snapshots only, no dump file
 	int snaps[] = {3, 1, 3, 99};
 	dump.setSnaps(snaps, 4);
-	setFrameWatcher(&dump);
+	runtime.feed.setFrameWatcher(&dump);
 	SDL_Color palette[256];
 	for (int i = 0; i < 256; i++) {
 		palette[i].r = i;
@@ -115,21 +114,21 @@ TEST_F(FrameDumpTest, SnapshotsHoldTheShownIndicesAndColours) {
 		palette[i].b = i / 2;
 		palette[i].unused = 0;
 	}
-	video.setPalette(palette);
-	ASSERT_TRUE(gameStarts("LEVEL0.000", 1));
+	runtime.display.video.setPalette(palette);
+	ASSERT_TRUE(runtime.feed.gameStarts("LEVEL0.000", 1));
 	for (int frame = 1; frame <= 3; frame++) {
-		fillCanvas(frame * 10);
-		drawRect(5, 7, 3, 2, 200);
-		loop(NORMAL_LOOP, NULL);
+		SDL_FillRect(runtime.display.canvas.surface, NULL, frame * 10);
+		drawRect(runtime.display.canvas, 5, 7, 3, 2, 200);
+		runtime.loop(NORMAL_LOOP, NULL);
 	}
-	gameEnds();
+	runtime.feed.gameEnds();
 
 	EXPECT_EQ(access("snap-1.png", R_OK), 0);
 	EXPECT_NE(access("snap-2.png", R_OK), 0) << "frame 2 was not asked for";
 	for (int frame : {1, 3}) {
 		Image image = readPng("snap-" + std::to_string(frame) + ".png");
-		ASSERT_EQ(image.width, canvasW);
-		ASSERT_EQ(image.height, canvasH);
+		ASSERT_EQ(image.width, runtime.display.canvas.width);
+		ASSERT_EQ(image.height, runtime.display.canvas.height);
 		EXPECT_EQ(image.at(0, 0), frame * 10);
 		EXPECT_EQ(image.at(6, 8), 200);
 		EXPECT_EQ(image.at(319, 199), frame * 10);
@@ -140,7 +139,7 @@ TEST_F(FrameDumpTest, SnapshotsHoldTheShownIndicesAndColours) {
 }
 
 TEST_F(FrameDumpTest, AnUnwritableDumpIsReported) {
-	FrameDump dump;
+	FrameDump dump(runtime.display);
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(dump.open("no/such/dir/dump.jsonl"));
 	std::string err = testing::internal::GetCapturedStderr();

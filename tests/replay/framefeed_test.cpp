@@ -1,16 +1,16 @@
-// The frame seam of loop(): a recording holds each frame's time and held
+// The frame seam of runtime.loop(): a recording holds each frame's time and held
 // controls, and its replay gives the screens exactly the same clock, held
 // states and one-shot presses as the recorded keys did.
 
 #include "replay/framefeed.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
-#include "loop.h"
 #include "replay/recording.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <string.h>
 
@@ -19,16 +19,12 @@
 
 namespace {
 
-class FrameFeedTest : public ScreenTest {
+class FrameFeedTest : public RuntimeTest {
 	protected:
 		std::string dir;
 		void SetUp() override {
-			ScreenTest::SetUp();
+			RuntimeTest::SetUp();
 			dir = makeTempDir();
-		}
-		void TearDown() override {
-			resetFrameFeed();
-			ScreenTest::TearDown();
 		}
 };
 
@@ -50,15 +46,15 @@ struct Seen {
 	}
 };
 
-Seen look(unsigned int start) {
+Seen look(Runtime& runtime, unsigned int start) {
 	Seen seen;
-	seen.sinceStart = globalTicks - start;
-	seen.enter = controls.getState(CTRL_ENTER);
-	seen.jump = controls.getState(CTRL_JUMP);
-	seen.swim = controls.getState(CTRL_SWIM);
-	seen.left = controls.getState(CTRL_LEFT);
-	seen.right = controls.getState(CTRL_RIGHT);
-	seen.enterPress = controls.release(CTRL_ENTER); // the menus' one-shot reading
+	seen.sinceStart = runtime.clock.ticks - start;
+	seen.enter = runtime.controls.getState(CTRL_ENTER);
+	seen.jump = runtime.controls.getState(CTRL_JUMP);
+	seen.swim = runtime.controls.getState(CTRL_SWIM);
+	seen.left = runtime.controls.getState(CTRL_LEFT);
+	seen.right = runtime.controls.getState(CTRL_RIGHT);
+	seen.enterPress = runtime.controls.release(CTRL_ENTER); // the menus' one-shot reading
 	return seen;
 }
 
@@ -68,36 +64,36 @@ const std::vector<ScriptFrame> SCRIPT = {
 	{16, {-SDLK_RETURN}}, {16, {}}, {16, {SDLK_RIGHT, -SDLK_RIGHT}}, {16, {}}, // a press let go before the frame
 };
 
-std::vector<Seen> playLive(const std::string& recording) {
-	recordNextGame(recording.c_str());
-	EXPECT_TRUE(gameStarts("LEVEL0.005", 2));
-	unsigned int start = globalTicks;
+std::vector<Seen> playLive(Runtime& runtime, const std::string& recording) {
+	runtime.feed.recordNextGame(recording.c_str());
+	EXPECT_TRUE(runtime.feed.gameStarts("LEVEL0.005", 2));
+	unsigned int start = runtime.clock.ticks;
 	std::vector<Seen> seen;
 	for (const ScriptFrame& frame : SCRIPT) {
 		advanceTicks(frame.ms);
 		for (int key : frame.keys) pushKey(key < 0 ? -key : key, key > 0);
-		EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
-		seen.push_back(look(start));
+		EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0);
+		seen.push_back(look(runtime, start));
 	}
-	gameEnds();
+	runtime.feed.gameEnds();
 	return seen;
 }
 
-std::vector<Seen> replay(const std::string& recording, bool timedemo) {
+std::vector<Seen> replay(Runtime& runtime, const std::string& recording, bool timedemo) {
 	RecordingReader reader;
 	RecordingHeader header;
 	EXPECT_TRUE(reader.open(recording.c_str(), header)) << reader.getError();
 	EXPECT_STREQ(header.level, "LEVEL0.005");
 	EXPECT_EQ(header.difficulty, 2);
-	feedFromRecording(&reader, timedemo);
-	EXPECT_TRUE(gameStarts(header.level, header.difficulty));
-	unsigned int start = globalTicks;
+	runtime.feed.feedFromRecording(&reader, timedemo);
+	EXPECT_TRUE(runtime.feed.gameStarts(header.level, header.difficulty));
+	unsigned int start = runtime.clock.ticks;
 	std::vector<Seen> seen;
 	// Keys pressed during a replay do not reach it.
 	pushKey(SDLK_LEFT, true);
-	while (loop(NORMAL_LOOP, NULL) == 0) seen.push_back(look(start));
-	EXPECT_EQ(getFrameCount(), (int)seen.size());
-	gameEnds();
+	while (runtime.loop(NORMAL_LOOP, NULL) == 0) seen.push_back(look(runtime, start));
+	EXPECT_EQ(runtime.feed.getFrameCount(), (int)seen.size());
+	runtime.feed.gameEnds();
 	drainEvents();
 	return seen;
 }
@@ -105,8 +101,8 @@ std::vector<Seen> replay(const std::string& recording, bool timedemo) {
 TEST_F(FrameFeedTest, AReplayShowsTheScreensWhatTheRecordedKeysDid) {
 	std::string path = dir + "/run.txt";
 	unsigned char colours[4] = {7, 3, 2, 8};
-	memcpy(characterCols, colours, 4);
-	std::vector<Seen> live = playLive(path);
+	memcpy(runtime.character.colours, colours, 4);
+	std::vector<Seen> live = playLive(runtime, path);
 	ASSERT_EQ(live.size(), SCRIPT.size());
 	// The recorded run itself: Enter once, again after 200 ms; space is jump
 	// and swim; a frame takes at least 1 ms and at most 1000.
@@ -127,12 +123,12 @@ TEST_F(FrameFeedTest, AReplayShowsTheScreensWhatTheRecordedKeysDid) {
 		"16 0000\n16 0000\n16 0008\n16 0000\n"), std::string::npos) << text;
 
 	unsigned int before = getTicks();
-	EXPECT_TRUE(replay(path, false) == live);
+	EXPECT_TRUE(replay(runtime, path, false) == live);
 	// Paced to the recorded times (on the test clock, the waits add up).
 	EXPECT_EQ(getTicks() - before, live.back().sinceStart);
 
 	before = getTicks();
-	EXPECT_TRUE(replay(path, true) == live);
+	EXPECT_TRUE(replay(runtime, path, true) == live);
 	EXPECT_EQ(getTicks(), before) << "a timedemo never waits";
 	delayTicks(5);
 	EXPECT_EQ(getTicks(), before + 5) << "waits are back after the timedemo";
@@ -145,33 +141,33 @@ TEST_F(FrameFeedTest, AFaultyLineEndsTheReplayWithItsMessage) {
 	RecordingReader reader;
 	RecordingHeader header;
 	ASSERT_TRUE(reader.open(path.c_str(), header));
-	feedFromRecording(&reader, true);
-	ASSERT_TRUE(gameStarts(header.level, header.difficulty));
+	runtime.feed.feedFromRecording(&reader, true);
+	ASSERT_TRUE(runtime.feed.gameStarts(header.level, header.difficulty));
 	testing::internal::CaptureStderr();
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT);
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT) << "and stays over";
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), ERR_QUIT);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), ERR_QUIT) << "and stays over";
 	std::string err = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(getFrameCount(), 2);
-	ASSERT_NE(getReplayError(), nullptr);
-	EXPECT_EQ(std::string(getReplayError()).find(path + ":7: "), 0u) << getReplayError();
+	EXPECT_EQ(runtime.feed.getFrameCount(), 2);
+	ASSERT_NE(runtime.feed.getReplayError(), nullptr);
+	EXPECT_EQ(std::string(runtime.feed.getReplayError()).find(path + ":7: "), 0u) << runtime.feed.getReplayError();
 	EXPECT_NE(err.find(path + ":7: "), std::string::npos) << err;
-	gameEnds();
+	runtime.feed.gameEnds();
 }
 
 // Fed controls (a scripted network player): the clock is the real one, and
 // each recorded line's controls are held from its time in the recording on.
 TEST_F(FrameFeedTest, FedControlsFollowTheRecordingsTimeOnTheLiveClock) {
-	std::string path = dir + "/controls.txt";
+	std::string path = dir + "/runtime.controls.txt";
 	std::string text = "quillbox-replay 1\nlevel ANY.LEV\ndifficulty 3\ncanvas 64 64\n"
 		"200 0008\n300 0010\n100 0004\n16 zz\n";
 	writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
 	RecordingReader reader;
 	RecordingHeader header;
 	ASSERT_TRUE(reader.open(path.c_str(), header));
-	feedControlsFrom(&reader);
-	ASSERT_TRUE(gameStarts("LEVEL0.000", 1));
+	runtime.feed.feedControlsFrom(&reader);
+	ASSERT_TRUE(runtime.feed.gameStarts("LEVEL0.000", 1));
 	unsigned int start = getTicks();
 	struct Case {
 		unsigned int at; // ms since the game's start
@@ -186,25 +182,25 @@ TEST_F(FrameFeedTest, FedControlsFollowTheRecordingsTimeOnTheLiveClock) {
 		advanceTicks(start + c.at - getTicks());
 		// The keyboard does not reach the scripted player.
 		pushKey(SDLK_LEFT, c.at == 100);
-		EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0) << c.at;
-		EXPECT_EQ(globalTicks, getTicks()) << c.at;
-		EXPECT_EQ(controls.getState(CTRL_RIGHT), c.right) << c.at;
-		EXPECT_EQ(controls.getState(CTRL_JUMP), c.jump) << c.at;
-		EXPECT_EQ(controls.getState(CTRL_LEFT), c.left) << c.at;
+		EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0) << c.at;
+		EXPECT_EQ(runtime.clock.ticks, getTicks()) << c.at;
+		EXPECT_EQ(runtime.controls.getState(CTRL_RIGHT), c.right) << c.at;
+		EXPECT_EQ(runtime.controls.getState(CTRL_JUMP), c.jump) << c.at;
+		EXPECT_EQ(runtime.controls.getState(CTRL_LEFT), c.left) << c.at;
 	}
 	std::string err = testing::internal::GetCapturedStderr();
 	// The damaged last line stops the controls, not the game, and is told.
-	EXPECT_EQ(getFrameCount(), 7);
-	ASSERT_NE(getReplayError(), nullptr);
-	EXPECT_EQ(std::string(getReplayError()).find(path + ":8: "), 0u) << getReplayError();
+	EXPECT_EQ(runtime.feed.getFrameCount(), 7);
+	ASSERT_NE(runtime.feed.getReplayError(), nullptr);
+	EXPECT_EQ(std::string(runtime.feed.getReplayError()).find(path + ":8: "), 0u) << runtime.feed.getReplayError();
 	EXPECT_NE(err.find("Controls stopped"), std::string::npos) << err;
-	gameEnds();
+	runtime.feed.gameEnds();
 	drainEvents();
 }
 
 TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
-	setFrameCap(FRAME_CAP_MS);
-	loop(NORMAL_LOOP, NULL);
+	runtime.feed.setFrameCap(FRAME_CAP_MS);
+	runtime.loop(NORMAL_LOOP, NULL);
 	struct Case {
 		unsigned int ms;  // passed before the frame
 		unsigned int waited;
@@ -212,13 +208,13 @@ TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 	for (const Case& c : cases) {
 		advanceTicks(c.ms);
 		unsigned int before = getTicks();
-		loop(NORMAL_LOOP, NULL);
+		runtime.loop(NORMAL_LOOP, NULL);
 		EXPECT_EQ(getTicks() - before, c.waited) << c.ms;
-		EXPECT_EQ(globalTicks, getTicks());
+		EXPECT_EQ(runtime.clock.ticks, getTicks());
 	}
-	setFrameCap(0);
+	runtime.feed.setFrameCap(0);
 	unsigned int before = getTicks();
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	EXPECT_EQ(getTicks(), before) << "uncapped";
 }
 
@@ -226,13 +222,13 @@ TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 // 60 a second, each 16 or 17 ms after the last; a frame a little late is made
 // up by the next, a stall starts the schedule again.
 TEST_F(FrameFeedTest, LiveFramesKeepToTheDisplaysRate) {
-	setFrameRate(60);
-	EXPECT_EQ(getFramePeriod(), 16666u);
-	loop(NORMAL_LOOP, NULL);
+	runtime.feed.setFrameRate(60);
+	EXPECT_EQ(runtime.feed.getFramePeriod(), 16666u);
+	runtime.loop(NORMAL_LOOP, NULL);
 	unsigned int start = getTicks();
 	for (int frame = 1; frame <= 60; frame++) {
 		unsigned int before = getTicks();
-		loop(NORMAL_LOOP, NULL);
+		runtime.loop(NORMAL_LOOP, NULL);
 		unsigned int waited = getTicks() - before;
 		EXPECT_TRUE(waited == 16 || waited == 17) << "frame " << frame << ": " << waited;
 	}
@@ -241,44 +237,44 @@ TEST_F(FrameFeedTest, LiveFramesKeepToTheDisplaysRate) {
 	// 5 ms late: the next frame comes 5 ms sooner.
 	unsigned int due = getTicks();
 	advanceTicks(16 + 5);
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	EXPECT_EQ(getTicks(), due + 21);
 	unsigned int before = getTicks();
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	EXPECT_LE(getTicks() - before, 13u);
 	EXPECT_GE(getTicks() - before, 11u);
 	// 12 ms late (more than half a frame): a whole frame from now.
 	advanceTicks(16 + 12);
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	before = getTicks();
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	EXPECT_GE(getTicks() - before, 16u);
 	EXPECT_LE(getTicks() - before, 17u);
-	setFrameRate(0);
-	EXPECT_EQ(getFramePeriod(), 0u);
+	runtime.feed.setFrameRate(0);
+	EXPECT_EQ(runtime.feed.getFramePeriod(), 0u);
 }
 
 TEST_F(FrameFeedTest, FramesCountOnlyDuringAGameAndAClosedWindowIsNoFrame) {
-	loop(NORMAL_LOOP, NULL);
-	EXPECT_EQ(getFrameCount(), 0);
-	ASSERT_TRUE(gameStarts("L", 1));
+	runtime.loop(NORMAL_LOOP, NULL);
+	EXPECT_EQ(runtime.feed.getFrameCount(), 0);
+	ASSERT_TRUE(runtime.feed.gameStarts("L", 1));
 	advanceTicks(16);
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	pushQuit();
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT);
-	EXPECT_EQ(getFrameCount(), 1);
-	gameEnds();
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), ERR_QUIT);
+	EXPECT_EQ(runtime.feed.getFrameCount(), 1);
+	runtime.feed.gameEnds();
 }
 
 TEST_F(FrameFeedTest, ARecordingThatCannotBeCreatedStopsTheGame) {
-	recordNextGame((dir + "/no/such/dir/run.txt").c_str());
+	runtime.feed.recordNextGame((dir + "/no/such/dir/run.txt").c_str());
 	testing::internal::CaptureStderr();
-	EXPECT_FALSE(gameStarts("LEVEL0.000", 1));
+	EXPECT_FALSE(runtime.feed.gameStarts("LEVEL0.000", 1));
 	std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_NE(err.find("Could not create the recording"), std::string::npos) << err;
 	// Only the next game was to be recorded.
-	EXPECT_TRUE(gameStarts("LEVEL0.000", 1));
-	gameEnds();
+	EXPECT_TRUE(runtime.feed.gameStarts("LEVEL0.000", 1));
+	runtime.feed.gameEnds();
 }
 
 } // namespace

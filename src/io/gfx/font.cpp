@@ -1,6 +1,5 @@
 #include "io/gfx/font.h"
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/fontfile.h"
 #include "io/gfx/video.h"
@@ -100,12 +99,12 @@ static int widthOf(SDL_Surface* image) {
 	return image ? image->w : 0;
 }
 
-static void blit(SDL_Surface* image, int x, int y) {
-	if (!image || !canvas) return;
+static void blit(const Canvas& canvas, SDL_Surface* image, int x, int y) {
+	if (!image || !canvas.surface) return;
 	SDL_Rect dst;
 	dst.x = x;
 	dst.y = y;
-	SDL_BlitSurface(image, NULL, canvas, &dst);
+	SDL_BlitSurface(image, NULL, canvas.surface, &dst);
 }
 
 SDL_Surface* Font::imageOf(unsigned char code) {
@@ -113,6 +112,18 @@ SDL_Surface* Font::imageOf(unsigned char code) {
 }
 
 int Font::showString(const char* string, int x, int y) {
+	return showString(transitionalCanvas, string, x, y);
+}
+
+int Font::showSceneString(const unsigned char* string, int x, int y) {
+	return showSceneString(transitionalCanvas, string, x, y);
+}
+
+void Font::showNumber(int n, int x, int y) {
+	showNumber(transitionalCanvas, n, x, y);
+}
+
+int Font::showString(const Canvas& canvas, const char* string, int x, int y) {
 	int penX = x;
 	int penY = y;
 	for (const char* c = string; *c; c++) {
@@ -122,35 +133,35 @@ int Font::showString(const char* string, int x, int y) {
 			continue;
 		}
 		SDL_Surface* image = imageOf((unsigned char)*c);
-		blit(image, penX, penY);
+		blit(canvas, image, penX, penY);
 		penX += widthOf(image) + 2;
 	}
 	return penX;
 }
 
-int Font::showSceneString(const unsigned char* string, int x, int y) {
+int Font::showSceneString(const Canvas& canvas, const unsigned char* string, int x, int y) {
 	if (!nCharacters) return x;
 	for (const unsigned char* b = string; *b; b++) {
 		SDL_Surface* image = characters[*b < nCharacters ? *b : 0];
-		blit(image, x, y);
+		blit(canvas, image, x, y);
 		x += widthOf(image) + 1;
 	}
 	return x;
 }
 
-void Font::showNumber(int n, int x, int y) {
+void Font::showNumber(const Canvas& canvas, int n, int x, int y) {
 	// Widened so that the most negative int has a magnitude too.
 	long long magnitude = n < 0 ? -(long long)n : n;
 	do {
 		SDL_Surface* image = imageOf('0' + magnitude % 10);
 		x -= widthOf(image);
-		blit(image, x, y);
+		blit(canvas, image, x, y);
 		magnitude /= 10;
 	} while (magnitude);
 	if (n < 0) {
 		SDL_Surface* image = imageOf('-');
 		x -= widthOf(image);
-		blit(image, x, y);
+		blit(canvas, image, x, y);
 	}
 }
 
@@ -196,7 +207,7 @@ void Font::setSeeThrough(int index) {
 
 void Font::restorePalette() {
 	for (int i = 0; i < nCharacters; i++) {
-		if (characters[i]) video.restoreSurfacePalette(characters[i]);
+		if (characters[i]) transitionalVideo.restoreSurfacePalette(characters[i]);
 	}
 	setSeeThrough(key);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+struct Canvas;
 struct FontImages;
 
 #define FONT_MAX_CHARACTERS 128
@@ -40,11 +41,15 @@ class Font {
 		explicit Font(const FontImages& images);
 		~Font();
 
-		// Returns the x after the last character drawn.
-		int showString(const char* string, int x, int y);
+		// Drawn on the canvas. Returns the x after the last character drawn.
+		int showString(const Canvas& canvas, const char* string, int x, int y);
 		// Bytes are image indices, not character codes. Returns the x after it.
-		int showSceneString(const unsigned char* string, int x, int y);
+		int showSceneString(const Canvas& canvas, const unsigned char* string, int x, int y);
 		// Right-aligned so that the number ends at x.
+		void showNumber(const Canvas& canvas, int n, int x, int y);
+		// Bridge, to be removed: the same on the start-up's canvas.
+		int showString(const char* string, int x, int y);
+		int showSceneString(const unsigned char* string, int x, int y);
 		void showNumber(int n, int x, int y);
 		int getStringWidth(const char* string);
 		int getSceneStringWidth(const unsigned char* string);

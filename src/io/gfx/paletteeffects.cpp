@@ -18,7 +18,7 @@ static int positiveMod(int64_t value, int divisor) {
 
 // Sends the entries an effect wrote straight to the display, for direct use.
 static void sendDirect(bool direct, SDL_Color* shownPalette, int first, int amount) {
-	if (direct && amount > 0) video.changePalette(shownPalette + first, first, amount);
+	if (direct && amount > 0) transitionalVideo.changePalette(shownPalette + first, first, amount);
 }
 
 
@@ -44,7 +44,7 @@ void WaterPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, c
 	if (d <= 0) return;
 
 	if (d < depth) {
-		const SDL_Color* palette = video.getPalette();
+		const SDL_Color* palette = transitionalVideo.getPalette();
 		int factor = 1023 - (int)((int64_t)d * 1024 / depth);
 		for (int i = 0; i < 256; i++) {
 			shownPalette[i].r = (palette[i].r * factor) >> 10;
@@ -65,7 +65,7 @@ void RotatePaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, 
 	PaletteEffect::apply(shownPalette, direct, mspf, view);
 	if (amount <= 0) return;
 
-	const SDL_Color* palette = video.getPalette();
+	const SDL_Color* palette = transitionalVideo.getPalette();
 	int shift = FTOI(position);
 	for (int i = 0; i < amount; i++) shownPalette[first + i] = palette[first + (i + shift) % amount];
 
@@ -86,7 +86,7 @@ void P1DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, con
 	PaletteEffect::apply(shownPalette, direct, mspf, view);
 	if (amount <= 0) return;
 
-	const SDL_Color* palette = video.getPalette();
+	const SDL_Color* palette = transitionalVideo.getPalette();
 	int64_t s = (((int64_t)view.viewX + view.viewY) * speed) >> 20;
 	int shift = amount - 1 - (int)(s % amount);
 	for (int i = 0; i < amount; i++) shownPalette[first + i] = palette[first + (i + shift) % amount];
@@ -101,7 +101,7 @@ P2DPaletteEffect::P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed 
 void P2DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(shownPalette, direct, mspf, view);
 
-	const SDL_Color* palette = video.getPalette();
+	const SDL_Color* palette = transitionalVideo.getPalette();
 	// Distances from the far (bottom right) corner of the largest level.
 	int x = positiveMod(((int64_t)speed * (8192 - FTOI(view.viewX))) >> 10, 8);
 	int y = positiveMod(((int64_t)speed * (2048 - FTOI(view.viewY))) >> 10, 8);
@@ -122,7 +122,8 @@ void SkyPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, con
 	PaletteEffect::apply(shownPalette, direct, mspf, view);
 	if (amount <= 0 || !skyPalette) return;
 
-	int divisor = ((canvasW > 320 ? canvasH - 1 : canvasH - 34) / 100) + 1;
+	const Canvas& canvas = transitionalCanvas;
+	int divisor = ((canvas.width > 320 ? canvas.height - 1 : canvas.height - 34) / 100) + 1;
 	if (divisor <= 0) divisor = 1;
 	int64_t height = (int64_t)view.viewY - 4096 + (int64_t)view.viewH * 512;
 	int pos = positiveMod(((speed * height) / divisor) >> 20, 255);

@@ -109,6 +109,15 @@ int Sprite::getHeight() {
 }
 
 void Sprite::draw(int x, int y, bool includeOffsets) {
+	draw(transitionalCanvas, x, y, includeOffsets);
+}
+
+void Sprite::drawScaled(int x, int y, fixed scale) {
+	drawScaled(transitionalCanvas, x, y, scale);
+}
+
+void Sprite::draw(const Canvas& target, int x, int y, bool includeOffsets) {
+	SDL_Surface* canvas = target.surface;
 	if (!pixels || !canvas) return;
 	SDL_Rect dst;
 	dst.x = includeOffsets ? x + xOffset : x;
@@ -117,7 +126,8 @@ void Sprite::draw(int x, int y, bool includeOffsets) {
 	SDL_BlitSurface(pixels, shared ? &from : NULL, canvas, &dst);
 }
 
-void Sprite::drawScaled(int x, int y, fixed scale) {
+void Sprite::drawScaled(const Canvas& target, int x, int y, fixed scale) {
+	SDL_Surface* canvas = target.surface;
 	if (!pixels || !canvas || scale <= 0) return;
 
 	int w = area.w;
@@ -130,8 +140,8 @@ void Sprite::drawScaled(int x, int y, fixed scale) {
 	if (x < -halfWidth || y < -halfHeight) return;
 
 	// The canvas may be configured larger than its surface: clip to both.
-	int clipW = canvasW < canvas->w ? canvasW : canvas->w;
-	int clipH = canvasH < canvas->h ? canvasH : canvas->h;
+	int clipW = target.width < canvas->w ? target.width : canvas->w;
+	int clipH = target.height < canvas->h ? target.height : canvas->h;
 
 	int endX = (x + halfWidth > clipW) ? clipW - x + halfWidth : fullWidth;
 	int endY = (y + halfHeight > clipH) ? clipH - y + halfHeight : fullHeight;
@@ -209,5 +219,5 @@ void Sprite::flashPalette(int index) {
 }
 
 void Sprite::restorePalette() {
-	if (pixels) video.restoreSurfacePalette(pixels);
+	if (pixels) transitionalVideo.restoreSurfacePalette(pixels);
 }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+struct Canvas;
+
 // One 8-bit image with a transparent index and a drawing offset. Colour
 // changes go through the surface's logical palette, so a blit to the canvas
 // maps the sprite's indices through it. The image is a surface of its own or
@@ -43,9 +45,13 @@ class Sprite {
 		int getWidth();
 		int getHeight();
 
-		void draw(int x, int y, bool includeOffsets);
+		// Drawn on the canvas.
+		void draw(const Canvas& canvas, int x, int y, bool includeOffsets);
 		// Scaled by scale (1024 = unscaled), centred on (x, y), no offsets.
 		// Copies indices unchanged: the logical palette is not applied.
+		void drawScaled(const Canvas& canvas, int x, int y, fixed scale);
+		// Bridge, to be removed: the same on the start-up's canvas.
+		void draw(int x, int y, bool includeOffsets);
 		void drawScaled(int x, int y, fixed scale);
 
 		// Logical palette entries start .. start + amount - 1 from palette[start].

@@ -53,9 +53,10 @@ SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH) 
 	return rect;
 }
 
-Video::Video()
-	: screen(NULL), drawing(NULL), fakePalette(false), screenW(320), screenH(200), fullscreen(false), scale(0),
-	  aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0), columnMap(NULL), rowMap(NULL) {
+Video::Video(Canvas& canvas)
+	: screen(NULL), drawing(NULL), published(canvas), fakePalette(false), screenW(320), screenH(200),
+	  fullscreen(false), scale(0), aspect(true), accelerated(false), presenting(true), desktopW(0), desktopH(0),
+	  columnMap(NULL), rowMap(NULL) {
 	area.x = area.y = 0;
 	area.w = 320;
 	area.h = 240;
@@ -169,9 +170,9 @@ bool Video::create(int width, int height) {
 	if (!setMode()) return false;
 	if (!drawing) drawing = createSurface(NULL, SW, SH);
 	if (!drawing) return false;
-	canvasW = width;
-	canvasH = height;
-	canvas = drawing;
+	published.width = width;
+	published.height = height;
+	published.surface = drawing;
 	expose();
 	fakePalette = true;
 	return true;
@@ -385,11 +386,15 @@ void Video::release() {
 	if (drawing) SDL_FreeSurface(drawing);
 	drawing = NULL;
 	screen = NULL;
-	canvas = NULL;
+	published.surface = NULL;
 	fakePalette = false;
 }
 
 SDL_Surface* createSurface(const unsigned char* pixels, int width, int height) {
+	return createSurface(transitionalVideo, pixels, width, height);
+}
+
+SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height) {
 	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 8, 0, 0, 0, 0);
 	if (!surface) return NULL;
 	video.restoreSurfacePalette(surface);
@@ -404,11 +409,15 @@ SDL_Surface* createSurface(const unsigned char* pixels, int width, int height) {
 }
 
 void drawRect(int x, int y, int width, int height, int index) {
-	if (!canvas || width <= 0 || height <= 0) return;
+	drawRect(transitionalCanvas, x, y, width, height, index);
+}
+
+void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index) {
+	if (!canvas.surface || width <= 0 || height <= 0) return;
 	SDL_Rect dst;
 	dst.x = x;
 	dst.y = y;
 	dst.w = width;
 	dst.h = height;
-	SDL_FillRect(canvas, &dst, index);
+	SDL_FillRect(canvas.surface, &dst, index);
 }

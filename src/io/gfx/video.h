@@ -32,12 +32,22 @@ SDL_Rect fullscreenArea(int displayW, int displayH, int pictureW, int pictureH);
 // becomes 320 x 200, with a log line; returns false then.
 bool fitScreenSize(int* screenW, int* screenH);
 
+// What the game draws on, as the video publishes it: the surface (owned by
+// the video; NULL while it has none) and the configured size of the part
+// that layouts use.
+struct Canvas {
+	SDL_Surface* surface = NULL;
+	int width = 320;
+	int height = 200;
+};
+
 // Owns the display: the 8-bit screen surface that everything draws on, the
 // palette shown on it, and the per-frame presentation.
 class Video {
 	private:
 		SDL_Surface* screen;     // the display
 		SDL_Surface* drawing;    // the canvas, SW x SH
+		Canvas& published;       // where the canvas and its size are told
 		// The palette last set, copied: whoever set it may be gone by now.
 		SDL_Color currentPalette[256];
 		SDL_Color logicalPalette[256];
@@ -59,8 +69,10 @@ class Video {
 		void present();
 
 	public:
-		Video();
+		explicit Video(Canvas& canvas);
 		~Video();
+		Video(const Video&) = delete;
+		Video& operator=(const Video&) = delete;
 
 		bool create(int width, int height);
 		void expose();
@@ -122,11 +134,19 @@ class Video {
 		SDL_Color shownColours[256];
 };
 
-extern Video video;
-extern SDL_Surface* canvas;
-extern int canvasW;
-extern int canvasH;
+// Bridge until every caller is handed its display: the start-up's video and
+// canvas (see runtime.h), for the canvas-less calls below and in the other
+// io/gfx files. The old names (video, canvas, canvasW, canvasH) are in
+// globals.h. To be removed.
+extern Video& transitionalVideo;
+extern Canvas& transitionalCanvas;
 
+// An 8-bit surface in the video's palette, with these pixels (width x
+// height, row by row) or blank for NULL.
+SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height);
+// A filled rectangle on the canvas, clipped to it.
+void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index);
+// Bridge, to be removed: the same on the start-up's display.
 SDL_Surface* createSurface(const unsigned char* pixels, int width, int height);
 void drawRect(int x, int y, int width, int height, int index);
 

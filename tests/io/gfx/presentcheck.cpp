@@ -21,9 +21,13 @@
 
 namespace {
 
+// The check's own display.
+Canvas shown;
+Video video(shown);
 SDL_Color palette[256];
 
 void fillNumberedCanvas(int seed) {
+	SDL_Surface* canvas = shown.surface;
 	unsigned char* pixels = (unsigned char*)canvas->pixels;
 	for (int y = 0; y < canvas->h; y++) {
 		for (int x = 0; x < canvas->w; x++) pixels[y * canvas->pitch + x] = (x + 3 * y + seed) % 256;

@@ -1,0 +1,7 @@
+#include "runtime.h"
+
+#include <string.h>
+
+Runtime::Runtime() : controls(clock), feed(clock, controls, display, character) {
+	memset(menuPalette, 0, sizeof(menuPalette));
+}

@@ -1,0 +1,22 @@
+#ifndef QUILLBOX_TESTS_HARNESS_TESTRUNTIME_H
+#define QUILLBOX_TESTS_HARNESS_TESTRUNTIME_H
+
+#include "runtime.h"
+
+#include <gtest/gtest.h>
+
+// A test's own Runtime on the dummy display: its video opened at the canvas
+// size in a window of scale 1, the manual clock at 1000 (the runtime's frame
+// clock too) and released controls. SDL and the clock source are
+// process-wide, so it stands in for the start-up's runtime, one at a time.
+class RuntimeTest : public ::testing::Test {
+	protected:
+		Runtime runtime;
+		void SetUp() override;
+		void TearDown() override;
+		// Canvas size for this test (override in a derived fixture).
+		virtual int canvasWidth() { return 320; }
+		virtual int canvasHeight() { return 200; }
+};
+
+#endif
