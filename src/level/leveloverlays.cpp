@@ -21,7 +21,7 @@ void Level::drawPanel() {
 	counters.timeLeft = ticks < endTime ? endTime - ticks : 0;
 	counters.world = panelWorld(worldNum);
 	counters.level = levelNum + 1;
-	panel.draw(counters, panelSmallFont, ticks, prevTicks);
+	panel.draw(transitionalCanvas, counters, panelSmallFont, ticks, prevTicks);
 }
 
 // A share in percent; 0 of nothing.

@@ -58,7 +58,8 @@ void LevelPanel::clear() {
 	}
 }
 
-void LevelPanel::draw(const PanelCounters& counters, Font* font, unsigned int ticks, unsigned int prevTicks) {
+void LevelPanel::draw(const Canvas& canvas, const PanelCounters& counters, Font* font, unsigned int ticks,
+	unsigned int prevTicks) {
 	// Types 0-3 are the ammunition; anything else is the basic gun.
 	int ammoType = counters.ammoType;
 	if (ammoType < -1 || ammoType > 3) ammoType = -1;
@@ -73,13 +74,13 @@ void LevelPanel::draw(const PanelCounters& counters, Font* font, unsigned int ti
 		}
 		SDL_Rect at;
 		at.x = 0;
-		at.y = (Sint16)(canvasH - LEVEL_PANEL_HEIGHT);
-		SDL_BlitSurface(image, NULL, canvas, &at);
+		at.y = (Sint16)(canvas.height - LEVEL_PANEL_HEIGHT);
+		SDL_BlitSurface(image, NULL, canvas.surface, &at);
 	}
-	drawRect(0, canvasH - 1, 320, 1, LEVEL_BOX_COLOUR);
+	drawRect(canvas, 0, canvas.height - 1, 320, 1, LEVEL_BOX_COLOUR);
 
 	if (font) {
-		int top = canvasH - 27, bottom = canvasH - 13;
+		int top = canvas.height - 27, bottom = canvas.height - 13;
 		font->showNumber(counters.score, 84, top);
 
 		unsigned int left = counters.timeLeft;
@@ -99,10 +100,10 @@ void LevelPanel::draw(const PanelCounters& counters, Font* font, unsigned int ti
 		}
 	}
 
-	drawEnergyBar(counters.energy, ticks, prevTicks);
+	drawEnergyBar(canvas, counters.energy, ticks, prevTicks);
 }
 
-void LevelPanel::drawEnergyBar(int energy, unsigned int ticks, unsigned int prevTicks) {
+void LevelPanel::drawEnergyBar(const Canvas& canvas, int energy, unsigned int ticks, unsigned int prevTicks) {
 	if (energy < 0) energy = 0;
 	else if (energy > MAX_ENERGY) energy = MAX_ENERGY;
 
@@ -115,9 +116,9 @@ void LevelPanel::drawEnergyBar(int energy, unsigned int ticks, unsigned int prev
 		energyBar = energyBar - target > speed ? energyBar - speed : target;
 	}
 
-	int y = canvasH - 13;
+	int y = canvas.height - 13;
 	if (energyBar <= ITOF(1)) {
-		drawRect(ENERGY_BAR_X, y, ENERGY_BAR_WIDTH, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
+		drawRect(canvas, ENERGY_BAR_X, y, ENERGY_BAR_WIDTH, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
 		return;
 	}
 	int colour;
@@ -127,6 +128,6 @@ void LevelPanel::drawEnergyBar(int energy, unsigned int ticks, unsigned int prev
 	else colour = 32 + 4 * ((ticks / 75) % 4); // blinking
 	int width = FTOI(energyBar) - 1;
 	if (width > ENERGY_BAR_WIDTH) width = ENERGY_BAR_WIDTH;
-	drawRect(ENERGY_BAR_X, y, width, ENERGY_BAR_HEIGHT, colour);
-	drawRect(ENERGY_BAR_X + width, y, ENERGY_BAR_WIDTH - width, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
+	drawRect(canvas, ENERGY_BAR_X, y, width, ENERGY_BAR_HEIGHT, colour);
+	drawRect(canvas, ENERGY_BAR_X + width, y, ENERGY_BAR_WIDTH - width, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
 }

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+struct Canvas;
 class Font;
 
 // The panel's height on the screen, with the line below it.
@@ -54,11 +55,12 @@ class LevelPanel {
 		// The bar's length as drawn last (the tests start it anywhere).
 		void setEnergyBar(fixed length) { energyBar = length; }
 
-		// Onto the canvas: the image (when loaded), its last line, the
-		// counters in `font` (when given) and the energy bar, which moves by
-		// the time from prevTicks to ticks.
-		void draw(const PanelCounters& counters, Font* font, unsigned int ticks, unsigned int prevTicks);
-		void drawEnergyBar(int energy, unsigned int ticks, unsigned int prevTicks);
+		// At the bottom of the canvas: the image (when loaded), its last
+		// line, the counters in `font` (when given) and the energy bar,
+		// which moves by the time from prevTicks to ticks.
+		void draw(const Canvas& canvas, const PanelCounters& counters, Font* font, unsigned int ticks,
+			unsigned int prevTicks);
+		void drawEnergyBar(const Canvas& canvas, int energy, unsigned int ticks, unsigned int prevTicks);
 
 		SDL_Surface* getImage() { return image; }
 		SDL_Surface* getAmmoIcon(int n) { return n >= 0 && n < PANEL_ICONS ? ammoIcons[n] : NULL; }

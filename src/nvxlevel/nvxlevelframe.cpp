@@ -164,7 +164,7 @@ void NVXLevel::drawCounters() {
 	counters.lives = local ? local->getLives() : 0;
 	counters.ammoType = local ? local->getAmmo(false) : -1;
 	counters.ammo = local ? local->getAmmo(true) : 0;
-	drawNVXPanel(counters, panelSmallFont);
+	drawNVXPanel(transitionalCanvas, counters, panelSmallFont);
 }
 
 void NVXLevel::drawTally() {

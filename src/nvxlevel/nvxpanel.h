@@ -5,6 +5,7 @@
 // left, the energy as boxes top right, the lives bottom left and the
 // ammunition bottom right.
 
+struct Canvas;
 class Font;
 
 // What the counters show of the local player.
@@ -18,7 +19,8 @@ struct NVXPanelCounters {
 	int ammo;
 };
 
-// The numbers in `font` (none without one), the energy boxes always.
-void drawNVXPanel(const NVXPanelCounters& counters, Font* font);
+// Onto the canvas: the numbers in `font` (none without one), the energy
+// boxes always.
+void drawNVXPanel(const Canvas& canvas, const NVXPanelCounters& counters, Font* font);
 
 #endif

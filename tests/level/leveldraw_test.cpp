@@ -231,7 +231,7 @@ TEST_F(LevelDrawTest, EnergyBarColoursAndMotion) {
 	for (const Case& c : cases) {
 		fillCanvas(0);
 		play->getLevelPanel().setEnergyBar(c.before);
-		play->getLevelPanel().drawEnergyBar(c.energy, c.ticks, c.ticks - c.mspf);
+		play->getLevelPanel().drawEnergyBar(transitionalCanvas, c.energy, c.ticks, c.ticks - c.mspf);
 		if (c.colour != 31) {
 			EXPECT_EQ(c.width * 7, countPixels(20, y, 64, 7, c.colour)) << c.energy << " " << c.before;
 		}
