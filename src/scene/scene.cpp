@@ -325,7 +325,7 @@ void Scene::drawTexts() {
 
 			font->mapPalette(0, 256, 0, 1);
 			font->showSceneString(runtime.display.canvas, text.text, left + 1, top + 1);
-			font->restorePalette();
+			font->restorePalette(runtime.display.video);
 			font->showSceneString(runtime.display.canvas, text.text, left, top);
 		}
 

@@ -102,8 +102,8 @@ class ViewRecorder : public PaletteEffect {
 		FrameView seen = {0, 0, 0, false, 0};
 		int calls = 0;
 		ViewRecorder() : PaletteEffect(NULL) {}
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
-			PaletteEffect::apply(shownPalette, direct, mspf, view);
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
+			PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 			seen = view;
 			calls++;
 		}

@@ -568,8 +568,8 @@ TEST_F(LevelEffectsScreen, RotationsCycleTheirRanges) {
 	PaletteEffect* rotations = Peek::nextOf(chain);
 	SDL_Color shown[256];
 	memcpy(shown, installed, sizeof(shown));
-	rotations->apply(shown, false, 32, FrameView());
-	rotations->apply(shown, false, 32, FrameView());
+	rotations->apply(video, shown, false, 32, FrameView());
+	rotations->apply(video, shown, false, 32, FrameView());
 	struct Entry {
 		int index, colour;
 	} entries[] = {

@@ -130,6 +130,10 @@ void Anim::flashPalette(int index) {
 	if (sprites[frame]) sprites[frame]->flashPalette(index);
 }
 
+void Anim::restorePalette(Video& video) {
+	if (sprites[frame]) sprites[frame]->restorePalette(video);
+}
+
 void Anim::restorePalette() {
 	if (sprites[frame]) sprites[frame]->restorePalette();
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 class Sprite;
+class Video;
 class Anim;
 
 // Frames allocated by the constructor; setData grows the arrays past this.
@@ -71,6 +72,8 @@ class Anim {
 
 		void setPalette(SDL_Color* palette, int start, int amount);
 		void flashPalette(int index);
+		void restorePalette(Video& video);
+		// Bridge, to be removed: the same with the start-up's video.
 		void restorePalette();
 };
 

@@ -205,9 +205,13 @@ void Font::setSeeThrough(int index) {
 	}
 }
 
-void Font::restorePalette() {
+void Font::restorePalette(Video& video) {
 	for (int i = 0; i < nCharacters; i++) {
-		if (characters[i]) transitionalVideo.restoreSurfacePalette(characters[i]);
+		if (characters[i]) video.restoreSurfacePalette(characters[i]);
 	}
 	setSeeThrough(key);
+}
+
+void Font::restorePalette() {
+	restorePalette(transitionalVideo);
 }

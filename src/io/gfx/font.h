@@ -6,6 +6,7 @@
 #include <memory>
 
 struct Canvas;
+class Video;
 struct FontImages;
 
 #define FONT_MAX_CHARACTERS 128
@@ -64,7 +65,9 @@ class Font {
 		// Draws colour `index` as see-through (-1: every colour drawn) until
 		// restorePalette.
 		void setSeeThrough(int index);
-		// The images' own colours and see-through colour again.
+		// The video's colours and the font's see-through colour again.
+		void restorePalette(Video& video);
+		// Bridge, to be removed: the same with the start-up's video.
 		void restorePalette();
 };
 

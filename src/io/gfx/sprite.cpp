@@ -218,6 +218,10 @@ void Sprite::flashPalette(int index) {
 	SDL_SetPalette(pixels, SDL_LOGPAL, flash, 0, 256);
 }
 
+void Sprite::restorePalette(Video& video) {
+	if (pixels) video.restoreSurfacePalette(pixels);
+}
+
 void Sprite::restorePalette() {
-	if (pixels) transitionalVideo.restoreSurfacePalette(pixels);
+	restorePalette(transitionalVideo);
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 struct Canvas;
+class Video;
 
 // One 8-bit image with a transparent index and a drawing offset. Colour
 // changes go through the surface's logical palette, so a blit to the canvas
@@ -58,6 +59,9 @@ class Sprite {
 		void setPalette(SDL_Color* palette, int start, int amount);
 		// Every index drawn as index (the transparent index stays transparent).
 		void flashPalette(int index);
+		// The video's palette again.
+		void restorePalette(Video& video);
+		// Bridge, to be removed: the same with the start-up's video.
 		void restorePalette();
 };
 

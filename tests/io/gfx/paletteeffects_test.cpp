@@ -51,7 +51,7 @@ class PaletteEffectTest : public ScreenTest {
 		void run(PaletteEffect* effect, int frames, int mspf) {
 			for (int i = 0; i < frames; i++) {
 				memcpy(shown, installed, sizeof(shown));
-				effect->apply(shown, false, mspf, view);
+				effect->apply(video, shown, false, mspf, view);
 			}
 		}
 
@@ -353,9 +353,9 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	for (int frame = 0; frame < 20; frame++) {
 		video.flip(16, chain, &view);
 		memcpy(expected, installed, sizeof(expected));
-		skyAlone.apply(expected, false, 16, view);
-		rotateAlone.apply(expected, false, 16, view);
-		flashAlone.apply(expected, false, 16, view);
+		skyAlone.apply(video, expected, false, 16, view);
+		rotateAlone.apply(video, expected, false, 16, view);
+		flashAlone.apply(video, expected, false, 16, view);
 		for (int i = 0; i < 256; i++) ASSERT_EQ(rgb(video.getShownPalette()[i]), rgb(expected[i])) << frame << " " << i;
 	}
 	// The installed palette is never touched.
@@ -372,8 +372,8 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	SDL_Color direct[256];
 	memcpy(direct, installed, sizeof(direct));
 	WhiteOutPaletteEffect white(1, NULL);
-	white.apply(direct, true, 5, view);
-	white.apply(direct, true, 5, view);
+	white.apply(video, direct, true, 5, view);
+	white.apply(video, direct, true, 5, view);
 	EXPECT_EQ(rgb(video.getShownPalette()[3]), (Rgb{255, 255, 255}));
 }
 

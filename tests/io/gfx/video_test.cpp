@@ -26,8 +26,8 @@ class RecordingEffect : public PaletteEffect {
 		int lastMspf = -1;
 		FrameView lastView = {-1, -1, -1, true, -1};
 		RecordingEffect() : PaletteEffect(NULL) {}
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
-			PaletteEffect::apply(shownPalette, direct, mspf, view);
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
+			PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 			memcpy(seen, shownPalette, sizeof(seen));
 			calls++;
 			lastMspf = mspf;
