@@ -105,7 +105,7 @@ static void freeStartupState(Runtime& runtime) {
 
 // What quillbox.cfg and the settings file are read into.
 static ConfiguredState configuredState(Runtime& runtime) {
-	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video};
+	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video, runtime.searchPath};
 }
 
 static bool loadFont(Font*& font, const char* fileName) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // A test's own Runtime on the dummy display: its video opened at the canvas
 // size in a window of scale 1, the manual clock at 1000 (the runtime's frame
 // clock too) and released controls. SDL and the clock source are
@@ -17,6 +19,14 @@ class RuntimeTest : public ::testing::Test {
 		// Canvas size for this test (override in a derived fixture).
 		virtual int canvasWidth() { return 320; }
 		virtual int canvasHeight() { return 200; }
+};
+
+// A RuntimeTest whose search list is a fresh empty directory (`dir`), for
+// tests that write data files and show them.
+class RuntimeDirTest : public RuntimeTest {
+	protected:
+		std::string dir;
+		void SetUp() override;
 };
 
 #endif
