@@ -52,7 +52,6 @@ class BenchBonus : public Bonus {
 		explicit BenchBonus(Game* session) : Bonus(session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
-			fillSinLut();
 			Random random;
 			for (int i = 0; i < BONUS_TILE_SET_BYTES; i++) tilePixels[i] = (unsigned char)random.next();
 			for (int i = 0; i < BONUS_CELLS; i++) tiles[i] = (unsigned char)(random.next() % BONUS_TILES);

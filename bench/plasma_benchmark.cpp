@@ -18,7 +18,6 @@ struct Display {
 	bool ready;
 	Display() {
 		ready = SDL_Init(SDL_INIT_VIDEO) == 0 && video.create(320, 240);
-		fillSinLut();
 	}
 	~Display() {
 		video.release();

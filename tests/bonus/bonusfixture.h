@@ -43,7 +43,6 @@ class BonusFixture : public ScreenTest {
 
 		void SetUp() override {
 			ScreenTest::SetUp();
-			fillSinLut();
 			dir = makeTempDir();
 			setSearchPaths({dir, bonusDemoDir()});
 			game.reset(new Game((char*)"BONUSMAP.000", 0));

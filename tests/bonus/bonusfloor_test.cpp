@@ -25,7 +25,6 @@ class BonusFloor : public ScreenTest {
 
 		void SetUp() override {
 			ScreenTest::SetUp();
-			fillSinLut();
 			cells.assign(BONUS_CELLS + BONUS_FLOOR_PADDING, 0);
 			pixels.assign(BONUS_TILE_SET_BYTES + BONUS_FLOOR_PADDING, 0);
 		}

@@ -19,7 +19,6 @@ class LevelBonus : public LevelPlayTest {
 	protected:
 		void SetUp() override {
 			LevelPlayTest::SetUp();
-			fillSinLut();
 			// The demo set's bonus stage beside the test world.
 			static std::string demo;
 			if (demo.empty()) {

@@ -7,13 +7,7 @@
 
 namespace {
 
-class PlasmaTest : public ScreenTest {
-	protected:
-		void SetUp() override {
-			ScreenTest::SetUp();
-			fillSinLut();
-		}
-};
+class PlasmaTest : public ScreenTest {};
 
 // The pattern as defined, pixel by pixel.
 int expected(const Plasma& p, int x, int y) {
