@@ -191,7 +191,7 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 
 	if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
 
-	openAudio();
+	openAudio(runtime.searchPath);
 
 	int result = loadFonts(runtime);
 	if (result) {

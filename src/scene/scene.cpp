@@ -210,7 +210,7 @@ void Scene::enterPage() {
 			break;
 		}
 	}
-	if (page.musicFile) playMusic(page.musicFile);
+	if (page.musicFile) playMusic(runtime.searchPath, page.musicFile);
 	textRect.x = 0;
 	textRect.y = 0;
 	textRect.w = SCENE_WIDTH;

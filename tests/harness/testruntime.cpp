@@ -18,8 +18,28 @@ void RuntimeTest::TearDown() {
 	runtime.searchPath.clear();
 }
 
+int RuntimeTest::pixelAt(int x, int y) const {
+	return ::pixelAt(runtime.display.canvas, x, y);
+}
+
+int RuntimeTest::countPixels(int x, int y, int w, int h, int index) const {
+	return ::countPixels(runtime.display.canvas, x, y, w, h, index);
+}
+
+void RuntimeTest::fillCanvas(int index) const {
+	::fillCanvas(runtime.display.canvas, index);
+}
+
+void RuntimeTest::setSearchPaths(const std::vector<std::string>& directories) {
+	::setSearchPaths(runtime.searchPath, directories);
+}
+
+ByteReader RuntimeTest::readDataFile(const char* name) const {
+	return ::readDataFile(runtime.searchPath, name);
+}
+
 void RuntimeDirTest::SetUp() {
 	RuntimeTest::SetUp();
 	dir = makeTempDir();
-	setSearchPaths(runtime.searchPath, {dir});
+	setSearchPaths({dir});
 }

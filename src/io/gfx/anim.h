@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+struct Canvas;
 class Sprite;
 class Video;
 class Anim;
@@ -67,6 +68,9 @@ class Anim {
 		unsigned char getAccessoryNumber() const { return accessory; }
 		void disableDefaultOffset();
 
+		void draw(const Canvas& canvas, fixed x, fixed y);
+		void drawScaled(const Canvas& canvas, fixed x, fixed y, fixed scale);
+		// Bridge, to be removed: the same on the start-up's canvas.
 		void draw(fixed x, fixed y);
 		void drawScaled(fixed x, fixed y, fixed scale);
 
