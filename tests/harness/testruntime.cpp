@@ -38,6 +38,19 @@ ByteReader RuntimeTest::readDataFile(const char* name) const {
 	return ::readDataFile(runtime.searchPath, name);
 }
 
+void SearchDirTest::SetUp() {
+	dir = makeTempDir();
+	::setSearchPaths(searchPath, {dir});
+}
+
+void SearchDirTest::TearDown() {
+	searchPath.clear();
+}
+
+ByteReader SearchDirTest::readDataFile(const char* name) const {
+	return ::readDataFile(searchPath, name);
+}
+
 void RuntimeDirTest::SetUp() {
 	RuntimeTest::SetUp();
 	dir = makeTempDir();

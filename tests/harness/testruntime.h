@@ -39,4 +39,15 @@ class RuntimeDirTest : public RuntimeTest {
 		void SetUp() override;
 };
 
+// A fresh empty directory (`dir`) as the whole of the test's own search
+// list, for file readers that need no display.
+class SearchDirTest : public ::testing::Test {
+	protected:
+		std::string dir;
+		SearchPath searchPath;
+		void SetUp() override;
+		void TearDown() override;
+		ByteReader readDataFile(const char* name) const;
+};
+
 #endif

@@ -1,6 +1,7 @@
 #include "io/file.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,17 +12,7 @@
 
 namespace {
 
-// A fresh empty directory (`dir`) as the whole of the test's own search list.
-class FileTest : public ::testing::Test {
-	protected:
-		std::string dir;
-		SearchPath searchPath;
-		void SetUp() override {
-			dir = makeTempDir();
-			setSearchPaths(searchPath, {dir});
-		}
-		void TearDown() override { searchPath.clear(); }
-};
+class FileTest : public SearchDirTest {};
 
 TEST_F(FileTest, NamesAreLookedUpInLowerCaseAlongThePaths) {
 	std::string second = makeTempDir();
