@@ -1,13 +1,13 @@
 // Loading the largest demo level (level file, tile set, sprite set with
 // MAINCHAR.000) against reading the same files' bytes with fread.
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
 #include "level/levelfile.h"
 #include "util.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -89,8 +89,8 @@ struct DemoSet {
 			if (fileSize(file) < 0) return;
 
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) return;
-		firstPath = new Path(NULL, createString(dir.c_str()));
+		if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200)) return;
+		benchRuntime().searchPath.first = new Path(NULL, createString(dir.c_str()));
 		ready = true;
 	}
 };

@@ -4,7 +4,6 @@
 // avatar against the same overlap tests over a plain array.
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
@@ -19,6 +18,7 @@
 #include "nvxlevel/nvxtilesetfile.h"
 #include "player/player.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -131,15 +131,15 @@ struct Bench {
 
 	explicit Bench(bool everyCell) {
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || (!canvas && !video.create(320, 200))) return;
-		Path* previous = firstPath;
+		if (SDL_Init(SDL_INIT_VIDEO) || (!benchRuntime().display.canvas.surface && !benchRuntime().display.video.create(320, 200))) return;
+		Path* previous = benchRuntime().searchPath.first;
 		Path* folder = new Path(NULL);
 		makeWorld(folder, everyCell);
-		firstPath = folder;
+		benchRuntime().searchPath.first = folder;
 		game.reset(new Game((char*)"bench.nxl", 0));
 		level.reset(new BenchNvxLevel(game.get()));
 		int result = level->load((char*)"bench.nxl", 0, false);
-		firstPath = previous;
+		benchRuntime().searchPath.first = previous;
 		delete folder;
 		if (result) return;
 		game->setCheckpoint(5, 5);
@@ -174,7 +174,7 @@ void BM_NvxDrawEightLayersThingsAndAvatar(benchmark::State& state) {
 	for (int i = 0; i < 4; i++) bench.frame();
 	for (auto _ : state) {
 		bench.frame();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -207,8 +207,8 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 		NVXLayer* layer = bench.level->getLayer(i);
 		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
 		int offsetX = scrolls ? FTOI(viewX) : 0, offsetY = scrolls ? FTOI(viewY) : 0;
-		for (int r = 0; r <= (canvasH - 1) / 32 + 1; r++) {
-			for (int c = 0; c <= (canvasW - 1) / 32 + 1; c++) {
+		for (int r = 0; r <= (benchRuntime().display.canvas.height - 1) / 32 + 1; r++) {
+			for (int c = 0; c <= (benchRuntime().display.canvas.width - 1) / 32 + 1; c++) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (!tile) continue;
 				Blit blit;
@@ -234,12 +234,12 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 	player.dst = {(Sint16)(FTOI(avatar->getX() - viewX) + 17), (Sint16)(FTOI(avatar->getY() - viewY) - 14), 16, 16};
 	blits.push_back(player);
 	for (auto _ : state) {
-		SDL_FillRect(canvas, NULL, 0);
+		SDL_FillRect(benchRuntime().display.canvas.surface, NULL, 0);
 		for (Blit& blit : blits) {
 			SDL_Rect dst = blit.dst;
-			SDL_BlitSurface(blit.from, &blit.src, canvas, &dst);
+			SDL_BlitSurface(blit.from, &blit.src, benchRuntime().display.canvas.surface, &dst);
 		}
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 	SDL_FreeSurface(tileSurface);
@@ -260,7 +260,7 @@ void BM_NvxDrawEightLayers(benchmark::State& state) {
 			layer->draw(level.tileSet, level.flippedTileSet, level.viewX, level.viewY,
 				i == NVX_MAIN_LAYER || layer->scrollsWithView());
 		}
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -282,17 +282,17 @@ void BM_TileDrawerSameEightLayers(benchmark::State& state) {
 		NVXLayer* layer = level.getLayer(i);
 		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
 		int offsetX = scrolls ? FTOI(level.viewX) : 0, offsetY = scrolls ? FTOI(level.viewY) : 0;
-		for (int r = 0; r <= (canvasH - 1) / 32 + 1; r++)
-			for (int c = 0; c <= (canvasW - 1) / 32 + 1; c++) {
+		for (int r = 0; r <= (benchRuntime().display.canvas.height - 1) / 32 + 1; r++)
+			for (int c = 0; c <= (benchRuntime().display.canvas.width - 1) / 32 + 1; c++) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (tile) tiles.push_back({tile, 32 * c - offsetX % 32, 32 * r - offsetY % 32});
 			}
 	}
 	for (auto _ : state) {
-		level.tileSet.begin(canvas, &canvas->clip_rect);
+		level.tileSet.begin(benchRuntime().display.canvas.surface, &benchRuntime().display.canvas.surface->clip_rect);
 		for (const Tile& tile : tiles) level.tileSet.drawTile(tile.tile, tile.x, tile.y);
 		level.tileSet.end();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }

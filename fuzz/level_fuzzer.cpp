@@ -12,7 +12,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/controls.h"
 #include "io/file.h"
