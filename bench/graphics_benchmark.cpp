@@ -90,7 +90,7 @@ struct Text {
 			for (int p = 0; p < 64; p++) image.pixels.push_back((p * 7 + i) % 3 ? 0 : 16 + i);
 			images.images.push_back(image);
 		}
-		font = new Font(images);
+		font = new Font(benchRuntime().display.video, images);
 		const char* letters = "The quick brown fox jumps over the lazy dog 0123456789";
 		int k = 0;
 		for (int line = 0; line < 25; line++) {
@@ -113,8 +113,9 @@ void BM_ShowStringFullCanvas(benchmark::State& state) {
 	}
 	Font* font = text().font;
 	const char* page = text().page.data();
+	const Canvas& canvas = benchRuntime().display.canvas;
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(font->showString(page, 0, 0));
+		benchmark::DoNotOptimize(font->showString(canvas, page, 0, 0));
 		benchmark::ClobberMemory();
 	}
 }

@@ -168,7 +168,7 @@ bool Video::create(int width, int height) {
 	screenW = width;
 	screenH = height;
 	if (!setMode()) return false;
-	if (!drawing) drawing = createSurface(NULL, SW, SH);
+	if (!drawing) drawing = createSurface(*this, NULL, SW, SH);
 	if (!drawing) return false;
 	published.width = width;
 	published.height = height;
