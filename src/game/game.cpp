@@ -230,12 +230,12 @@ bool Game::takeLoad(SavedGame& save) {
 int Game::saveFromPauseMenu() {
 	SavedGame save;
 	if (!makeSave(save)) return 0;
-	SaveMenu saveMenu;
+	SaveMenu saveMenu(transitionalRuntime); // bridge
 	return saveMenu.save(save) == ERR_QUIT ? ERR_QUIT : 0;
 }
 
 int Game::setupFromPauseMenu() {
-	SetupMenu setupMenu;
+	SetupMenu setupMenu(transitionalRuntime); // bridge
 	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
 	if (localPlayer) localPlayer->setCols(characterCols);
 	return 0;
@@ -243,7 +243,7 @@ int Game::setupFromPauseMenu() {
 
 int Game::loadFromPauseMenu() {
 	SavedGame chosen;
-	SaveMenu saveMenu;
+	SaveMenu saveMenu(transitionalRuntime); // bridge
 	int result = saveMenu.load(chosen, true, NULL);
 	if (result == ERR_QUIT) return ERR_QUIT;
 	if (result != SAVE_MENU_CHOSEN) return 0;

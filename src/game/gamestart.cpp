@@ -7,6 +7,7 @@
 #include "level/demolevel.h"
 #include "menu/scoremenu.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "types.h"
 #include "util.h"
 
@@ -89,7 +90,9 @@ int playGame(std::unique_ptr<Game>& game, const char** failure) {
 		bool load = result != ERR_QUIT && game->takeLoad(next);
 		if (result != ERR_QUIT && game->isOver()) {
 			Player* player = game->getLocalPlayer();
-			if (player && offerHighScore(game->getDifficulty(), player->getScore()) == ERR_QUIT) result = ERR_QUIT;
+			// bridge
+			if (player && offerHighScore(transitionalRuntime, game->getDifficulty(), player->getScore()) == ERR_QUIT)
+				result = ERR_QUIT;
 		}
 		game.reset();
 		if (load) createSavedGame(next, game);

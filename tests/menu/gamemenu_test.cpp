@@ -44,7 +44,7 @@ class GameMenuTest : public MenuScreenTest {
 			ByteReader file = readDataFile("MENU.000");
 			std::unique_ptr<MenuData> data = readMenuData(file);
 			ASSERT_TRUE(data);
-			menu.reset(new GameMenu(*data, starter));
+			menu.reset(new GameMenu(transitionalRuntime, *data, starter));
 		}
 		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }
 		void TearDown() override {

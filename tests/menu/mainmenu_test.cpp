@@ -50,7 +50,7 @@ int litEntry() {
 }
 
 TEST_F(MainMenuTest, DrawsPlasmaLogoPictureAndTheSelectedEntry) {
-	std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> menu = MainMenu::load(transitionalRuntime, starter);
 	ASSERT_TRUE(menu);
 	bool looked = false;
 	InputScript script;
@@ -76,7 +76,7 @@ class TallMainMenuTest : public MainMenuTest {
 };
 
 TEST_F(TallMainMenuTest, ThePictureIsCentredOnATallerCanvas) {
-	std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> menu = MainMenu::load(transitionalRuntime, starter);
 	ASSERT_TRUE(menu);
 	bool looked = false;
 	InputScript script;
@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, EntriesWrapAroundAndEscapeOnlySelectsQuit) {
 	struct Step {
 		int key, lit;
 	} steps[] = {{SDLK_UP, 5}, {SDLK_DOWN, 0}, {SDLK_DOWN, 1}, {SDLK_ESCAPE, 5}, {SDLK_ESCAPE, 5}, {SDLK_DOWN, 0}};
-	std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> menu = MainMenu::load(transitionalRuntime, starter);
 	ASSERT_TRUE(menu);
 	InputScript script;
 	int looked = 0;
@@ -133,7 +133,7 @@ TEST_F(MainMenuTest, TheDemoStartsAfterTwentyIdleSecondsAndTheMenuGoesOn) {
 	for (const Case& c : cases) {
 		globalTicks = 1000;
 		setTicks(1000);
-		std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+		std::unique_ptr<MainMenu> menu = MainMenu::load(transitionalRuntime, starter);
 		ASSERT_TRUE(menu);
 		InputScript script;
 		c.input(script);
@@ -151,7 +151,7 @@ TEST_F(MainMenuTest, MissingCutscenesAreReportedAndTheMenuContinues) {
 		int ink; // letters of the message times 48
 	} cases[] = {{2, "INSTRUCT.0SC", 24 * 48}, {4, "ORDER.0SC", 21 * 48}};
 	for (const Case& c : cases) {
-		std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+		std::unique_ptr<MainMenu> menu = MainMenu::load(transitionalRuntime, starter);
 		ASSERT_TRUE(menu);
 		InputScript script;
 		int looked = 0;
@@ -188,7 +188,7 @@ TEST_F(MainMenuTest, ClosingTheWindowAnywhereEndsTheMenu) {
 		{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},    // setup list
 	};
 	for (size_t i = 0; i < paths.size(); i++) {
-		std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+		std::unique_ptr<MainMenu> menu = MainMenu::load(transitionalRuntime, starter);
 		ASSERT_TRUE(menu);
 		InputScript script;
 		for (int key : paths[i]) script.key(key);

@@ -37,7 +37,7 @@ TEST_F(MenuPrimitives, GenericMovesWithWrapAroundAndConfirms) {
 		InputScript script;
 		for (int key : c.keys) script.key(key);
 		int chosen = c.chosen;
-		Menu menu;
+		Menu menu(transitionalRuntime);
 		EXPECT_EQ(menu.generic(names, c.options, chosen), c.result);
 		EXPECT_EQ(chosen, c.finalChoice);
 	}
@@ -45,7 +45,7 @@ TEST_F(MenuPrimitives, GenericMovesWithWrapAroundAndConfirms) {
 	InputScript script;
 	script.quit();
 	int chosen = 0;
-	Menu menu;
+	Menu menu(transitionalRuntime);
 	EXPECT_EQ(menu.generic(names, 3, chosen), ERR_QUIT);
 }
 
@@ -66,7 +66,7 @@ TEST_F(MenuPrimitives, GenericDrawsTheListCentredWithTheChoiceHighlighted) {
 		EXPECT_EQ(pixelAt(x - 1, canvasH / 2 - 24), 0);
 		EXPECT_EQ(countPixels(0, 0, canvasW, canvasH, HIGHLIGHTED), 3 * 48);
 	}).key(SDLK_ESCAPE);
-	Menu menu;
+	Menu menu(transitionalRuntime);
 	EXPECT_EQ(menu.generic(names, 3, chosen), ERR_BACK);
 	EXPECT_TRUE(looked);
 }
@@ -110,7 +110,7 @@ TEST_F(MenuPrimitives, TextInputOverwritesDeletesAndKeepsTo32Characters) {
 			InputScript script;
 			c.input(script);
 			script.key(SDLK_RETURN);
-			Menu menu;
+			Menu menu(transitionalRuntime);
 			EXPECT_EQ(menu.textInput("prompt:", text), 0) << c.name;
 		}
 		EXPECT_STREQ(text, c.result) << c.name;
@@ -126,7 +126,7 @@ TEST_F(MenuPrimitives, TextInputEscapeAndQuitLeaveTheTextAlone) {
 		script.type("xyz");
 		if (quit) script.quit();
 		else script.key(SDLK_ESCAPE);
-		Menu menu;
+		Menu menu(transitionalRuntime);
 		EXPECT_EQ(menu.textInput("prompt:", text), quit ? ERR_QUIT : ERR_BACK);
 		EXPECT_EQ(text, before);
 		EXPECT_STREQ(text, "abc");
@@ -151,7 +151,7 @@ TEST_F(MenuPrimitives, TextInputDrawsPromptTextAndCursor) {
 		EXPECT_EQ(countPixels(cursorX, y + 10, 8, 2, 79), 16);
 		EXPECT_EQ(countPixels(0, 0, canvasW, canvasH, 79), 16);
 	}).key(SDLK_ESCAPE);
-	Menu menu;
+	Menu menu(transitionalRuntime);
 	EXPECT_EQ(menu.textInput("p", text), ERR_BACK);
 	EXPECT_TRUE(looked);
 	delete[] text;
@@ -166,12 +166,12 @@ TEST_F(MenuPrimitives, MessageEndsOnEnterOrEscapeAndShowsItsText) {
 			// "hi\nyou": the second line one line height lower.
 			EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2, 6, 8, TEST_FONT_INK), 48);
 		}).key(key);
-		Menu menu;
+		Menu menu(transitionalRuntime);
 		EXPECT_EQ(menu.message("hi\nyou"), 0);
 	}
 	InputScript script;
 	script.quit();
-	Menu menu;
+	Menu menu(transitionalRuntime);
 	EXPECT_EQ(menu.message("hi"), ERR_QUIT);
 }
 

@@ -4,6 +4,7 @@
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "menu/mainmenu.h"
+#include "runtime.h"
 #include "types.h"
 
 #include "harness/damage.h"
@@ -210,7 +211,7 @@ class MainMenuFiles : public ScreenDirTest {};
 
 int constructMainMenu() {
 	SessionStarter starter;
-	return MainMenu::load(starter) ? 0 : ERR_FILE;
+	return MainMenu::load(transitionalRuntime, starter) ? 0 : ERR_FILE;
 }
 
 TEST_F(MainMenuFiles, MissingOrDamagedFilesLoadNothing) {

@@ -35,7 +35,7 @@ TEST_F(PlasmaTest, MatchesThePatternOverTheWholeSurfaceAcrossPhaseWraps) {
 		for (int frame = 0; frame < 3; frame++) {
 			Plasma before = plasma;
 			fillCanvas(200);
-			plasma.draw();
+			plasma.draw(transitionalRuntime.display.canvas);
 			int wrong = 0;
 			for (int y = 0; y < canvas->h; y++)
 				for (int x = 0; x < canvas->w; x++) wrong += pixelAt(x, y) != expected(before, x, y);
@@ -49,7 +49,7 @@ TEST_F(PlasmaTest, MatchesThePatternOverTheWholeSurfaceAcrossPhaseWraps) {
 TEST_F(PlasmaTest, PhasesRestartOnceAbove255) {
 	Plasma plasma;
 	EXPECT_EQ(plasma.p0 | plasma.p1 | plasma.p2 | plasma.p3, 0);
-	plasma.draw();
+	plasma.draw(transitionalRuntime.display.canvas);
 	EXPECT_EQ(plasma.p0, 1);
 	EXPECT_EQ(plasma.p1, 2);
 	EXPECT_EQ(plasma.p2, 3);
@@ -59,12 +59,12 @@ TEST_F(PlasmaTest, PhasesRestartOnceAbove255) {
 	plasma.p1 = 256;
 	plasma.p2 = 255;
 	plasma.p3 = 258;
-	plasma.draw();
+	plasma.draw(transitionalRuntime.display.canvas);
 	EXPECT_EQ(plasma.p0, 256);
 	EXPECT_EQ(plasma.p1, 2);
 	EXPECT_EQ(plasma.p2, 258);
 	EXPECT_EQ(plasma.p3, 4);
-	plasma.draw();
+	plasma.draw(transitionalRuntime.display.canvas);
 	EXPECT_EQ(plasma.p0, 1);
 	EXPECT_EQ(plasma.p2, 3);
 }
@@ -95,7 +95,7 @@ TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
 			for (int frame = 0; frame < 2; frame++) {
 				Plasma before = plasma;
 				SDL_FillRect(surface, NULL, 200);
-				plasma.draw();
+				plasma.draw(transitionalRuntime.display.canvas);
 				int wrong = 0;
 				for (int y = 0; y < size.h; y++) {
 					const unsigned char* row = (const unsigned char*)surface->pixels + y * surface->pitch;

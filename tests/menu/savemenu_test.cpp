@@ -76,7 +76,7 @@ class SaveMenuTest : public MenuScreenTest {
 TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 	ASSERT_TRUE(storeSlot(1, makeSave(1200, WHEN)));
 	writeBytes(saves + "slot2.sav", {'Q', 'B', 'O', 'X'});
-	SaveMenu menu;
+	SaveMenu menu(transitionalRuntime);
 	SavedGame now = makeSave(5000, WHEN + 60);
 	int looked = 0;
 	{
@@ -147,7 +147,7 @@ TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) 
 	ASSERT_TRUE(storeSlot(4, missing));
 	ASSERT_TRUE(storeSlot(1, makeSave(200, WHEN - 60)));
 	writeBytes(saves + "slot7.sav", {1, 2, 3});
-	SaveMenu menu;
+	SaveMenu menu(transitionalRuntime);
 	SavedGame chosen;
 	int looked = 0;
 	{

@@ -62,7 +62,7 @@ TEST_F(SetupMenuTest, ResolutionOffersOnly320By200And320By240) {
 		InputScript script;
 		for (int key : c.keys) script.key(key);
 		script.key(SDLK_RETURN);
-		SetupMenu menu;
+		SetupMenu menu(transitionalRuntime);
 		EXPECT_EQ(menu.setupResolution(), 0);
 		EXPECT_EQ(video.getWidth(), c.width);
 		EXPECT_EQ(video.getHeight(), c.height);
@@ -90,7 +90,7 @@ TEST_F(SetupMenuTest, ResolutionStepsFromSizesOutsideTheOffer) {
 		InputScript script;
 		for (int key : c.keys) script.key(key);
 		script.key(SDLK_ESCAPE);
-		SetupMenu menu;
+		SetupMenu menu(transitionalRuntime);
 		EXPECT_EQ(menu.setupResolution(), 0);
 		EXPECT_EQ(video.getWidth(), c.newWidth) << c.width << " x " << c.height;
 		EXPECT_EQ(video.getHeight(), c.newHeight) << c.width << " x " << c.height;
@@ -111,7 +111,7 @@ TEST_F(SetupMenuTest, ResolutionMarksTheCanvasCorners) {
 		EXPECT_EQ(countPixels(80 + 32 - 18, 100, 18, 8, 116), 3 * 48);
 		EXPECT_EQ(countPixels(80 + 104 - 18, 100, 18, 8, TEST_FONT_INK), 3 * 48);
 	}).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setupResolution(), 0);
 	EXPECT_TRUE(looked);
 }
@@ -126,7 +126,7 @@ TEST_F(SetupMenuTest, VolumeMovesInFoursWithinZeroTo100) {
 		int bar = -1;
 		InputScript script;
 		script.key(c.key).frames(1).then([&] { bar = countPixels(0, 0, 320, 240, 175); }).key(SDLK_RETURN);
-		SetupMenu menu;
+		SetupMenu menu(transitionalRuntime);
 		EXPECT_EQ(menu.setupSound(), 0);
 		EXPECT_EQ(soundsVolume, c.result) << c.volume;
 		EXPECT_EQ(bar, (c.result / 2) * 11) << c.volume;
@@ -146,7 +146,7 @@ TEST_F(SetupMenuTest, JoystickKeepsTheMenuControlsUsable) {
 		.button(5)       // enter's button is fine for jump
 		.button(22)      // swim
 		.axis(2, 30000); // fire: done
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setupJoystick(), 0);
 	EXPECT_EQ(controls.getButton(CTRL_UP), 20);
 	EXPECT_EQ(controls.getAxis(CTRL_DOWN), 1);
@@ -173,7 +173,7 @@ TEST_F(SetupMenuTest, JoystickEscapeKeepsWhatWasAssigned) {
 		EXPECT_EQ(countPixels(80 + 112, y + 48, 6, 8, 116), 48);
 		EXPECT_EQ(countPixels(80 + 112, y + 64, 100, 8, TEST_FONT_INK), 0);
 	}).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setupJoystick(), 0);
 	EXPECT_TRUE(looked);
 	EXPECT_EQ(controls.getButton(CTRL_UP), 30);
@@ -190,7 +190,7 @@ TEST_F(SetupMenuTest, CharacterNameAndColours) {
 		.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_ESCAPE) // bandana: left alone
 		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_BACKSPACE}).type("dy").key(SDLK_RETURN) // name
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_EQ(characterCols[0], 3);
 	EXPECT_EQ(characterCols[1], 3);
@@ -232,7 +232,7 @@ TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
 		.then([&] { preview(2); })
 		.keys({SDLK_DOWN, SDLK_RETURN}) // blue
 		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_EQ(8 * (16 + 9), checked);
 	EXPECT_EQ(characterCols[0], 4);
@@ -256,7 +256,7 @@ TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_ESCAPE) // swim up: cancelled
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN) // fire: enter's key, enter gets space
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(looked);
 	EXPECT_EQ(controls.getKey(CTRL_UP), SDLK_w);
@@ -293,7 +293,7 @@ TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 	};
 	for (const Case& c : cases) {
 		controls = Controls(frameClock);
-		for (const Step& step : c.steps) assignKey(step.control, step.key);
+		for (const Step& step : c.steps) assignKey(controls, step.control, step.key);
 		EXPECT_EQ(controls.getKey(CTRL_JUMP), c.jump) << c.what;
 		EXPECT_EQ(controls.getKey(CTRL_SWIM), c.swim) << c.what;
 		EXPECT_EQ(controls.getKey(CTRL_FIRE), c.fire) << c.what;
@@ -326,7 +326,7 @@ TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
 		})
 		.key(SDLK_RETURN)
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(shown);
 	for (int c = 0; c < CTRL_COUNT; c++) EXPECT_EQ(controls.getKey(c), Controls::defaultKey(c)) << c;
@@ -357,7 +357,7 @@ TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 		.then([&] { EXPECT_TRUE(video.getAspect()); })
 		.key(SDLK_ESCAPE);
 	script.key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(video.isFullscreen());
 	EXPECT_EQ(video.getScale(), 2);
@@ -376,7 +376,7 @@ TEST_F(SetupMenuTest, ClosingTheWindowInAnySubScreenEndsTheProgram) {
 		InputScript script;
 		for (int key : paths[i]) script.key(key);
 		script.quit();
-		SetupMenu menu;
+		SetupMenu menu(transitionalRuntime);
 		EXPECT_EQ(menu.setup(), ERR_QUIT) << "path " << i;
 	}
 }
@@ -389,7 +389,7 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_UP, SDLK_RETURN}) // resolution: 320 x 240
 		.keys({SDLK_UP, SDLK_RETURN}).button(40)                              // joystick: up
 		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
-	SetupMenu menu;
+	SetupMenu menu(transitionalRuntime);
 	EXPECT_EQ(menu.setup(), 0);
 
 	unsigned char bytes[CONFIG_SIZE];
