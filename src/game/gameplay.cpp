@@ -124,7 +124,7 @@ int Game::play() {
 				delete[] fileName;
 				levelEnded(result, NULL);
 				over = true;
-				result = showGameOver(player ? player->getScore() : 0) == ERR_QUIT ? ERR_QUIT : 0;
+				result = showGameOver(runtime, player ? player->getScore() : 0) == ERR_QUIT ? ERR_QUIT : 0;
 				break;
 			}
 			checkpoint = true;

@@ -48,7 +48,7 @@ TEST_F(ConnectingScreenTest, EscapeWhileConnectingGoesBack) {
 	int before = openDescriptors();
 	InputScript script;
 	script.frames(3).key(SDLK_ESCAPE);
-	EXPECT_EQ(connectToServer(network, "127.0.0.1"), ERR_BACK);
+	EXPECT_EQ(connectToServer(transitionalRuntime, network, "127.0.0.1"), ERR_BACK); // bridge
 	EXPECT_GE(script.frameCount(), 3);
 	EXPECT_EQ(openDescriptors(), before);
 }
@@ -64,7 +64,7 @@ TEST_F(ConnectingScreenTest, ShowsOneLineOnBlackAQuarterAcrossAndJustAboveTheMid
 		black = countPixels(0, 0, canvasW, canvasH, 0);
 		inLine = countPixels(canvasW >> 2, (canvasH >> 1) - 16, canvasW, 8, TEST_FONT_INK);
 	}).key(SDLK_ESCAPE);
-	EXPECT_EQ(connectToServer(network, "127.0.0.1"), ERR_BACK);
+	EXPECT_EQ(connectToServer(transitionalRuntime, network, "127.0.0.1"), ERR_BACK); // bridge
 	// "CONNECTING TO SERVER": 18 letters of 6 x 8 ink.
 	EXPECT_EQ(ink, 18 * 6 * 8);
 	EXPECT_EQ(inLine, ink);
@@ -76,7 +76,7 @@ TEST_F(ConnectingScreenTest, AServerThatNeverAnswersTimesOutAfterThirtySeconds) 
 	setFrameCap(250);
 	int before = openDescriptors();
 	unsigned int start = globalTicks;
-	EXPECT_EQ(connectToServer(network, "127.0.0.1"), ERR_TIMEOUT);
+	EXPECT_EQ(connectToServer(transitionalRuntime, network, "127.0.0.1"), ERR_TIMEOUT); // bridge
 	EXPECT_GE(globalTicks - start, (unsigned int)NET_CONNECT_TIMEOUT);
 	EXPECT_LT(globalTicks - start, (unsigned int)NET_CONNECT_TIMEOUT + 500);
 	EXPECT_EQ(openDescriptors(), before);
@@ -84,7 +84,7 @@ TEST_F(ConnectingScreenTest, AServerThatNeverAnswersTimesOutAfterThirtySeconds) 
 
 TEST_F(ConnectingScreenTest, ABadAddressFailsWithoutAFrame) {
 	InputScript script;
-	EXPECT_EQ(connectToServer(network, "300.1.1.1"), ERR_ADDRESS);
+	EXPECT_EQ(connectToServer(transitionalRuntime, network, "300.1.1.1"), ERR_ADDRESS); // bridge
 	EXPECT_EQ(script.frameCount(), 0);
 }
 

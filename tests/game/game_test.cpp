@@ -22,7 +22,7 @@ namespace {
 // A game whose players join and leave as in a network game.
 class OpenGame : public Game {
 	public:
-		OpenGame() : Game((char*)"LEVEL0.005", 0) {}
+		OpenGame() : Game(transitionalRuntime, (char*)"LEVEL0.005", 0) {} // bridge
 		Player* join(const char* name) {
 			Player* player = addPlayer();
 			if (player) player->init((char*)name, NULL, 0);
@@ -33,7 +33,7 @@ class OpenGame : public Game {
 
 TEST(Game, SinglePlayerGameHasTheLocalPlayer) {
 	ScopedGlobal<char*> name(characterName, (char*)"Quill");
-	Game game((char*)"LEVEL1.003", 2);
+	Game game(transitionalRuntime, (char*)"LEVEL1.003", 2); // bridge
 	ASSERT_EQ(1, game.getPlayerCount());
 	EXPECT_EQ(game.getPlayer(0), game.getLocalPlayer());
 	EXPECT_STREQ("Quill", game.getLocalPlayer()->getName());
@@ -143,7 +143,7 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 
 TEST_F(GameLoadTest, FailedLoadLeavesNoLevelAndNoAvatar) {
 	world->write(0);
-	Game game((char*)"LEVEL0.005", 0);
+	Game game(transitionalRuntime, (char*)"LEVEL0.005", 0); // bridge
 	std::unique_ptr<Level> loaded(new Level(&game));
 	EXPECT_EQ(ERR_FILE, game.loadLevel((char*)"LEVEL0.099", false, loaded));
 	EXPECT_FALSE(loaded);

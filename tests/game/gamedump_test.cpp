@@ -40,7 +40,7 @@ std::string written(const DumpSource& source) {
 
 TEST(GameDump, TheGamesObjectFollowsWhatTheLevelKindTells) {
 	ScopedGlobal<char*> name(characterName, (char*)"Quill");
-	Game game((char*)"LEVEL0.003", 1);
+	Game game(transitionalRuntime, (char*)"LEVEL0.003", 1); // bridge
 	game.setCheckpoint(4, 9);
 	FakeLevelKind kind;
 	GameLevelDump dump(kind, &game);

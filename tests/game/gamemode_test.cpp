@@ -25,7 +25,7 @@ class ModeGame : public Game {
 		std::vector<int> scored; // teams, in order
 		int joined = 0;
 
-		explicit ModeGame(GameModeType type) : Game((char*)"LEVEL0.000", 0) {
+		explicit ModeGame(GameModeType type) : Game(transitionalRuntime, (char*)"LEVEL0.000", 0) { // bridge
 			delete mode;
 			mode = createMode(type);
 			multiplayer = type != M_SINGLE;
@@ -59,7 +59,7 @@ class StageLevel : public BaseLevel {
 };
 
 TEST(GameMode, EachTypeMakesItsModeAndNoOtherValueMakesOne) {
-	Game game((char*)"LEVEL0.000", 0);
+	Game game(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
 	for (GameModeType type : {M_SINGLE, M_COOP, M_BATTLE, M_TEAMBATTLE, M_RACE}) {
 		std::unique_ptr<GameMode> mode(game.createMode(type));
 		ASSERT_TRUE(mode);

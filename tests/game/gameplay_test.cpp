@@ -24,7 +24,7 @@ class ScriptedGame : public Game {
 		std::vector<Outcome> outcomes;
 		std::vector<std::pair<std::string, bool> > played; // file, from the checkpoint
 
-		ScriptedGame(std::vector<Outcome> script) : Game((char*)"LEVEL0.000", 1), outcomes(script) {}
+		ScriptedGame(std::vector<Outcome> script) : Game(transitionalRuntime, (char*)"LEVEL0.000", 1), outcomes(script) {} // bridge
 
 	protected:
 		int playLevel(char* fileName, bool checkpoint, int&) override {

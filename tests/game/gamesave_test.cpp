@@ -42,8 +42,8 @@ namespace {
 class ScriptedGame : public Game {
 	public:
 		std::function<int(ScriptedGame&, BaseLevel*)> script;
-		ScriptedGame(const std::string& first, int difficulty) : Game((char*)first.c_str(), difficulty) {}
-		explicit ScriptedGame(const SavedGame& save) : Game(save) {}
+		ScriptedGame(const std::string& first, int difficulty) : Game(transitionalRuntime, (char*)first.c_str(), difficulty) {} // bridge
+		explicit ScriptedGame(const SavedGame& save) : Game(transitionalRuntime, save) {} // bridge
 
 	protected:
 		int runLevel(Level* playing) override { return script(*this, playing); }
@@ -181,13 +181,13 @@ TEST_F(GameSaveTest, ASecondFormatLevelIsSavedAndLoaded) {
 
 TEST_F(GameSaveTest, OnlyThePlayersOwnGameIsSaved) {
 	// The demo's game names no level.
-	Game demo(NULL, 0);
+	Game demo(transitionalRuntime, NULL, 0); // bridge
 	SavedGame save;
 	EXPECT_FALSE(demo.canSave());
 	EXPECT_FALSE(demo.makeSave(save));
 	// A level name the file cannot hold.
 	std::string longName(80, 'L');
-	Game odd((char*)longName.c_str(), 0);
+	Game odd(transitionalRuntime, (char*)longName.c_str(), 0); // bridge
 	EXPECT_FALSE(odd.canSave());
 }
 

@@ -52,7 +52,7 @@ class SequenceGame : public Game {
 		std::vector<std::string> bonusStages;
 		std::vector<int> bonusResults;
 
-		SequenceGame(const std::string& first) : Game((char*)first.c_str(), 0) {}
+		SequenceGame(const std::string& first) : Game(transitionalRuntime, (char*)first.c_str(), 0) {} // bridge
 		using Game::setLevel;
 
 	protected:

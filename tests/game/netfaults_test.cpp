@@ -240,7 +240,7 @@ TEST_F(NetFaultTest, VanishedClientsAreDroppedAndTheirPlayersLeave) {
 // A client with its messages handed over directly.
 class DirectClient : public ClientGame {
 	public:
-		explicit DirectClient(const GameInfo& info) : ClientGame(info) {}
+		explicit DirectClient(const GameInfo& info) : ClientGame(transitionalRuntime, info) {} // bridge
 		int take(Bytes bytes) { return handle(bytes.data(), (int)bytes.size()); }
 };
 
@@ -327,7 +327,7 @@ class GreetingTest : public ScreenDirTest {
 			}
 		}
 		int joinCode() {
-			ClientGame client;
+			ClientGame client(transitionalRuntime); // bridge
 			return client.join((char*)"127.0.0.1");
 		}
 };

@@ -56,7 +56,7 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 	file[996] = 3;
 	writeBytes(dir + "/custom.lev", file);
 	ScopedGlobal<char*> name(characterName, (char*)"Host");
-	server.reset(new ServerGame(M_BATTLE, 2));
+	server.reset(new ServerGame(transitionalRuntime, M_BATTLE, 2)); // bridge
 	ASSERT_EQ(server->host((char*)"custom.lev"), 0);
 	network.setPort(network.boundPort(server->getListeningSocket()));
 	EXPECT_EQ(levelBytes(*server), file);
@@ -91,10 +91,10 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 TEST_F(NetGameTest, ALevelTooLargeForTheChunkOffsetsIsNotHosted) {
 	writeBytes(dir + "/huge.lev", Bytes(LEVEL_SEND_MAX + 1, 1));
 	writeBytes(dir + "/large.lev", Bytes(LEVEL_SEND_MAX, 1));
-	int code = ServerGame(M_COOP, 0).host((char*)"huge.lev");
+	int code = ServerGame(transitionalRuntime, M_COOP, 0).host((char*)"huge.lev"); // bridge
 	EXPECT_EQ(code, ERR_LEVEL_SIZE);
 	EXPECT_STREQ(hostFailureText(code), "LEVEL TOO LARGE FOR\nA NETWORK GAME");
-	ServerGame game(M_COOP, 0);
+	ServerGame game(transitionalRuntime, M_COOP, 0); // bridge
 	ASSERT_EQ(game.host((char*)"large.lev"), 0);
 	EXPECT_EQ(game.getLevelSize(), LEVEL_SEND_MAX);
 }
@@ -107,7 +107,7 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 		int code;
 	} cases[] = {{"BONUSMAP.000", ERR_LEVEL_KIND}, {"missing.nxl", ERR_FILE}};
 	for (const Case& c : cases) {
-		EXPECT_EQ(ServerGame(M_COOP, 0).host((char*)c.level), c.code) << c.level;
+		EXPECT_EQ(ServerGame(transitionalRuntime, M_COOP, 0).host((char*)c.level), c.code) << c.level; // bridge
 	}
 	EXPECT_STREQ(hostFailureText(ERR_FILE), "FILE NOT FOUND");
 	EXPECT_STREQ(hostFailureText(ERR_LEVEL_KIND), "BONUS STAGES ARE FOR\nONE PLAYER ONLY");
@@ -119,7 +119,7 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 	EXPECT_EQ(gameFailureText(0, "damaged.nxl", true), nullptr);
 	// Hosted, a damaged second-format level ends the game with the file
 	// error the menu turns into that message.
-	ServerGame game(M_COOP, 0);
+	ServerGame game(transitionalRuntime, M_COOP, 0); // bridge
 	ASSERT_EQ(game.host((char*)"damaged.nxl"), 0);
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();

@@ -51,7 +51,7 @@ class NetNvxTest : public NetTest {
 			// The level's end, at the right.
 			nvx->event(26, 10, 17);
 			levelName = nvx->write();
-			server.reset(new ServerGame(mode, 1));
+			server.reset(new ServerGame(transitionalRuntime, mode, 1)); // bridge
 			int code = server->host((char*)levelName.c_str());
 			ASSERT_EQ(code, 0) << "hosting failed: " << code;
 			port = network.boundPort(server->getListeningSocket());
