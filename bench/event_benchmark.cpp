@@ -50,25 +50,24 @@ class BenchLevel : public Level {
 			memset(pixels.data() + TILE_BYTES, 40, TILE_BYTES);
 			tiles = 2;
 			tileLayer.build(pixels.data(), tiles, TILE_KEY);
-			mask[1] = ~(uint64_t)0;
+			collisionMap.setMask(1, ~(uint64_t)0);
 
 			sprites = 1;
-			spriteSet = new Sprite[2];
+			Sprite* made = spriteSet.make(1);
 			std::vector<unsigned char> image(SPRITE_SIZE * SPRITE_SIZE, 22);
-			spriteSet[0].setPixels(image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
-			spriteSet[1].clearPixels();
+			made[0].setPixels(image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
 			animSet[1].setData(1, 0, 0, 0, 0, 0, 0);
 			animSet[1].setFrame(0, false);
-			animSet[1].setFrameData(&spriteSet[0], 0, 0);
+			animSet[1].setFrameData(made, 0, 0);
 
 			for (int row = FIRST_ROW; row <= LAST_ROW; row += 2)
-				for (int column = 0; column < LEVEL_COLUMNS; column++) grid[row + 1][column].tile = 1;
+				for (int column = 0; column < LEVEL_COLUMNS; column++) collisionMap.row(row + 1)[column].tile = 1;
 			for (int row = FIRST_ROW; row <= LAST_ROW; row += 2) {
-				grid[row][LEFT_WALL].tile = 1;
-				grid[row][RIGHT_WALL].tile = 1;
-				for (int column = LEFT_WALL + 1; column < RIGHT_WALL; column++) grid[row][column].event = WALKER;
+				collisionMap.row(row)[LEFT_WALL].tile = 1;
+				collisionMap.row(row)[RIGHT_WALL].tile = 1;
+				for (int column = LEFT_WALL + 1; column < RIGHT_WALL; column++) collisionMap.row(row)[column].event = WALKER;
 			}
-			signed char* walker = eventSet[WALKER];
+			signed char* walker = events.properties(WALKER);
 			walker[E_BEHAVIOUR] = 2;
 			walker[E_MODIFIER] = 7; // harmless, so the player stays put
 			walker[E_LEFTANIM] = 1;
@@ -86,23 +85,21 @@ class BenchLevel : public Level {
 		// Exactly `count` walkers alive, spread over the walkers' cells, with
 		// the camera on the player first.
 		void setWalkers(int count) {
-			delete events;
-			events = NULL;
+			events.deleteEvents();
 			for (int i = 0; i < 4; i++) drawOnly();
 			int columns = RIGHT_WALL - LEFT_WALL - 1, rows = (LAST_ROW - FIRST_ROW) / 2 + 1;
 			for (int i = 0; i < count; i++) {
 				int cell = i % (columns * rows);
-				events = new Event(this, (unsigned char)(LEFT_WALL + 1 + cell % columns), (unsigned char)(FIRST_ROW + 2 * (cell / columns)));
+				events.setHead(new Event(this, (unsigned char)(LEFT_WALL + 1 + cell % columns), (unsigned char)(FIRST_ROW + 2 * (cell / columns))));
 			}
 		}
 		int countEvents() {
 			int count = 0;
-			for (Event* event = events; event; event = event->getNext()) count++;
+			for (Event* event = events.getHead(); event; event = event->getNext()) count++;
 			return count;
 		}
 		void clearEvents() {
-			delete events;
-			events = NULL;
+			events.deleteEvents();
 		}
 		// A step and a frame, 16 ms after the last.
 		void stepAndDraw() {
@@ -116,11 +113,11 @@ class BenchLevel : public Level {
 			prevTicks = prevStepTicks = ticks;
 			draw();
 		}
-		Sprite* walkerSprite() { return spriteSet; }
+		Sprite* walkerSprite() { return spriteSet.getSprite(0); }
 		// Where each walker's image is drawn on the screen: x, y pairs (an
 		// animation's image hangs 30 pixels above the feet, 1 to the right).
 		void walkerPositions(std::vector<int>& at) {
-			for (Event* event = events; event; event = event->getNext()) {
+			for (Event* event = events.getHead(); event; event = event->getNext()) {
 				at.push_back(FTOI(event->getX() - viewX) + 1);
 				at.push_back(FTOI(event->getY() - viewY) - 30);
 			}
@@ -131,7 +128,7 @@ class BenchLevel : public Level {
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
 					bool walkers = row >= FIRST_ROW && row <= LAST_ROW && (row - FIRST_ROW) % 2 == 0 && column > LEFT_WALL &&
 					               column < RIGHT_WALL;
-					grid[row][column].event = every || walkers ? WALKER : 0;
+					collisionMap.row(row)[column].event = every || walkers ? WALKER : 0;
 				}
 		}
 };

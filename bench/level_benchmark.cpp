@@ -42,9 +42,10 @@ class BenchLevel : public Level {
 			if (count < 0) return count;
 			tiles = count;
 			char* spritesName = createFileName("SPRITES", worldNum);
-			int result = loadSprites(spritesName);
+			int result = spriteSet.load(spritesName);
 			delete[] spritesName;
 			if (result < 0) return result;
+			sprites = spriteSet.getCount();
 			std::unique_ptr<LevelFile> data = readLevelFile(file, tiles * 8);
 			if (!data) return ERR_FILE;
 			applyLevelFile(*data, false);

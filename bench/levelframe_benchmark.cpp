@@ -67,16 +67,19 @@ class BenchLevel : public Level {
 			tileLayer.build(pixels.data(), tiles, TILE_KEY);
 			for (int row = 0; row < LEVEL_ROWS; row++)
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
-					GridElement& cell = grid[row][column];
+					GridElement& cell = collisionMap.row(row)[column];
 					cell.tile = (unsigned char)(random.next() % MAX_TILES);
 					cell.bg = random.next() % 4 == 0;
 					unsigned int roll = random.next() % 8;
 					cell.event = roll == 0 ? EVENT_FG_TILE : roll == 1 ? EVENT_ANIM_TILE : 0;
 				}
-			eventSet[EVENT_ANIM_TILE][E_MULTIPURPOSE] = 5;
-			eventSet[EVENT_ANIM_TILE][E_YAXIS] = 7;
-			for (int t = 0; t < MAX_TILES; t++)
-				for (int i = 0; i < 64; i++) mask[t] |= (uint64_t)(random.next() % 2) << i;
+			events.properties(EVENT_ANIM_TILE)[E_MULTIPURPOSE] = 5;
+			events.properties(EVENT_ANIM_TILE)[E_YAXIS] = 7;
+			for (int t = 0; t < MAX_TILES; t++) {
+				uint64_t bits = 0;
+				for (int i = 0; i < 64; i++) bits |= (uint64_t)(random.next() % 2) << i;
+				collisionMap.setMask((unsigned char)t, bits);
+			}
 			// The view: not aligned to the grid, away from the edges.
 			viewX = ITOF(1000 + 13);
 			viewY = ITOF(500 + 7);
@@ -98,7 +101,7 @@ class BenchLevel : public Level {
 			for (int pass = 0; pass < 2; pass++)
 				for (int row = 0; row <= 240 / 32 + 1; row++)
 					for (int column = 0; column <= 320 / 32 + 1; column++) {
-						const GridElement& cell = grid[top / 32 + row][left / 32 + column];
+						const GridElement& cell = collisionMap.row(top / 32 + row)[left / 32 + column];
 						bool foreground = cell.event == EVENT_FG_TILE;
 						SDL_Rect to = {(Sint16)(32 * column - left % 32), (Sint16)(32 * row - top % 32), 32, 32};
 						int tile = -1;
@@ -115,7 +118,7 @@ class BenchLevel : public Level {
 			SDL_SetClipRect(canvas, NULL);
 		}
 
-		size_t queryBytes() const { return sizeof(grid) + sizeof(mask); }
+		size_t queryBytes() const { return sizeof(collisionMap); }
 
 		// The single player's avatar, standing in the level.
 		void setUpPlayer() {

@@ -20,27 +20,18 @@ Level::Level(LevelSession* session) : BaseLevel(session) {
 Level::~Level() {
 	// The avatars and their birds go first: they point into the level.
 	avatars.clear();
-	delete events;
-	events = NULL;
+	events.deleteEvents();
 	delete bullets;
 	bullets = NULL;
 	release();
 }
 
 void Level::initLevel() {
-	panel = NULL;
-	for (int i = 0; i < 5; i++) panelAmmo[i] = NULL;
-	events = NULL;
 	musicFile = NULL;
 	sceneFile = NULL;
-	spriteSet = NULL;
-	spriteSheet = NULL;
 	memset(miscAnims, 0, sizeof(miscAnims));
 	memset(bulletSet, 0, sizeof(bulletSet));
-	memset(eventSet, 0, sizeof(eventSet));
-	memset(mask, 0, sizeof(mask));
-	memset(grid, 0, sizeof(grid));
-	memset(liveEvents, 0, sizeof(liveEvents));
+	collisionMap.clear();
 	for (int i = 0; i < LEVEL_SOUNDS; i++) soundMap[i] = -1;
 	memset(skyPalette, 0, sizeof(skyPalette));
 	sky = false;
@@ -49,7 +40,7 @@ void Level::initLevel() {
 	difficulty = 0;
 	enemies = 0;
 	waterLevel = waterLevelTarget = waterLevelSpeed = 0;
-	energyBar = 0;
+	panel.resetEnergyBar();
 	font = NULL;
 	bullets = NULL;
 	for (int i = 0; i < LEVEL_PATHS; i++) {
@@ -77,26 +68,13 @@ void Level::release() {
 	sceneFile = NULL;
 	delete[] musicFile;
 	musicFile = NULL;
-	delete[] spriteSet;
-	spriteSet = NULL;
-	// After the sprites that show it.
-	if (spriteSheet) SDL_FreeSurface(spriteSheet);
-	spriteSheet = NULL;
+	spriteSet.clear();
 	sprites = 0;
 	tileLayer.clear();
 	tiles = 0;
-	deletePanel();
+	panel.clear();
 	delete font;
 	font = NULL;
-}
-
-void Level::deletePanel() {
-	if (panel) SDL_FreeSurface(panel);
-	panel = NULL;
-	for (int i = 0; i < 5; i++) {
-		if (panelAmmo[i]) SDL_FreeSurface(panelAmmo[i]);
-		panelAmmo[i] = NULL;
-	}
 }
 
 void Level::playerLeaving(Player* player) {
@@ -139,17 +117,6 @@ void Level::sendAvatarState(Player* player, PlayerState& state) {
 	if (avatar) avatar->send(state);
 }
 
-signed char* Level::getEventSet(unsigned char event) {
-	// Event 0 is no event; 127 has no property set.
-	if (!event || event >= EVENT_SETS) return NULL;
-	return eventSet[event];
-}
-
-GridElement* Level::getCell(int gridX, int gridY) {
-	if (gridX < 0 || gridY < 0 || gridX >= LEVEL_COLUMNS || gridY >= LEVEL_ROWS) return NULL;
-	return &grid[gridY][gridX];
-}
-
 signed char* Level::getEvent(unsigned char gridX, unsigned char gridY) {
 	GridElement* cell = getCell(gridX, gridY);
 	return cell ? getEventSet(cell->event) : NULL;
@@ -166,9 +133,7 @@ signed char* Level::getBullet(unsigned char type) {
 }
 
 Sprite* Level::getSprite(unsigned char sprite) {
-	if (!spriteSet) return NULL;
-	// Numbers past the set show the extra empty sprite.
-	return spriteSet + (sprite < sprites ? sprite : sprites);
+	return spriteSet.getSprite(sprite);
 }
 
 Anim* Level::getAnim(unsigned char anim) {
@@ -203,7 +168,7 @@ void Level::setNext(int nextLevel, int nextWorld) {
 bool Level::namesNext(unsigned char level, unsigned char world) const {
 	if (level == fileNextLevel && world == fileNextWorld) return true;
 	for (int i = 0; i < EVENT_SETS; i++) {
-		const signed char* set = eventSet[i];
+		const signed char* set = events.properties(i);
 		if (set[E_MODIFIER] == EVENT_NEXT_LEVEL && (unsigned char)set[E_MULTIPURPOSE] == level &&
 			(unsigned char)set[E_YAXIS] == world)
 			return true;
@@ -219,7 +184,7 @@ bool Level::exitWithinReach(Player* player) {
 		for (int x = gridX - EXIT_REACH_CELLS; x <= gridX + EXIT_REACH_CELLS; x++) {
 			GridElement* cell = getCell(x, y);
 			if (!cell || !cell->event) continue;
-			int kind = eventSet[cell->event][E_MODIFIER];
+			int kind = events.properties(cell->event)[E_MODIFIER];
 			if (kind == EVENT_EXIT || kind == EVENT_SIGN || kind == EVENT_NEXT_LEVEL) return true;
 		}
 	}

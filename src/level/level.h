@@ -8,7 +8,11 @@
 #include "io/gfx/anim.h"
 #include "level/avatarlist.h"
 #include "level/baselevel.h"
+#include "level/collisionmap.h"
+#include "level/levelevents.h"
 #include "level/levelfile.h"
+#include "level/levelpanel.h"
+#include "level/levelspriteset.h"
 #include "level/tilelayer.h"
 
 #include <SDL.h>
@@ -21,14 +25,6 @@ class LevelPlayer;
 class Player;
 class Sprite;
 
-struct GridElement {
-	unsigned char tile;
-	unsigned char bg;    // 1: a black square behind the tile
-	unsigned char event; // 0-127, 0 = none
-	unsigned char hits;
-	unsigned int time;
-};
-
 struct PathElement {
 	short* x;            // pixels
 	short* y;            // pixels
@@ -36,36 +32,11 @@ struct PathElement {
 	unsigned char node;
 };
 
-// Indices of an event property set.
-#define E_DIFFICULTY 0
-#define E_BEHAVIOUR 4
-#define E_LEFTANIM 5
-#define E_RIGHTANIM 6
-#define E_MAGNITUDE 8
-#define E_HITSTOKILL 9
-#define E_MODIFIER 10
-#define E_ADDEDSCORE 11
-#define E_BULLET 12
-#define E_BULLETSP 13
-#define E_MOVEMENTSP 15
-#define E_ANIMSP 17
-#define E_SOUND 21
-#define E_MULTIPURPOSE 22
-#define E_YAXIS 23
-#define E_BRIDGELENGTH 24
-#define E_CHAINLENGTH 25
-#define E_CHAINANGLE 26
-#define E_LEFTFINISHANIM 28
-#define E_RIGHTFINISHANIM 29
-#define E_LSHOOTANIM 30
-#define E_RSHOOTANIM 31
-
-// Special grid events that never become event objects.
-#define EVENT_PASSABLE 122  // passable from below
+// Special grid events that never become event objects (with
+// EVENT_PASSABLE and EVENT_SPIKES of the collision map).
 #define EVENT_ANIM_TILE 123 // an animated foreground tile
 #define EVENT_FG_TILE 124   // 124 and 125: the tile in the foreground
 #define EVENT_FG_TILE2 125
-#define EVENT_SPIKES 126    // the tile's solid part is deadly
 // Event kinds (E_MODIFIER) that end the level when a player with energy
 // takes them; the last one names the next level too.
 #define EVENT_SIGN 8
@@ -75,17 +46,13 @@ struct PathElement {
 #define BEHAVIOUR_FOREGROUND 38
 
 // Colours of the level screen.
+// (With LEVEL_BOX_COLOUR and LEVEL_PANEL_HEIGHT of the panel.)
 #define LEVEL_BG_COLOUR 127
-#define LEVEL_BOX_COLOUR 31
 #define LEVEL_SKY_FIRST 156
 #define LEVEL_SKY_COLOURS 100
 #define LEVEL_WATER_COLOUR 24
-#define LEVEL_PANEL_HEIGHT 33
 // nextLevelNum of the last level of an episode.
 #define LEVEL_EPISODE_END 99
-
-// The world number shown on the panel: the world within its episode.
-int panelWorld(int worldNum);
 
 // The loading screen's title by the level digit of the file name.
 const char* levelTitle(const char* fileName);
@@ -101,23 +68,15 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 
 class Level : public BaseLevel {
 	protected:
-		SDL_Surface* panel;
-		SDL_Surface* panelAmmo[5];
-		Event* events;
+		LevelPanel panel;
+		LevelEvents events;
 		char* musicFile;  // NULL when the level names none usable
 		char* sceneFile;  // NULL when the level names none usable
-		Sprite* spriteSet; // sprites + 1, the last one empty
-		SDL_Surface* spriteSheet; // the images of spriteSet
+		LevelSpriteSet spriteSet;
 		Anim animSet[LEVEL_ANIMS];
 		char miscAnims[4];
 		signed char bulletSet[BULLET_TYPES][BULLET_BYTES];
-		signed char eventSet[EVENT_SETS][EVENT_PROPERTIES];
-		// Every tile number has a mask; tiles the tile set does not have are
-		// never solid.
-		// Per tile, bit (row * 8 + column) of its 8 x 8 mask cells: one
-		// word a tile keeps the collision queries to two reads.
-		uint64_t mask[256];
-		GridElement grid[LEVEL_ROWS][LEVEL_COLUMNS];
+		CollisionMap collisionMap;
 		int soundMap[LEVEL_SOUNDS];
 		SDL_Color skyPalette[256];
 		bool sky;
@@ -127,7 +86,6 @@ class Level : public BaseLevel {
 		unsigned char difficulty;
 		int enemies;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
-		fixed energyBar;
 		Font* font;
 		Bullet* bullets;
 		PathElement path[LEVEL_PATHS];
@@ -136,8 +94,6 @@ class Level : public BaseLevel {
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
 		TileLayer tileLayer; // the tile set's pixels, for drawing
-		// Live event objects per cell, so that spawning needs no list walk.
-		unsigned char liveEvents[LEVEL_ROWS][LEVEL_COLUMNS];
 
 		// One avatar per player that has one here, made by createAvatar.
 		AvatarList<LevelPlayer> avatars;
@@ -154,9 +110,6 @@ class Level : public BaseLevel {
 		int handOver();
 		// New events for the cells near the view that have none live.
 		void spawnEvents();
-		// The event object of a cell's event: bridges and guardians have
-		// their own kinds.
-		Event* spawnEvent(unsigned char gridX, unsigned char gridY, unsigned char event);
 		void stepPaths();
 		void stepTimeLimit();
 		void stepWater(int msps);
@@ -173,32 +126,16 @@ class Level : public BaseLevel {
 		void drawTilePass(bool foreground);
 		void drawWater();
 		void drawPanel();
-		void drawEnergyBar(int energy);
 		void drawTally();
 		void drawPauseMenu();
 
 		void initLevel();
 		// Frees everything load creates (used when load fails part-way).
 		void release();
-		int loadPanel();
-		void deletePanel();
 		int loadTiles(char* fileName);
-		int loadSprites(char* fileName);
 		void applyLevelFile(const LevelFile& file, bool checkpoint);
 		// The grid-cell message of a change, in a network game.
 		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
-		// The mask cell (4 x 4 pixels, 8 x 8 per tile) of a point in the level.
-		// The grid is 2^23 by 2^21 fixed units: one test covers negative
-		// positions and both far edges.
-		static bool outsideGrid(fixed x, fixed y) {
-			static_assert(ITOF(LEVEL_COLUMNS * 32) == (1 << 23) && ITOF(LEVEL_ROWS * 32) == (1 << 21), "grid extent");
-			return (((uint32_t)x >> 23) | ((uint32_t)y >> 21)) != 0;
-		}
-		bool maskAt(unsigned char tile, fixed x, fixed y) const { return maskBit(tile, (uint32_t)x, (uint32_t)y); }
-		// The mask's bit for the 4 x 4 pixels at (x, y) within its cell.
-		bool maskBit(unsigned int tile, uint32_t x, uint32_t y) const {
-			return (mask[tile] >> (((y >> 9) & 56) | ((x >> 12) & 7))) & 1;
-		}
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -241,7 +178,7 @@ class Level : public BaseLevel {
 		void sendAvatarState(Player* player, PlayerState& state) override;
 
 		// Heads of the live event and bullet lists, both owned by the level.
-		Event* getEvents() { return events; }
+		Event* getEvents() { return events.getHead(); }
 		Bullet* getBullets() { return bullets; }
 		// A new bullet links the old head behind it; its creator stores it here.
 		void setBullets(Bullet* head) { bullets = head; }
@@ -256,8 +193,8 @@ class Level : public BaseLevel {
 
 		// Queries; every number read from data is kept inside its table.
 		signed char* getEvent(unsigned char gridX, unsigned char gridY);
-		signed char* getEventSet(unsigned char event);
-		GridElement* getCell(int gridX, int gridY);
+		signed char* getEventSet(unsigned char event) { return events.getSet(event); }
+		GridElement* getCell(int gridX, int gridY) { return collisionMap.getCell(gridX, gridY); }
 		signed char* getBullet(unsigned char type);
 		Sprite* getSprite(unsigned char sprite);
 		Anim* getAnim(unsigned char anim);
@@ -267,25 +204,10 @@ class Level : public BaseLevel {
 		void playSound(int sound);
 		void setNext(int nextLevel, int nextWorld);
 
-		// Collision on the tile masks (fixed level coordinates). Outside the
-		// level everything is solid and nothing is spiked. Up ignores the
-		// cells that are passable from below (event 122).
-		// Inline: the movement asks several times per 4 pixels moved.
-		// Unsigned: a negative position is past the grid's far edge, and no
-		// shift needs a sign extended.
-		bool checkMaskUp(fixed x, fixed y) const {
-			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
-			if ((ux >> 23) | (uy >> 21)) return true;
-			const GridElement& cell = grid[uy >> 15][ux >> 15];
-			return cell.event != EVENT_PASSABLE && maskBit(cell.tile, ux, uy);
-		}
-		bool checkMaskDown(fixed x, fixed y) const {
-			uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
-			if ((ux >> 23) | (uy >> 21)) return true;
-			return maskBit(grid[uy >> 15][ux >> 15].tile, ux, uy);
-		}
-		// The solid part of a cell with event 126.
-		bool checkSpikes(fixed x, fixed y) const;
+		// Collision on the tile masks (see CollisionMap).
+		bool checkMaskUp(fixed x, fixed y) const { return collisionMap.checkMaskUp(x, y); }
+		bool checkMaskDown(fixed x, fixed y) const { return collisionMap.checkMaskDown(x, y); }
+		bool checkSpikes(fixed x, fixed y) const { return collisionMap.checkSpikes(x, y); }
 
 		// State of an event's cell, kept while the event object comes and
 		// goes; cells outside the grid read 0 and ignore changes.
@@ -325,16 +247,16 @@ class Level : public BaseLevel {
 		const char* getMusicFile() const { return musicFile; }
 		const char* getSceneFile() const { return sceneFile; }
 		// The cells that have a live event, kept by the events themselves.
-		void addLiveEvent(unsigned char gridX, unsigned char gridY);
-		void removeLiveEvent(unsigned char gridX, unsigned char gridY);
-		bool isEventLive(unsigned char gridX, unsigned char gridY) const;
+		void addLiveEvent(unsigned char gridX, unsigned char gridY) { events.addLiveEvent(gridX, gridY); }
+		void removeLiveEvent(unsigned char gridX, unsigned char gridY) { events.removeLiveEvent(gridX, gridY); }
+		bool isEventLive(unsigned char gridX, unsigned char gridY) const { return events.isEventLive(gridX, gridY); }
 
 		// Path numbers come from event properties: kept to the 16 paths.
 		PathElement* getPath(unsigned char n) { return path + (n & (LEVEL_PATHS - 1)); }
-		bool isMaskSolid(unsigned char tile, int row, int column) const { return (mask[tile] >> ((row & 7) * 8 + (column & 7))) & 1; }
+		bool isMaskSolid(unsigned char tile, int row, int column) const { return collisionMap.isMaskSolid(tile, row, column); }
 		const TileLayer& getTileLayer() const { return tileLayer; }
-		SDL_Surface* getPanel() { return panel; }
-		SDL_Surface* getPanelAmmo(int n) { return n >= 0 && n < 5 ? panelAmmo[n] : NULL; }
+		SDL_Surface* getPanel() { return panel.getImage(); }
+		SDL_Surface* getPanelAmmo(int n) { return panel.getAmmoIcon(n); }
 		PaletteEffect* getPaletteEffects() { return paletteEffects; }
 };
 

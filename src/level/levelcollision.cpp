@@ -1,5 +1,6 @@
-// What events, bullets and players ask of a level and change in it: the
-// tile-mask collision tests and the state of event cells.
+// What events, bullets and players change in a level: the state of event
+// cells, tiles and the water, told to the other players in a network game.
+// The collision tests themselves are the collision map's.
 
 #include "level/level.h"
 
@@ -7,14 +8,6 @@
 #include "io/gfx/paletteeffects.h"
 #include "level/levelplayer.h"
 #include "level/levelsession.h"
-
-#define LEVEL_WIDTH_PX (LEVEL_COLUMNS * 32)
-#define LEVEL_HEIGHT_PX (LEVEL_ROWS * 32)
-bool Level::checkSpikes(fixed x, fixed y) const {
-	if (outsideGrid(x, y)) return false;
-	const GridElement& cell = grid[y >> 15][x >> 15];
-	return cell.event == EVENT_SPIKES && maskAt(cell.tile, x, y);
-}
 
 unsigned char Level::getEventHits(unsigned char gridX, unsigned char gridY) {
 	GridElement* cell = getCell(gridX, gridY);
@@ -74,10 +67,7 @@ int Level::hitEvent(unsigned char gridX, unsigned char gridY, LevelPlayer* sourc
 }
 
 void Level::setTile(unsigned char gridX, unsigned char gridY, unsigned char tile) {
-	GridElement* cell = getCell(gridX, gridY);
-	if (!cell) return;
-	cell->tile = tile;
-	sendGridChange(gridX, gridY, GRID_FIELD_TILE, tile);
+	if (collisionMap.setTile(gridX, gridY, tile)) sendGridChange(gridX, gridY, GRID_FIELD_TILE, tile);
 }
 
 void Level::setWaterLevel(unsigned char gridY) {

@@ -18,7 +18,7 @@
 
 bool Level::isForeground(const GridElement& cell) const {
 	if (cell.event == EVENT_FG_TILE || cell.event == EVENT_FG_TILE2) return true;
-	return cell.event && cell.event < EVENT_SETS && eventSet[cell.event][E_BEHAVIOUR] == BEHAVIOUR_FOREGROUND;
+	return cell.event && cell.event < EVENT_SETS && events.properties(cell.event)[E_BEHAVIOUR] == BEHAVIOUR_FOREGROUND;
 }
 
 int Level::defaultViewHeight() const {
@@ -47,7 +47,7 @@ void Level::draw() {
 	// Moving things are drawn ahead of their stepped position by the time
 	// since the last step: the events, the players, then the bullets.
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
-	if (events) events->draw(ticks, change);
+	events.draw(ticks, change);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		Player* player = getPlayer(i);
@@ -58,7 +58,7 @@ void Level::draw() {
 
 	drawForegroundTiles();
 	drawWater();
-	if (events) events->drawEnergy(ticks);
+	events.drawEnergy(ticks);
 	if (multiplayer && game && game->getRules()) game->getRules()->drawScore(font);
 
 	SDL_SetClipRect(canvas, NULL);
@@ -120,7 +120,7 @@ void Level::drawForegroundTiles() {
 void Level::drawTilePass(bool foregroundPass) {
 	if (!tileLayer.begin(canvas, &canvas->clip_rect)) return;
 	// Tile numbers from the animated tile's properties are bytes like any tile.
-	const signed char* animated = eventSet[EVENT_ANIM_TILE];
+	const signed char* animated = events.properties(EVENT_ANIM_TILE);
 	unsigned char animatedTile = (unsigned char)((ticks & 64) ? animated[E_YAXIS] : animated[E_MULTIPURPOSE]);
 	// Floor division, so that the cells stay right of any camera.
 	int left = FTOI(viewX), top = FTOI(viewY);
@@ -136,7 +136,7 @@ void Level::drawTilePass(bool foregroundPass) {
 			int gridX = firstColumn + column;
 			if (gridX < 0) continue;
 			if (gridX >= LEVEL_COLUMNS) break;
-			const GridElement& cell = grid[gridY][gridX];
+			const GridElement& cell = collisionMap.row(gridY)[gridX];
 			int x = TILE_SIZE * column - offsetX;
 			bool foreground = cell.event && isForeground(cell);
 			if (foregroundPass) {

@@ -18,6 +18,8 @@
 #include "player/player.h"
 #include "util.h"
 
+// Cells beyond the view on every side whose events are spawned.
+#define SPAWN_MARGIN 5
 // The level clock's value when play begins.
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
@@ -130,7 +132,7 @@ int Level::step() {
 
 	stepPaths();
 
-	if (events) events = events->step(ticks, msps);
+	events.step(ticks, msps);
 	if (bullets) bullets = bullets->step(ticks, msps);
 
 	for (int i = 0; i < count; i++) {
@@ -150,6 +152,18 @@ int Level::step() {
 		game->resetPlayer(player);
 	}
 	return 0;
+}
+
+void Level::spawnEvents() {
+	int firstRow = FTOI(viewY) / 32 - SPAWN_MARGIN;
+	int endRow = (viewH + FTOI(viewY)) / 32 + SPAWN_MARGIN;
+	int firstColumn = FTOI(viewX) / 32 - SPAWN_MARGIN;
+	int endColumn = (canvasW + FTOI(viewX)) / 32 + SPAWN_MARGIN;
+	if (firstRow < 0) firstRow = 0;
+	if (endRow > LEVEL_ROWS) endRow = LEVEL_ROWS;
+	if (firstColumn < 0) firstColumn = 0;
+	if (endColumn > LEVEL_COLUMNS) endColumn = LEVEL_COLUMNS;
+	events.spawn(this, collisionMap, firstColumn, firstRow, endColumn, endRow);
 }
 
 void Level::stepPaths() {

@@ -1,6 +1,7 @@
-// Loading a primary-format level: the level file, its tile set, sprite set
-// and panel, and the level's palette effects; the planet name and title of
-// the loading screen.
+// Loading a primary-format level: the level file, its tile set and sprite
+// set, and the level's palette effects (the panel loads itself; levelloader
+// fills the collision map, the event sets and the bullet sets); the planet
+// name and title of the loading screen.
 
 #include "level/level.h"
 
@@ -10,7 +11,7 @@
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "level/panelfile.h"
+#include "level/levelloader.h"
 #include "planet/planetfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
@@ -78,28 +79,6 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 	return effects;
 }
 
-int Level::loadPanel() {
-	std::optional<ByteReader> file = openFile("PANEL.000");
-	if (!file) return ERR_FILE;
-	PanelFile* data = readPanel(*file).release();
-	if (!data) return file->damaged();
-
-	panel = createSurface(data->image(), PANEL_W, PANEL_H);
-	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
-	for (int i = 0; i < PANEL_ICONS; i++) {
-		data->getIcon(i, icon);
-		panelAmmo[i] = createSurface(icon, PANEL_ICON_W, PANEL_ICON_H);
-	}
-	delete data;
-	bool made = panel != NULL;
-	for (int i = 0; i < PANEL_ICONS; i++) made = made && panelAmmo[i];
-	if (!made) {
-		deletePanel();
-		return ERR_VIDEO;
-	}
-	return 0;
-}
-
 int Level::loadTiles(char* fileName) {
 	std::optional<ByteReader> file = openFile(fileName);
 	if (!file) return ERR_FILE;
@@ -129,45 +108,6 @@ void Level::loadSprite(ByteReader* file, Sprite* sprite) {
 	if (record) setSpriteImage(sprite, *record);
 }
 
-int Level::loadSprites(char* fileName) {
-	std::optional<ByteReader> file = openFile(fileName);
-	if (!file) return ERR_FILE;
-	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
-	if (!mainchar) return ERR_FILE;
-
-	std::optional<SpriteSetFile> data = readSpriteSet(*file, &*mainchar);
-	if (!data) {
-		return mainchar->isDamaged() ? mainchar->damaged() : file->damaged();
-	}
-
-	sprites = data->count();
-	spriteSet = new Sprite[sprites + 1];
-	// One sheet for the set: a surface for each sprite costs more than the
-	// rest of the level's loading.
-	std::vector<Sprite*> onSheet;
-	std::vector<const unsigned char*> images;
-	std::vector<int> widths, heights;
-	for (int i = 0; i < sprites; i++) {
-		Sprite& sprite = spriteSet[i];
-		sprite.xOffset = data->xOffsets[i] << 2;
-		sprite.yOffset = data->yOffsets[i];
-		const SpriteEntry& entry = data->sprites[i];
-		// A record without an image leaves the sprite without one; an absent
-		// sprite is a transparent pixel.
-		if (entry.present && !entry.record.hasImage()) continue;
-		onSheet.push_back(&sprite);
-		images.push_back(entry.present ? entry.record.pixels.data() : NULL);
-		widths.push_back(entry.present ? entry.record.pixelWidth() : 1);
-		heights.push_back(entry.present ? entry.record.rows() : 1);
-	}
-	spriteSheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
-		SPRITE_KEY);
-	spriteSet[sprites].clearPixels();
-	spriteSet[sprites].xOffset = 0;
-	spriteSet[sprites].yOffset = 0;
-	return 0;
-}
-
 // The planet's name from the planet file of the level's world; "CUSTOM"
 // without one.
 void readPlanetNameFor(const char* fileName, char* name) {
@@ -194,7 +134,7 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	font = Font::loadSprites(false).release();
 	if (!font) return ERR_FILE;
 
-	int result = loadPanel();
+	int result = panel.load();
 	if (result < 0) {
 		release();
 		return result;
@@ -232,12 +172,13 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	tiles = result;
 
 	char* spritesName = createFileName("SPRITES", worldNum);
-	result = loadSprites(spritesName);
+	result = spriteSet.load(spritesName);
 	delete[] spritesName;
 	if (result < 0) {
 		release();
 		return result;
 	}
+	sprites = spriteSet.getCount();
 
 	LevelFile* data = readLevelFile(*file, tiles * 8).release();
 	if (!data) {
@@ -249,55 +190,18 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	delete data;
 
 	endTime = (5 - difficulty) * 120000;
-	energyBar = 0;
-	events = NULL;
+	panel.resetEnergyBar();
+	events.setHead(NULL);
 	bullets = NULL;
 	return 0;
 }
 
 // Everything of the data pass, once the whole file has been read.
 void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
-	memcpy(eventSet, file.eventSet, sizeof(eventSet));
-	for (int i = 0; i < EVENT_SETS; i++) eventSet[i][E_MOVEMENTSP] = (signed char)(eventSet[i][E_MOVEMENTSP] + 1);
-
-	// The grid (stored by column, kept by row; hits and timers start at 0),
-	// the difficulty filter and the totals. Each cell is decided on its own,
-	// so the order does not matter.
-	enemies = 0;
-	items = 0;
-	// Hits and timers all start at 0.
-	memset(grid, 0, sizeof(grid));
-	// In bands of columns: the stored columns of a band stay in the cache
-	// while its rows are written out.
-	const int band = 16;
-	for (int first = 0; first < LEVEL_COLUMNS; first += band)
-	for (int row = 0; row < LEVEL_ROWS; row++) {
-		GridElement* cell = &grid[row][first];
-		for (int column = first; column < first + band; column++, cell++) {
-			const unsigned char* stored = file.grid[column][row];
-			unsigned char event = stored[1] & 0x7F;
-			// Event 127 has no property set: such a cell has no event.
-			if (event == EVENT_SETS) event = 0;
-			if (event) {
-				const signed char* set = eventSet[event];
-				// Counted whether or not this difficulty keeps it.
-				if (!set[E_MODIFIER] && set[E_HITSTOKILL]) enemies++;
-				else if (set[E_ADDEDSCORE]) items++;
-				if (set[E_DIFFICULTY] > difficulty) event = 0;
-			}
-			cell->tile = stored[0];
-			cell->bg = (unsigned char)(stored[1] >> 7);
-			cell->event = event;
-		}
-	}
-
-	memset(mask, 0, sizeof(mask));
-	for (int t = 0; t < tiles && t < file.maskTiles(); t++) {
-		for (int row = 0; row < 8; row++) {
-			unsigned char bits = file.masks[t * 8 + row];
-			mask[t] |= (uint64_t)bits << (row * 8);
-		}
-	}
+	loadEventSets(file, events);
+	GridTotals totals = loadCollisionMap(file, events, tiles, difficulty, collisionMap);
+	enemies = totals.enemies;
+	items = totals.items;
 
 	for (int i = 0; i < LEVEL_PATHS; i++) {
 		int length = file.pathNodes(i) ? file.pathNodes(i) : 1;
@@ -348,16 +252,7 @@ void Level::applyLevelFile(const LevelFile& file, bool checkpoint) {
 
 	memcpy(miscAnims, file.miscAnims, sizeof(miscAnims));
 
-	memcpy(bulletSet, file.bulletSet, sizeof(bulletSet));
-	for (int i = 0; i < BULLET_TYPES; i++) {
-		signed char* bullet = bulletSet[i];
-		// Leftward speeds are never positive, rightward ones never negative
-		// (-128 has no positive counterpart in a byte and becomes 127).
-		if (bullet[4] > 0) bullet[4] = -bullet[4];
-		if (bullet[6] > 0) bullet[6] = -bullet[6];
-		if (bullet[5] < 0) bullet[5] = bullet[5] == -128 ? 127 : -bullet[5];
-		if (bullet[7] < 0) bullet[7] = bullet[7] == -128 ? 127 : -bullet[7];
-	}
+	loadBulletSets(file, bulletSet);
 
 	delete paletteEffects;
 	paletteEffects = createLevelEffects(file.effectType, checkpoint, skyPalette, sky);

@@ -1,13 +1,8 @@
-// The overlays of a primary-format level: the panel with its counters and
-// energy bar, the end-of-level tally and the pause menu.
+#include "level/levelpanel.h"
 
-#include "level/level.h"
-
-#include "globals.h"
+#include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
-#include "level/levelplayer.h"
-#include "player/player.h"
 
 #define PANEL_ICON_X 250
 #define PANEL_ICON_Y 2
@@ -24,53 +19,91 @@ int panelWorld(int worldNum) {
 	return worldNum;
 }
 
-void Level::drawPanel() {
-	Player* local = getLocalRecord();
-	LevelPlayer* avatar = getLocalAvatar();
+LevelPanel::LevelPanel() : image(NULL), energyBar(0) {
+	for (int i = 0; i < PANEL_ICONS; i++) ammoIcons[i] = NULL;
+}
+
+LevelPanel::~LevelPanel() {
+	clear();
+}
+
+int LevelPanel::load() {
+	std::optional<ByteReader> file = openFile("PANEL.000");
+	if (!file) return ERR_FILE;
+	PanelFile* data = readPanel(*file).release();
+	if (!data) return file->damaged();
+
+	image = createSurface(data->image(), PANEL_W, PANEL_H);
+	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
+	for (int i = 0; i < PANEL_ICONS; i++) {
+		data->getIcon(i, icon);
+		ammoIcons[i] = createSurface(icon, PANEL_ICON_W, PANEL_ICON_H);
+	}
+	delete data;
+	bool made = image != NULL;
+	for (int i = 0; i < PANEL_ICONS; i++) made = made && ammoIcons[i];
+	if (!made) {
+		clear();
+		return ERR_VIDEO;
+	}
+	return 0;
+}
+
+void LevelPanel::clear() {
+	if (image) SDL_FreeSurface(image);
+	image = NULL;
+	for (int i = 0; i < PANEL_ICONS; i++) {
+		if (ammoIcons[i]) SDL_FreeSurface(ammoIcons[i]);
+		ammoIcons[i] = NULL;
+	}
+}
+
+void LevelPanel::draw(const Canvas& canvas, const PanelCounters& counters, Font* font, unsigned int ticks,
+	unsigned int prevTicks) {
 	// Types 0-3 are the ammunition; anything else is the basic gun.
-	int ammoType = local ? local->getAmmo(false) : -1;
+	int ammoType = counters.ammoType;
 	if (ammoType < -1 || ammoType > 3) ammoType = -1;
 
-	if (panel) {
-		SDL_Surface* icon = panelAmmo[ammoType + 1];
+	if (image) {
+		SDL_Surface* icon = ammoIcons[ammoType + 1];
 		if (icon) {
 			SDL_Rect at;
 			at.x = PANEL_ICON_X;
 			at.y = PANEL_ICON_Y;
-			SDL_BlitSurface(icon, NULL, panel, &at);
+			SDL_BlitSurface(icon, NULL, image, &at);
 		}
 		SDL_Rect at;
 		at.x = 0;
-		at.y = (Sint16)(canvasH - LEVEL_PANEL_HEIGHT);
-		SDL_BlitSurface(panel, NULL, canvas, &at);
+		at.y = (Sint16)(canvas.height - LEVEL_PANEL_HEIGHT);
+		SDL_BlitSurface(image, NULL, canvas.surface, &at);
 	}
-	drawRect(0, canvasH - 1, 320, 1, LEVEL_BOX_COLOUR);
+	drawRect(canvas, 0, canvas.height - 1, 320, 1, LEVEL_BOX_COLOUR);
 
-	if (panelSmallFont) {
-		int top = canvasH - 27, bottom = canvasH - 13;
-		panelSmallFont->showNumber(local ? local->getScore() : 0, 84, top);
+	if (font) {
+		int top = canvas.height - 27, bottom = canvas.height - 13;
+		font->showNumber(counters.score, 84, top);
 
-		unsigned int left = ticks < endTime ? endTime - ticks : 0;
-		panelSmallFont->showNumber((int)(left / 60000), 116, top);
-		panelSmallFont->showNumber((int)(left / 1000 % 60), 136, top);
-		panelSmallFont->showNumber((int)(left / 100 % 10), 148, top);
+		unsigned int left = counters.timeLeft;
+		font->showNumber((int)(left / 60000), 116, top);
+		font->showNumber((int)(left / 1000 % 60), 136, top);
+		font->showNumber((int)(left / 100 % 10), 148, top);
 
-		panelSmallFont->showNumber(local ? local->getLives() : 0, 124, bottom);
-		panelSmallFont->showNumber(panelWorld(worldNum), 184, bottom);
-		panelSmallFont->showNumber(levelNum + 1, 196, bottom);
+		font->showNumber(counters.lives, 124, bottom);
+		font->showNumber(counters.world, 184, bottom);
+		font->showNumber(counters.level, 196, bottom);
 		if (ammoType < 0) {
 			// The infinity sign of the panel font.
-			panelSmallFont->showString(":", 225, bottom);
-			panelSmallFont->showString(";", 233, bottom);
+			font->showString(":", 225, bottom);
+			font->showString(";", 233, bottom);
 		} else {
-			panelSmallFont->showNumber(local->getAmmo(true), 245, bottom);
+			font->showNumber(counters.ammo, 245, bottom);
 		}
 	}
 
-	drawEnergyBar(avatar ? avatar->getEnergy() : 0);
+	drawEnergyBar(canvas, counters.energy, ticks, prevTicks);
 }
 
-void Level::drawEnergyBar(int energy) {
+void LevelPanel::drawEnergyBar(const Canvas& canvas, int energy, unsigned int ticks, unsigned int prevTicks) {
 	if (energy < 0) energy = 0;
 	else if (energy > MAX_ENERGY) energy = MAX_ENERGY;
 
@@ -83,9 +116,9 @@ void Level::drawEnergyBar(int energy) {
 		energyBar = energyBar - target > speed ? energyBar - speed : target;
 	}
 
-	int y = canvasH - 13;
+	int y = canvas.height - 13;
 	if (energyBar <= ITOF(1)) {
-		drawRect(ENERGY_BAR_X, y, ENERGY_BAR_WIDTH, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
+		drawRect(canvas, ENERGY_BAR_X, y, ENERGY_BAR_WIDTH, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
 		return;
 	}
 	int colour;
@@ -95,42 +128,6 @@ void Level::drawEnergyBar(int energy) {
 	else colour = 32 + 4 * ((ticks / 75) % 4); // blinking
 	int width = FTOI(energyBar) - 1;
 	if (width > ENERGY_BAR_WIDTH) width = ENERGY_BAR_WIDTH;
-	drawRect(ENERGY_BAR_X, y, width, ENERGY_BAR_HEIGHT, colour);
-	drawRect(ENERGY_BAR_X + width, y, ENERGY_BAR_WIDTH - width, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
-}
-
-// A share in percent; 0 of nothing.
-static int percent(int part, int whole) {
-	return whole ? (int)((int64_t)part * 100 / whole) : 0;
-}
-
-void Level::drawTally() {
-	if (!font) return;
-	Player* local = getLocalRecord();
-	LevelPlayer* avatar = getLocalAvatar();
-	int cx = canvasW / 2, cy = canvasH / 2;
-	int right = cx + 124, left = cx - 152;
-
-	font->showString("time", left, cy - 60);
-	font->showNumber(timeBonus, right, cy - 60);
-	font->showString("enemies", left, cy - 40);
-	font->showNumber(percent(avatar ? avatar->getEnemies() : 0, enemies), right, cy - 40);
-	font->showString("%", right, cy - 40);
-	font->showString("items", left, cy - 20);
-	font->showNumber(percent(avatar ? avatar->getItems() : 0, items), right, cy - 20);
-	font->showString("%", right, cy - 20);
-	font->showString("perfect", left, cy);
-	font->showNumber(perfect, right, cy);
-	font->showString("score", left, cy + 40);
-	font->showNumber(local ? local->getScore() : 0, right, cy + 40);
-}
-
-void Level::drawPauseMenu() {
-	drawRect(canvasW / 4 - 8, canvasH / 2 - 46, 144, 92, LEVEL_BOX_COLOUR);
-	if (!fontmn2) return;
-	for (int i = 0; i < PAUSE_MENU_OPTIONS; i++) {
-		fontmn2->mapPalette(240, 8, i == option ? 47 : 15, -16);
-		fontmn2->showString(pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
-	}
-	fontmn2->restorePalette();
+	drawRect(canvas, ENERGY_BAR_X, y, width, ENERGY_BAR_HEIGHT, colour);
+	drawRect(canvas, ENERGY_BAR_X + width, y, ENERGY_BAR_WIDTH - width, ENERGY_BAR_HEIGHT, LEVEL_BOX_COLOUR);
 }

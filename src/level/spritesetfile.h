@@ -3,7 +3,7 @@
 
 // A level's sprite set as plain data: the world's SPRITES file together with
 // MAINCHAR.000, which holds the player character's sprites for every world.
-// One reader and one writer, used by Level::loadSprites, the data tool and
+// One reader and one writer, used by LevelSpriteSet::load, the data tool and
 // the tests.
 
 #include <optional>

@@ -63,11 +63,6 @@ void NVXLevel::playerLeaving(Player* player) {
 	avatars.remove(player);
 }
 
-NVXModifier* NVXLevel::getModifier(int gridX, int gridY) {
-	if (!layer || gridX < 0 || gridY < 0 || gridX >= layer->getWidth() || gridY >= layer->getHeight()) return NULL;
-	return mods + (size_t)gridY * layer->getWidth() + gridX;
-}
-
 bool NVXLevel::exitWithinReach(Player* player) {
 	NVXLevelPlayer* avatar = getAvatar(player);
 	if (!avatar || avatar->getEnergy() <= 0) return false;
@@ -79,40 +74,6 @@ bool NVXLevel::exitWithinReach(Player* player) {
 		}
 	}
 	return false;
-}
-
-Sprite* NVXLevel::getSprite(int sprite) {
-	return sprite >= 0 && sprite < sprites ? spriteSet + sprite : NULL;
-}
-
-Anim* NVXLevel::getAnim(int set, int anim, bool flipped) const {
-	if (set < 0 || set >= nAnimSets || anim < 0 || anim >= animCounts[set]) return NULL;
-	return (flipped ? flippedAnimSets : animSets)[set] + anim;
-}
-
-// Outside the main layer (negative positions included) everything is solid.
-bool NVXLevel::checkMaskUp(fixed x, fixed y) const {
-	if (x < 0 || y < 0 || !layer) return true;
-	int gridX = x >> 15;
-	int gridY = y >> 15;
-	const NVXTile* cell = layer->getCell(gridX, gridY);
-	if (!cell) return true;
-	unsigned char type = mods[(size_t)gridY * layer->getWidth() + gridX].type;
-	if (type == 1 || type == 3 || type == 4) return false;
-	return maskAt(cell, x, y);
-}
-
-bool NVXLevel::checkMaskDown(fixed x, fixed y, bool drop) const {
-	if (x < 0 || y < 0 || !layer) return true;
-	int gridX = x >> 15;
-	int gridY = y >> 15;
-	const NVXTile* cell = layer->getCell(gridX, gridY);
-	if (!cell) return true;
-	if (drop) {
-		unsigned char type = mods[(size_t)gridY * layer->getWidth() + gridX].type;
-		if (type == 3 || type == 4) return false;
-	}
-	return maskAt(cell, x, y);
 }
 
 void NVXLevel::limitMessages(MessageLimits& limits) {
@@ -155,23 +116,9 @@ void NVXLevel::setNext(const char* fileName) {
 	}
 }
 
-bool NVXLevel::hasWarpTarget(int id) const {
-	return id >= 0 && id < 256 && warpTargets[id];
-}
-
 void NVXLevel::warp(NVXLevelPlayer* player, int id) {
-	if (!player || !layer) return;
-	int width = layer->getWidth();
-	int height = layer->getHeight();
-	for (int y = 0; y < height; y++) {
-		for (int x = 0; x < width; x++) {
-			const NVXModifier& mod = mods[(size_t)y * width + x];
-			if (mod.type == NVXM_WARP_TARGET && (mod.properties & 0xFF) == id) {
-				player->setPosition(ITOF(x * 32), ITOF(y * 32));
-				return;
-			}
-		}
-	}
+	int x, y;
+	if (player && collisionMap.findWarpTarget(id, x, y)) player->setPosition(ITOF(x * 32), ITOF(y * 32));
 }
 
 void NVXLevel::receiveGrid(const LevelGrid& grid) {

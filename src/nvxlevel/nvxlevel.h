@@ -9,6 +9,9 @@
 #include "level/avatarlist.h"
 #include "level/baselevel.h"
 #include "level/tilelayer.h"
+#include "nvxlevel/nvxanimlibrary.h"
+#include "nvxlevel/nvxcollisionmap.h"
+#include "nvxlevel/nvxeventlist.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevelfile.h"
 
@@ -23,22 +26,13 @@ class Sprite;
 struct NvxFrame;
 struct NvxTileSetFile;
 
-// A main-layer cell's modifier (type 0: none).
-struct NVXModifier {
-	unsigned char type;
-	int properties;
-};
-
-// Modifier types the level itself reads.
+// Modifier types the level itself reads (with NVXM_WARP_TARGET of the
+// collision map).
 #define NVXM_START 29
 // The ends of the level (the avatar's exit modifiers).
 #define NVXM_END 17
 #define NVXM_END_SECRET 18
-#define NVXM_WARP_TARGET 240
 
-// The animation set of the players.
-#define NVXA_PLAYER_SET 54
-#define NVX_ANIMS_FILE "ANIMS.NXA"
 #define NVX_TALLY_MS 3000
 // Things a level may hold (each is an object of its own).
 #define NVX_MAX_THINGS (1 << 18)
@@ -49,28 +43,19 @@ class NVXLevel : public BaseLevel {
 	protected:
 		TileLayer tileSet;           // colour key 0
 		TileLayer flippedTileSet;    // each tile mirrored in place
-		NVXEvent* events;            // oldest first
+		NVXEventList events;
 		Font* font;
-		unsigned char* mask;         // 1024 bytes a tile: 1 where solid
-		unsigned char* flippedMask;
 		int tiles;
 		char* musicFile;
 		char* nextLevel;
-		Sprite* spriteSet;
-		Sprite* flippedSpriteSet;
-		Anim** animSets;             // per set, its animations (NULL: none)
-		Anim** flippedAnimSets;
-		int* animCounts;             // animations per set
-		int nAnimSets;
+		NVXAnimLibrary animLibrary;
 		NVXLayer* layers[NVX_LAYERS];
 		NVXLayer* layer;             // layers[3]
-		NVXModifier* mods;           // per main-layer cell, rows of width
+		NVXCollisionMap collisionMap; // the masks under the main layer, its modifiers
 		bool TSF;                    // the tile set has 4096 slots
 		unsigned char difficulty;
 		int startX, startY;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
-		Anim* playerAnims[2];        // unmirrored and mirrored player animations
-		bool warpTargets[256];       // identifiers that some warp target cell carries
 
 		// The avatars of the step being run (filled as it begins), for the
 		// things' touch tests.
@@ -81,8 +66,6 @@ class NVXLevel : public BaseLevel {
 
 		void release();
 		int loadTiles(const char* fileName);
-		int loadSprites();
-		void loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite);
 		void makeTileLayers(const NvxTileSetFile& tileSet);
 
 		int getPlayerCount();
@@ -96,11 +79,6 @@ class NVXLevel : public BaseLevel {
 		void drawTally();
 		void drawPauseMenu();
 		void sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value);
-
-		bool maskAt(const NVXTile* cell, fixed x, fixed y) const {
-			const unsigned char* tileMask = cell->flipped ? flippedMask : mask;
-			return tileMask[(size_t)cell->tile * 1024 + (((y >> 10) & 31) << 5) + ((x >> 10) & 31)] != 0;
-		}
 
 	public:
 		// An empty level of the session (NULL: a level loaded on its own).
@@ -141,16 +119,16 @@ class NVXLevel : public BaseLevel {
 		// A player about to leave the game: its avatar is gone.
 		void playerLeaving(Player* player) override;
 
-		NVXModifier* getModifier(int gridX, int gridY);
+		NVXModifier* getModifier(int gridX, int gridY) { return collisionMap.getModifier(gridX, gridY); }
 		// The next level travels by name, not in the message: only the empty
 		// form is the level's own.
 		bool namesNext(unsigned char level, unsigned char world) const override { return !level && !world; }
 		// An end modifier within EXIT_REACH_CELLS of the avatar, which has
 		// energy.
 		bool exitWithinReach(Player* player) override;
-		Sprite* getSprite(int sprite);
+		Sprite* getSprite(int sprite) { return animLibrary.getSprite(sprite); }
 		// NULL for a set or animation the library does not have.
-		Anim* getAnim(int set, int anim, bool flipped) const;
+		Anim* getAnim(int set, int anim, bool flipped) const { return animLibrary.getAnim(set, anim, flipped); }
 		fixed getWaterLevel() const { return waterLevel; }
 		fixed getWaterLevelTarget() const { return waterLevelTarget; }
 		void setWaterLevel(unsigned char gridY, bool instant);
@@ -158,18 +136,16 @@ class NVXLevel : public BaseLevel {
 		void setNext(const char* fileName);
 		// Puts the player on the first warp target cell with this identifier.
 		void warp(NVXLevelPlayer* player, int id);
-		bool hasWarpTarget(int id) const;
+		bool hasWarpTarget(int id) const { return collisionMap.hasWarpTarget(id); }
 
-		// Collision with the main layer's masks (fixed level coordinates);
-		// outside the layer everything is solid. Up lets the head through
-		// cells of modifier 1, 3 and 4; down, when dropping, 3 and 4.
-		bool checkMaskUp(fixed x, fixed y) const;
-		bool checkMaskDown(fixed x, fixed y, bool drop) const;
+		// Collision with the main layer's masks (see NVXCollisionMap).
+		bool checkMaskUp(fixed x, fixed y) const { return collisionMap.checkMaskUp(x, y); }
+		bool checkMaskDown(fixed x, fixed y, bool drop) const { return collisionMap.checkMaskDown(x, y, drop); }
 
 		fixed getViewX() const { return viewX; }
 		fixed getViewY() const { return viewY; }
 		NVXLayer* getLayer(int index) { return index >= 0 && index < NVX_LAYERS ? layers[index] : NULL; }
-		NVXEvent* getEvents() { return events; }
+		NVXEvent* getEvents() { return events.getFirst(); }
 		// The avatars that things may touch in the current step.
 		int getStepAvatars(NVXLevelPlayer** & avatars) {
 			avatars = stepAvatars;
@@ -177,7 +153,7 @@ class NVXLevel : public BaseLevel {
 		}
 		int getTiles() const { return tiles; }
 		bool hasLargeTileSet() const { return TSF; }
-		int getAnimSetCount() const { return nAnimSets; }
+		int getAnimSetCount() const { return animLibrary.getAnimSetCount(); }
 		int getStartX() const { return startX; }
 		int getStartY() const { return startY; }
 		const char* getNextLevel() const { return nextLevel; }
@@ -185,7 +161,7 @@ class NVXLevel : public BaseLevel {
 		unsigned char getDifficulty() const { return difficulty; }
 		// The two player animation tables (unmirrored, mirrored); entries
 		// are NULL when the library lacks set 54.
-		Anim** getPlayerAnims() { return playerAnims; }
+		Anim** getPlayerAnims() { return animLibrary.getPlayerAnims(); }
 };
 
 #endif

@@ -12,12 +12,12 @@
 #include "level/levelsession.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevelplayer.h"
+#include "nvxlevel/nvxpanel.h"
 #include "player/player.h"
 
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
 #define WATER_COLOUR 72
-#define ENERGY_COLOUR 48
 #define TALLY_SOUND 6
 
 void NVXLevel::beginPlay() {
@@ -74,17 +74,7 @@ int NVXLevel::step() {
 		if (stepAvatarCount < NVX_MAX_AVATARS) stepAvatars[stepAvatarCount++] = avatar;
 	}
 
-	// Walked in a loop, not by recursion: a level may hold very many.
-	NVXEvent** link = &events;
-	while (*link) {
-		NVXEvent* event = *link;
-		if (event->step(*this, ticks, msps)) {
-			*link = event->next;
-			delete event;
-		} else {
-			link = &event->next;
-		}
-	}
+	events.step(*this, ticks, msps);
 
 	for (int i = 0; i < count; i++) {
 		NVXLevelPlayer* avatar = getAvatar(i);
@@ -138,7 +128,7 @@ void NVXLevel::draw() {
 	for (int i = NVX_LAYERS - 1; i >= NVX_MAIN_LAYER; i--) {
 		layers[i]->draw(tileSet, flippedTileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
 	}
-	for (NVXEvent* event = events; event; event = event->next) event->draw(*this, ticks, change);
+	events.draw(*this, ticks, change);
 	int count = getPlayerCount();
 	for (int i = 0; i < count; i++) {
 		NVXLevelPlayer* avatar = getAvatar(i);
@@ -165,20 +155,16 @@ void NVXLevel::drawCounters() {
 	NVXLevelPlayer* avatar = getAvatar(local);
 	if (multiplayer) {
 		if (game && game->getRules() && font) game->getRules()->drawScore(font);
-	} else if (local && panelSmallFont) {
-		panelSmallFont->showNumber(local->getScore(), 64, 8);
 	}
-	if (avatar) {
-		for (int i = 1; i <= avatar->getEnergy(); i++) drawRect(canvasW - 12 * i, 4, 8, 8, ENERGY_COLOUR);
-	}
-	if (!local || !panelSmallFont) return;
-	panelSmallFont->showNumber(local->getLives(), 16, canvasH - 16);
-	if (local->getAmmo(false) == -1) {
-		panelSmallFont->showString(":", canvasW - 24, canvasH - 16);
-		panelSmallFont->showString(";", canvasW - 16, canvasH - 16);
-	} else {
-		panelSmallFont->showNumber(local->getAmmo(true), canvasW - 8, canvasH - 16);
-	}
+	NVXPanelCounters counters;
+	counters.hasRecord = local != NULL;
+	counters.showScore = !multiplayer;
+	counters.score = local ? local->getScore() : 0;
+	counters.energy = avatar ? avatar->getEnergy() : 0;
+	counters.lives = local ? local->getLives() : 0;
+	counters.ammoType = local ? local->getAmmo(false) : -1;
+	counters.ammo = local ? local->getAmmo(true) : 0;
+	drawNVXPanel(transitionalCanvas, counters, panelSmallFont);
 }
 
 void NVXLevel::drawTally() {

@@ -1,5 +1,5 @@
-// Loading a second-format level: the level file, the tile set it names and
-// the animation library.
+// Loading a second-format level: the level file and the tile set it names
+// (the animation library loads itself).
 
 #include "nvxlevel/nvxlevel.h"
 
@@ -9,7 +9,6 @@
 #include "io/gfx/font.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
-#include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
@@ -21,13 +20,10 @@
 #include <string>
 
 NVXLevel::NVXLevel(LevelSession* session)
-	: BaseLevel(session), events(NULL), font(NULL), mask(NULL), flippedMask(NULL),
-	  tiles(0), musicFile(NULL), nextLevel(NULL), spriteSet(NULL), flippedSpriteSet(NULL), animSets(NULL),
-	  flippedAnimSets(NULL), animCounts(NULL), nAnimSets(0), layer(NULL), mods(NULL), TSF(false), difficulty(0),
+	: BaseLevel(session), font(NULL),
+	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
-	playerAnims[0] = playerAnims[1] = NULL;
-	memset(warpTargets, 0, sizeof(warpTargets));
 }
 
 NVXLevel::~NVXLevel() {
@@ -38,38 +34,17 @@ NVXLevel::~NVXLevel() {
 }
 
 void NVXLevel::release() {
-	while (events) {
-		NVXEvent* next = events->next;
-		delete events;
-		events = next;
-	}
-	delete[] mods;
-	mods = NULL;
+	events.clear();
+	collisionMap.clear();
 	for (int i = 0; i < NVX_LAYERS; i++) {
 		delete layers[i];
 		layers[i] = NULL;
 	}
 	layer = NULL;
-	delete[] mask;
-	delete[] flippedMask;
-	mask = flippedMask = NULL;
 	delete[] musicFile;
 	delete[] nextLevel;
 	musicFile = nextLevel = NULL;
-	for (int i = 0; i < nAnimSets; i++) {
-		if (animSets) delete[] animSets[i];
-		if (flippedAnimSets) delete[] flippedAnimSets[i];
-	}
-	delete[] animSets;
-	delete[] flippedAnimSets;
-	delete[] animCounts;
-	animSets = flippedAnimSets = NULL;
-	animCounts = NULL;
-	nAnimSets = 0;
-	playerAnims[0] = playerAnims[1] = NULL;
-	delete[] spriteSet;
-	delete[] flippedSpriteSet;
-	spriteSet = flippedSpriteSet = NULL;
+	animLibrary.clear();
 	sprites = 0;
 	tileSet.clear();
 	flippedTileSet.clear();
@@ -134,18 +109,14 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 
 	int width = layer->getWidth();
 	int height = layer->getHeight();
-	mods = new NVXModifier[(size_t)width * height];
-	memset(mods, 0, sizeof(NVXModifier) * (size_t)width * height);
+	collisionMap.setLayer(layer);
 	startX = startY = 1;
-	memset(warpTargets, 0, sizeof(warpTargets));
 	// Kept oldest first: the list is walked in the order the cells were read.
-	NVXEvent** tail = &events;
 	int things = 0;
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++) {
 			unsigned char type = (unsigned char)data->eventType(x, y);
 			int properties = data->eventProperties(x, y);
-			NVXModifier& mod = mods[(size_t)y * width + x];
 			if (!isNVXModifierType(type) && ++things > NVX_MAX_THINGS) {
 				log("Damaged level file", (std::string(fileName) + ": too many things").c_str());
 				release();
@@ -153,13 +124,10 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 			}
 			NVXEvent* event = createNVXEvent(x, y, type, properties);
 			if (event) {
-				*tail = event;
-				tail = &event->next;
+				events.append(event);
 				continue;
 			}
-			mod.type = type;
-			mod.properties = properties;
-			if (type == NVXM_WARP_TARGET) warpTargets[properties & 0xFF] = true;
+			collisionMap.setModifier(x, y, type, properties);
 			if (type == NVXM_START) {
 				startX = x;
 				startY = y;
@@ -168,11 +136,12 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	}
 	data.reset();
 
-	result = loadSprites();
+	result = animLibrary.load();
 	if (result < 0) {
 		release();
 		return result;
 	}
+	sprites = animLibrary.getSpriteCount();
 
 	// Below the bottom of the level.
 	waterLevel = ITOF((height + 1) * 32) - ITOF(8);
@@ -208,18 +177,7 @@ int NVXLevel::loadTiles(const char* fileName) {
 	tiles = data->tiles();
 	makeTileLayers(*data);
 
-	// One byte a pixel: the collision test is a single read.
-	size_t bytes = (size_t)tiles * 1024;
-	mask = new unsigned char[bytes];
-	flippedMask = new unsigned char[bytes];
-	for (int t = 0; t < tiles; t++) {
-		for (int y = 0; y < 32; y++) {
-			for (int x = 0; x < 32; x++) {
-				mask[(size_t)t * 1024 + y * 32 + x] = data->maskBit(data->masks, t, x, y);
-				flippedMask[(size_t)t * 1024 + y * 32 + x] = data->maskBit(data->flippedMasks, t, x, y);
-			}
-		}
-	}
+	collisionMap.setMasks(*data, tiles);
 	return tiles | ((TSF ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS) << 16);
 }
 
@@ -236,76 +194,4 @@ void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
 		}
 	}
 	flippedTileSet.classify(count);
-}
-
-int NVXLevel::loadSprites() {
-	std::optional<NvxAnimFile> data;
-	{
-		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
-		std::string reason;
-		if (!file) return ERR_FILE;
-		data = readNvxAnimFile(*file, reason);
-		if (!data) {
-			log("Damaged animation library", (std::string(file->getPath()) + ": " + reason).c_str());
-			return ERR_FILE;
-		}
-	}
-	sprites = data->frames();
-	spriteSet = new Sprite[sprites ? sprites : 1];
-	flippedSpriteSet = new Sprite[sprites ? sprites : 1];
-	nAnimSets = (int)data->sets.size();
-	animSets = new Anim*[nAnimSets ? nAnimSets : 1];
-	flippedAnimSets = new Anim*[nAnimSets ? nAnimSets : 1];
-	animCounts = new int[nAnimSets ? nAnimSets : 1];
-	int s = 0;
-	for (int i = 0; i < nAnimSets; i++) {
-		const NvxAnimSet& set = data->sets[i];
-		int count = (int)set.anims.size();
-		animCounts[i] = count;
-		animSets[i] = count ? new Anim[count] : NULL;
-		flippedAnimSets[i] = count ? new Anim[count] : NULL;
-		for (int j = 0; j < count; j++) {
-			const NvxAnimation& stored = set.anims[j];
-			int frames = (int)stored.frames.size();
-			Anim& anim = animSets[i][j];
-			Anim& flipped = flippedAnimSets[i][j];
-			anim.setData(frames, 0, 0, 0, 0, 0, 0);
-			flipped.setData(frames, 0, 0, 0, 0, 0, 0);
-			for (int k = 0; k < frames; k++, s++) {
-				loadSprite(stored.frames[k], spriteSet + s, flippedSpriteSet + s);
-				anim.setFrame(k, false);
-				anim.setFrameData(spriteSet + s, 0, 0);
-				flipped.setFrame(k, false);
-				flipped.setFrameData(flippedSpriteSet + s, 0, 0);
-			}
-			anim.setFrame(0, false);
-			flipped.setFrame(0, false);
-		}
-	}
-	if (NVXA_PLAYER_SET < nAnimSets) {
-		playerAnims[0] = animSets[NVXA_PLAYER_SET];
-		playerAnims[1] = flippedAnimSets[NVXA_PLAYER_SET];
-	}
-	return 0;
-}
-
-void NVXLevel::loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite) {
-	if (!frame.width || !frame.height) {
-		// Both stay drawable: an empty frame draws nothing.
-		sprite->clearPixels();
-		flippedSprite->clearPixels();
-		return;
-	}
-	sprite->xOffset = (short)frame.xOffset;
-	sprite->yOffset = (short)frame.yOffset;
-	sprite->setPixels(frame.pixels.data(), frame.width, frame.height, 0);
-	std::vector<unsigned char> mirrored(frame.pixels.size());
-	for (int y = 0; y < frame.height; y++) {
-		const unsigned char* row = &frame.pixels[(size_t)y * frame.width];
-		unsigned char* out = &mirrored[(size_t)y * frame.width];
-		for (int x = 0; x < frame.width; x++) out[x] = row[frame.width - 1 - x];
-	}
-	flippedSprite->xOffset = (short)(-frame.xOffset - frame.width);
-	flippedSprite->yOffset = (short)frame.yOffset;
-	flippedSprite->setPixels(mirrored.data(), frame.width, frame.height, 0);
 }

@@ -140,7 +140,7 @@ class ShotTest : public ScreenDirTest {
 		// A live event for the cell, at the head of the level's list.
 		Event* spawn(unsigned char gridX, unsigned char gridY) {
 			Event* event = new Event(level.get(), gridX, gridY);
-			level->events = event;
+			level->events.setHead(event);
 			return event;
 		}
 };

@@ -230,10 +230,8 @@ TEST_F(LevelDrawTest, EnergyBarColoursAndMotion) {
 	int y = 200 - 13;
 	for (const Case& c : cases) {
 		fillCanvas(0);
-		play->energyBar = c.before;
-		play->ticks = c.ticks;
-		play->prevTicks = c.ticks - c.mspf;
-		play->drawEnergyBar(c.energy);
+		play->getLevelPanel().setEnergyBar(c.before);
+		play->getLevelPanel().drawEnergyBar(transitionalCanvas, c.energy, c.ticks, c.ticks - c.mspf);
 		if (c.colour != 31) {
 			EXPECT_EQ(c.width * 7, countPixels(20, y, 64, 7, c.colour)) << c.energy << " " << c.before;
 		}

@@ -317,17 +317,17 @@ TEST_F(LevelPlayTest, LevelMessagesStayInsideTheirTables) {
 	ASSERT_TRUE(load());
 	const unsigned char tile[] = {6, MSG_LEVEL_GRID, 7, 9, 0, 3};
 	play->receive(tile, sizeof(tile));
-	EXPECT_EQ(3, play->grid[9][7].tile);
+	EXPECT_EQ(3, play->gridRow(9)[7].tile);
 	const unsigned char hits[] = {6, MSG_LEVEL_GRID, 7, 9, 3, 2};
 	play->receive(hits, sizeof(hits));
-	EXPECT_EQ(2, play->grid[9][7].hits);
+	EXPECT_EQ(2, play->gridRow(9)[7].hits);
 	const unsigned char event[] = {6, MSG_LEVEL_GRID, 7, 9, 2, 40};
 	play->receive(event, sizeof(event));
-	EXPECT_EQ(40, play->grid[9][7].event);
+	EXPECT_EQ(40, play->gridRow(9)[7].event);
 	// An event number without a property set is no event.
 	const unsigned char badEvent[] = {6, MSG_LEVEL_GRID, 7, 9, 2, 200};
 	play->receive(badEvent, sizeof(badEvent));
-	EXPECT_EQ(0, play->grid[9][7].event);
+	EXPECT_EQ(0, play->gridRow(9)[7].event);
 	// A row past the grid, a cut-short message and a lying length change nothing.
 	const unsigned char offGrid[] = {6, MSG_LEVEL_GRID, 7, 200, 0, 5};
 	play->receive(offGrid, sizeof(offGrid));
@@ -335,7 +335,7 @@ TEST_F(LevelPlayTest, LevelMessagesStayInsideTheirTables) {
 	play->receive(shortMessage, sizeof(shortMessage));
 	const unsigned char lying[] = {4, MSG_LEVEL_GRID, 7, 9, 0, 5};
 	play->receive(lying, sizeof(lying));
-	EXPECT_EQ(3, play->grid[9][7].tile);
+	EXPECT_EQ(3, play->gridRow(9)[7].tile);
 
 	const unsigned char next[] = {5, MSG_LEVEL_PROPERTY, 0, 2, 8};
 	play->receive(next, sizeof(next));

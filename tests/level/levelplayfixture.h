@@ -33,7 +33,6 @@ class TestLevel : public Level {
 		using Level::handOver;
 		using Level::drawBackgroundTiles;
 		using Level::drawForegroundTiles;
-		using Level::drawEnergyBar;
 		using Level::ticks;
 		using Level::prevTicks;
 		using Level::prevStepTicks;
@@ -44,7 +43,6 @@ class TestLevel : public Level {
 		using Level::timeBonus;
 		using Level::perfect;
 		using Level::returnTime;
-		using Level::energyBar;
 		using Level::waterLevel;
 		using Level::waterLevelTarget;
 		using Level::waterLevelSpeed;
@@ -55,10 +53,12 @@ class TestLevel : public Level {
 		using Level::nextWorldNum;
 		using Level::items;
 		using Level::enemies;
-		using Level::grid;
+		// The cells of a row of the collision map.
+		GridElement* gridRow(int row) { return collisionMap.row(row); }
 		using Level::font;
 		using Level::path;
 		using Level::paletteEffects;
+		LevelPanel& getLevelPanel() { return panel; }
 };
 
 class LevelPlayTest : public ScreenDirTest {

@@ -7,7 +7,7 @@
 // object (hits taken, the timer, whether it is still there) lives in that
 // cell, so an event can be deleted off-screen and spawned again.
 //
-// Events form a singly linked list owned by its head (Level::events). The
+// Events form a singly linked list owned by its head (LevelEvents). The
 // list is stepped from its tail to its head and drawn the same way, the head
 // last; both walks are loops, never one call per event.
 //

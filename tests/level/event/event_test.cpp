@@ -25,7 +25,7 @@ TEST_F(EventTest, ItemTakenAddsItsPointsAndIsGoneForGood) {
 	// The explosion runs 200 ms; then the cell is empty and stays so.
 	run(14);
 	EXPECT_FALSE(eventAt(1, FLOOR_ROW - 1));
-	EXPECT_EQ(0, play->grid[FLOOR_ROW - 1][1].event);
+	EXPECT_EQ(0, play->gridRow(FLOOR_ROW - 1)[1].event);
 	run(20);
 	EXPECT_FALSE(eventAt(1, FLOOR_ROW - 1));
 	EXPECT_EQ(50, local()->getScore());
@@ -48,19 +48,19 @@ TEST_F(EventTest, EnemyOfStrengthThreeTakesThreeHitsThenScoresAndGoes) {
 	EXPECT_TRUE(event->hit(avatar(), ticks));
 	EXPECT_FALSE(event->hit(avatar(), ticks + 99)) << "still flashing";
 	EXPECT_TRUE(event->hit(avatar(), ticks + 100));
-	EXPECT_EQ(2, play->grid[FLOOR_ROW - 1][6].hits);
+	EXPECT_EQ(2, play->gridRow(FLOOR_ROW - 1)[6].hits);
 	EXPECT_EQ(0, local()->getScore());
 	EXPECT_TRUE(event->hit(avatar(), ticks + 200));
 	EXPECT_EQ(EA_EXPLODE_L, event->getAnimType());
 	EXPECT_EQ(100, local()->getScore());
 	EXPECT_EQ(1, avatar()->getEnemies());
 	EXPECT_FALSE(event->hit(avatar(), ticks + 300)) << "already beaten";
-	EXPECT_EQ(3, play->grid[FLOOR_ROW - 1][6].hits);
+	EXPECT_EQ(3, play->gridRow(FLOOR_ROW - 1)[6].hits);
 
 	// Its explosion ends 200 ms after the last hit.
 	run(30);
 	EXPECT_FALSE(eventAt(6, FLOOR_ROW - 1));
-	EXPECT_EQ(0, play->grid[FLOOR_ROW - 1][6].event);
+	EXPECT_EQ(0, play->gridRow(FLOOR_ROW - 1)[6].event);
 }
 
 TEST_F(EventTest, StrengthIsReadUnsigned) {
@@ -123,7 +123,7 @@ TEST_F(EventTest, PlatformCarriesThePlayer) {
 	EXPECT_LT(avatar()->getY(), top + ITOF(8));
 
 	// A platform that goes (its cell emptied over the network) lets go.
-	play->grid[2][4].event = 0;
+	play->gridRow(2)[4].event = 0;
 	run(1);
 	EXPECT_FALSE(eventAt(4, 2));
 	EXPECT_EQ(LPE_NONE, avatar()->getEvent());
@@ -193,7 +193,7 @@ TEST_F(EventTest, LeavesTheViewAndComesBackWithItsHits) {
 	avatar()->setPosition(ITOF(100 * 32), avatar()->getY());
 	run(5);
 	EXPECT_FALSE(eventAt(6, FLOOR_ROW - 1));
-	EXPECT_EQ(2, play->grid[FLOOR_ROW - 1][6].hits);
+	EXPECT_EQ(2, play->gridRow(FLOOR_ROW - 1)[6].hits);
 
 	avatar()->setPosition(home, avatar()->getY());
 	run(5);
@@ -224,13 +224,13 @@ TEST_F(EventTest, PlayerBulletsDestroyAnEnemyOfStrengthThree) {
 		play->setBullets(new Bullet(avatar(), false, play->getTicks()));
 		run(13);
 		EXPECT_FALSE(play->getBullets()) << "shot " << shot << " hit";
-		EXPECT_EQ(shot + 1, play->grid[FLOOR_ROW - 1][5].hits);
+		EXPECT_EQ(shot + 1, play->gridRow(FLOOR_ROW - 1)[5].hits);
 	}
 	EXPECT_EQ(100, local()->getScore());
 	EXPECT_EQ(1, avatar()->getEnemies());
 	run(15);
 	EXPECT_FALSE(eventAt(5, FLOOR_ROW - 1));
-	EXPECT_EQ(0, play->grid[FLOOR_ROW - 1][5].event);
+	EXPECT_EQ(0, play->gridRow(FLOOR_ROW - 1)[5].event);
 }
 
 }  // namespace

@@ -94,16 +94,16 @@ TEST_F(EventTest, SpawnsFiveCellsAroundTheViewOnce) {
 	int endRow = (play->viewH + FTOI(play->viewY)) / 32 + 5;
 	ASSERT_LT(endRow, LEVEL_ROWS);
 	ASSERT_EQ(0, viewX) << "the view is at the level's left edge";
-	play->grid[2][endColumn - 1].event = 1;
-	play->grid[2][endColumn].event = 1;
-	play->grid[endRow - 1][8].event = 1;
-	play->grid[endRow][8].event = 1;
+	play->gridRow(2)[endColumn - 1].event = 1;
+	play->gridRow(2)[endColumn].event = 1;
+	play->gridRow(endRow - 1)[8].event = 1;
+	play->gridRow(endRow)[8].event = 1;
 	if (viewY >= 6) {
-		play->grid[viewY - 5][8].event = 1;
-		play->grid[viewY - 6][8].event = 1;
+		play->gridRow(viewY - 5)[8].event = 1;
+		play->gridRow(viewY - 6)[8].event = 1;
 	}
 	// Tile effects above 120 never become events.
-	play->grid[3][8].event = 123;
+	play->gridRow(3)[8].event = 123;
 	run(20);
 	EXPECT_TRUE(eventAt(endColumn - 1, 2));
 	EXPECT_FALSE(eventAt(endColumn, 2));
@@ -141,7 +141,7 @@ TEST_F(EventTest, BreakableTileWithoutStrengthSetsItsTileOnce) {
 	session->resetPlayer(local(), play.get(), LT_LEVEL, play->getPlayerAnims());
 	play->beginPlay();
 	run(30);
-	EXPECT_EQ(2, play->grid[2][8].tile);
+	EXPECT_EQ(2, play->gridRow(2)[8].tile);
 	EXPECT_EQ(1, game->tileMessages);
 }
 
@@ -157,14 +157,14 @@ TEST_F(EventTest, EnergyBarShrinksAndStaysOnTheScreen) {
 	ASSERT_TRUE(eventAt(8, FLOOR_ROW - 1));
 
 	// hits 1 of 4: the bar from 65 to 140, 12 wide.
-	play->grid[FLOOR_ROW - 1][8].hits = 1;
+	play->gridRow(FLOOR_ROW - 1)[8].hits = 1;
 	run(1);
 	EXPECT_EQ(12 * 75, countPixels(canvasW - 40, 40, 12, 110, 32));
 	EXPECT_EQ(12 * 75, countPixels(canvasW - 40, 65, 12, 75, 32));
 
 	// More hits than strength (a message from the network): no bar, and
 	// nothing drawn across the screen.
-	play->grid[FLOOR_ROW - 1][8].hits = 9;
+	play->gridRow(FLOOR_ROW - 1)[8].hits = 9;
 	run(1);
 	EXPECT_EQ(0, countPixels(0, 0, canvasW, canvasH - LEVEL_PANEL_HEIGHT, 32));
 }

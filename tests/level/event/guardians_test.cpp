@@ -42,7 +42,7 @@ class GuardianTest : public EventTest {
 			return set;
 		}
 		Guardian* live() { return dynamic_cast<Guardian*>(eventAt(GUARDIAN_COLUMN, GUARDIAN_ROW)); }
-		GridElement& cell() { return play->grid[GUARDIAN_ROW][GUARDIAN_COLUMN]; }
+		GridElement& cell() { return play->gridRow(GUARDIAN_ROW)[GUARDIAN_COLUMN]; }
 		// `count` hits 100 ms apart (a hit flashes for 100 ms); true when all
 		// were taken.
 		bool hits(Event* event, int count) {
@@ -130,7 +130,7 @@ TEST_F(GuardianTest, MediumGuardianHopsFromHalfItsStrengthAndSinksWhenBeaten) {
 	bool smashed = false;
 	for (int i = 0; i < 400 && !smashed; i++) {
 		run(1);
-		for (int column = 0; column < 20; column++) smashed = smashed || play->grid[FLOOR_ROW][column].tile == 2;
+		for (int column = 0; column < 20; column++) smashed = smashed || play->gridRow(FLOOR_ROW)[column].tile == 2;
 	}
 	EXPECT_TRUE(smashed);
 	EXPECT_GE(static_cast<MedGuardian*>(boss)->getDirection(), 8);
@@ -235,7 +235,7 @@ TEST_F(GuardianTest, AnyPropertyBytesAreSafe) {
 		ASSERT_TRUE(start());
 		for (int row = 0; row < LEVEL_ROWS; row++)
 			for (int column = 0; column < LEVEL_COLUMNS; column++)
-				if (play->grid[row][column].event) play->grid[row][column].hits = (unsigned char)random.next();
+				if (play->gridRow(row)[column].event) play->gridRow(row)[column].hits = (unsigned char)random.next();
 
 		for (int i = 0; i < 300; i++) {
 			if (frame(16)) break;
