@@ -9,7 +9,6 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
 #include "level/levelplayer.h"

@@ -7,7 +7,6 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "level/level.h"
 #include "level/levelplayer.h"

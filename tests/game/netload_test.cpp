@@ -6,7 +6,6 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "level/level.h"
 #include "loop.h"
 #include "player/player.h"

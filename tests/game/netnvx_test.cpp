@@ -8,7 +8,6 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
