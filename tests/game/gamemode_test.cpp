@@ -170,7 +170,9 @@ TEST_F(GameModeScore, FreeForAllAndTeamModesShowTheLocalTeamScore) {
 		bool shows = type == M_BATTLE || type == M_TEAMBATTLE || type == M_RACE;
 		// Numbers end at x 64, in the top rows.
 		EXPECT_EQ(shows, countPixels(0, 0, 64, 16, 0) < 64 * 16) << type;
-		EXPECT_EQ(startupRuntime.display.canvas.width * startupRuntime.display.canvas.height - 64 * 16, countPixels(0, 0, startupRuntime.display.canvas.width, startupRuntime.display.canvas.height, 0) - countPixels(0, 0, 64, 16, 0)) << type;
+		const Canvas& canvas = startupRuntime.display.canvas;
+		EXPECT_EQ(canvas.width * canvas.height - 64 * 16, countPixels(0, 0, canvas.width, canvas.height, 0) - countPixels(0, 0, 64, 16, 0))
+			<< type;
 	}
 }
 

@@ -18,8 +18,8 @@
 #include "records/saveslots.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
-#include "util.h"
 #include "runtime.h"
+#include "util.h"
 
 #include "harness/avatars.h"
 #include "harness/harness.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-// The level kinds still play on the start-up's startupRuntime: the games here are
+// The level kinds still play on the start-up's runtime: the games here are
 // made on it too.
 Runtime& startupRuntime = transitionalRuntime; // bridge
 
@@ -71,7 +71,7 @@ class GameSaveTest : public ScreenDirTest {
 			refreshSlots();
 		}
 		void TearDown() override {
-			resetFrameFeed();
+			startupRuntime.feed.resetFrameFeed();
 			data.reset();
 			ScreenDirTest::TearDown();
 		}
@@ -211,7 +211,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 			void levelEnded(int, int, const char*) override {}
 	} watcher;
 	watcher.seen = &screens;
-	setFrameWatcher(&watcher);
+	startupRuntime.feed.setFrameWatcher(&watcher);
 	game.script = [&](ScriptedGame& g, BaseLevel*) {
 		g.getLocalPlayer()->addScore(10);
 		g.getLocalPlayer()->loseLife();
@@ -222,7 +222,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 	EXPECT_EQ(game.getLocalPlayer()->getScore(), 30);
 	ASSERT_FALSE(screens.empty());
 	EXPECT_EQ(screens.back(), "gameover");
-	setFrameWatcher(NULL);
+	startupRuntime.feed.setFrameWatcher(NULL);
 }
 
 class ScoreTableTest : public MenuScreenTest {

@@ -14,6 +14,7 @@
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/avatars.h"
 #include "harness/harness.h"
@@ -29,6 +30,10 @@
 #include <vector>
 
 namespace {
+
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
 
 class NetNvxTest : public NetTest {
 	protected:
@@ -50,7 +55,7 @@ class NetNvxTest : public NetTest {
 			// The level's end, at the right.
 			nvx->event(26, 10, 17);
 			levelName = nvx->write();
-			server.reset(new ServerGame(transitionalRuntime, mode, 1)); // bridge
+			server.reset(new ServerGame(startupRuntime, mode, 1));
 			int code = server->host((char*)levelName.c_str());
 			ASSERT_EQ(code, 0) << "hosting failed: " << code;
 			port = network.boundPort(server->getListeningSocket());
