@@ -29,7 +29,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 class MainMenuTest : public MenuRuntimeTest {
 	protected:
-		SessionStarter starter;
+		SessionStarter starter{runtime};
 
 		void SetUp() override {
 			MenuRuntimeTest::SetUp();

@@ -4,6 +4,7 @@
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "menu/mainmenu.h"
+#include "runtime.h"
 #include "types.h"
 
 #include "harness/damage.h"
@@ -210,7 +211,7 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 class MainMenuFiles : public MenuRuntimeTest {
 	protected:
 		int constructMainMenu() {
-			SessionStarter starter;
+			SessionStarter starter(runtime);
 			return MainMenu::load(runtime, starter) ? 0 : ERR_FILE;
 		}
 };
