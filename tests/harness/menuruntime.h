@@ -41,6 +41,9 @@ class MenuRuntimeTest : public RuntimeTest {
 		int countPixels(int x, int y, int w, int h, int index) const;
 		// Fills the whole canvas surface with an index.
 		void fillCanvas(int index);
+		// What a colour font (levelworld.h's makeColourFont) drew in row y
+		// from x on, read as levelworld.h's readColourText reads it.
+		std::string readColourText(int x, int y, int length) const;
 };
 
 #endif
