@@ -92,7 +92,7 @@ class BenchBonus : public Bonus {
 };
 
 BenchBonus& benchBonus() {
-	static Game* game = new Game((char*)"BONUSMAP.000", 0);
+	static Game* game = new Game(benchRuntime(), (char*)"BONUSMAP.000", 0);
 	static BenchBonus* bonus = new BenchBonus(game);
 	return *bonus;
 }

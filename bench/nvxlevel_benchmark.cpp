@@ -136,7 +136,7 @@ struct Bench {
 		Path* folder = new Path(NULL);
 		makeWorld(folder, everyCell);
 		benchRuntime().searchPath.first = folder;
-		game.reset(new Game((char*)"bench.nxl", 0));
+		game.reset(new Game(benchRuntime(), (char*)"bench.nxl", 0));
 		level.reset(new BenchNvxLevel(game.get()));
 		int result = level->load((char*)"bench.nxl", 0, false);
 		benchRuntime().searchPath.first = previous;

@@ -37,7 +37,7 @@ void BM_PlasmaDraw(benchmark::State& state) {
 	}
 	Plasma plasma;
 	for (auto _ : state) {
-		plasma.draw();
+		plasma.draw(benchRuntime().display.canvas);
 		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}

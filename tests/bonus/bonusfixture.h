@@ -45,7 +45,7 @@ class BonusFixture : public ScreenTest {
 			ScreenTest::SetUp();
 			dir = makeTempDir();
 			setSearchPaths({dir, bonusDemoDir()});
-			game.reset(new Game((char*)"BONUSMAP.000", 0));
+			game.reset(new Game(transitionalRuntime, (char*)"BONUSMAP.000", 0)); // bridge
 		}
 		void TearDown() override {
 			game.reset();

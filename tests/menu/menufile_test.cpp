@@ -4,10 +4,12 @@
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "menu/mainmenu.h"
+#include "runtime.h"
 #include "types.h"
 
 #include "harness/damage.h"
 #include "harness/harness.h"
+#include "harness/menuruntime.h"
 
 #include <string.h>
 
@@ -206,12 +208,13 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 	EXPECT_FALSE(readLogoData(file));
 }
 
-class MainMenuFiles : public ScreenDirTest {};
-
-int constructMainMenu() {
-	SessionStarter starter;
-	return MainMenu::load(starter) ? 0 : ERR_FILE;
-}
+class MainMenuFiles : public MenuRuntimeTest {
+	protected:
+		int constructMainMenu() {
+			SessionStarter starter(runtime);
+			return MainMenu::load(runtime, starter) ? 0 : ERR_FILE;
+		}
+};
 
 TEST_F(MainMenuFiles, MissingOrDamagedFilesLoadNothing) {
 	std::unique_ptr<MenuData> data = sampleData(1, 1);

@@ -178,8 +178,8 @@ TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	Fonts& fonts = runtime.fonts;
 	fonts.font2 = Font::load(runtime.display.video, runtime.searchPath, "FONT2.0FN").release();
 	fonts.fontmn2 = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
-	SessionStarter starter;
-	EXPECT_TRUE(MainMenu::load(starter));
+	SessionStarter starter(runtime);
+	EXPECT_TRUE(MainMenu::load(runtime, starter));
 	delete fonts.fontmn2;
 	delete fonts.font2;
 	fonts.fontmn2 = NULL;
