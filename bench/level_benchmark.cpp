@@ -1,13 +1,13 @@
 // Loading the largest demo level (level file, tile set, sprite set with
 // MAINCHAR.000) against reading the same files' bytes with fread.
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
 #include "level/levelfile.h"
 #include "util.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
 // The parts of a level load that read the level's own data files.
 class BenchLevel : public Level {
 	public:
-		BenchLevel() : Level(NULL) {}
+		explicit BenchLevel(Runtime& runtime) : Level(runtime, NULL) {}
 		int loadData(char* fileName) {
 			std::optional<ByteReader> opened = openFile(fileName);
 			if (!opened) return ERR_FILE;
@@ -89,7 +89,7 @@ struct DemoSet {
 			if (fileSize(file) < 0) return;
 
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) return;
+		if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200)) return;
 		firstPath = new Path(NULL, createString(dir.c_str()));
 		ready = true;
 	}
@@ -129,7 +129,7 @@ void BM_LoadDemoLevel(benchmark::State& state) {
 	for (auto _ : state) {
 		// Only the load is timed; freeing the level is not part of it.
 		state.PauseTiming();
-		BenchLevel* level = new BenchLevel;
+		BenchLevel* level = new BenchLevel(benchRuntime());
 		state.ResumeTiming();
 		int result = level->loadData((char*)set.level.c_str());
 		benchmark::DoNotOptimize(level->getTileLayer().tilePixels(0));

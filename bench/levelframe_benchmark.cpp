@@ -5,13 +5,13 @@
 // player against drawing the tile layers.
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "level/tilesetfile.h"
 #include "player/player.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -46,8 +46,9 @@ class BenchLevel : public Level {
 		bool ready = false;
 		SDL_Surface* tileSet = NULL; // the same tiles for the blits
 
-		explicit BenchLevel(Game* session) : Level(session) {
+		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			Video& video = runtime.display.video;
 			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
 			Random random;
 			std::vector<unsigned char> pixels(MAX_TILES * TILE_BYTES);
@@ -60,7 +61,7 @@ class BenchLevel : public Level {
 					tile[i] = hole ? TILE_KEY : (unsigned char)(random.next() % 120);
 				}
 			}
-			tileSet = createSurface(pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
+			tileSet = createSurface(video, pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
 			if (!tileSet) return;
 			SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
 			tiles = MAX_TILES;
@@ -95,6 +96,7 @@ class BenchLevel : public Level {
 
 		// The same cells with one SDL blit per tile and square.
 		void drawLayersWithBlits() {
+			SDL_Surface* canvas = runtime.display.canvas.surface;
 			SDL_Rect view = {0, 0, 320, 240};
 			SDL_SetClipRect(canvas, &view);
 			int left = FTOI(viewX), top = FTOI(viewY);
@@ -132,7 +134,7 @@ class BenchLevel : public Level {
 
 BenchLevel& benchLevel() {
 	// A single-player game with one player record.
-	static Game* game = new Game(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
+	static Game* game = new Game(benchRuntime(), (char*)"LEVEL0.000", 0);
 	static BenchLevel* level = new BenchLevel(game);
 	return *level;
 }
@@ -154,7 +156,7 @@ void BM_DrawTileLayers(benchmark::State& state) {
 	}
 	for (auto _ : state) {
 		level.drawLayers();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -167,7 +169,7 @@ void BM_DrawTileLayersWithBlits(benchmark::State& state) {
 	}
 	for (auto _ : state) {
 		level.drawLayersWithBlits();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }

@@ -8,10 +8,12 @@
 #include "io/gfx/sprite.h"
 #include "replay/framefeed.h"
 #include "replay/jsonline.h"
+#include "runtime.h"
 
 #include <stdio.h>
 
 #include "harness/inputscript.h"
+#include "harness/screenruntime.h"
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(BonusStage, WinningLeadsToTheNextMapAndTheGameEndsAfterTheLast) {
 	InputScript script;
 	script.frames(6000);
 	pushKey(SDLK_UP, true);
-	Game session(transitionalRuntime, (char*)"bonusmap.007", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"bonusmap.007", 0);
 	// No BONUSMAP.009: the game ends normally.
 	EXPECT_EQ(session.play(), 0);
 	EXPECT_EQ(watcher.next, (std::vector<std::string>{"BONUSMAP.008", "-"}));
@@ -152,7 +154,7 @@ TEST_F(BonusStage, AGameStartedOnABonusMapPlaysItAndEndsAfterTheLastMap) {
 	InputScript script;
 	script.frames(3000);
 	pushKey(SDLK_UP, true);
-	Game session(transitionalRuntime, (char*)"bonusmap.000", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"bonusmap.000", 0);
 	EXPECT_EQ(session.play(), 0);
 	EXPECT_EQ(session.getLocalPlayer()->getLives(), 4);
 	EXPECT_FALSE(script.finished());
@@ -236,7 +238,7 @@ TEST_F(BonusStage, MissingOrUnsafeFilesFailTheLoadWithTheirError) {
 	save("BONUSMAP.055", *map);
 	delete map;
 	for (const char* name : {"BONUSMAP.054", "BONUSMAP.055", "BONUSMAP.056"}) {
-		Bonus bonus(game.get());
+		Bonus bonus(game->getRuntime(), game.get());
 		EXPECT_EQ(bonus.load((char*)name), ERR_FILE) << name;
 	}
 }
