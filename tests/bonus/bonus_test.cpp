@@ -134,8 +134,8 @@ TEST_F(BonusStage, WinningLeadsToTheNextMapAndTheGameEndsAfterTheLast) {
 	save("BONUSMAP.008", *map);
 	delete map;
 	NextMaps watcher;
-	setFrameWatcher(&watcher);
-	setFrameCap(16);
+	screenTestRuntime().feed.setFrameWatcher(&watcher);
+	screenTestRuntime().feed.setFrameCap(16);
 	InputScript script;
 	script.frames(6000);
 	pushKey(SDLK_UP, true);
@@ -146,11 +146,11 @@ TEST_F(BonusStage, WinningLeadsToTheNextMapAndTheGameEndsAfterTheLast) {
 	EXPECT_EQ(session.getLocalPlayer()->getLives(), 5);
 	EXPECT_FALSE(script.finished());
 	pushKey(SDLK_UP, false);
-	resetFrameFeed();
+	screenTestRuntime().feed.resetFrameFeed();
 }
 
 TEST_F(BonusStage, AGameStartedOnABonusMapPlaysItAndEndsAfterTheLastMap) {
-	setFrameCap(16);
+	screenTestRuntime().feed.setFrameCap(16);
 	InputScript script;
 	script.frames(3000);
 	pushKey(SDLK_UP, true);
@@ -159,7 +159,7 @@ TEST_F(BonusStage, AGameStartedOnABonusMapPlaysItAndEndsAfterTheLastMap) {
 	EXPECT_EQ(session.getLocalPlayer()->getLives(), 4);
 	EXPECT_FALSE(script.finished());
 	pushKey(SDLK_UP, false);
-	resetFrameFeed();
+	screenTestRuntime().feed.resetFrameFeed();
 }
 
 TEST_F(BonusStage, FrameCountsAndSpriteNumbersStayInsideTheirTables) {

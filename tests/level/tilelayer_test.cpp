@@ -151,8 +151,8 @@ TEST_F(TileLayerTest, ATileOnAColourIsTheSquareThenTheTile) {
 
 // A surface narrower than a tile.
 TEST_F(TileLayerTest, ASurfaceNarrowerThanATile) {
-	SDL_Surface* narrow = createSurface(NULL, 20, 40);
-	SDL_Surface* blitted = createSurface(NULL, 20, 40);
+	SDL_Surface* narrow = createSurface(screenTestRuntime().display.video, NULL, 20, 40);
+	SDL_Surface* blitted = createSurface(screenTestRuntime().display.video, NULL, 20, 40);
 	for (int x : {-25, -12, 0, 5, 19}) {
 		SDL_FillRect(narrow, NULL, 3);
 		SDL_FillRect(blitted, NULL, 3);
