@@ -51,14 +51,13 @@ class BenchBonus : public Bonus {
 
 		explicit BenchBonus(Game* session) : Bonus(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			if (SDL_Init(SDL_INIT_VIDEO) || !runtime.display.video.create(320, 240)) return;
-			fillSinLut();
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			Random random;
 			for (int i = 0; i < BONUS_TILE_SET_BYTES; i++) tilePixels[i] = (unsigned char)random.next();
 			for (int i = 0; i < BONUS_CELLS; i++) tiles[i] = (unsigned char)(random.next() % BONUS_TILES);
 			grid.resize(BONUS_CELLS);
 			for (int i = 0; i < BONUS_CELLS; i++) grid[i].tile = tiles[i];
-			tileSurface = createSurface(runtime.display.video, tilePixels, BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES);
+			tileSurface = createSurface(benchRuntime().display.video, tilePixels, BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES);
 
 			sprites = 50;
 			spriteSet = new Sprite[sprites + 1];
@@ -67,7 +66,7 @@ class BenchBonus : public Bonus {
 			for (int i = 0; i <= sprites; i++) spriteSet[i].setPixels(gem.data(), 32, 32, 0);
 			unsigned char sky[BONUS_SKY_W * BONUS_SKY_H];
 			for (unsigned char& pixel : sky) pixel = (unsigned char)random.next();
-			background = createSurface(runtime.display.video, sky, BONUS_SKY_W, BONUS_SKY_H);
+			background = createSurface(benchRuntime().display.video, sky, BONUS_SKY_W, BONUS_SKY_H);
 
 			createAvatar(game->getLocalPlayer(), playerAnims, 128, 128);
 			BonusPlayer* avatar = getAvatar(game->getLocalPlayer());
@@ -101,18 +100,17 @@ BenchBonus& benchBonus() {
 // The formula as written: for every pixel its column fraction (a division),
 // the cell of the grid and the pixel of the tile surface.
 void drawPlainFloor(BenchBonus& bonus, const BonusFloorView& view) {
-	const Canvas& screen = bonus.getRuntime().display.canvas;
-	int rows = bonusFloorRows(screen.height);
+	int rows = bonusFloorRows(benchRuntime().display.canvas.height);
 	int64_t s = fSin(view.direction), c = fCos(view.direction);
 	SDL_Surface* tiles = bonus.tileSurface;
 	for (int r = 1; r <= rows; r++) {
-		int64_t distance = 0x32000000LL / (0x17000 - (84LL * r * 1024) / (screen.height / 2 - 16));
+		int64_t distance = 0x32000000LL / (0x17000 - (84LL * r * 1024) / (benchRuntime().display.canvas.height / 2 - 16));
 		int64_t x0 = view.x + (((distance - 0x4000) * s) >> 10) - ((distance * c) >> 11);
 		int64_t y0 = view.y - (((distance - 0x4000) * c) >> 10) - ((distance * s) >> 11);
 		int64_t sx = (distance * c) >> 10, sy = (distance * s) >> 10;
-		unsigned char* out = (unsigned char*)screen.surface->pixels + (screen.height - r) * screen.surface->pitch;
-		for (int i = 0; i < screen.width; i++) {
-			int64_t n = ((int64_t)i * 1024) / screen.width;
+		unsigned char* out = (unsigned char*)benchRuntime().display.canvas.surface->pixels + (benchRuntime().display.canvas.height - r) * benchRuntime().display.canvas.surface->pitch;
+		for (int i = 0; i < benchRuntime().display.canvas.width; i++) {
+			int64_t n = ((int64_t)i * 1024) / benchRuntime().display.canvas.width;
 			int64_t px = x0 + ((sx * n) >> 10), py = y0 + ((sy * n) >> 10);
 			const BonusGridElement& cell = bonus.grid[((py >> 15) & 255) * 256 + ((px >> 15) & 255)];
 			int tileRow = cell.tile * 32 + (int)((py >> 10) & 31);
@@ -122,27 +120,25 @@ void drawPlainFloor(BenchBonus& bonus, const BonusFloorView& view) {
 }
 
 void drawFastFloor(BenchBonus& bonus, const BonusFloorView& view) {
-	const Canvas& screen = bonus.getRuntime().display.canvas;
-	drawBonusFloor(screen.surface, screen.width, screen.height, bonus.cellTiles(), bonus.pixels(), view);
+	drawBonusFloor(benchRuntime().display.canvas.surface, benchRuntime().display.canvas.width, benchRuntime().display.canvas.height, bonus.cellTiles(), bonus.pixels(), view);
 }
 
-std::vector<unsigned char> canvasBytes(SDL_Surface* canvas) {
-	const unsigned char* pixels = (const unsigned char*)canvas->pixels;
-	return std::vector<unsigned char>(pixels, pixels + canvas->pitch * canvas->h);
+std::vector<unsigned char> canvasBytes() {
+	const unsigned char* pixels = (const unsigned char*)benchRuntime().display.canvas.surface->pixels;
+	return std::vector<unsigned char>(pixels, pixels + benchRuntime().display.canvas.surface->pitch * benchRuntime().display.canvas.surface->h);
 }
 
 // Both floors give the same bytes for every view.
 bool floorsAgree(BenchBonus& bonus) {
-	SDL_Surface* canvas = bonus.getRuntime().display.canvas.surface;
 	std::vector<BonusFloorView> views(VIEWS, VIEWS + VIEW_COUNT);
 	views.push_back(bonus.view());
 	for (const BonusFloorView& view : views) {
-		SDL_FillRect(canvas, NULL, 0);
+		SDL_FillRect(benchRuntime().display.canvas.surface, NULL, 0);
 		drawPlainFloor(bonus, view);
-		std::vector<unsigned char> plain = canvasBytes(canvas);
-		SDL_FillRect(canvas, NULL, 0);
+		std::vector<unsigned char> plain = canvasBytes();
+		SDL_FillRect(benchRuntime().display.canvas.surface, NULL, 0);
 		drawFastFloor(bonus, view);
-		if (canvasBytes(canvas) != plain) return false;
+		if (canvasBytes() != plain) return false;
 	}
 	return true;
 }

@@ -44,7 +44,7 @@ class BenchLevel : public Level {
 
 		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			if (SDL_Init(SDL_INIT_VIDEO) || !runtime.display.video.create(320, 240)) return;
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			// Tile 0 is see-through, tile 1 solid and opaque.
 			std::vector<unsigned char> pixels(2 * TILE_BYTES, TILE_KEY);
 			memset(pixels.data() + TILE_BYTES, 40, TILE_BYTES);
@@ -178,10 +178,9 @@ void BM_DrawEmptyPlus200Sprites(benchmark::State& state) {
 	level.walkerPositions(at);
 	level.clearEvents();
 	Sprite* sprite = level.walkerSprite();
-	const Canvas& canvas = benchRuntime().display.canvas;
 	for (auto _ : state) {
 		level.drawOnly();
-		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(canvas, at[i], at[i + 1], true);
+		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(benchRuntime().display.canvas, at[i], at[i + 1], true);
 		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}

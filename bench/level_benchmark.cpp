@@ -29,7 +29,7 @@ RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
 // The parts of a level load that read the level's own data files.
 class BenchLevel : public Level {
 	public:
-		explicit BenchLevel(Runtime& runtime) : Level(runtime, NULL) {}
+		BenchLevel() : Level(benchRuntime(), NULL) {}
 		int loadData(char* fileName) {
 			std::optional<ByteReader> opened = openFile(fileName);
 			if (!opened) return ERR_FILE;
@@ -90,7 +90,7 @@ struct DemoSet {
 
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200)) return;
-		firstPath = new Path(NULL, createString(dir.c_str()));
+		benchRuntime().searchPath.first = new Path(NULL, createString(dir.c_str()));
 		ready = true;
 	}
 };
@@ -129,7 +129,7 @@ void BM_LoadDemoLevel(benchmark::State& state) {
 	for (auto _ : state) {
 		// Only the load is timed; freeing the level is not part of it.
 		state.PauseTiming();
-		BenchLevel* level = new BenchLevel(benchRuntime());
+		BenchLevel* level = new BenchLevel;
 		state.ResumeTiming();
 		int result = level->loadData((char*)set.level.c_str());
 		benchmark::DoNotOptimize(level->getTileLayer().tilePixels(0));

@@ -48,8 +48,7 @@ class BenchLevel : public Level {
 
 		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			Video& video = runtime.display.video;
-			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			Random random;
 			std::vector<unsigned char> pixels(MAX_TILES * TILE_BYTES);
 			for (int t = 0; t < MAX_TILES; t++) {
@@ -61,7 +60,7 @@ class BenchLevel : public Level {
 					tile[i] = hole ? TILE_KEY : (unsigned char)(random.next() % 120);
 				}
 			}
-			tileSet = createSurface(video, pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
+			tileSet = createSurface(benchRuntime().display.video, pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
 			if (!tileSet) return;
 			SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
 			tiles = MAX_TILES;
@@ -96,9 +95,8 @@ class BenchLevel : public Level {
 
 		// The same cells with one SDL blit per tile and square.
 		void drawLayersWithBlits() {
-			SDL_Surface* canvas = runtime.display.canvas.surface;
 			SDL_Rect view = {0, 0, 320, 240};
-			SDL_SetClipRect(canvas, &view);
+			SDL_SetClipRect(benchRuntime().display.canvas.surface, &view);
 			int left = FTOI(viewX), top = FTOI(viewY);
 			for (int pass = 0; pass < 2; pass++)
 				for (int row = 0; row <= 240 / 32 + 1; row++)
@@ -108,16 +106,16 @@ class BenchLevel : public Level {
 						SDL_Rect to = {(Sint16)(32 * column - left % 32), (Sint16)(32 * row - top % 32), 32, 32};
 						int tile = -1;
 						if (pass == 0) {
-							if (cell.bg) SDL_FillRect(canvas, &to, LEVEL_BOX_COLOUR);
+							if (cell.bg) SDL_FillRect(benchRuntime().display.canvas.surface, &to, LEVEL_BOX_COLOUR);
 							if (!foreground) tile = cell.tile;
 						} else if (foreground || cell.event == EVENT_ANIM_TILE) {
 							tile = foreground ? cell.tile : 5;
 						}
 						if (tile < 0) continue;
 						SDL_Rect from = {0, (Sint16)(tile * 32), 32, 32};
-						SDL_BlitSurface(tileSet, &from, canvas, &to);
+						SDL_BlitSurface(tileSet, &from, benchRuntime().display.canvas.surface, &to);
 					}
-			SDL_SetClipRect(canvas, NULL);
+			SDL_SetClipRect(benchRuntime().display.canvas.surface, NULL);
 		}
 
 		size_t queryBytes() const { return sizeof(collisionMap); }
