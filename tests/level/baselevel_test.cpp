@@ -33,6 +33,7 @@ class TestLevel : public BaseLevel {
 
 		explicit TestLevel(Game* session = NULL)
 			: BaseLevel(session ? session->getRuntime() : screenTestRuntime(), session) {}
+		explicit TestLevel(Runtime& runtime) : BaseLevel(runtime, NULL) {}
 		void receiveGrid(const LevelGrid&) override {}
 		void receiveProperty(const LevelProperty&) override {}
 		LevelType levelType() const override { return LT_LEVEL; }
@@ -381,6 +382,34 @@ TEST_F(BaseLevelTest, FramesHandTheLevelsViewToThePaletteEffects) {
 	level.setView(-ITOF(3), 0, 200);
 	level.frame(20);
 	EXPECT_EQ(-ITOF(3), recorder->seen.viewX);
+}
+
+TEST_F(BaseLevelTest, ALevelDrawsOnTheCanvasOfTheRuntimeItIsHanded) {
+	PanelFile panel;
+	Font big(panel.data + PANEL_BIG_FONT_AT, true);
+	Runtime other;
+	other.fonts.panelBigFont = &big;
+	SDL_Surface* surface = createSurface(screenTestRuntime().display.video, NULL, 200, 100);
+	ASSERT_TRUE(surface);
+	SDL_FillRect(surface, NULL, 7);
+	other.display.canvas.surface = surface;
+	other.display.canvas.width = 200;
+	other.display.canvas.height = 100;
+
+	TestLevel level(other);
+	EXPECT_EQ(&other, &level.getRuntime());
+	fillCanvas(7);
+	level.setStats(S_SCREEN);
+	level.draw(31);
+	// The resolution box at (200 - 84, 11) of that canvas; the screen's stays as it was.
+	EXPECT_EQ(31, ((unsigned char*)surface->pixels)[11 * surface->pitch + 200 - 84]);
+	EXPECT_EQ(0, countPixels(0, 0, 320, 200, 31));
+	SDL_FreeSurface(surface);
+
+	// A level of a game runs on the game's runtime.
+	Game session(screenTestRuntime(), (char*)"LEVEL0.000", 0);
+	TestLevel played(&session);
+	EXPECT_EQ(&screenTestRuntime(), &played.getRuntime());
 }
 
 TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
