@@ -49,7 +49,7 @@ class BenchBonus : public Bonus {
 		std::vector<BonusGridElement> grid; // the cells as one table of both bytes
 		SDL_Surface* tileSurface = NULL;    // the tiles as a surface, 32 x 1920
 
-		explicit BenchBonus(Game* session) : Bonus(session) {
+		explicit BenchBonus(Game* session) : Bonus(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			Random random;
@@ -57,7 +57,7 @@ class BenchBonus : public Bonus {
 			for (int i = 0; i < BONUS_CELLS; i++) tiles[i] = (unsigned char)(random.next() % BONUS_TILES);
 			grid.resize(BONUS_CELLS);
 			for (int i = 0; i < BONUS_CELLS; i++) grid[i].tile = tiles[i];
-			tileSurface = createSurface(tilePixels, BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES);
+			tileSurface = createSurface(benchRuntime().display.video, tilePixels, BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES);
 
 			sprites = 50;
 			spriteSet = new Sprite[sprites + 1];
@@ -66,7 +66,7 @@ class BenchBonus : public Bonus {
 			for (int i = 0; i <= sprites; i++) spriteSet[i].setPixels(gem.data(), 32, 32, 0);
 			unsigned char sky[BONUS_SKY_W * BONUS_SKY_H];
 			for (unsigned char& pixel : sky) pixel = (unsigned char)random.next();
-			background = createSurface(sky, BONUS_SKY_W, BONUS_SKY_H);
+			background = createSurface(benchRuntime().display.video, sky, BONUS_SKY_W, BONUS_SKY_H);
 
 			createAvatar(game->getLocalPlayer(), playerAnims, 128, 128);
 			BonusPlayer* avatar = getAvatar(game->getLocalPlayer());

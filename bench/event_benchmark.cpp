@@ -42,7 +42,7 @@ class BenchLevel : public Level {
 	public:
 		bool ready = false;
 
-		explicit BenchLevel(Game* session) : Level(session) {
+		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			// Tile 0 is see-through, tile 1 solid and opaque.
@@ -180,7 +180,7 @@ void BM_DrawEmptyPlus200Sprites(benchmark::State& state) {
 	Sprite* sprite = level.walkerSprite();
 	for (auto _ : state) {
 		level.drawOnly();
-		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(at[i], at[i + 1], true);
+		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(benchRuntime().display.canvas, at[i], at[i + 1], true);
 		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}

@@ -29,7 +29,7 @@ RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
 // The parts of a level load that read the level's own data files.
 class BenchLevel : public Level {
 	public:
-		BenchLevel() : Level(NULL) {}
+		BenchLevel() : Level(benchRuntime(), NULL) {}
 		int loadData(char* fileName) {
 			std::optional<ByteReader> opened = openFile(fileName);
 			if (!opened) return ERR_FILE;

@@ -46,7 +46,7 @@ class BenchLevel : public Level {
 		bool ready = false;
 		SDL_Surface* tileSet = NULL; // the same tiles for the blits
 
-		explicit BenchLevel(Game* session) : Level(session) {
+		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			Random random;
@@ -60,7 +60,7 @@ class BenchLevel : public Level {
 					tile[i] = hole ? TILE_KEY : (unsigned char)(random.next() % 120);
 				}
 			}
-			tileSet = createSurface(pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
+			tileSet = createSurface(benchRuntime().display.video, pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
 			if (!tileSet) return;
 			SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
 			tiles = MAX_TILES;

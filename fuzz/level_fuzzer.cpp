@@ -110,7 +110,7 @@ const int HOLD_STEPS = 8;
 // A level of a single-player game, stepped without a display.
 class PlayedLevel : public Level {
 	public:
-		explicit PlayedLevel(Game* session) : Level(session) {}
+		explicit PlayedLevel(Game* session) : Level(session->getRuntime(), session) {}
 
 		void playSteps(Game& session, const uint8_t* data, size_t size) {
 			Player* local = session.getLocalPlayer();

@@ -20,7 +20,8 @@
 #include <string>
 
 NVXLevel::NVXLevel(LevelSession* session)
-	: BaseLevel(session), font(NULL),
+	: BaseLevel(transitionalRuntime, session), // bridge
+	  font(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;

@@ -87,7 +87,7 @@ TEST_F(DemoEpisode, TwoPlanetsThenTheEpisodeScene) {
 TEST_F(DemoEpisode, TheTitleDemoWalksTheMeadowToTheEndOfItsRecording) {
 	class Demo : public DemoLevel {
 		public:
-			explicit Demo(Game* game) : DemoLevel(game) {}
+			explicit Demo(Game* game) : DemoLevel(game->getRuntime(), game) {}
 			using DemoLevel::beginDemo;
 			using DemoLevel::playDemoFrame;
 	};

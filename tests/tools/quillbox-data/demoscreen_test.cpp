@@ -5,6 +5,7 @@
 
 #include "level/levelplayfixture.h"
 
+#include "globals.h" // bridge: the names its fixture no longer brings
 #include "harness/inputscript.h"
 
 #include "io/bytereader.h"

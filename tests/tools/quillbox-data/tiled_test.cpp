@@ -238,7 +238,7 @@ TEST_F(TiledScratchMap, JsonAndXmlBuildTheSameLevelWhichTheEngineLoads) {
 	EXPECT_EQ(readFileBytes(other + "/blocks.007"), readFileBytes(dir + "/blocks.007"));
 	copyFile(demoSet() + "/sprites.000", dir + "/sprites.007");
 
-	Level loaded(NULL);
+	Level loaded(transitionalRuntime, NULL); // bridge
 	ASSERT_EQ(loaded.load((char*)"level0.007", 1, false), 0);
 	EXPECT_EQ(loaded.getTiles(), 3);
 	EXPECT_EQ(loaded.getCell(5, 40)->tile, 1);
