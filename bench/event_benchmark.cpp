@@ -53,7 +53,7 @@ class BenchLevel : public Level {
 			collisionMap.setMask(1, ~(uint64_t)0);
 
 			sprites = 1;
-			Sprite* made = spriteSet.make(1);
+			Sprite* made = spriteSet.make(runtime.display.video, 1);
 			std::vector<unsigned char> image(SPRITE_SIZE * SPRITE_SIZE, 22);
 			made[0].setPixels(image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
 			animSet[1].setData(1, 0, 0, 0, 0, 0, 0);

@@ -42,7 +42,7 @@ class BenchLevel : public Level {
 			if (count < 0) return count;
 			tiles = count;
 			char* spritesName = createFileName("SPRITES", worldNum);
-			int result = spriteSet.load(spritesName);
+			int result = spriteSet.load(runtime.display.video, runtime.searchPath, spritesName);
 			delete[] spritesName;
 			if (result < 0) return result;
 			sprites = spriteSet.getCount();

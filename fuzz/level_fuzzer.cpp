@@ -167,6 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	}
 	// The loading screen's planet name comes from the same world.
 	char planetName[PLANET_NAME_MAX];
-	readPlanetNameFor("LEVEL0.000", planetName);
+	readPlanetNameFor(session.getRuntime().searchPath, "LEVEL0.000", planetName);
 	return 0;
 }

@@ -138,5 +138,5 @@ void Bonus::drawPauseMenu() {
 		fontmn2->mapPalette(240, 8, i == option ? 31 : 0, 16);
 		fontmn2->showString(canvas, pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
 	}
-	fontmn2->restorePalette();
+	fontmn2->restorePalette(runtime.display.video);
 }

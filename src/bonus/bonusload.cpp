@@ -33,7 +33,7 @@ Bonus::~Bonus() {
 
 void Bonus::release() {
 	Font* panelBigFont = runtime.fonts.panelBigFont;
-	if (font && panelBigFont) panelBigFont->restorePalette();
+	if (font && panelBigFont) panelBigFont->restorePalette(runtime.display.video);
 	if (background) SDL_FreeSurface(background);
 	background = NULL;
 	delete[] spriteSet;
@@ -53,18 +53,19 @@ static bool usableName(const std::string& name) {
 }
 
 int Bonus::loadSprites() {
-	std::optional<ByteReader> file = openFile("BONUS.000");
+	std::optional<ByteReader> file = openFile(runtime.searchPath, "BONUS.000");
 	if (!file) return ERR_FILE;
 	std::optional<std::vector<BonusSpriteRecord> > read = readBonusSprites(*file);
 	if (!read) return file->damaged();
 	const std::vector<BonusSpriteRecord>& records = *read;
 	sprites = (int)records.size();
 	spriteSet = new Sprite[sprites + 1];
+	Video& video = runtime.display.video;
 	for (int i = 0; i <= sprites; i++) {
 		Sprite& sprite = spriteSet[i];
 		const BonusSpriteRecord* record = i < sprites ? &records[i] : NULL;
-		if (record && record->width && record->height) sprite.setPixels(record->pixels.data(), record->width, record->height, 0);
-		else sprite.clearPixels();
+		if (record && record->width && record->height) sprite.setPixels(video, record->pixels.data(), record->width, record->height, 0);
+		else sprite.clearPixels(video);
 		sprite.xOffset = 0;
 		sprite.yOffset = 0;
 	}
@@ -72,7 +73,7 @@ int Bonus::loadSprites() {
 }
 
 int Bonus::loadTiles(const char* fileName) {
-	std::optional<ByteReader> file = openFile(fileName);
+	std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 	if (!file) return ERR_FILE;
 	BonusTileSetFile* data = readBonusTileSet(*file).release();
 	if (!data) return file->damaged();
@@ -127,13 +128,13 @@ void Bonus::applyMap(const BonusMapFile& map) {
 }
 
 int Bonus::load(char* fileName) {
-	font = Font::loadSprites(true).release();
+	font = Font::loadSprites(runtime.display.video, runtime.searchPath, true).release();
 	if (!font) return ERR_FILE;
 
 	BonusMapFile* map = NULL;
 	int result = 0;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 		if (!file) result = ERR_FILE;
 		else if (!(map = readBonusMap(*file).release())) result = file->damaged();
 	}
@@ -155,7 +156,7 @@ int Bonus::load(char* fileName) {
 
 	if (usableName(map->music)) {
 		musicFile = createString(map->music.c_str());
-		playMusic(musicFile);
+		playMusic(runtime.searchPath, musicFile);
 	}
 	applyMap(*map);
 	delete map;

@@ -68,8 +68,8 @@ void BonusPlayer::draw(const Canvas& canvas, unsigned int ticks) {
 	int height = anim->getHeight();
 	int canvasW = canvas.width, canvasH = canvas.height;
 	if (canvasW <= 320) {
-		anim->draw(ITOF((canvasW - width) / 2), ITOF(canvasH - height - BP_BOTTOM));
+		anim->draw(canvas, ITOF((canvasW - width) / 2), ITOF(canvasH - height - BP_BOTTOM));
 	} else {
-		anim->drawScaled(ITOF(canvasW / 2), ITOF(canvasH - canvasW * (height / 2 + BP_BOTTOM) / 320), canvasW * 1024 / 320);
+		anim->drawScaled(canvas, ITOF(canvasW / 2), ITOF(canvasH - canvasW * (height / 2 + BP_BOTTOM) / 320), canvasW * 1024 / 320);
 	}
 }

@@ -90,7 +90,7 @@ int Game::setLevel(char* fileName) {
 }
 
 bool Game::hasLevel(const char* fileName) {
-	return fileExists(fileName);
+	return findDataFile(runtime.searchPath, fileName);
 }
 
 void Game::send(const unsigned char*, int) {}
@@ -173,12 +173,12 @@ bool Game::canSave() {
 }
 
 // The title and planet the slot list shows for a level file.
-static void describeLevel(const char* fileName, SavedGame& save) {
+static void describeLevel(const SearchPath& searchPath, const char* fileName, SavedGame& save) {
 	save.title[0] = save.planet[0] = 0;
 	if (save.kind == SAVE_BONUS_MAP) {
 		copyString(save.title, "bonus stage", sizeof(save.title));
 	} else if (save.kind == SAVE_SECOND_FORMAT) {
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(searchPath, fileName);
 		std::optional<std::string> title = file ? readNvxLevelTitle(*file) : std::nullopt;
 		copyString(save.title, title && !title->empty() ? title->c_str() : fileName, sizeof(save.title));
 	} else {
@@ -186,7 +186,7 @@ static void describeLevel(const char* fileName, SavedGame& save) {
 		while (*title == ' ') title++;
 		copyString(save.title, title, sizeof(save.title));
 		char planet[PLANET_NAME_MAX];
-		readPlanetNameFor(fileName, planet);
+		readPlanetNameFor(searchPath, fileName, planet);
 		copyString(save.planet, planet, sizeof(save.planet));
 	}
 	// Only printable text is kept: names come from data files.
@@ -219,7 +219,7 @@ bool Game::makeSave(SavedGame& save) {
 	save.bird = player->hasBird();
 	save.planetId = planetId < -1 || planetId > 32767 ? -1 : planetId;
 	save.savedAt = (int64_t)time(NULL);
-	describeLevel(levelFile, save);
+	describeLevel(runtime.searchPath, levelFile, save);
 	return true;
 }
 

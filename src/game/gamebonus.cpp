@@ -43,6 +43,6 @@ int Game::playLevelBonus() {
 	char* fileName = createString(LEVEL_BONUS_MAP);
 	int result = playBonusStage(fileName);
 	delete[] fileName;
-	if (result == 0) playMusic("menusng.psm");
+	if (result == 0) playMusic(runtime.searchPath, "menusng.psm");
 	return result;
 }

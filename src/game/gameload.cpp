@@ -30,7 +30,7 @@ int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out
 	out.reset();
 
 	char planetName[PLANET_NAME_MAX];
-	readPlanetNameFor(fileName, planetName);
+	readPlanetNameFor(runtime.searchPath, fileName, planetName);
 	const char* title = levelTitle(fileName);
 	if (!strcmp(title, "SECRET LEVEL")) planetName[0] = 0;
 	showLoadingScreen(runtime, planetName, title);

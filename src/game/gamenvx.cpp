@@ -36,7 +36,7 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 	out.reset();
 	std::string title;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 		if (!file) return ERR_FILE;
 		std::optional<std::string> stored = readNvxLevelTitle(*file);
 		if (stored) title = *stored;

@@ -26,7 +26,8 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 	char* name = createFileName("PLANET", playing->getWorld());
 	// No planet file (a custom level's world) is no failure to report; a
 	// damaged one is logged by its loader. Either way: no screen.
-	std::unique_ptr<Planet> planet = fileExists(name) ? Planet::load(name) : NULL;
+	Runtime& runtime = game->getRuntime();
+	std::unique_ptr<Planet> planet = findDataFile(runtime.searchPath, name) ? Planet::load(name, runtime) : NULL;
 	delete[] name;
 	// The planet shown last gets no screen again.
 	if (!planet || planet->getId() == planetId) return 0;
@@ -105,14 +106,14 @@ int Game::play() {
 		if (result <= 0) {
 			delete[] fileName;
 			runtime.feed.levelEnded(result, NULL);
-			if (result == 0) playMusic("menusng.psm");
+			if (result == 0) playMusic(runtime.searchPath, "menusng.psm");
 			break;
 		}
 		if (bonus) {
 			// Won: on to the next map, and the game ends after the last one.
 			// Lost: the same map again.
 			if (result == 1) {
-				char* next = nextBonusMap(fileName);
+				char* next = nextBonusMap(runtime.searchPath, fileName);
 				setLevel(next);
 				delete[] next;
 			}

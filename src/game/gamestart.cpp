@@ -63,12 +63,12 @@ const char* hostFailureText(int code) {
 	}
 }
 
-const char* gameFailureText(int code, const char* levelFile, bool network) {
+const char* gameFailureText(const SearchPath& searchPath, int code, const char* levelFile, bool network) {
 	switch (code) {
 		case ERR_FILE:
 			// A network game's level is there but would not load (damaged, or
 			// a tile set or sprite file missing on this machine).
-			if (network && levelFile && fileExists(levelFile)) return "LEVEL COULD NOT\nBE LOADED";
+			if (network && levelFile && findDataFile(searchPath, levelFile)) return "LEVEL COULD NOT\nBE LOADED";
 			return "FILE NOT FOUND";
 		case ERR_LEVEL_SIZE:
 		case ERR_LEVEL_KIND: return hostFailureText(code);
@@ -86,7 +86,7 @@ int playGame(std::unique_ptr<Game>& game, const char** failure) {
 	while (game) {
 		Runtime& runtime = game->getRuntime();
 		result = game->play();
-		if (failure) *failure = gameFailureText(result, game->getLevelFile(), game->isMultiplayer());
+		if (failure) *failure = gameFailureText(runtime.searchPath, result, game->getLevelFile(), game->isMultiplayer());
 		SavedGame next;
 		bool load = result != ERR_QUIT && game->takeLoad(next);
 		if (result != ERR_QUIT && game->isOver()) {

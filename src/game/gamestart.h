@@ -13,6 +13,7 @@
 class Game;
 class Runtime;
 struct SavedGame;
+struct SearchPath;
 
 // Makes the game for a new game into `out`: a single-player game for
 // M_SINGLE, else a hosted one. 0, or the code that prevented it (`out` is
@@ -32,7 +33,7 @@ const char* hostFailureText(int code);
 // What the user is told when a game ended with the code (NULL: nothing);
 // `levelFile` is the level it was playing, `network` whether it was a
 // network game.
-const char* gameFailureText(int code, const char* levelFile, bool network);
+const char* gameFailureText(const SearchPath& searchPath, int code, const char* levelFile, bool network);
 
 // A single-player game going on from a saved game.
 void createSavedGame(Runtime& runtime, const SavedGame& save, std::unique_ptr<Game>& out);

@@ -139,7 +139,7 @@ int ServerGame::startLevel(char* fileName) {
 		Game::setLevel(NULL);
 		return ERR_LEVEL_KIND;
 	}
-	std::optional<ByteReader> file = openFile(fileName);
+	std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 	if (!file) {
 		Game::setLevel(NULL);
 		return ERR_FILE;

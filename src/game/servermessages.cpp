@@ -98,7 +98,7 @@ class ServerGame::ClientMessages : public GameMessageHandler,
 			}
 			if (levelNum != LEVEL_EPISODE_END && level->levelType() == LT_LEVEL) {
 				char* name = createFileName("LEVEL", levelNum, worldNum);
-				bool opens = fileExists(name);
+				bool opens = findDataFile(game.getRuntime().searchPath, name);
 				delete[] name;
 				if (!opens) {
 					game.refuse(slot, data, "a next level the host cannot open");

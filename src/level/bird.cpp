@@ -5,6 +5,7 @@
 #include "level/event/event.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
+#include "runtime.h"
 
 #include <stdint.h>
 
@@ -92,5 +93,5 @@ void Bird::draw(unsigned int ticks, int change, fixed viewX, fixed viewY) {
 	if (!level) return;
 	Anim* anim = level->getAnim(fleeing || player->getFacing() ? BIRD_ANIM_R : BIRD_ANIM_L);
 	anim->setFrame(ticks / FRAME_MS, true);
-	anim->draw(getDrawX(change, viewX), getDrawY(change, viewY));
+	anim->draw(level->getRuntime().display.canvas, getDrawX(change, viewX), getDrawY(change, viewY));
 }

@@ -33,7 +33,7 @@ DemoLevel::~DemoLevel() {
 int DemoLevel::loadDemo(const char* macroFile) {
 	MacroFile data;
 	{
-		std::optional<ByteReader> file = openFile(macroFile);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, macroFile);
 		if (!file) return ERR_FILE;
 		std::optional<MacroFile> read = readMacroFile(*file);
 		if (!read) return file->damaged();

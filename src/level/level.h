@@ -24,6 +24,7 @@ class Font;
 class LevelPlayer;
 class Player;
 class Sprite;
+struct SearchPath;
 
 struct PathElement {
 	short* x;            // pixels
@@ -60,7 +61,7 @@ const char* levelTitle(const char* fileName);
 #define PLANET_NAME_MAX 256
 // The loading screen's planet name for a level file (PLANET_NAME_MAX bytes):
 // the name in the planet file of the level's world, "CUSTOM" without one.
-void readPlanetNameFor(const char* fileName, char* name);
+void readPlanetNameFor(const SearchPath& searchPath, const char* fileName, char* name);
 
 // The palette-effect chain of a level's effect type (see Level::load);
 // `sky` tells whether the background is the sky gradient.

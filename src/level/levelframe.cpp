@@ -50,7 +50,7 @@ void Level::beginPlay() {
 	// The game's rules reach the level being played through the game.
 	if (game) game->setCurrentLevel(this);
 	runtime.display.video.setPalette(palette);
-	if (musicFile) playMusic(musicFile);
+	if (musicFile) playMusic(runtime.searchPath, musicFile);
 }
 
 bool Level::playFrame(int& result) {

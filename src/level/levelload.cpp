@@ -81,7 +81,7 @@ PaletteEffect* createLevelEffects(unsigned char type, bool checkpoint, SDL_Color
 }
 
 int Level::loadTiles(char* fileName) {
-	std::optional<ByteReader> file = openFile(fileName);
+	std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 	if (!file) return ERR_FILE;
 	// The pixels go straight to where drawing reads them.
 	unsigned char* pixels = tileLayer.reserve(TILE_SET_MAX_TILES, TILE_KEY);
@@ -100,18 +100,18 @@ int Level::loadTiles(char* fileName) {
 
 // Gives a sprite the image of a record (a record without image leaves the
 // sprite as it is).
-static void setSpriteImage(Sprite* sprite, const SpriteRecord& record) {
-	if (record.hasImage()) sprite->setPixels(record.pixels.data(), record.pixelWidth(), record.rows(), SPRITE_KEY);
+static void setSpriteImage(Video& video, Sprite* sprite, const SpriteRecord& record) {
+	if (record.hasImage()) sprite->setPixels(video, record.pixels.data(), record.pixelWidth(), record.rows(), SPRITE_KEY);
 }
 
 void Level::loadSprite(ByteReader* file, Sprite* sprite) {
 	std::optional<SpriteRecord> record = readSpriteRecord(*file);
-	if (record) setSpriteImage(sprite, *record);
+	if (record) setSpriteImage(runtime.display.video, sprite, *record);
 }
 
 // The planet's name from the planet file of the level's world; "CUSTOM"
 // without one.
-void readPlanetNameFor(const char* fileName, char* name) {
+void readPlanetNameFor(const SearchPath& searchPath, const char* fileName, char* name) {
 	if (!strcmp(fileName, DOWNLOADED_LEVEL)) {
 		copyString(name, "DOWNLOADED", PLANET_NAME_MAX);
 		return;
@@ -121,8 +121,8 @@ void readPlanetNameFor(const char* fileName, char* name) {
 	const char* extension = fileName + (length > 3 ? length - 3 : 0);
 	char* planetFile = createFileName("PLANET", extension);
 	// No planet file: a custom level (looking for one is no failure).
-	if (isPlainFileName(planetFile) && fileExists(planetFile)) {
-		std::optional<ByteReader> file = openFile(planetFile);
+	if (isPlainFileName(planetFile) && findDataFile(searchPath, planetFile)) {
+		std::optional<ByteReader> file = openFile(searchPath, planetFile);
 		std::optional<std::string> stored = file ? readPlanetName(*file) : std::nullopt;
 		if (file && !stored) file->damaged();
 		else if (file) copyString(name, stored->c_str(), PLANET_NAME_MAX);
@@ -132,16 +132,16 @@ void readPlanetNameFor(const char* fileName, char* name) {
 
 int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	difficulty = newDifficulty;
-	font = Font::loadSprites(false).release();
+	font = Font::loadSprites(runtime.display.video, runtime.searchPath, false).release();
 	if (!font) return ERR_FILE;
 
-	int result = panel.load(runtime.display.video);
+	int result = panel.load(runtime.display.video, runtime.searchPath);
 	if (result < 0) {
 		release();
 		return result;
 	}
 
-	std::optional<ByteReader> file = openFile(fileName);
+	std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 	if (!file) {
 		release();
 		return ERR_FILE;
@@ -173,7 +173,7 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	tiles = result;
 
 	char* spritesName = createFileName("SPRITES", worldNum);
-	result = spriteSet.load(spritesName);
+	result = spriteSet.load(runtime.display.video, runtime.searchPath, spritesName);
 	delete[] spritesName;
 	if (result < 0) {
 		release();

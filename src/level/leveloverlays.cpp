@@ -61,5 +61,5 @@ void Level::drawPauseMenu() {
 		fontmn2->mapPalette(240, 8, i == option ? 47 : 15, -16);
 		fontmn2->showString(canvas, pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
 	}
-	fontmn2->restorePalette();
+	fontmn2->restorePalette(runtime.display.video);
 }

@@ -27,8 +27,8 @@ LevelPanel::~LevelPanel() {
 	clear();
 }
 
-int LevelPanel::load(Video& video) {
-	std::optional<ByteReader> file = openFile("PANEL.000");
+int LevelPanel::load(Video& video, const SearchPath& searchPath) {
+	std::optional<ByteReader> file = openFile(searchPath, "PANEL.000");
 	if (!file) return ERR_FILE;
 	PanelFile* data = readPanel(*file).release();
 	if (!data) return file->damaged();

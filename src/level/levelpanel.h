@@ -13,6 +13,7 @@
 
 struct Canvas;
 class Video;
+struct SearchPath;
 class Font;
 
 // The panel's height on the screen, with the line below it.
@@ -51,7 +52,7 @@ class LevelPanel {
 
 		// Reads PANEL.000 into surfaces of the video's palette; 0, or the
 		// error code and no panel.
-		int load(Video& video);
+		int load(Video& video, const SearchPath& searchPath);
 		void clear();
 		void resetEnergyBar() { energyBar = 0; }
 		// The bar's length as drawn last (the tests start it anywhere).

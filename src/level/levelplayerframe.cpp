@@ -422,7 +422,10 @@ void LevelPlayer::view(unsigned int ticks, int mspf, fixed& viewX, fixed& viewY,
 
 void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY) {
 	Anim* anim = anims[animType];
-	if (!anim) return;
+	// The animations are the level's: an avatar without a level has none.
+	if (!anim || !level) return;
+	Display& display = level->getRuntime().display;
+	const Canvas& canvas = display.canvas;
 
 	int frame = (int)((reaction == PR_KILLED ? ticks + PR_KILLED_TIME - reactionTime : ticks) / FRAME_MS);
 	anim->setFrame(frame, reaction != PR_KILLED);
@@ -437,12 +440,12 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 		anim->setPalette(palette, 88, 8);
 	}
 	// A speed trail while the feet are fast.
-	if (ticks < fastFeetTime) anim->draw(drawX - dx / 64, drawY);
-	anim->draw(drawX, drawY);
-	anim->restorePalette();
+	if (ticks < fastFeetTime) anim->draw(canvas, drawX - dx / 64, drawY);
+	anim->draw(canvas, drawX, drawY);
+	anim->restorePalette(display.video);
 
 	if (reaction == PR_INVINCIBLE) {
-		Anim* stars = level ? level->getMiscAnim(0) : NULL;
+		Anim* stars = level->getMiscAnim(0);
 		if (stars) {
 			stars->disableDefaultOffset();
 			fixed s = fSin((fixed)(ticks * 2)) * 12, c = fCos((fixed)(ticks * 2)) * 12;
@@ -450,10 +453,10 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 			const fixed around[4][2] = {{s, c}, {-s, -c}, {c, s}, {-c, -s}};
 			for (int i = 0; i < 4; i++) {
 				stars->setFrame(frame + i, true);
-				stars->draw(cx + around[i][0], cy + around[i][1]);
+				stars->draw(canvas, cx + around[i][0], cy + around[i][1]);
 			}
 		}
-	} else if (shield && level) {
+	} else if (shield) {
 		fixed c = fCos((fixed)ticks) * 20, s = fSin((fixed)ticks) * 20;
 		fixed cy = drawY - ITOF(20);
 		const fixed around[4][2] = {{c, s}, {-c, -s}, {s, -c}, {-s, c}};
@@ -461,15 +464,15 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 		Anim* orb = level->getAnim(shield > 2 ? 59 : 50);
 		int orbs = shield > 2 ? shield - 2 : shield;
 		orb->setFrame(frame, true);
-		for (int i = 0; i < orbs && i < 4; i++) orb->draw(drawX + around[i][0], cy + around[i][1]);
+		for (int i = 0; i < orbs && i < 4; i++) orb->draw(canvas, drawX + around[i][0], cy + around[i][1]);
 	}
 
 	if (bird) bird->draw(ticks, change, viewX, viewY);
 
 	LevelSession* session = getSession();
-	Font* panelBigFont = level ? level->getRuntime().fonts.panelBigFont : NULL;
+	Font* panelBigFont = level->getRuntime().fonts.panelBigFont;
 	if (session && session->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
 		int cx = FTOI(drawX) + 16;
-		panelBigFont->showString(level->getRuntime().display.canvas, player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);
+		panelBigFont->showString(canvas, player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);
 	}
 }

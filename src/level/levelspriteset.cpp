@@ -12,10 +12,10 @@ LevelSpriteSet::~LevelSpriteSet() {
 	clear();
 }
 
-int LevelSpriteSet::load(char* fileName) {
-	std::optional<ByteReader> file = openFile(fileName);
+int LevelSpriteSet::load(Video& video, const SearchPath& searchPath, char* fileName) {
+	std::optional<ByteReader> file = openFile(searchPath, fileName);
 	if (!file) return ERR_FILE;
-	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
+	std::optional<ByteReader> mainchar = openFile(searchPath, "MAINCHAR.000");
 	if (!mainchar) return ERR_FILE;
 
 	std::optional<SpriteSetFile> data = readSpriteSet(*file, &*mainchar);
@@ -43,19 +43,19 @@ int LevelSpriteSet::load(char* fileName) {
 		widths.push_back(entry.present ? entry.record.pixelWidth() : 1);
 		heights.push_back(entry.present ? entry.record.rows() : 1);
 	}
-	sheet = makeSpriteSheet(onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
+	sheet = makeSpriteSheet(video, onSheet.data(), (int)onSheet.size(), images.data(), widths.data(), heights.data(),
 		SPRITE_KEY);
-	sprites[count].clearPixels();
+	sprites[count].clearPixels(video);
 	sprites[count].xOffset = 0;
 	sprites[count].yOffset = 0;
 	return 0;
 }
 
-Sprite* LevelSpriteSet::make(int newCount) {
+Sprite* LevelSpriteSet::make(Video& video, int newCount) {
 	clear();
 	count = newCount;
 	sprites = new Sprite[count + 1];
-	sprites[count].clearPixels();
+	sprites[count].clearPixels(video);
 	return sprites;
 }
 

@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 class Sprite;
+class Video;
+struct SearchPath;
 
 class LevelSpriteSet {
 	private:
@@ -22,11 +24,12 @@ class LevelSpriteSet {
 		LevelSpriteSet();
 		~LevelSpriteSet();
 
-		// Reads the sprite file and MAINCHAR.000; 0 or the error code.
-		int load(char* fileName);
+		// Reads the sprite file and MAINCHAR.000 along the search list, for
+		// the video's palette; 0 or the error code.
+		int load(Video& video, const SearchPath& searchPath, char* fileName);
 		// `count` sprites without images and the empty one, for a set made
 		// in memory; the first of them.
-		Sprite* make(int newCount);
+		Sprite* make(Video& video, int newCount);
 		void clear();
 
 		int getCount() const { return count; }

@@ -88,11 +88,11 @@ int GameMenu::newGameEpisode(GameModeType mode) {
 	bool available[EPISODE_OPTIONS];
 	for (int i = 0; i < BONUS_OPTION; i++) {
 		char* fileName = createFileName("LEVEL", 0, episodeWorld(i));
-		available[i] = fileExists(fileName);
+		available[i] = findDataFile(runtime.searchPath, fileName);
 		delete[] fileName;
 	}
 	char* bonusFile = createFileName("BONUSMAP", 0);
-	available[BONUS_OPTION] = mode == M_SINGLE && fileExists(bonusFile);
+	available[BONUS_OPTION] = mode == M_SINGLE && findDataFile(runtime.searchPath, bonusFile);
 	delete[] bonusFile;
 	available[SPECIFIC_LEVEL_OPTION] = true;
 
@@ -133,7 +133,7 @@ int GameMenu::newGameEpisode(GameModeType mode) {
 			}
 			fontmn2->showString(canvas, options[i], canvas.width >> 3, (canvas.height >> 1) - 92 + (i << 4));
 		}
-		fontmn2->restorePalette();
+		fontmn2->restorePalette(runtime.display.video);
 
 		if (controls.release(CTRL_UP)) option = (option + EPISODE_OPTIONS - 1) % EPISODE_OPTIONS;
 		if (controls.release(CTRL_DOWN)) option = (option + 1) % EPISODE_OPTIONS;
@@ -194,7 +194,7 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 		for (int i = 0; i < 4; i++) {
 			if (i == difficulty) highlightMenuFont(*fontmn2);
 			fontmn2->showString(canvas, options[i], canvas.width >> 2, (canvas.height >> 1) - 32 + (i << 4));
-			if (i == difficulty) fontmn2->restorePalette();
+			if (i == difficulty) fontmn2->restorePalette(runtime.display.video);
 		}
 
 		SDL_Rect src, dst;
@@ -297,7 +297,7 @@ int GameMenu::joinGame() {
 			if (i == chosen) highlightMenuFont(*fontmn2);
 			if (i < games) showGame(canvas, fontmn2, *browser.getGame(i), y);
 			else fontmn2->showString(canvas, "enter address", 8, y);
-			if (i == chosen) fontmn2->restorePalette();
+			if (i == chosen) fontmn2->restorePalette(runtime.display.video);
 		}
 
 		if (controls.release(CTRL_UP)) chosen = (chosen + entries - 1) % entries;
@@ -355,14 +355,14 @@ int GameMenu::chooseLevel() {
 		if (worldRow) highlightMenuFont(*fontmn2);
 		fontmn2->showString(canvas, "choose world:", 32, y);
 		fontmn2->showNumber(canvas, world, 208, y);
-		if (worldRow) fontmn2->restorePalette();
+		if (worldRow) fontmn2->restorePalette(runtime.display.video);
 
 		y = 2 * canvas.height / 3;
 		if (!worldRow) highlightMenuFont(*fontmn2);
 		fontmn2->showString(canvas, "choose level:", 32, y);
 		if (levelNum == -1) fontmn2->showString(canvas, "bonus", 172, y);
 		else fontmn2->showNumber(canvas, levelNum, 208, y);
-		if (!worldRow) fontmn2->restorePalette();
+		if (!worldRow) fontmn2->restorePalette(runtime.display.video);
 
 		if (controls.release(CTRL_UP)) worldRow = !worldRow;
 		if (controls.release(CTRL_DOWN)) worldRow = !worldRow;

@@ -36,12 +36,12 @@ static SDL_Surface* keyedSurface(Video& video, const unsigned char* pixels, int 
 }
 
 // 0, or ERR_FILE once the missing or damaged file is logged.
-static int readMenuFiles(std::unique_ptr<MenuData>& data, std::optional<LogoData>& logoData) {
-	std::optional<ByteReader> menuFile = openFile("MENU.000");
+static int readMenuFiles(const SearchPath& searchPath, std::unique_ptr<MenuData>& data, std::optional<LogoData>& logoData) {
+	std::optional<ByteReader> menuFile = openFile(searchPath, "MENU.000");
 	if (!menuFile) return ERR_FILE;
 	data = readMenuData(*menuFile);
 	if (!data) return menuFile->damaged();
-	std::optional<ByteReader> logoFile = openFile("quillbox.000");
+	std::optional<ByteReader> logoFile = openFile(searchPath, "quillbox.000");
 	if (!logoFile) return ERR_FILE;
 	logoData = readLogoData(*logoFile);
 	if (!logoData) return logoFile->damaged();
@@ -62,7 +62,7 @@ MainMenu::MainMenu(Runtime& menuRuntime, const MenuData& data, const LogoData& l
 std::unique_ptr<MainMenu> MainMenu::load(Runtime& runtime, GameStarter& games) {
 	std::unique_ptr<MenuData> data;
 	std::optional<LogoData> logoData;
-	if (readMenuFiles(data, logoData)) return NULL;
+	if (readMenuFiles(runtime.searchPath, data, logoData)) return NULL;
 	return std::unique_ptr<MainMenu>(new MainMenu(runtime, *data, *logoData, games));
 }
 
@@ -107,7 +107,7 @@ int MainMenu::main() {
 	Controls& controls = runtime.controls;
 	const FrameClock& clock = runtime.clock;
 	video.setPalette(palette);
-	playMusic(MENU_MUSIC);
+	playMusic(runtime.searchPath, MENU_MUSIC);
 
 	unsigned int idleDeadline = clock.ticks + IDLE_TIME;
 	int option = 0;
@@ -167,7 +167,7 @@ int MainMenu::main() {
 		if ((int)(clock.ticks - idleDeadline) >= 0) {
 			if (starter.playDemo() == ERR_QUIT) return ERR_QUIT;
 			// Whether the demo ran or could not be built, the title screen stays.
-			playMusic(MENU_MUSIC);
+			playMusic(runtime.searchPath, MENU_MUSIC);
 			video.setPalette(palette);
 			idleDeadline = clock.ticks + IDLE_TIME;
 		}

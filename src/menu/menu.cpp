@@ -96,7 +96,7 @@ int Menu::textInput(const char* request, char*& text) {
 		input[cursor] = atCursor;
 		drawRect(canvas, cursorX, y + 10, 8, 2, 79);
 		fontmn2->showString(canvas, input + cursor, cursorX, y);
-		fontmn2->restorePalette();
+		fontmn2->restorePalette(runtime.display.video);
 
 		if (controls.release(CTRL_LEFT) && cursor > 0) cursor--;
 		if (controls.release(CTRL_RIGHT) && input[cursor]) cursor++;
@@ -128,7 +128,7 @@ int Menu::generic(const char** optionNames, int options, int& chosen) {
 		for (int i = 0; i < options; i++) {
 			if (i == chosen) highlightMenuFont(*fontmn2);
 			fontmn2->showString(canvas, optionNames[i], canvas.width >> 2, (canvas.height >> 1) + (i << 4) - (options << 3));
-			if (i == chosen) fontmn2->restorePalette();
+			if (i == chosen) fontmn2->restorePalette(runtime.display.video);
 		}
 
 		if (controls.release(CTRL_UP)) chosen = (chosen + options - 1) % options;

@@ -66,7 +66,7 @@ static void drawList(Runtime& runtime, const char* heading, const int* rows, int
 		}
 		if (i == chosen) highlightMenuFont(*fontmn2);
 		fontmn2->showString(canvas, line, canvas.width >> 3, y);
-		if (i == chosen) fontmn2->restorePalette();
+		if (i == chosen) fontmn2->restorePalette(runtime.display.video);
 		if (detail[0] && fontmn1) fontmn1->showString(canvas, detail, (canvas.width >> 3) + 16, y + SAVE_DETAIL_OFFSET);
 	}
 }
@@ -164,7 +164,7 @@ int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
 			if (slot < 0) return SAVE_MENU_EXTRA;
 			if (slotState(slot) != SLOT_SAVED) continue;
 			const SavedGame& save = slotSave(slot);
-			if (save.levelFile[0] && !fileExists(save.levelFile)) {
+			if (save.levelFile[0] && !findDataFile(runtime.searchPath, save.levelFile)) {
 				log("The saved game's level cannot be found", save.levelFile);
 				if (message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
 				video.setPalette(runtime.menuPalette);

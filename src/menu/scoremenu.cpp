@@ -46,7 +46,7 @@ int ScoreMenu::show(const HighScoreTable& table, int difficulty, int lit) {
 			fontmn2->showNumber(canvas, i + 1, (canvas.width >> 3) + 16, y);
 			fontmn2->showString(canvas, entry.name, (canvas.width >> 3) + 32, y);
 			fontmn2->showNumber(canvas, entry.score, canvas.width - (canvas.width >> 3), y);
-			if (i == lit) fontmn2->restorePalette();
+			if (i == lit) fontmn2->restorePalette(runtime.display.video);
 		}
 	}
 }

@@ -49,14 +49,14 @@ int SetupMenu::setupCharacter() {
 
 // The colours of the character's sprites in the levels: the palette of the
 // first level's tile set. False when there is none to read.
-static bool readCharacterPalette(SDL_Color* palette) {
-	std::optional<ByteReader> level = openFile("LEVEL0.000");
+static bool readCharacterPalette(const SearchPath& searchPath, SDL_Color* palette) {
+	std::optional<ByteReader> level = openFile(searchPath, "LEVEL0.000");
 	if (!level) return false;
 	std::optional<LevelHeader> header = readLevelHeader(*level);
 	if (!header) return false;
 	std::string name = tileSetFileName(header->tileSetExtension, header->worldNum);
 	if (name.empty()) return false;
-	std::optional<ByteReader> blocks = openFile(name.c_str());
+	std::optional<ByteReader> blocks = openFile(searchPath, name.c_str());
 	if (!blocks) return false;
 	std::optional<TileSetFile> tiles = readTileSet(*blocks);
 	if (!tiles) return false;
@@ -71,10 +71,10 @@ static bool readCharacterPalette(SDL_Color* palette) {
 // The preview's cells, right of the entry's name.
 #define COLOUR_PREVIEW_X 104
 #define COLOUR_PREVIEW_CELL 3
-static void buildPreviewPalette(const SDL_Color* menuPalette, SDL_Color* palette, int* firsts) {
+static void buildPreviewPalette(const SearchPath& searchPath, const SDL_Color* menuPalette, SDL_Color* palette, int* firsts) {
 	memcpy(palette, menuPalette, 256 * sizeof(SDL_Color));
 	SDL_Color levelColours[256];
-	if (!readCharacterPalette(levelColours)) memcpy(levelColours, menuPalette, sizeof(levelColours));
+	if (!readCharacterPalette(searchPath, levelColours)) memcpy(levelColours, menuPalette, sizeof(levelColours));
 	int next = COLOUR_PREVIEW_FIRST;
 	for (int k = 0; k < COLOUR_CHOICES; k++) {
 		int first = characterPartIndex(0, colourChoices[k], 0);
@@ -97,7 +97,7 @@ int SetupMenu::chooseColour(int part, int& chosen) {
 	// Shown while the list is up, so it must outlast this call's frames.
 	static SDL_Color palette[256];
 	int firsts[COLOUR_CHOICES];
-	buildPreviewPalette(runtime.menuPalette, palette, firsts);
+	buildPreviewPalette(runtime.searchPath, runtime.menuPalette, palette, firsts);
 	video.setPalette(palette);
 	if (chosen < 0 || chosen >= COLOUR_CHOICES) chosen = 0;
 	int n = characterPartSize(part);
@@ -112,7 +112,7 @@ int SetupMenu::chooseColour(int part, int& chosen) {
 			int x = canvas.width >> 2, y = (canvas.height >> 1) + (k << 4) - (COLOUR_CHOICES << 3);
 			if (k == chosen) highlightMenuFont(*fontmn2);
 			fontmn2->showString(canvas, colourNames[k], x, y);
-			if (k == chosen) fontmn2->restorePalette();
+			if (k == chosen) fontmn2->restorePalette(runtime.display.video);
 			// The part as it would look: its run of colours, one cell each.
 			int start = characterPartIndex(part, colourChoices[k], 0);
 			for (int i = 0; i < n; i++) {

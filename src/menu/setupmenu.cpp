@@ -134,7 +134,7 @@ int SetupMenu::setupKeyboard() {
 				else keyName(controls.getKey(k), name, sizeof(name));
 				fontmn2->showString(canvas, name, canvas.width >> 1, y);
 			}
-			if (k == chosen) fontmn2->restorePalette();
+			if (k == chosen) fontmn2->restorePalette(runtime.display.video);
 		}
 	}
 }
@@ -238,7 +238,7 @@ int SetupMenu::setupJoystick() {
 				fontmn2->showString(canvas, "okay", x + 176, y);
 			} else if (k == progress) {
 				fontmn2->showString(canvas, "press control", x + 112, y);
-				fontmn2->restorePalette();
+				fontmn2->restorePalette(runtime.display.video);
 			}
 		}
 	}
@@ -309,10 +309,10 @@ int SetupMenu::setupResolution() {
 		fontmn2->showString(canvas, "x", x + 40, y);
 		if (widthSelected) highlightMenuFont(*fontmn2);
 		fontmn2->showNumber(canvas, width, x + 32, y);
-		if (widthSelected) fontmn2->restorePalette();
+		if (widthSelected) fontmn2->restorePalette(runtime.display.video);
 		else highlightMenuFont(*fontmn2);
 		fontmn2->showNumber(canvas, height, x + 104, y);
-		if (!widthSelected) fontmn2->restorePalette();
+		if (!widthSelected) fontmn2->restorePalette(runtime.display.video);
 
 		if (controls.release(CTRL_LEFT)) widthSelected = !widthSelected;
 		if (controls.release(CTRL_RIGHT)) widthSelected = !widthSelected;
@@ -346,7 +346,7 @@ int SetupMenu::setupSound() {
 		video.clearScreen(0);
 		highlightMenuFont(*fontmn2);
 		fontmn2->showString(canvas, "effect volume", canvas.width >> 2, canvas.height >> 1);
-		fontmn2->restorePalette();
+		fontmn2->restorePalette(runtime.display.video);
 		drawRect(canvas, (canvas.width >> 2) + 120, canvas.height >> 1, soundsVolume >> 1, 11, 175);
 
 		if (controls.release(CTRL_LEFT)) soundsVolume = soundsVolume > 4 ? soundsVolume - 4 : 0;

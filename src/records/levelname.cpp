@@ -33,11 +33,11 @@ int bonusMapNumber(const char* fileName) {
 	return number;
 }
 
-char* nextBonusMap(const char* fileName) {
+char* nextBonusMap(const SearchPath& searchPath, const char* fileName) {
 	int number = bonusMapNumber(fileName);
 	if (number < 0 || number >= BONUS_MAX_NUMBER) return NULL;
 	char* next = createFileName(BONUS_PREFIX, number + 1);
-	if (!fileExists(next)) {
+	if (!findDataFile(searchPath, next)) {
 		delete[] next;
 		return NULL;
 	}

@@ -13,8 +13,10 @@ bool isNvxLevelName(const char* fileName);
 // 999 reads as 1000.
 int bonusMapNumber(const char* fileName);
 
+struct SearchPath;
+
 // The bonus map after fileName (owned by the caller), or NULL when there is
-// none: no number, past 999, or no such file.
-char* nextBonusMap(const char* fileName);
+// none: no number, past 999, or no such file along the search list.
+char* nextBonusMap(const SearchPath& searchPath, const char* fileName);
 
 #endif

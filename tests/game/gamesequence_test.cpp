@@ -139,7 +139,7 @@ TEST_F(GameSequence, AWorldWithoutAPlanetFileIsNoFailure) {
 	EXPECT_TRUE(screens.planets.empty());
 	EXPECT_EQ(said.find("Could not open file"), std::string::npos) << said;
 	char name[PLANET_NAME_MAX];
-	readPlanetNameFor(level.c_str(), name);
+	readPlanetNameFor(game.getRuntime().searchPath, level.c_str(), name);
 	EXPECT_STREQ(name, "CUSTOM");
 }
 
@@ -212,8 +212,8 @@ TEST(LevelName, KindsAndBonusNumbers) {
 	};
 	for (const Case& c : cases) EXPECT_EQ(c.number, bonusMapNumber(c.name)) << c.name;
 	// No map after 999, whatever exists.
-	EXPECT_EQ(NULL, nextBonusMap("BONUSMAP.999"));
-	EXPECT_EQ(NULL, nextBonusMap("BONUSMAP"));
+	EXPECT_EQ(NULL, nextBonusMap(SearchPath(), "BONUSMAP.999"));
+	EXPECT_EQ(NULL, nextBonusMap(SearchPath(), "BONUSMAP"));
 }
 
 TEST_F(GameSequence, SecondFormatLevelsAreRefusedWithALogLine) {

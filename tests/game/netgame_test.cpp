@@ -117,10 +117,10 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 	EXPECT_STREQ(hostFailureText(ERR_LEVEL_KIND), "BONUS STAGES ARE FOR\nONE PLAYER ONLY");
 	// A level that is there but does not load: not "not found" in a network
 	// game (single player keeps its message).
-	EXPECT_STREQ(gameFailureText(ERR_FILE, "damaged.nxl", true), "LEVEL COULD NOT\nBE LOADED");
-	EXPECT_STREQ(gameFailureText(ERR_FILE, "missing.nxl", true), "FILE NOT FOUND");
-	EXPECT_STREQ(gameFailureText(ERR_FILE, "damaged.nxl", false), "FILE NOT FOUND");
-	EXPECT_EQ(gameFailureText(0, "damaged.nxl", true), nullptr);
+	EXPECT_STREQ(gameFailureText(startupRuntime.searchPath, ERR_FILE, "damaged.nxl", true), "LEVEL COULD NOT\nBE LOADED");
+	EXPECT_STREQ(gameFailureText(startupRuntime.searchPath, ERR_FILE, "missing.nxl", true), "FILE NOT FOUND");
+	EXPECT_STREQ(gameFailureText(startupRuntime.searchPath, ERR_FILE, "damaged.nxl", false), "FILE NOT FOUND");
+	EXPECT_EQ(gameFailureText(startupRuntime.searchPath, 0, "damaged.nxl", true), nullptr);
 	// Hosted, a damaged second-format level ends the game with the file
 	// error the menu turns into that message.
 	ServerGame game(startupRuntime, M_COOP, 0);

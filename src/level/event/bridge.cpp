@@ -115,10 +115,11 @@ void Bridge::drawEvent(unsigned int ticks, int change) {
 	fixed drawY = getDrawY(change, level->getViewY()) + ITOF(32);
 	// A non-zero length has a non-zero spacing.
 	fixed spacing = ITOF((unsigned char)set[E_BRIDGELENGTH] * 4);
-	fixed right = ITOF(level->getRuntime().display.canvas.width);
+	const Canvas& canvas = level->getRuntime().display.canvas;
+	fixed right = ITOF(canvas.width);
 	for (fixed i = 0; i < length; i += spacing) {
 		// Planks past the right edge of the canvas are not seen.
 		if (drawX + i > right) break;
-		plank->draw(drawX + i, drawY + sagAt(i, length));
+		plank->draw(canvas, drawX + i, drawY + sagAt(i, length));
 	}
 }

@@ -146,6 +146,8 @@ void Event::drawEvent(unsigned int ticks, int change) {
 	fixed drawX = getDrawX(change, level->getViewX());
 	fixed drawY = getDrawY(change, level->getViewY());
 	anim->setFrame(frame + gridX + gridY, true);
+	Display& display = level->getRuntime().display;
+	const Canvas& canvas = display.canvas;
 
 	if (noAnimOffset) {
 		drawY += anim->getOffset();
@@ -164,24 +166,24 @@ void Event::drawEvent(unsigned int ticks, int change) {
 		fixed s = fSin(angle) * 48 - ITOF(16);
 		fixed c = fCos(angle) * 48;
 		int v = gridX + gridY;
-		anim->draw(drawX - c, drawY - s);
-		anim->draw(drawX + c, drawY - s);
-		anim->draw(drawX + ITOF(v % 32) - c, drawY - ITOF(v % 8) - s);
-		anim->draw(drawX - ITOF(v % 16) + c, drawY - ITOF(v % 16) - s);
-		anim->draw(drawX + ITOF(v % 24) - c, drawY + ITOF(v % 12) - s);
-		anim->draw(drawX - ITOF(v % 48) + c, drawY + ITOF(v % 24) - s);
+		anim->draw(canvas, drawX - c, drawY - s);
+		anim->draw(canvas, drawX + c, drawY - s);
+		anim->draw(canvas, drawX + ITOF(v % 32) - c, drawY - ITOF(v % 8) - s);
+		anim->draw(canvas, drawX - ITOF(v % 16) + c, drawY - ITOF(v % 16) - s);
+		anim->draw(canvas, drawX + ITOF(v % 24) - c, drawY + ITOF(v % 12) - s);
+		anim->draw(canvas, drawX - ITOF(v % 48) + c, drawY + ITOF(v % 24) - s);
 	} else if (ticks < flashTime) {
 		anim->flashPalette(0);
-		anim->draw(drawX, drawY);
-		anim->restorePalette();
+		anim->draw(canvas, drawX, drawY);
+		anim->restorePalette(display.video);
 	} else {
-		anim->draw(drawX, drawY);
+		anim->draw(canvas, drawX, drawY);
 	}
 
 	if (set[E_HITSTOKILL] && isExploding()) {
 		Anim* overlay = level->getMiscAnim(2);
 		overlay->setFrame(frame, false);
-		overlay->draw(drawX, drawY);
+		overlay->draw(canvas, drawX, drawY);
 	}
 }
 
@@ -196,13 +198,14 @@ void Event::drawEnergy(unsigned int ticks) {
 		int p = event->cell->hits * 100 / strength;
 		if (p > 100) p = 100;
 		bool flashing = ticks < event->flashTime;
-		const Canvas& canvas = level->getRuntime().display.canvas;
+		Display& display = level->getRuntime().display;
+		const Canvas& canvas = display.canvas;
 		int canvasW = canvas.width;
 		Anim* marker = level->getMiscAnim(1);
 		marker->setFrame(0, true);
 		if (flashing) marker->flashPalette(0);
-		marker->draw(ITOF(canvasW - 44), ITOF(p + 48));
-		if (flashing) marker->restorePalette();
+		marker->draw(canvas, ITOF(canvasW - 44), ITOF(p + 48));
+		if (flashing) marker->restorePalette(display.video);
 		drawRect(canvas, canvasW - 40, p + 40, 12, 100 - p, flashing ? 0 : 32);
 		return;
 	}

@@ -4,6 +4,7 @@
 #include "level/bullet.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
+#include "runtime.h"
 #include "util.h"
 
 // The medium guardian's segments: 1-4 the figure of eight, 5-7 settling at
@@ -235,13 +236,14 @@ void MedGuardian::drawEvent(unsigned int ticks, int change) {
 	fixed drawX = getDrawX(change, level->getViewX());
 	fixed drawY = getDrawY(change, level->getViewY());
 	anim->setFrame(frame + gridX + gridY, true);
-	anim->draw(drawX, drawY);
+	const Canvas& canvas = level->getRuntime().display.canvas;
+	anim->draw(canvas, drawX, drawY);
 
 	Anim* accessory = anim->getAccessory();
 	if (!accessory) return;
 	accessory->setFrame(frame + gridX + gridY, true);
 	accessory->disableDefaultOffset();
-	accessory->draw(drawX + anim->getAccessoryX(), drawY + anim->getAccessoryY());
+	accessory->draw(canvas, drawX + anim->getAccessoryX(), drawY + anim->getAccessoryY());
 }
 
 DeckGuardian::DeckGuardian(Level* owner, unsigned char gX, unsigned char gY) : Guardian(owner, gX, gY) {
@@ -278,12 +280,13 @@ void DeckGuardian::drawEvent(unsigned int ticks, int change) {
 	part->setFrame(movingFrame(set, ticks) + gridX + gridY, true);
 	fixed drawX = getDrawX(change, level->getViewX()) + ITOF(partX[stage]);
 	fixed drawY = getDrawY(change, level->getViewY()) + ITOF(32);
+	Display& display = level->getRuntime().display;
 	if (ticks < flashTime) {
 		part->flashPalette(0);
-		part->draw(drawX, drawY);
-		part->restorePalette();
+		part->draw(display.canvas, drawX, drawY);
+		part->restorePalette(display.video);
 	} else {
-		part->draw(drawX, drawY);
+		part->draw(display.canvas, drawX, drawY);
 	}
 }
 
