@@ -1,6 +1,7 @@
 #include "io/gfx/anim.h"
 
 #include "io/gfx/sprite.h"
+#include "io/gfx/video.h"
 
 #include <string.h>
 
@@ -110,16 +111,24 @@ void Anim::disableDefaultOffset() {
 }
 
 void Anim::draw(fixed x, fixed y) {
+	draw(transitionalCanvas, x, y);
+}
+
+void Anim::drawScaled(fixed x, fixed y, fixed scale) {
+	drawScaled(transitionalCanvas, x, y, scale);
+}
+
+void Anim::draw(const Canvas& canvas, fixed x, fixed y) {
 	Sprite* sprite = sprites[frame];
 	if (!sprite) return;
 	int dx = FTOI(x) + 1 + 4 * xOffsets[frame];
 	int v = yOffset ? yOffset : (ignoreDefaultYOffset ? 0 : 31);
 	int dy = FTOI(y) + yOffsets[frame] + 1 - v;
-	sprite->draw(dx, dy, true);
+	sprite->draw(canvas, dx, dy, true);
 }
 
-void Anim::drawScaled(fixed x, fixed y, fixed scale) {
-	if (sprites[frame]) sprites[frame]->drawScaled(FTOI(x), FTOI(y), scale);
+void Anim::drawScaled(const Canvas& canvas, fixed x, fixed y, fixed scale) {
+	if (sprites[frame]) sprites[frame]->drawScaled(canvas, FTOI(x), FTOI(y), scale);
 }
 
 void Anim::setPalette(SDL_Color* palette, int start, int amount) {

@@ -7,6 +7,7 @@
 
 class Sprite;
 class Anim;
+struct Canvas;
 
 // Frames allocated by the constructor; setData grows the arrays past this.
 #define ANIM_DEFAULT_FRAMES 19
@@ -66,6 +67,9 @@ class Anim {
 		unsigned char getAccessoryNumber() const { return accessory; }
 		void disableDefaultOffset();
 
+		void draw(const Canvas& canvas, fixed x, fixed y);
+		void drawScaled(const Canvas& canvas, fixed x, fixed y, fixed scale);
+		// Bridge, to be removed: the same on the start-up's canvas.
 		void draw(fixed x, fixed y);
 		void drawScaled(fixed x, fixed y, fixed scale);
 
