@@ -4,7 +4,6 @@
 // avatar against the same overlap tests over a plain array.
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
@@ -18,6 +17,7 @@
 #include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "ratio.h"
 
@@ -125,13 +125,17 @@ void makeWorld(Path* folder, bool everyCell) {
 }
 
 struct Bench {
+	// The runtime the game plays on.
+	Runtime& runtime = transitionalRuntime; // bridge
 	std::unique_ptr<Game> game;
 	std::unique_ptr<BenchNvxLevel> level;
 	bool ready = false;
 
 	explicit Bench(bool everyCell) {
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || (!canvas && !video.create(320, 200))) return;
+		Display& display = runtime.display;
+		if (SDL_Init(SDL_INIT_VIDEO) || (!display.canvas.surface && !display.video.create(320, 200))) return;
+		Path*& firstPath = runtime.searchPath.first;
 		Path* previous = firstPath;
 		Path* folder = new Path(NULL);
 		makeWorld(folder, everyCell);
@@ -172,6 +176,7 @@ void BM_NvxDrawEightLayersThingsAndAvatar(benchmark::State& state) {
 		return;
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
+	SDL_Surface* canvas = bench.runtime.display.canvas.surface;
 	for (auto _ : state) {
 		bench.frame();
 		benchmark::DoNotOptimize(canvas->pixels);
@@ -188,6 +193,8 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 		return;
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
+	const Canvas& screen = bench.runtime.display.canvas;
+	SDL_Surface* canvas = screen.surface;
 	struct Blit {
 		SDL_Surface* from;
 		SDL_Rect src, dst;
@@ -200,15 +207,15 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 	for (int t = 0; t < tileCount; t++)
 		for (int y = 0; y < 32; y++)
 			memcpy(&sheet[((size_t)(t / 32) * 32 + y) * 1024 + (t % 32) * 32], &images[(size_t)t * 1024 + y * 32], 32);
-	SDL_Surface* tileSurface = createSurface(sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
+	SDL_Surface* tileSurface = createSurface(bench.runtime.display.video, sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
 	SDL_SetColorKey(tileSurface, SDL_SRCCOLORKEY, 0);
 	fixed viewX = bench.level->viewX, viewY = bench.level->viewY;
 	for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 		NVXLayer* layer = bench.level->getLayer(i);
 		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
 		int offsetX = scrolls ? FTOI(viewX) : 0, offsetY = scrolls ? FTOI(viewY) : 0;
-		for (int r = 0; r <= (canvasH - 1) / 32 + 1; r++) {
-			for (int c = 0; c <= (canvasW - 1) / 32 + 1; c++) {
+		for (int r = 0; r <= (screen.height - 1) / 32 + 1; r++) {
+			for (int c = 0; c <= (screen.width - 1) / 32 + 1; c++) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (!tile) continue;
 				Blit blit;
@@ -254,10 +261,12 @@ void BM_NvxDrawEightLayers(benchmark::State& state) {
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
 	BenchNvxLevel& level = *bench.level;
+	const Canvas& screen = bench.runtime.display.canvas;
+	SDL_Surface* canvas = screen.surface;
 	for (auto _ : state) {
 		for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 			NVXLayer* layer = level.getLayer(i);
-			layer->draw(level.tileSet, level.flippedTileSet, level.viewX, level.viewY,
+			layer->draw(screen, level.tileSet, level.flippedTileSet, level.viewX, level.viewY,
 				i == NVX_MAIN_LAYER || layer->scrollsWithView());
 		}
 		benchmark::DoNotOptimize(canvas->pixels);
@@ -278,12 +287,14 @@ void BM_TileDrawerSameEightLayers(benchmark::State& state) {
 	};
 	std::vector<Tile> tiles;
 	BenchNvxLevel& level = *bench.level;
+	const Canvas& screen = bench.runtime.display.canvas;
+	SDL_Surface* canvas = screen.surface;
 	for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 		NVXLayer* layer = level.getLayer(i);
 		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
 		int offsetX = scrolls ? FTOI(level.viewX) : 0, offsetY = scrolls ? FTOI(level.viewY) : 0;
-		for (int r = 0; r <= (canvasH - 1) / 32 + 1; r++)
-			for (int c = 0; c <= (canvasW - 1) / 32 + 1; c++) {
+		for (int r = 0; r <= (screen.height - 1) / 32 + 1; r++)
+			for (int c = 0; c <= (screen.width - 1) / 32 + 1; c++) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (tile) tiles.push_back({tile, 32 * c - offsetX % 32, 32 * r - offsetY % 32});
 			}

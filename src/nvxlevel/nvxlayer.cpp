@@ -1,8 +1,7 @@
 #include "nvxlevel/nvxlayer.h"
 
+#include "io/gfx/video.h"
 #include "level/tilelayer.h"
-
-#include "globals.h"
 
 #include <string.h>
 
@@ -74,18 +73,20 @@ static int floorDiv32(int value) {
 	return value >= 0 ? value / 32 : -((-value + 31) / 32);
 }
 
-void NVXLayer::draw(TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const {
-	if (!canvas || !tileSet.getCount()) return;
+void NVXLayer::draw(const Canvas& canvas, TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY,
+	bool scrolls) const {
+	SDL_Surface* surface = canvas.surface;
+	if (!surface || !tileSet.getCount()) return;
 	int offsetX = scrolls ? FTOI(viewX) : 0;
 	int offsetY = scrolls ? FTOI(viewY) : 0;
 	int firstX = floorDiv32(offsetX);
 	int firstY = floorDiv32(offsetY);
 	int shiftX = offsetX - 32 * firstX;
 	int shiftY = offsetY - 32 * firstY;
-	int rows = (canvasH - 1) / 32 + 1;
-	int columns = (canvasW - 1) / 32 + 1;
-	if (!tileSet.begin(canvas, &canvas->clip_rect)) return;
-	bool flips = flippedTileSet.begin(canvas, &canvas->clip_rect);
+	int rows = (canvas.height - 1) / 32 + 1;
+	int columns = (canvas.width - 1) / 32 + 1;
+	if (!tileSet.begin(surface, &surface->clip_rect)) return;
+	bool flips = flippedTileSet.begin(surface, &surface->clip_rect);
 	for (int r = 0; r <= rows; r++) {
 		int y = firstY + r;
 		for (int c = 0; c <= columns; c++) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 class TileLayer;
+struct Canvas;
 
 struct NVXTile {
 	unsigned short tile; // 0 = empty
@@ -56,7 +57,8 @@ class NVXLayer {
 
 		// The visible cells under the camera (viewX, viewY) onto the canvas:
 		// a layer at most 30 tiles wide stays put unless it is the main layer.
-		void draw(TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const;
+		void draw(const Canvas& canvas, TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY,
+			bool scrolls) const;
 		// Whether the layer moves with the camera.
 		bool scrollsWithView() const { return width > 30; }
 };

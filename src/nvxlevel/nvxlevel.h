@@ -19,9 +19,11 @@
 
 class Anim;
 class Font;
+struct Canvas;
 class NVXEvent;
 class NVXLevelPlayer;
 class Player;
+class Runtime;
 class Sprite;
 struct NvxFrame;
 struct NvxTileSetFile;
@@ -41,6 +43,8 @@ struct NvxTileSetFile;
 
 class NVXLevel : public BaseLevel {
 	protected:
+		// The program's running state the session was made with (not owned).
+		Runtime& runtime;
 		TileLayer tileSet;           // colour key 0
 		TileLayer flippedTileSet;    // each tile mirrored in place
 		NVXEventList events;
@@ -74,8 +78,8 @@ class NVXLevel : public BaseLevel {
 
 		void stepWater(int msps);
 		void updateView(int mspf);
-		void drawWater();
-		void drawCounters();
+		void drawWater(const Canvas& canvas);
+		void drawCounters(const Canvas& canvas);
 		void drawTally();
 		void drawPauseMenu();
 		void sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value);
@@ -84,6 +88,8 @@ class NVXLevel : public BaseLevel {
 		// An empty level of the session (NULL: a level loaded on its own).
 		explicit NVXLevel(LevelSession* session);
 		virtual ~NVXLevel();
+		// What the level draws on and reads from, for its avatars and things.
+		Runtime& getRuntime() const { return runtime; }
 
 		// Reads the level, its tile set and the animation library; 0 or the
 		// error code. The game shows the loading screen and places the

@@ -3,7 +3,6 @@
 
 #include "nvxlevel/nvxlevel.h"
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -12,6 +11,7 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -19,8 +19,13 @@
 #include <memory>
 #include <string>
 
+// The runtime a level of this session draws on and reads from.
+static Runtime& sessionRuntime(LevelSession*) {
+	return transitionalRuntime; // bridge
+}
+
 NVXLevel::NVXLevel(LevelSession* session)
-	: BaseLevel(session), font(NULL),
+	: BaseLevel(session), runtime(sessionRuntime(session)), font(NULL),
 	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
@@ -29,8 +34,9 @@ NVXLevel::NVXLevel(LevelSession* session)
 NVXLevel::~NVXLevel() {
 	release();
 	// The panel fonts were recoloured for this level's palette.
-	if (panelBigFont) panelBigFont->restorePalette();
-	if (panelSmallFont) panelSmallFont->restorePalette();
+	Fonts& fonts = runtime.fonts;
+	if (fonts.panelBigFont) fonts.panelBigFont->restorePalette();
+	if (fonts.panelSmallFont) fonts.panelSmallFont->restorePalette();
 }
 
 void NVXLevel::release() {
@@ -150,12 +156,13 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 
 	endTime = (unsigned int)(5 - difficulty) * 120000;
 
-	if (panelBigFont) panelBigFont->mapPalette(0, 32, 64, 8);
-	if (panelSmallFont) {
-		panelSmallFont->mapPalette(75, 5, 64, 8);
+	Fonts& fonts = runtime.fonts;
+	if (fonts.panelBigFont) fonts.panelBigFont->mapPalette(0, 32, 64, 8);
+	if (fonts.panelSmallFont) {
+		fonts.panelSmallFont->mapPalette(75, 5, 64, 8);
 		// Drawn over the level, not the panel's black wells: its black is
 		// see-through.
-		panelSmallFont->setSeeThrough(0);
+		fonts.panelSmallFont->setSeeThrough(0);
 	}
 	return 0;
 }

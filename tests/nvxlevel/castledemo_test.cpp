@@ -7,7 +7,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -15,6 +14,7 @@
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/harness.h"
@@ -29,6 +29,8 @@ namespace {
 class CastleDemo : public ScreenTest {
 	protected:
 		static std::string dir;
+		// The runtime the game plays on.
+		Runtime& runtime = transitionalRuntime; // bridge
 		Font* menuFont = NULL;
 
 		static void SetUpTestSuite() {
@@ -39,11 +41,11 @@ class CastleDemo : public ScreenTest {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
 			menuFont = Font::load("FONTMN2.0FN").release();
-			fontmn2 = menuFont;
+			runtime.fonts.fontmn2 = menuFont;
 		}
 		void TearDown() override {
 			drainEvents();
-			fontmn2 = NULL;
+			runtime.fonts.fontmn2 = NULL;
 			delete menuFont;
 			ScreenTest::TearDown();
 		}

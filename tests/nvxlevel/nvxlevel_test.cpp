@@ -69,7 +69,7 @@ TEST_F(NvxLevelTest, LayersOf30TilesStayPutWiderOnesAndTheMainLayerScroll) {
 	level->viewY = 0;
 	fillCanvas(0);
 	TileLayer none;
-	level->getLayer(6)->draw(none, none, level->viewX, 0, false); // no tile set: nothing
+	level->getLayer(6)->draw(screen(), none, none, level->viewX, 0, false); // no tile set: nothing
 	EXPECT_EQ(0, pixelAt(33, 2));
 	// Drawn by the level with the camera at 40 pixels.
 	NVXLevelPlayer* player = avatar();
@@ -98,16 +98,16 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 	std::vector<unsigned char> mirrored(NVX_TILE_BYTES);
 	for (int y = 0; y < 32; y++)
 		for (int x = 0; x < 32; x++) mirrored[y * 32 + x] = decor[y * 32 + 31 - x];
-	SDL_Surface* plain = createSurface(decor, 32, 32);
-	SDL_Surface* flipped = createSurface(mirrored.data(), 32, 32);
+	SDL_Surface* plain = createSurface(runtime().display.video, decor, 32, 32);
+	SDL_Surface* flipped = createSurface(runtime().display.video, mirrored.data(), 32, 32);
 	SDL_SetColorKey(plain, SDL_SRCCOLORKEY, 0);
 	SDL_SetColorKey(flipped, SDL_SRCCOLORKEY, 0);
-	SDL_Surface* expected = createSurface(NULL, canvas->w, canvas->h);
+	SDL_Surface* expected = createSurface(runtime().display.video, NULL, screen().width, screen().height);
 	const int views[][2] = {{0, 0}, {45, 13}, {-70, -5}, {1300, 100}, {31, 95}};
 	for (const auto& view : views) {
 		fillCanvas(9);
 		SDL_FillRect(expected, NULL, 9);
-		layer->draw(level->tileSet, level->flippedTileSet, ITOF(view[0]), ITOF(view[1]), true);
+		layer->draw(screen(), level->tileSet, level->flippedTileSet, ITOF(view[0]), ITOF(view[1]), true);
 		for (int cy = view[1] / 32 - 2; cy <= (view[1] + 240) / 32 + 1; cy++)
 			for (int cx = view[0] / 32 - 2; cx <= (view[0] + 320) / 32 + 1; cx++) {
 				if (layer->getTile(cx, cy) != NT_DECOR) continue;
@@ -116,8 +116,8 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 			}
 		// The layer covers the canvas's picture.
 		int differences = 0;
-		for (int y = 0; y < canvasH; y++)
-			for (int x = 0; x < canvasW; x++)
+		for (int y = 0; y < screen().height; y++)
+			for (int x = 0; x < screen().width; x++)
 				differences += pixelAt(x, y) != ((unsigned char*)expected->pixels)[y * expected->pitch + x];
 		EXPECT_EQ(0, differences) << "view " << view[0] << ", " << view[1];
 	}
@@ -365,7 +365,7 @@ TEST_F(NvxLevelTest, ThingsAreCollectedLingerAndLeave) {
 	// where they are placed).
 	level->viewX = level->viewY = 0;
 	fillCanvas(0);
-	coin->draw(*level, 1100, 0);
+	coin->draw(*level, screen(), 1100, 0);
 	int x = 3 * 32 + 16 + 1, y = 32 + 48 + 1 - 31;
 	EXPECT_EQ(16, countPixels(x, y, 4, 4, 100 + NVXA_SPARKLE));
 	EXPECT_EQ(16, countPixels(x + 25, y + 100, 4, 4, 100 + 84));
@@ -387,7 +387,7 @@ TEST_F(NvxLevelTest, ThingsAreCollectedLingerAndLeave) {
 	level->viewX = level->viewY = 0;
 	fillCanvas(0);
 	for (NVXEvent* event = level->getEvents(); event; event = event->next) {
-		if (event->getType() == 200) event->draw(*level, level->ticks, 0);
+		if (event->getType() == 200) event->draw(*level, screen(), level->ticks, 0);
 	}
 	EXPECT_EQ(256, countPixels(8 * 32 + 8, 2 * 32 + 8, 16, 16, 200));
 }

@@ -6,12 +6,12 @@
 
 #include "game/game.h"
 #include "game/gamemode.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/nvxworld.h"
@@ -86,6 +86,10 @@ class NvxLevelTest : public ScreenDirTest {
 			return level.get();
 		}
 		Player* local() { return session ? session->getLocalPlayer() : NULL; }
+		// What the loaded level draws on, and the font of the avatars' names.
+		Runtime& runtime() { return level->getRuntime(); }
+		const Canvas& screen() { return runtime().display.canvas; }
+		Font* nameFont() { return runtime().fonts.panelBigFont; }
 		NVXLevelPlayer* avatar() { return level ? level->getAvatar(local()) : NULL; }
 		// One step at level time t; its result.
 		int stepAt(unsigned int t) {
