@@ -10,6 +10,7 @@
 #include "io/gfx/fontfile.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
+#include "level/tilelayer.h"
 #include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
@@ -52,7 +53,6 @@ class BenchNvxLevel : public NVXLevel {
 		using BaseLevel::prevTicks;
 		using BaseLevel::prevStepTicks;
 		using NVXLevel::tileSet;
-		using NVXLevel::flippedTileSet;
 };
 
 // The tile set's pixels, for the blits of the baseline.
@@ -266,7 +266,7 @@ void BM_NvxDrawEightLayers(benchmark::State& state) {
 	for (auto _ : state) {
 		for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 			NVXLayer* layer = level.getLayer(i);
-			layer->draw(screen, level.tileSet, level.flippedTileSet, level.viewX, level.viewY,
+			layer->draw(screen, level.tileSet, level.viewX, level.viewY,
 				i == NVX_MAIN_LAYER || layer->scrollsWithView());
 		}
 		benchmark::DoNotOptimize(canvas->pixels);
@@ -300,9 +300,10 @@ void BM_TileDrawerSameEightLayers(benchmark::State& state) {
 			}
 	}
 	for (auto _ : state) {
-		level.tileSet.begin(canvas, &canvas->clip_rect);
-		for (const Tile& tile : tiles) level.tileSet.drawTile(tile.tile, tile.x, tile.y);
-		level.tileSet.end();
+		TileLayer& tileSet = level.tileSet.getPlain();
+		tileSet.begin(canvas, &canvas->clip_rect);
+		for (const Tile& tile : tiles) tileSet.drawTile(tile.tile, tile.x, tile.y);
+		tileSet.end();
 		benchmark::DoNotOptimize(canvas->pixels);
 		benchmark::ClobberMemory();
 	}

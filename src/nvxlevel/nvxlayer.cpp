@@ -2,6 +2,8 @@
 
 #include "io/gfx/video.h"
 #include "level/tilelayer.h"
+#include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxtileset.h"
 
 #include <string.h>
 
@@ -16,6 +18,15 @@ NVXLayer::NVXLayer() : NVXLayer(1, 1, 0) {}
 
 NVXLayer::~NVXLayer() {
 	delete[] grid;
+}
+
+std::unique_ptr<NVXLayer> NVXLayer::fromFile(const NvxLayerFile& stored, int tiles) {
+	if (!stored.present) return std::unique_ptr<NVXLayer>(new NVXLayer());
+	std::unique_ptr<NVXLayer> layer(new NVXLayer(stored.width, stored.height, (int)(stored.flags & 0xFF)));
+	for (int y = 0; y < stored.height; y++) {
+		for (int x = 0; x < stored.width; x++) layer->setTile(x, y, stored.tile(x, y), tiles);
+	}
+	return layer;
 }
 
 // x modulo n into 0 .. n - 1, also for negative x.
@@ -73,8 +84,9 @@ static int floorDiv32(int value) {
 	return value >= 0 ? value / 32 : -((-value + 31) / 32);
 }
 
-void NVXLayer::draw(const Canvas& canvas, TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY,
-	bool scrolls) const {
+void NVXLayer::draw(const Canvas& canvas, NVXTileSet& tiles, fixed viewX, fixed viewY, bool scrolls) const {
+	TileLayer& tileSet = tiles.getPlain();
+	TileLayer& flippedTileSet = tiles.getMirrored();
 	SDL_Surface* surface = canvas.surface;
 	if (!surface || !tileSet.getCount()) return;
 	int offsetX = scrolls ? FTOI(viewX) : 0;

@@ -8,12 +8,12 @@
 
 #include "level/avatarlist.h"
 #include "level/baselevel.h"
-#include "level/tilelayer.h"
 #include "nvxlevel/nvxanimlibrary.h"
 #include "nvxlevel/nvxcollisionmap.h"
 #include "nvxlevel/nvxeventlist.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxtileset.h"
 
 #include <SDL.h>
 
@@ -26,7 +26,6 @@ class Player;
 class Runtime;
 class Sprite;
 struct NvxFrame;
-struct NvxTileSetFile;
 
 // Modifier types the level itself reads (with NVXM_WARP_TARGET of the
 // collision map).
@@ -45,18 +44,15 @@ class NVXLevel : public BaseLevel {
 	protected:
 		// The program's running state the session was made with (not owned).
 		Runtime& runtime;
-		TileLayer tileSet;           // colour key 0
-		TileLayer flippedTileSet;    // each tile mirrored in place
+		NVXTileSet tileSet;
 		NVXEventList events;
 		Font* font;
-		int tiles;
 		char* musicFile;
 		char* nextLevel;
 		NVXAnimLibrary animLibrary;
 		NVXLayer* layers[NVX_LAYERS];
 		NVXLayer* layer;             // layers[3]
 		NVXCollisionMap collisionMap; // the masks under the main layer, its modifiers
-		bool TSF;                    // the tile set has 4096 slots
 		unsigned char difficulty;
 		int startX, startY;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
@@ -70,7 +66,6 @@ class NVXLevel : public BaseLevel {
 
 		void release();
 		int loadTiles(const char* fileName);
-		void makeTileLayers(const NvxTileSetFile& tileSet);
 
 		int getPlayerCount();
 		Player* getPlayer(int index);
@@ -157,8 +152,8 @@ class NVXLevel : public BaseLevel {
 			avatars = stepAvatars;
 			return stepAvatarCount;
 		}
-		int getTiles() const { return tiles; }
-		bool hasLargeTileSet() const { return TSF; }
+		int getTiles() const { return tileSet.getTiles(); }
+		bool hasLargeTileSet() const { return tileSet.isLarge(); }
 		int getAnimSetCount() const { return animLibrary.getAnimSetCount(); }
 		int getStartX() const { return startX; }
 		int getStartY() const { return startY; }

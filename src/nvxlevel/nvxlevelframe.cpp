@@ -133,7 +133,7 @@ void NVXLevel::draw() {
 	// Nothing else covers every pixel: no old frame may show through.
 	SDL_FillRect(canvas.surface, NULL, 0);
 	for (int i = NVX_LAYERS - 1; i >= NVX_MAIN_LAYER; i--) {
-		layers[i]->draw(canvas, tileSet, flippedTileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
+		layers[i]->draw(canvas, tileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
 	}
 	events.draw(*this, canvas, ticks, change);
 	int count = getPlayerCount();
@@ -143,7 +143,7 @@ void NVXLevel::draw() {
 		if (avatar) avatar->draw(canvas, nameFont, ticks, change);
 	}
 	for (int i = NVX_MAIN_LAYER - 1; i >= 0; i--) {
-		layers[i]->draw(canvas, tileSet, flippedTileSet, viewX, viewY, layers[i]->scrollsWithView());
+		layers[i]->draw(canvas, tileSet, viewX, viewY, layers[i]->scrollsWithView());
 	}
 	drawWater(canvas);
 	drawCounters(canvas);

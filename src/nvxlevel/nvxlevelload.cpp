@@ -26,7 +26,7 @@ static Runtime& sessionRuntime(LevelSession*) {
 
 NVXLevel::NVXLevel(LevelSession* session)
 	: BaseLevel(session), runtime(sessionRuntime(session)), font(NULL),
-	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
+	  musicFile(NULL), nextLevel(NULL), layer(NULL), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
 }
@@ -53,7 +53,6 @@ void NVXLevel::release() {
 	animLibrary.clear();
 	sprites = 0;
 	tileSet.clear();
-	flippedTileSet.clear();
 	delete font;
 	font = NULL;
 }
@@ -99,18 +98,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	nextLevel = levelName(data->nextLevel(), ".nxl");
 	musicFile = levelName(data->musicFile(), ".nxb");
 
-	int value = TSF ? -tiles : tiles;
-	for (int i = 0; i < NVX_LAYERS; i++) {
-		const NvxLayerFile& stored = data->layers[i];
-		if (!stored.present) {
-			layers[i] = new NVXLayer();
-			continue;
-		}
-		layers[i] = new NVXLayer(stored.width, stored.height, (int)(stored.flags & 0xFF));
-		for (int y = 0; y < stored.height; y++) {
-			for (int x = 0; x < stored.width; x++) layers[i]->setTile(x, y, stored.tile(x, y), value);
-		}
-	}
+	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NVXLayer::fromFile(data->layers[i], tileSet.storedForm()).release();
 	layer = layers[NVX_MAIN_LAYER];
 
 	int width = layer->getWidth();
@@ -168,37 +156,10 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 }
 
 int NVXLevel::loadTiles(const char* fileName) {
-	std::optional<NvxTileSetFile> data;
-	{
-		std::optional<ByteReader> file = openFile(fileName);
-		std::string reason;
-		if (!file) return ERR_FILE;
-		data = readNvxTileSet(*file, reason);
-		if (!data) {
-			log("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
-			return ERR_FILE;
-		}
-	}
+	std::optional<NvxTileSetFile> data = loadNvxTileSetFile(fileName);
+	if (!data) return ERR_FILE;
 	memcpy(palette, data->palette, sizeof(palette));
-	TSF = data->isLarge();
-	tiles = data->tiles();
-	makeTileLayers(*data);
-
-	collisionMap.setMasks(*data, tiles);
-	return tiles | ((TSF ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS) << 16);
-}
-
-void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
-	int count = tiles < (int)(data.images.size() / 1024) ? tiles : (int)(data.images.size() / 1024);
-	if (count <= 0) return;
-	tileSet.build(data.images.data(), count, 0);
-	unsigned char* mirrored = flippedTileSet.reserve(count, 0);
-	for (int t = 0; t < count; t++) {
-		for (int y = 0; y < 32; y++) {
-			const unsigned char* row = &data.images[(size_t)t * 1024 + y * 32];
-			unsigned char* out = mirrored + (size_t)t * 1024 + y * 32;
-			for (int x = 0; x < 32; x++) out[x] = row[31 - x];
-		}
-	}
-	flippedTileSet.classify(count);
+	tileSet.build(*data);
+	collisionMap.setMasks(*data, tileSet.getTiles());
+	return 0;
 }

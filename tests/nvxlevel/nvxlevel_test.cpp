@@ -4,7 +4,7 @@
 
 #include "io/gfx/video.h"
 #include "game/protocol.h"
-#include "level/tilelayer.h"
+#include "nvxlevel/nvxtileset.h"
 #include "nvxlevelfixture.h"
 
 #include "util.h"
@@ -68,8 +68,8 @@ TEST_F(NvxLevelTest, LayersOf30TilesStayPutWiderOnesAndTheMainLayerScroll) {
 	level->viewX = ITOF(40);
 	level->viewY = 0;
 	fillCanvas(0);
-	TileLayer none;
-	level->getLayer(6)->draw(screen(), none, none, level->viewX, 0, false); // no tile set: nothing
+	NVXTileSet none;
+	level->getLayer(6)->draw(screen(), none, level->viewX, 0, false); // no tile set: nothing
 	EXPECT_EQ(0, pixelAt(33, 2));
 	// Drawn by the level with the camera at 40 pixels.
 	NVXLevelPlayer* player = avatar();
@@ -107,7 +107,7 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 	for (const auto& view : views) {
 		fillCanvas(9);
 		SDL_FillRect(expected, NULL, 9);
-		layer->draw(screen(), level->tileSet, level->flippedTileSet, ITOF(view[0]), ITOF(view[1]), true);
+		layer->draw(screen(), level->tileSet, ITOF(view[0]), ITOF(view[1]), true);
 		for (int cy = view[1] / 32 - 2; cy <= (view[1] + 240) / 32 + 1; cy++)
 			for (int cx = view[0] / 32 - 2; cx <= (view[0] + 320) / 32 + 1; cx++) {
 				if (layer->getTile(cx, cy) != NT_DECOR) continue;

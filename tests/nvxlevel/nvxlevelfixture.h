@@ -39,7 +39,6 @@ class TestNVXLevel : public NVXLevel {
 		using NVXLevel::events;
 		using NVXLevel::updateView;
 		using NVXLevel::tileSet;
-		using NVXLevel::flippedTileSet;
 };
 
 // A game whose mode the test chooses.
