@@ -19,12 +19,12 @@
 
 class Anim;
 class Font;
-struct Canvas;
 class NVXEvent;
 class NVXLevelPlayer;
 class Player;
 class Runtime;
 class Sprite;
+struct Canvas;
 struct NvxFrame;
 
 // Modifier types the level itself reads (with NVXM_WARP_TARGET of the
