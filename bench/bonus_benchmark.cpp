@@ -93,7 +93,7 @@ class BenchBonus : public Bonus {
 };
 
 BenchBonus& benchBonus() {
-	static Game* game = new Game((char*)"BONUSMAP.000", 0);
+	static Game* game = new Game(transitionalRuntime, (char*)"BONUSMAP.000", 0); // bridge
 	static BenchBonus* bonus = new BenchBonus(game);
 	return *bonus;
 }

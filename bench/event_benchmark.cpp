@@ -134,7 +134,7 @@ class BenchLevel : public Level {
 };
 
 BenchLevel& benchLevel() {
-	static Game* game = new Game((char*)"LEVEL0.000", 0);
+	static Game* game = new Game(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
 	static BenchLevel* level = new BenchLevel(game);
 	return *level;
 }

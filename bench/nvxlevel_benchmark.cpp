@@ -140,7 +140,7 @@ struct Bench {
 		Path* folder = new Path(NULL);
 		makeWorld(folder, everyCell);
 		firstPath = folder;
-		game.reset(new Game((char*)"bench.nxl", 0));
+		game.reset(new Game(transitionalRuntime, (char*)"bench.nxl", 0)); // bridge
 		level.reset(new BenchNvxLevel(game.get()));
 		int result = level->load((char*)"bench.nxl", 0, false);
 		firstPath = previous;

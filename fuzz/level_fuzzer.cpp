@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	files.replace(world, data, size);
 
 	int difficulty = data[0] / FILES % 4;
-	Game session((char*)"LEVEL0.000", difficulty);
+	Game session(transitionalRuntime, (char*)"LEVEL0.000", difficulty); // bridge
 	{
 		PlayedLevel loaded(&session);
 		if (loaded.load((char*)"LEVEL0.000", (unsigned char)difficulty, false) == 0) {

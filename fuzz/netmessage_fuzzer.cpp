@@ -31,13 +31,13 @@ class FuzzLevel : public Level {
 
 class FuzzServer : public ServerGame {
 	public:
-		FuzzServer() : ServerGame(M_TEAMBATTLE, 1) {}
+		FuzzServer() : ServerGame(transitionalRuntime, M_TEAMBATTLE, 1) {} // bridge
 		void take(int slot, unsigned char* data, int length) { handle(slot, data, length); }
 };
 
 class FuzzClient : public ClientGame {
 	public:
-		explicit FuzzClient(const GameInfo& info) : ClientGame(info) {}
+		explicit FuzzClient(const GameInfo& info) : ClientGame(transitionalRuntime, info) {} // bridge
 		int take(unsigned char* data, int length) { return handle(data, length); }
 };
 

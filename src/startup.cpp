@@ -300,10 +300,10 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 
 	std::unique_ptr<Game> game;
 	if (fromSave) {
-		game.reset(new Game(loaded, colours));
+		game.reset(new Game(runtime, loaded, colours));
 	} else {
 		char* levelName = createString(firstLevel);
-		game.reset(new Game(levelName, difficulty, colours));
+		game.reset(new Game(runtime, levelName, difficulty, colours));
 		delete[] levelName;
 	}
 	unsigned int start = getTicks();
@@ -315,7 +315,7 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 		if (game->isOver() && offerHighScore(game->getDifficulty(), game->getLocalPlayer()->getScore()) == ERR_QUIT) break;
 		SavedGame next;
 		if (!game->takeLoad(next)) break;
-		game.reset(new Game(next));
+		game.reset(new Game(runtime, next));
 		result = game->play();
 	}
 	// The level the game stopped at: the one that failed, not the first.
@@ -351,7 +351,7 @@ static int playNetworkGame(Runtime& runtime, const RunOptions& options) {
 	int result;
 	if (options.host) {
 		char* levelName = createString(options.host);
-		result = createGame(options.mode, levelName, options.difficulty, game);
+		result = createGame(runtime, options.mode, levelName, options.difficulty, game);
 		delete[] levelName;
 		if (result) {
 			if (result == ERR_QUIT) return 0;
@@ -366,7 +366,7 @@ static int playNetworkGame(Runtime& runtime, const RunOptions& options) {
 		fflush(stdout);
 	} else {
 		char* address = createString(options.join);
-		result = createClientGame(address, game);
+		result = createClientGame(runtime, address, game);
 		delete[] address;
 		if (result) {
 			const char* text = joinFailureText(result);
@@ -572,7 +572,7 @@ int runMain(int argc, char** argv) {
 		return 0;
 	}
 
-	SessionStarter starter;
+	SessionStarter starter(runtime);
 	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(starter);
 	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");

@@ -125,12 +125,13 @@ int main(int argc, char** argv) {
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) return 1;
 	if (loadMain(transitionalRuntime, (int)arguments.size(), arguments.data(), &options)) return 1;
 	paceLiveFrames(transitionalRuntime, options.uncapped);
+	Video& video = transitionalRuntime.display.video; // bridge
 	int refresh = video.refreshRate();
 	Stopwatch watch;
 	watch.seconds = seconds;
 	setFrameWatcher(&watch);
 	char* levelName = createString("LEVEL0.000");
-	std::unique_ptr<Game> game(new Game(levelName, 1));
+	std::unique_ptr<Game> game(new Game(transitionalRuntime, levelName, 1)); // bridge
 	delete[] levelName;
 	game->play();
 	game.reset();

@@ -3,7 +3,6 @@
 #include "game/connectingscreen.h"
 #include "game/playermessages.h"
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
@@ -11,18 +10,19 @@
 #include "io/network.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevelfile.h"
-#include "loop.h"
 #include "clock.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdio.h>
 #include <string.h>
 
-ClientGame::ClientGame()
-	: Game(), server(CLIENT_QUEUE), modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
+ClientGame::ClientGame(Runtime& context)
+	: Game(context), network(context.network.net), server(network ? new Connection(*network, CLIENT_QUEUE) : NULL),
+	  modeType(M_COOP), clientID(0), maxPlayers(0), self(NULL), joinSent(false),
 	  download(new unsigned char[LEVEL_RECEIVE_MAX]), covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0),
-	  downloading(false), downloaded(false), folder(NULL), finished(false), lastHeard(globalTicks), waiting(false),
+	  downloading(false), downloaded(false), folder(NULL), finished(false), lastHeard(context.clock.ticks), waiting(false),
 	  joining(true), waitStart(0) {
 	multiplayer = true;
 	setLocalPlayer(NULL);
@@ -31,15 +31,16 @@ ClientGame::ClientGame()
 int ClientGame::join(char* address) {
 	int result = connect(address);
 	joining = false;
-	if (result < 0) server.close();
+	if (result < 0 && server) server->close();
 	return result < 0 ? result : 0;
 }
 
-ClientGame::ClientGame(const GameInfo& info)
-	: Game(), server(CLIENT_QUEUE), modeType((GameModeType)info.mode), clientID(info.slot),
+ClientGame::ClientGame(Runtime& context, const GameInfo& info)
+	: Game(context), network(context.network.net), server(network ? new Connection(*network, CLIENT_QUEUE) : NULL),
+	  modeType((GameModeType)info.mode), clientID(info.slot),
 	  maxPlayers(info.maxPlayers), self(NULL), joinSent(true), download(new unsigned char[LEVEL_RECEIVE_MAX]),
 	  covered(new unsigned char[LEVEL_RECEIVE_MAX]), downloadSize(0), downloading(false), downloaded(false),
-	  folder(NULL), finished(false), lastHeard(globalTicks), waiting(false), joining(false),
+	  folder(NULL), finished(false), lastHeard(context.clock.ticks), waiting(false), joining(false),
 	  waitStart(0) {
 	multiplayer = true;
 	difficulty = info.difficulty;
@@ -48,11 +49,13 @@ ClientGame::ClientGame(const GameInfo& info)
 }
 
 ClientGame::~ClientGame() {
-	server.flush();
-	server.close();
+	if (server) {
+		server->flush();
+		server->close();
+	}
 	if (!folder) return;
 	// Out of the search list, wherever it is in it by now.
-	for (Path** link = &firstPath; *link; link = &(*link)->next) {
+	for (Path** link = &runtime.searchPath.first; *link; link = &(*link)->next) {
 		if (*link != folder) continue;
 		*link = folder->next;
 		break;
@@ -66,16 +69,18 @@ const std::vector<unsigned char>* ClientGame::getLevelBytes() const {
 }
 
 int ClientGame::waitFrame(const char* text) {
-	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
-	if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
+	if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+	if (runtime.controls.release(CTRL_ESCAPE)) return ERR_BACK;
 	// Silence, garbage or a server that never answers: the wait has an end.
-	if (globalTicks - waitStart > CLIENT_WAIT_TIMEOUT) {
+	if (runtime.clock.ticks - waitStart > CLIENT_WAIT_TIMEOUT) {
 		log("No answer from the server within seconds", CLIENT_WAIT_TIMEOUT / 1000);
 		return ERR_TIMEOUT;
 	}
 	delayTicks(20);
-	video.clearScreen(0);
-	if (fontmn2) fontmn2->showString(text, canvasW >> 2, (canvasH >> 1) - 16);
+	runtime.display.video.clearScreen(0);
+	const Canvas& canvas = runtime.display.canvas;
+	Font* font = runtime.fonts.fontmn2;
+	if (font) font->showString(canvas, text, canvas.width >> 2, (canvas.height >> 1) - 16);
 	return 0;
 }
 
@@ -83,9 +88,9 @@ int ClientGame::waitGreeting() {
 	while (true) {
 		int result = waitFrame("WAITING FOR REPLY");
 		if (result < 0) return result;
-		server.fill();
+		server->fill();
 		const unsigned char* data;
-		int length = server.next(data);
+		int length = server->next(data);
 		if (length) {
 			GameInfo info;
 			if (length != GAME_INFO_LENGTH || !decodeGameInfo(data, length, info)) return ERR_DATA;
@@ -107,17 +112,17 @@ int ClientGame::waitGreeting() {
 			modeType = (GameModeType)info.mode;
 			return 0;
 		}
-		if (server.isLost()) return ERR_DISCONNECTED;
+		if (server->isLost()) return ERR_DISCONNECTED;
 	}
 }
 
 int ClientGame::connect(const char* address) {
-	int sock = net ? connectToServer(*net, address) : ERR_SOCKET;
+	int sock = network ? connectToServer(runtime, *network, address) : ERR_SOCKET;
 	if (sock < 0) return sock;
-	server.open(sock);
-	lastHeard = globalTicks;
+	server->open(sock);
+	lastHeard = runtime.clock.ticks;
 
-	waitStart = globalTicks;
+	waitStart = runtime.clock.ticks;
 	int result = waitGreeting();
 	if (result < 0) return result;
 
@@ -130,53 +135,56 @@ int ClientGame::connect(const char* address) {
 	join.slot = (unsigned char)clientID;
 	join.player = 0;
 	join.team = 0;
-	memcpy(join.cols, characterCols, 4);
-	copyString(join.name, characterName ? characterName : "", sizeof(join.name));
+	const CharacterSettings& character = runtime.character;
+	memcpy(join.cols, character.colours, 4);
+	copyString(join.name, character.name ? character.name : "", sizeof(join.name));
 	int length = encodePlayerJoin(message, join);
-	server.queue(message, length);
-	server.flush();
+	server->queue(message, length);
+	server->flush();
 	joinSent = true;
 
 	while (!self) {
 		result = waitFrame("JOINING GAME");
 		if (result < 0) return result;
-		result = step(globalTicks);
+		result = step(runtime.clock.ticks);
 		if (result < 0) return result;
 	}
 	return 0;
 }
 
 int ClientGame::setLevel(char*) {
-	video.setPalette(menuPalette);
-	if (!joining) waitStart = globalTicks;
+	runtime.display.video.setPalette(runtime.menuPalette);
+	if (!joining) waitStart = runtime.clock.ticks;
 	waiting = true;
 	int result = 0;
 	while (!downloaded && !finished) {
 		result = waitFrame(downloading ? "downloaded" : "WAITING FOR SERVER");
 		if (result < 0) break;
-		if (downloading && fontmn2) {
-			fontmn2->showNumber(downloadSize, (canvasW >> 2) + 56, canvasH >> 1);
-			fontmn2->showString("bytes", (canvasW >> 2) + 64, canvasH >> 1);
+		Font* font = runtime.fonts.fontmn2;
+		if (downloading && font) {
+			const Canvas& canvas = runtime.display.canvas;
+			font->showNumber(canvas, downloadSize, (canvas.width >> 2) + 56, canvas.height >> 1);
+			font->showString(canvas, "bytes", (canvas.width >> 2) + 64, canvas.height >> 1);
 		}
-		result = step(globalTicks);
+		result = step(runtime.clock.ticks);
 		if (result < 0) break;
 	}
 	waiting = false;
 	// In the game again: the silence counts from now.
-	lastHeard = globalTicks;
+	lastHeard = runtime.clock.ticks;
 	if (result < 0) return result;
 	if (downloaded) downloaded = false;
 	return 0;
 }
 
 void ClientGame::send(const unsigned char* data, int length) {
-	if (data && length >= 2) server.queue(data, length);
+	if (data && length >= 2) server->queue(data, length);
 }
 
 void ClientGame::score(unsigned char team) {
 	// Counted when the server's relay comes back.
 	int length = encodeScore(message, team);
-	server.queue(message, length);
+	server->queue(message, length);
 }
 
 void ClientGame::takeLevelStart(unsigned char, unsigned char) {
@@ -188,7 +196,7 @@ void ClientGame::takeLevelStart(unsigned char, unsigned char) {
 void ClientGame::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 	// Taken when the server's relay comes back.
 	int length = encodeCheckpoint(message, gridX, gridY);
-	server.queue(message, length);
+	server->queue(message, length);
 }
 
 LevelType ClientGame::levelTypeOf(const char* fileName) {
@@ -211,8 +219,8 @@ void ClientGame::storeDownload() {
 	// Kept in memory: a download never touches a file, so no link or file
 	// of that name can make it write anywhere. Found before any directory.
 	if (!folder) {
-		folder = new Path(firstPath);
-		firstPath = folder;
+		folder = new Path(runtime.searchPath.first);
+		runtime.searchPath.first = folder;
 	}
 	folder->putFile(DOWNLOADED_LEVEL, std::vector<unsigned char>(download.get(), download.get() + downloadSize));
 }
@@ -308,14 +316,14 @@ int ClientGame::handle(unsigned char* data, int length) {
 }
 
 int ClientGame::step(unsigned int ticks) {
-	server.fill();
+	server->fill();
 	const unsigned char* data;
 	int length;
-	while ((length = server.next(data))) {
+	while ((length = server->next(data))) {
 		if (length < 2) continue;
 		unsigned char copy[MESSAGE_MAX];
 		memcpy(copy, data, length);
-		lastHeard = globalTicks;
+		lastHeard = runtime.clock.ticks;
 		int result = handle(copy, length);
 		if (result < 0) return result;
 	}
@@ -326,9 +334,9 @@ int ClientGame::step(unsigned int ticks) {
 	if (ticks >= checkTime) {
 		// In the game; joining and waiting for a level have deadlines of
 		// their own.
-		bool silent = !joining && !waiting && (int)(globalTicks - lastHeard) > NET_SILENCE_MS;
-		if (silent) printf("Nothing heard from the server for %u ms.\n", globalTicks - lastHeard);
-		if (silent || server.isLost() || !net->isConnected(server.getSocket())) {
+		bool silent = !joining && !waiting && (int)(runtime.clock.ticks - lastHeard) > NET_SILENCE_MS;
+		if (silent) printf("Nothing heard from the server for %u ms.\n", runtime.clock.ticks - lastHeard);
+		if (silent || server->isLost() || !network->isConnected(server->getSocket())) {
 			// Whatever part of a level had come is never played.
 			downloading = false;
 			return ERR_DISCONNECTED;
@@ -340,9 +348,9 @@ int ClientGame::step(unsigned int ticks) {
 	// would take an empty state for its own (a player at the map's corner).
 	if (self && getCurrentLevel() && ticks >= sendTime) {
 		int length = encodePlayerState(message, 0, playerStateOf(self));
-		server.queue(message, length);
+		server->queue(message, length);
 		sendTime = ticks + CLIENT_STATE_MS;
 	}
-	server.flush();
+	server->flush();
 	return 0;
 }

@@ -28,7 +28,8 @@ class Path;
 
 class ClientGame : public Game, private GameMessageHandler {
 	private:
-		Connection server;
+		Network* network; // the runtime's; NULL: none, and joining fails
+		std::unique_ptr<Connection> server; // on the network (none without one)
 		GameModeType modeType;
 		int clientID;
 		int maxPlayers;
@@ -43,10 +44,10 @@ class ClientGame : public Game, private GameMessageHandler {
 		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
 		Path* folder;    // owned; holds DOWNLOADED_LEVEL, at the front of the search list
 		bool finished;   // the server has no further level
-		unsigned int lastHeard; // globalTicks of the server's last message
+		unsigned int lastHeard; // frame time of the server's last message
 		bool waiting;    // for a level: the wait's own deadline applies, not the silence
 		bool joining;    // in the constructor: one deadline for all of it
-		unsigned int waitStart; // globalTicks when the current wait began
+		unsigned int waitStart; // frame time when the current wait began
 		unsigned char message[MESSAGE_MAX];
 
 		int connect(const char* address);
@@ -65,14 +66,16 @@ class ClientGame : public Game, private GameMessageHandler {
 	protected:
 		// A client of a server that greeted with `info`, not connected (for
 		// tests and the fuzz target, which hand it messages through handle).
-		explicit ClientGame(const GameInfo& info);
+		ClientGame(Runtime& runtime, const GameInfo& info);
 		// One complete message from the server: 0, or the code that ends the
 		// game (an incomplete download).
 		int handle(unsigned char* data, int length);
 
 	public:
-		// A game not yet connected: join() connects it.
-		ClientGame();
+		// A game not yet connected: join() connects it on the runtime's
+		// network, which outlives the game (start-up makes it before any game
+		// and deletes it after the last).
+		explicit ClientGame(Runtime& runtime);
 		~ClientGame() override;
 
 		// Connects, greets, downloads the current level and joins: 0, or the

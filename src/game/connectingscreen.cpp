@@ -1,24 +1,25 @@
 #include "game/connectingscreen.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/network.h"
-#include "loop.h"
+#include "runtime.h"
 
-int connectToServer(Network& network, const char* address) {
+int connectToServer(Runtime& runtime, Network& network, const char* address) {
+	const Canvas& canvas = runtime.display.canvas;
 	// An address that is bad, or connects or fails at once, shows no frame.
 	// Given up (the window closed, Escape), the connection is cancelled as
 	// it goes.
-	std::unique_ptr<PendingConnection> pending = network.startJoin(address, globalTicks);
+	std::unique_ptr<PendingConnection> pending = network.startJoin(address, runtime.clock.ticks);
 	while (pending->waiting()) {
-		if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
-		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
-		video.clearScreen(0);
-		if (fontmn2) fontmn2->showString("CONNECTING TO SERVER", canvasW >> 2, (canvasH >> 1) - 16);
-		pending->poll(globalTicks);
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.controls.release(CTRL_ESCAPE)) return ERR_BACK;
+		runtime.display.video.clearScreen(0);
+		Font* font = runtime.fonts.fontmn2;
+		if (font) font->showString(canvas, "CONNECTING TO SERVER", canvas.width >> 2, (canvas.height >> 1) - 16);
+		pending->poll(runtime.clock.ticks);
 	}
 	// Settled: poll answers without another step.
-	return pending->poll(globalTicks);
+	return pending->poll(runtime.clock.ticks);
 }

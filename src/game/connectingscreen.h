@@ -7,10 +7,11 @@
 // times out.
 
 class Network;
+class Runtime;
 
 // A socket connected to the host at the address (see Network::startJoin),
 // or ERR_SOCKET, ERR_ADDRESS, ERR_CONNECT, ERR_TIMEOUT, ERR_BACK (Escape) or
-// ERR_QUIT. No socket stays open on failure.
-int connectToServer(Network& network, const char* address);
+// ERR_QUIT. No socket stays open on failure. The screen is the runtime's.
+int connectToServer(Runtime& runtime, Network& network, const char* address);
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "bonus/bonus.h"
 #include "game/gamemode.h"
-#include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
 #include "menu/savemenu.h"
@@ -11,25 +10,32 @@
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "records/levelname.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
 #include <time.h>
 
-Game::Game()
-	: currentLevel(NULL), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
+Game::Game(Runtime& context)
+	: currentLevel(NULL), runtime(context), mode(NULL), levelFile(NULL), difficulty(0), multiplayer(false),
 	  sendTime(0), checkTime(0), checkX(0), checkY(0), levelsBegun(0), planetId(-1), over(false) {
 	players.reserve(MAX_PLAYERS);
 }
 
-Game::Game(char* firstLevel, int gameDifficulty, const unsigned char* colours) : Game() {
+Game::Game(Runtime& context, char* firstLevel, int gameDifficulty)
+	: Game(context, firstLevel, gameDifficulty, context.character.colours) {}
+
+Game::Game(Runtime& context, char* firstLevel, int gameDifficulty, const unsigned char* colours) : Game(context) {
 	difficulty = gameDifficulty;
 	if (firstLevel) levelFile = createString(firstLevel);
 	mode = createMode(M_SINGLE);
-	addPlayer()->init(characterName, colours, 0);
+	addPlayer()->init(runtime.character.name, colours, 0);
 }
 
-Game::Game(const SavedGame& save, const unsigned char* colours) : Game((char*)save.levelFile, save.difficulty, colours) {
+Game::Game(Runtime& context, const SavedGame& save) : Game(context, save, context.character.colours) {}
+
+Game::Game(Runtime& context, const SavedGame& save, const unsigned char* colours)
+	: Game(context, (char*)save.levelFile, save.difficulty, colours) {
 	checkX = (unsigned char)save.checkX;
 	checkY = (unsigned char)save.checkY;
 	origin.reset(new SavedGame(save));
@@ -103,8 +109,9 @@ void Game::setCheckpoint(unsigned char gridX, unsigned char gridY) {
 void Game::view(fixed change, fixed& viewX, fixed& viewY) const {
 	fixed targetX = ITOF(checkX * 32);
 	fixed targetY = ITOF(checkY * 32);
-	fixed centreX = viewX + ITOF(canvasW / 2);
-	fixed centreY = viewY + ITOF(canvasH / 2);
+	const Canvas& canvas = runtime.display.canvas;
+	fixed centreX = viewX + ITOF(canvas.width / 2);
+	fixed centreY = viewY + ITOF(canvas.height / 2);
 	if (centreX + change < targetX) viewX += change;
 	else if (targetX < centreX - change) viewX -= change;
 	if (centreY + change < targetY) viewY += change;
@@ -237,7 +244,7 @@ int Game::saveFromPauseMenu() {
 int Game::setupFromPauseMenu() {
 	SetupMenu setupMenu;
 	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
-	if (localPlayer) localPlayer->setCols(characterCols);
+	if (localPlayer) localPlayer->setCols(runtime.character.colours);
 	return 0;
 }
 

@@ -7,12 +7,12 @@
 // plays them. The base class is the single-player game; the network games
 // derive from it.
 
-#include "globals.h"
 #include "level/baselevel.h"
 #include "level/levelsession.h"
 #include "menu/gamemodetype.h"
 #include "player/playerroster.h"
 #include "records/savegame.h"
+#include "runtime.h"
 
 #include <memory>
 #include <vector>
@@ -37,6 +37,9 @@ class Game : public LevelSession {
 		Game& operator=(const Game&);
 
 	protected:
+		// What the game shows, reads and sends through: its maker's, which
+		// outlives it.
+		Runtime& runtime;
 		GameMode* mode; // owned
 		char* levelFile;
 		int difficulty;
@@ -50,7 +53,7 @@ class Game : public LevelSession {
 		bool over;       // the last life was lost
 		std::unique_ptr<SavedGame> pendingLoad; // chosen in the pause menu
 
-		Game();
+		explicit Game(Runtime& runtime);
 
 		// A new player record at the end of the list (NULL when the game is
 		// full). The first one added is the local player unless set otherwise.
@@ -72,11 +75,13 @@ class Game : public LevelSession {
 
 	public:
 		// A single-player game: one player record, the local player, in the
-		// character's colours (NULL: the default colours).
-		Game(char* firstLevel, int gameDifficulty, const unsigned char* colours = characterCols);
+		// character's colours (the runtime's; NULL: the default colours).
+		Game(Runtime& runtime, char* firstLevel, int gameDifficulty);
+		Game(Runtime& runtime, char* firstLevel, int gameDifficulty, const unsigned char* colours);
 		// A single-player game going on from a saved game: its level from the
 		// checkpoint (or its start), with the record as saved.
-		explicit Game(const SavedGame& save, const unsigned char* colours = characterCols);
+		Game(Runtime& runtime, const SavedGame& save);
+		Game(Runtime& runtime, const SavedGame& save, const unsigned char* colours);
 		virtual ~Game();
 
 		// The level sequence: each level in turn, again from the checkpoint
@@ -112,6 +117,7 @@ class Game : public LevelSession {
 		// title from the file), the load and every player's avatar.
 		int loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out);
 
+		Runtime& getRuntime() override { return runtime; }
 		int getPlayerCount() const final { return (int)players.size(); }
 		// NULL outside 0 .. getPlayerCount() - 1.
 		Player* getPlayer(int index) final;

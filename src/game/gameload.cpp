@@ -3,26 +3,27 @@
 #include "game/game.h"
 
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
-#include "loop.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include <string.h>
 
 // "LOADING", the planet and the level title, centred on the cleared screen
 // in the menu palette.
-static void showLoadingScreen(const char* planetName, const char* title) {
-	video.setPalette(menuPalette);
-	if (canvas) SDL_FillRect(canvas, NULL, 0);
-	if (!fontmn2) return;
-	int x = canvasW / 2 - 4 * (int)(strlen(title) + strlen(planetName)) - 60;
-	int y = canvasH / 2 - 16;
-	x = fontmn2->showString("LOADING ", x, y);
-	x = fontmn2->showString(planetName, x, y);
-	fontmn2->showString(title, x, y);
+static void showLoadingScreen(Runtime& runtime, const char* planetName, const char* title) {
+	const Canvas& canvas = runtime.display.canvas;
+	runtime.display.video.setPalette(runtime.menuPalette);
+	if (canvas.surface) SDL_FillRect(canvas.surface, NULL, 0);
+	Font* font = runtime.fonts.fontmn2;
+	if (!font) return;
+	int x = canvas.width / 2 - 4 * (int)(strlen(title) + strlen(planetName)) - 60;
+	int y = canvas.height / 2 - 16;
+	x = font->showString(canvas, "LOADING ", x, y);
+	x = font->showString(canvas, planetName, x, y);
+	font->showString(canvas, title, x, y);
 }
 
 int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out) {
@@ -32,8 +33,8 @@ int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out
 	readPlanetNameFor(fileName, planetName);
 	const char* title = levelTitle(fileName);
 	if (!strcmp(title, "SECRET LEVEL")) planetName[0] = 0;
-	showLoadingScreen(planetName, title);
-	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+	showLoadingScreen(runtime, planetName, title);
+	if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
 	std::unique_ptr<Level> level(new Level(this));
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);

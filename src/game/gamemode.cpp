@@ -36,7 +36,7 @@ unsigned char FreeForAllGameMode::chooseTeam() {
 
 void FreeForAllGameMode::drawScore(Font* font) {
 	Player* local = game.getLocalPlayer();
-	if (font && local) font->showNumber(local->getTeamScore(), 64, 4);
+	if (font && local) font->showNumber(game.getRuntime().display.canvas, local->getTeamScore(), 64, 4);
 }
 
 bool RaceGameMode::hit(Player*, Player*) {
@@ -59,5 +59,5 @@ unsigned char TeamGameMode::chooseTeam() {
 
 void TeamGameMode::drawScore(Font* font) {
 	Player* local = game.getLocalPlayer();
-	if (font && local) font->showNumber(local->getTeamScore(), 64, 4);
+	if (font && local) font->showNumber(game.getRuntime().display.canvas, local->getTeamScore(), 64, 4);
 }

@@ -4,16 +4,15 @@
 
 #include "game/gamedump.h"
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
-#include "loop.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxleveldump.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -21,14 +20,16 @@
 static_assert(NVX_MAX_AVATARS == MAX_PLAYERS, "an avatar for every player");
 
 // "LOADING " and the level's title on the cleared screen in the menu palette.
-static void showLoadingScreen(const char* title) {
-	video.setPalette(menuPalette);
-	if (canvas) SDL_FillRect(canvas, NULL, 0);
-	if (!fontmn2) return;
-	int x = canvasW / 2 - 4 * (int)(strlen(title) + 6) - 60;
-	int y = canvasH / 2 - 16;
-	x = fontmn2->showString("LOADING ", x, y);
-	fontmn2->showString(title, x, y);
+static void showLoadingScreen(Runtime& runtime, const char* title) {
+	const Canvas& canvas = runtime.display.canvas;
+	runtime.display.video.setPalette(runtime.menuPalette);
+	if (canvas.surface) SDL_FillRect(canvas.surface, NULL, 0);
+	Font* font = runtime.fonts.fontmn2;
+	if (!font) return;
+	int x = canvas.width / 2 - 4 * (int)(strlen(title) + 6) - 60;
+	int y = canvas.height / 2 - 16;
+	x = font->showString(canvas, "LOADING ", x, y);
+	font->showString(canvas, title, x, y);
 }
 
 int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel>& out) {
@@ -40,8 +41,8 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 		std::optional<std::string> stored = readNvxLevelTitle(*file);
 		if (stored) title = *stored;
 	}
-	showLoadingScreen(title.c_str());
-	if (::loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+	showLoadingScreen(runtime, title.c_str());
+	if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
 	std::unique_ptr<NVXLevel> level(new NVXLevel(this));
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);

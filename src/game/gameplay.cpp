@@ -15,6 +15,7 @@
 #include "records/saveslots.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 	{
 		GameScreenDump screen("planet", fileName, game);
 		DumpScope scope(&screen);
-		result = planet->play();
+		result = planet->play(game->getRuntime());
 	}
 	planetId = planet->getId();
 	return result == ERR_QUIT ? ERR_QUIT : 0;
@@ -78,7 +79,7 @@ static void saveAutomatically(Game* game, bool checkpoint) {
 }
 
 int Game::play() {
-	if (!gameStarts(levelFile, difficulty, origin.get())) return ERR_FILE;
+	if (!runtime.feed.gameStarts(levelFile, difficulty, origin.get())) return ERR_FILE;
 	bool checkpoint = origin && !(origin->flags & SAVE_FLAG_FROM_START);
 	over = false;
 	int result;
@@ -103,7 +104,7 @@ int Game::play() {
 		}
 		if (result <= 0) {
 			delete[] fileName;
-			levelEnded(result, NULL);
+			runtime.feed.levelEnded(result, NULL);
 			if (result == 0) playMusic("menusng.psm");
 			break;
 		}
@@ -122,16 +123,16 @@ int Game::play() {
 			Player* player = getLocalPlayer();
 			if (!player || player->getLives() <= 0) {
 				delete[] fileName;
-				levelEnded(result, NULL);
+				runtime.feed.levelEnded(result, NULL);
 				over = true;
-				result = showGameOver(player ? player->getScore() : 0) == ERR_QUIT ? ERR_QUIT : 0;
+				result = showGameOver(runtime, player ? player->getScore() : 0) == ERR_QUIT ? ERR_QUIT : 0;
 				break;
 			}
 			checkpoint = true;
 		}
 		delete[] fileName;
-		levelEnded(result, levelFile);
+		runtime.feed.levelEnded(result, levelFile);
 	}
-	gameEnds();
+	runtime.feed.gameEnds();
 	return result;
 }

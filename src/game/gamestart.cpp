@@ -7,18 +7,19 @@
 #include "level/demolevel.h"
 #include "menu/scoremenu.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "types.h"
 #include "util.h"
 
 #define DEMO_MACRO "MACRO.2"
 
-int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
+int createGame(Runtime& runtime, GameModeType mode, char* firstLevel, int difficulty, std::unique_ptr<Game>& out) {
 	out.reset();
 	if (mode == M_SINGLE) {
-		out.reset(new Game(firstLevel, difficulty));
+		out.reset(new Game(runtime, firstLevel, difficulty));
 		return 0;
 	}
-	std::unique_ptr<ServerGame> server(new ServerGame(mode, difficulty));
+	std::unique_ptr<ServerGame> server(new ServerGame(runtime, mode, difficulty));
 	int code = server->host(firstLevel);
 	if (code < 0) {
 		log("Could not host the game", code);
@@ -28,9 +29,9 @@ int createGame(GameModeType mode, char* firstLevel, int difficulty, std::unique_
 	return 0;
 }
 
-int createClientGame(char* address, std::unique_ptr<Game>& out) {
+int createClientGame(Runtime& runtime, char* address, std::unique_ptr<Game>& out) {
 	out.reset();
-	std::unique_ptr<ClientGame> client(new ClientGame());
+	std::unique_ptr<ClientGame> client(new ClientGame(runtime));
 	int code = client->join(address);
 	if (code < 0) return code;
 	out = std::move(client);
@@ -75,14 +76,15 @@ const char* gameFailureText(int code, const char* levelFile, bool network) {
 	}
 }
 
-void createSavedGame(const SavedGame& save, std::unique_ptr<Game>& out) {
-	out.reset(new Game(save));
+void createSavedGame(Runtime& runtime, const SavedGame& save, std::unique_ptr<Game>& out) {
+	out.reset(new Game(runtime, save));
 }
 
 int playGame(std::unique_ptr<Game>& game, const char** failure) {
 	int result = 0;
 	if (failure) *failure = NULL;
 	while (game) {
+		Runtime& runtime = game->getRuntime();
 		result = game->play();
 		if (failure) *failure = gameFailureText(result, game->getLevelFile(), game->isMultiplayer());
 		SavedGame next;
@@ -92,16 +94,16 @@ int playGame(std::unique_ptr<Game>& game, const char** failure) {
 			if (player && offerHighScore(game->getDifficulty(), player->getScore()) == ERR_QUIT) result = ERR_QUIT;
 		}
 		game.reset();
-		if (load) createSavedGame(next, game);
+		if (load) createSavedGame(runtime, next, game);
 	}
 	return result;
 }
 
-int playDemo() {
+int playDemo(Runtime& runtime) {
 	// The demo is a single-player game of its own: its hits, deaths, time
 	// limit and exit follow the single-player rules, and its player record
 	// goes with it. Its hero wears the default colours.
-	Game session(NULL, 0, NULL);
+	Game session(runtime, NULL, 0, NULL);
 	DemoLevel demo(&session);
 	int result = demo.loadDemo(DEMO_MACRO);
 	if (result) {
@@ -122,24 +124,24 @@ static GameOutcome played(std::unique_ptr<Game>& game) {
 
 GameOutcome SessionStarter::playNewGame(GameModeType mode, char* firstLevel, int difficulty) {
 	std::unique_ptr<Game> game;
-	int code = createGame(mode, firstLevel, difficulty, game);
+	int code = createGame(runtime, mode, firstLevel, difficulty, game);
 	if (code) return GameOutcome{false, code, hostFailureText(code)};
 	return played(game);
 }
 
 GameOutcome SessionStarter::playJoinedGame(char* address) {
 	std::unique_ptr<Game> game;
-	int code = createClientGame(address, game);
+	int code = createClientGame(runtime, address, game);
 	if (code) return GameOutcome{false, code, joinFailureText(code)};
 	return played(game);
 }
 
 GameOutcome SessionStarter::playSavedGame(const SavedGame& save) {
 	std::unique_ptr<Game> game;
-	createSavedGame(save, game);
+	createSavedGame(runtime, save, game);
 	return played(game);
 }
 
 int SessionStarter::playDemo() {
-	return ::playDemo();
+	return ::playDemo(runtime);
 }

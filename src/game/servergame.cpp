@@ -3,13 +3,13 @@
 #include "clock.h"
 #include "game/gamemode.h"
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/network.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "player/player.h"
 #include "records/levelname.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -17,8 +17,9 @@
 #include <time.h>
 #include <unistd.h>
 
-ServerGame::ServerGame(GameModeType newMode, int gameDifficulty)
-	: Game(), sock(-1), modeType(newMode), lastStep(0), levelData(NULL), levelSize(0) {
+ServerGame::ServerGame(Runtime& context, GameModeType newMode, int gameDifficulty)
+	: Game(context), network(context.network.net), sock(-1), modeType(newMode), lastStep(0), levelData(NULL),
+	  levelSize(0) {
 	multiplayer = true;
 	for (int i = 0; i < NET_SLOTS; i++) {
 		clientStatus[i] = SLOT_FREE;
@@ -27,15 +28,15 @@ ServerGame::ServerGame(GameModeType newMode, int gameDifficulty)
 		records[i] = ClientRecord();
 		records[i].stateBudget = SERVER_STATE_BURST * 1000;
 		records[i].relayBudget = SERVER_RELAY_BURST * 1000;
-		clients[i].reset(new Connection(SERVER_QUEUE));
+		if (network) clients[i].reset(new Connection(*network, SERVER_QUEUE));
 	}
 	difficulty = gameDifficulty;
 }
 
 int ServerGame::host(char* firstLevel) {
-	sock = net ? net->host() : ERR_SOCKET;
+	sock = network ? network->host() : ERR_SOCKET;
 	if (sock < 0) return sock;
-	int port = net->boundPort(sock);
+	int port = network->boundPort(sock);
 	// Without it the game is only found by its address.
 	if (port > 0 && !responder.open(port)) log("Could not answer game discovery on UDP port", port);
 	announcement.port = (unsigned short)(port > 0 ? port : 0);
@@ -43,7 +44,7 @@ int ServerGame::host(char* firstLevel) {
 	char hostName[256] = "";
 	if (gethostname(hostName, sizeof(hostName) - 1)) hostName[0] = 0;
 	copyString(announcement.hostName, hostName, sizeof(announcement.hostName));
-	addPlayer()->init(characterName, characterCols, 0);
+	addPlayer()->init(runtime.character.name, runtime.character.colours, 0);
 	mode = createMode(modeType);
 	int result = startLevel(firstLevel);
 	if (result < 0) closeAll();
@@ -65,12 +66,14 @@ ServerGame::~ServerGame() {
 void ServerGame::closeAll() {
 	for (int i = 0; i < NET_SLOTS; i++) {
 		// What is still queued (the end of the game) goes out if it can.
-		clients[i]->flush();
-		clients[i]->close();
+		if (clients[i]) {
+			clients[i]->flush();
+			clients[i]->close();
+		}
 		clientStatus[i] = SLOT_FREE;
 		clientPlayer[i] = NULL;
 	}
-	if (sock >= 0) net->close(sock);
+	if (sock >= 0) network->close(sock);
 	sock = -1;
 	responder.close();
 	delete[] levelData;
@@ -297,7 +300,7 @@ void ServerGame::receiveFrom(int slot) {
 }
 
 void ServerGame::acceptClient(int slot, unsigned int ticks) {
-	int client = net->accept(sock);
+	int client = network->accept(sock);
 	if (client < 0) return;
 	printf("Client %d connected.\n", slot);
 	fflush(stdout);
@@ -339,7 +342,7 @@ void ServerGame::acceptClient(int slot, unsigned int ticks) {
 
 void ServerGame::dropClient(int slot, const char* reason) {
 	Connection& client = *clients[slot];
-	int code = client.isLost() ? client.getLostCode() : net->getError();
+	int code = client.isLost() ? client.getLostCode() : network->getError();
 	if (reason) printf("Client %d disconnected (%s).\n", slot, reason);
 	else printf("Client %d disconnected (code: %d).\n", slot, code);
 	client.close();
@@ -363,7 +366,7 @@ void ServerGame::announce() {
 	announcement.maxPlayers = NET_MAX_PLAYERS;
 	copyString(announcement.level, levelFile ? levelFile : "", sizeof(announcement.level));
 	// The program's clock: the level's restarts with every level.
-	responder.poll(globalTicks, announcement);
+	responder.poll(runtime.clock.ticks, announcement);
 }
 
 void ServerGame::checkDeadlines(int slot, unsigned int now) {
@@ -409,7 +412,7 @@ int ServerGame::step(unsigned int ticks) {
 		if (!check) continue;
 		if (clientStatus[i] == SLOT_FREE) {
 			if (levelData) acceptClient(i, ticks);
-		} else if (clients[i]->isLost() || !net->isConnected(clients[i]->getSocket())) {
+		} else if (clients[i]->isLost() || !network->isConnected(clients[i]->getSocket())) {
 			dropClient(i);
 		} else {
 			checkDeadlines(i, now);

@@ -72,11 +72,12 @@ struct ClientRecord {
 
 class ServerGame : public Game {
 	private:
+		Network* network; // the runtime's; NULL: none, and hosting fails
 		int sock; // listening
 		GameModeType modeType;
 		int clientStatus[NET_SLOTS];
 		Player* clientPlayer[NET_SLOTS]; // follows its record when players renumber
-		std::unique_ptr<Connection> clients[NET_SLOTS];
+		std::unique_ptr<Connection> clients[NET_SLOTS]; // on the network (none without one)
 		unsigned int flushTicks[NET_SLOTS]; // of the slot's last flush
 		ClientRecord records[NET_SLOTS];
 		unsigned int lastStep; // clock time of the last step (0: none yet)
@@ -119,8 +120,10 @@ class ServerGame : public Game {
 		void handle(int slot, unsigned char* data, int length);
 
 	public:
-		// A game not yet hosted: host() opens it.
-		ServerGame(GameModeType mode, int gameDifficulty);
+		// A game not yet hosted: host() opens it on the runtime's network,
+		// which outlives the game (start-up makes it before any game and
+		// deletes it after the last).
+		ServerGame(Runtime& runtime, GameModeType mode, int gameDifficulty);
 		~ServerGame() override;
 
 		// Hosts on the network's port and loads the first level: 0, or the

@@ -1,13 +1,12 @@
 #include "io/connection.h"
 
-#include "globals.h"
 #include "io/network.h"
 
 #include <string.h>
 
-Connection::Connection(int queueSize)
-	: sock(-1), lost(false), lostCode(0), output(new unsigned char[queueSize]), outputSize(queueSize), outputStart(0),
-	  outputCount(0), sentTotal(0), inputStart(0), inputEnd(0) {}
+Connection::Connection(Network& carrier, int queueSize)
+	: network(carrier), sock(-1), lost(false), lostCode(0), output(new unsigned char[queueSize]), outputSize(queueSize),
+	  outputStart(0), outputCount(0), sentTotal(0), inputStart(0), inputEnd(0) {}
 
 Connection::~Connection() {
 	close();
@@ -25,7 +24,7 @@ void Connection::open(int newSock) {
 }
 
 void Connection::close() {
-	if (sock >= 0 && net) net->close(sock);
+	if (sock >= 0) network.close(sock);
 	sock = -1;
 	outputStart = outputCount = 0;
 	inputStart = inputEnd = 0;
@@ -51,10 +50,10 @@ bool Connection::queue(const unsigned char* message, int length) {
 void Connection::flush() {
 	while (sock >= 0 && !lost && outputCount) {
 		int run = outputSize - outputStart < outputCount ? outputSize - outputStart : outputCount;
-		int sent = net->send(sock, output + outputStart, run);
+		int sent = network.send(sock, output + outputStart, run);
 		if (sent < 0) {
 			lost = true;
-			lostCode = net->getError();
+			lostCode = network.getError();
 			return;
 		}
 		if (!sent) return;
@@ -73,12 +72,12 @@ void Connection::fill() {
 		inputEnd -= inputStart;
 		inputStart = 0;
 	}
-	int count = net->recv(sock, input + inputEnd, CONNECTION_INPUT - inputEnd);
+	int count = network.recv(sock, input + inputEnd, CONNECTION_INPUT - inputEnd);
 	if (count > 0) {
 		inputEnd += count;
 	} else if (count == 0 || count == -2) {
 		lost = true;
-		lostCode = count ? net->getError() : 0;
+		lostCode = count ? network.getError() : 0;
 	}
 }
 

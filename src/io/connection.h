@@ -7,6 +7,10 @@
 // time, and an input buffer from which complete messages are taken.
 // Both buffers are allocated once, when the connection is made; nothing on
 // the per-frame path allocates.
+//
+// A connection is made on the Network that carries it and keeps using it to
+// the end: the network must outlive every connection made on it (start-up's
+// network lives until the program ends; a test's outlives its games).
 
 // The longest message.
 #define MESSAGE_MAX 255
@@ -18,8 +22,11 @@
 // (length 1).
 int messageSpan(const unsigned char* data, int available);
 
+class Network;
+
 class Connection {
 	private:
+		Network& network;        // not owned; outlives the connection
 		int sock;                // -1 when closed
 		bool lost;               // end of stream, an error or an overflow
 		int lostCode;            // errno when known, else 0
@@ -33,7 +40,7 @@ class Connection {
 		Connection& operator=(const Connection&);
 
 	public:
-		explicit Connection(int queueSize);
+		Connection(Network& network, int queueSize);
 		~Connection();
 
 		// Takes over the socket (closing any held one) with empty buffers.

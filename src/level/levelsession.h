@@ -13,6 +13,7 @@
 class BaseLevel;
 class LevelRules;
 class Player;
+class Runtime;
 
 class LevelSession : public PlayerRoster {
 	protected:
@@ -24,6 +25,9 @@ class LevelSession : public PlayerRoster {
 	public:
 		virtual ~LevelSession() {}
 
+		// The program's running state the game was made with (it outlives
+		// the game and its levels).
+		virtual Runtime& getRuntime() = 0;
 		// NULL when this machine plays nobody.
 		Player* getLocalPlayer() { return localPlayer; }
 		// A network game (the level shares its changes).

@@ -137,7 +137,7 @@ TEST_F(BonusStage, WinningLeadsToTheNextMapAndTheGameEndsAfterTheLast) {
 	InputScript script;
 	script.frames(6000);
 	pushKey(SDLK_UP, true);
-	Game session((char*)"bonusmap.007", 0);
+	Game session(transitionalRuntime, (char*)"bonusmap.007", 0); // bridge
 	// No BONUSMAP.009: the game ends normally.
 	EXPECT_EQ(session.play(), 0);
 	EXPECT_EQ(watcher.next, (std::vector<std::string>{"BONUSMAP.008", "-"}));
@@ -152,7 +152,7 @@ TEST_F(BonusStage, AGameStartedOnABonusMapPlaysItAndEndsAfterTheLastMap) {
 	InputScript script;
 	script.frames(3000);
 	pushKey(SDLK_UP, true);
-	Game session((char*)"bonusmap.000", 0);
+	Game session(transitionalRuntime, (char*)"bonusmap.000", 0); // bridge
 	EXPECT_EQ(session.play(), 0);
 	EXPECT_EQ(session.getLocalPlayer()->getLives(), 4);
 	EXPECT_FALSE(script.finished());

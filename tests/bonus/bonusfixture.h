@@ -46,7 +46,7 @@ class BonusFixture : public ScreenTest {
 			fillSinLut();
 			dir = makeTempDir();
 			setSearchPaths({dir, bonusDemoDir()});
-			game.reset(new Game((char*)"BONUSMAP.000", 0));
+			game.reset(new Game(transitionalRuntime, (char*)"BONUSMAP.000", 0)); // bridge
 		}
 		void TearDown() override {
 			game.reset();

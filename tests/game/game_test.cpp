@@ -1,11 +1,11 @@
 #include "game/game.h"
 #include "game/gamemode.h"
 
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
@@ -19,10 +19,14 @@
 
 namespace {
 
+// The level kinds still play on the start-up's startupRuntime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
+
 // A game whose players join and leave as in a network game.
 class OpenGame : public Game {
 	public:
-		OpenGame() : Game((char*)"LEVEL0.005", 0) {}
+		OpenGame() : Game(startupRuntime, (char*)"LEVEL0.005", 0) {}
 		Player* join(const char* name) {
 			Player* player = addPlayer();
 			if (player) player->init((char*)name, NULL, 0);
@@ -32,8 +36,8 @@ class OpenGame : public Game {
 };
 
 TEST(Game, SinglePlayerGameHasTheLocalPlayer) {
-	ScopedGlobal<char*> name(characterName, (char*)"Quill");
-	Game game((char*)"LEVEL1.003", 2);
+	ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"Quill");
+	Game game(startupRuntime, (char*)"LEVEL1.003", 2);
 	ASSERT_EQ(1, game.getPlayerCount());
 	EXPECT_EQ(game.getPlayer(0), game.getLocalPlayer());
 	EXPECT_STREQ("Quill", game.getLocalPlayer()->getName());
@@ -105,7 +109,7 @@ class GameLoadTest : public ScreenTest {
 			setSearchPaths({dir});
 			world.reset(new LevelWorld(dir));
 			menuFont.reset(makeColourFont(dir, "FONTMN2.0FN"));
-			menuFontSet.reset(new ScopedGlobal<Font*>(fontmn2, menuFont.get()));
+			menuFontSet.reset(new ScopedGlobal<Font*>(startupRuntime.fonts.fontmn2, menuFont.get()));
 		}
 		void TearDown() override {
 			menuFontSet.reset();
@@ -143,7 +147,7 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 
 TEST_F(GameLoadTest, FailedLoadLeavesNoLevelAndNoAvatar) {
 	world->write(0);
-	Game game((char*)"LEVEL0.005", 0);
+	Game game(startupRuntime, (char*)"LEVEL0.005", 0);
 	std::unique_ptr<Level> loaded(new Level(&game));
 	EXPECT_EQ(ERR_FILE, game.loadLevel((char*)"LEVEL0.099", false, loaded));
 	EXPECT_FALSE(loaded);

@@ -3,8 +3,8 @@
 #include "game/gamedump.h"
 
 #include "game/game.h"
-#include "globals.h"
 #include "replay/jsonline.h"
+#include "runtime.h"
 
 #include "harness/scoped.h"
 
@@ -16,6 +16,10 @@
 #include <string>
 
 namespace {
+
+// The level kinds still play on the start-up's startupRuntime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
 
 class FakeLevelKind : public DumpSource {
 	public:
@@ -39,8 +43,8 @@ std::string written(const DumpSource& source) {
 }
 
 TEST(GameDump, TheGamesObjectFollowsWhatTheLevelKindTells) {
-	ScopedGlobal<char*> name(characterName, (char*)"Quill");
-	Game game((char*)"LEVEL0.003", 1);
+	ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"Quill");
+	Game game(startupRuntime, (char*)"LEVEL0.003", 1);
 	game.setCheckpoint(4, 9);
 	FakeLevelKind kind;
 	GameLevelDump dump(kind, &game);

@@ -4,9 +4,9 @@
 #include "game/gamemode.h"
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
@@ -18,6 +18,10 @@
 
 namespace {
 
+// The level kinds still play on the start-up's startupRuntime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
+
 // A network game on one machine: the players join as the server adds them,
 // and the points it would send are kept.
 class ModeGame : public Game {
@@ -25,7 +29,7 @@ class ModeGame : public Game {
 		std::vector<int> scored; // teams, in order
 		int joined = 0;
 
-		explicit ModeGame(GameModeType type) : Game((char*)"LEVEL0.000", 0) {
+		explicit ModeGame(GameModeType type) : Game(startupRuntime, (char*)"LEVEL0.000", 0) {
 			delete mode;
 			mode = createMode(type);
 			multiplayer = type != M_SINGLE;
@@ -59,7 +63,7 @@ class StageLevel : public BaseLevel {
 };
 
 TEST(GameMode, EachTypeMakesItsModeAndNoOtherValueMakesOne) {
-	Game game((char*)"LEVEL0.000", 0);
+	Game game(startupRuntime, (char*)"LEVEL0.000", 0);
 	for (GameModeType type : {M_SINGLE, M_COOP, M_BATTLE, M_TEAMBATTLE, M_RACE}) {
 		std::unique_ptr<GameMode> mode(game.createMode(type));
 		ASSERT_TRUE(mode);
@@ -166,7 +170,9 @@ TEST_F(GameModeScore, FreeForAllAndTeamModesShowTheLocalTeamScore) {
 		bool shows = type == M_BATTLE || type == M_TEAMBATTLE || type == M_RACE;
 		// Numbers end at x 64, in the top rows.
 		EXPECT_EQ(shows, countPixels(0, 0, 64, 16, 0) < 64 * 16) << type;
-		EXPECT_EQ(canvasW * canvasH - 64 * 16, countPixels(0, 0, canvasW, canvasH, 0) - countPixels(0, 0, 64, 16, 0)) << type;
+		const Canvas& canvas = startupRuntime.display.canvas;
+		EXPECT_EQ(canvas.width * canvas.height - 64 * 16, countPixels(0, 0, canvas.width, canvas.height, 0) - countPixels(0, 0, 64, 16, 0))
+			<< type;
 	}
 }
 

@@ -5,6 +5,7 @@
 
 #include "player/player.h"
 #include "replay/framefeed.h"
+#include "runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace {
+
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
 
 // What a level does as it ends, in place of playing it.
 struct Outcome {
@@ -24,7 +29,7 @@ class ScriptedGame : public Game {
 		std::vector<Outcome> outcomes;
 		std::vector<std::pair<std::string, bool> > played; // file, from the checkpoint
 
-		ScriptedGame(std::vector<Outcome> script) : Game((char*)"LEVEL0.000", 1), outcomes(script) {}
+		ScriptedGame(std::vector<Outcome> script) : Game(startupRuntime, (char*)"LEVEL0.000", 1), outcomes(script) {}
 
 	protected:
 		int playLevel(char* fileName, bool checkpoint, int&) override {
@@ -49,8 +54,8 @@ class LevelEnds : public FrameWatcher {
 class GamePlay : public ::testing::Test {
 	protected:
 		LevelEnds watcher;
-		void SetUp() override { setFrameWatcher(&watcher); }
-		void TearDown() override { resetFrameFeed(); }
+		void SetUp() override { startupRuntime.feed.setFrameWatcher(&watcher); }
+		void TearDown() override { startupRuntime.feed.resetFrameFeed(); }
 };
 
 typedef std::vector<std::pair<std::string, bool> > Played;

@@ -7,7 +7,6 @@
 #include "game/game.h"
 
 #include "game/gameover.h"
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
@@ -19,6 +18,7 @@
 #include "records/saveslots.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/avatars.h"
@@ -37,13 +37,17 @@
 
 namespace {
 
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
+
 // A game whose levels are loaded as the game loads them and then handed to
 // the test instead of being played.
 class ScriptedGame : public Game {
 	public:
 		std::function<int(ScriptedGame&, BaseLevel*)> script;
-		ScriptedGame(const std::string& first, int difficulty) : Game((char*)first.c_str(), difficulty) {}
-		explicit ScriptedGame(const SavedGame& save) : Game(save) {}
+		ScriptedGame(const std::string& first, int difficulty) : Game(startupRuntime, (char*)first.c_str(), difficulty) {}
+		explicit ScriptedGame(const SavedGame& save) : Game(startupRuntime, save) {}
 
 	protected:
 		int runLevel(Level* playing) override { return script(*this, playing); }
@@ -67,7 +71,7 @@ class GameSaveTest : public ScreenDirTest {
 			refreshSlots();
 		}
 		void TearDown() override {
-			resetFrameFeed();
+			startupRuntime.feed.resetFrameFeed();
 			data.reset();
 			ScreenDirTest::TearDown();
 		}
@@ -181,13 +185,13 @@ TEST_F(GameSaveTest, ASecondFormatLevelIsSavedAndLoaded) {
 
 TEST_F(GameSaveTest, OnlyThePlayersOwnGameIsSaved) {
 	// The demo's game names no level.
-	Game demo(NULL, 0);
+	Game demo(startupRuntime, NULL, 0);
 	SavedGame save;
 	EXPECT_FALSE(demo.canSave());
 	EXPECT_FALSE(demo.makeSave(save));
 	// A level name the file cannot hold.
 	std::string longName(80, 'L');
-	Game odd((char*)longName.c_str(), 0);
+	Game odd(startupRuntime, (char*)longName.c_str(), 0);
 	EXPECT_FALSE(odd.canSave());
 }
 
@@ -207,7 +211,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 			void levelEnded(int, int, const char*) override {}
 	} watcher;
 	watcher.seen = &screens;
-	setFrameWatcher(&watcher);
+	startupRuntime.feed.setFrameWatcher(&watcher);
 	game.script = [&](ScriptedGame& g, BaseLevel*) {
 		g.getLocalPlayer()->addScore(10);
 		g.getLocalPlayer()->loseLife();
@@ -218,7 +222,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 	EXPECT_EQ(game.getLocalPlayer()->getScore(), 30);
 	ASSERT_FALSE(screens.empty());
 	EXPECT_EQ(screens.back(), "gameover");
-	setFrameWatcher(NULL);
+	startupRuntime.feed.setFrameWatcher(NULL);
 }
 
 class ScoreTableTest : public MenuScreenTest {
@@ -250,14 +254,14 @@ TEST_F(ScoreTableTest, TenAPlaceBestFirstAndTiesBelow) {
 }
 
 TEST_F(ScoreTableTest, AScoreThatRanksIsEnteredWithTheCharactersNameAndKept) {
-	ScopedGlobal<char*> name(characterName, createEditableString("brio"));
+	ScopedGlobal<char*> name(startupRuntime.character.name, createEditableString("brio"));
 	{
 		InputScript script;
 		// The name offered, one letter more.
 		script.type("x").key(SDLK_RETURN).frames(3).key(SDLK_RETURN);
 		EXPECT_EQ(offerHighScore(2, 4200), 0);
 	}
-	delete[] characterName;
+	delete[] startupRuntime.character.name;
 	HighScoreTable table = loadHighScores();
 	ASSERT_EQ(table.count[2], 1);
 	EXPECT_STREQ(table.entries[2][0].name, "briox");
@@ -292,7 +296,7 @@ TEST_F(ScoreTableTest, ADamagedTableIsReplacedByAnEmptyOne) {
 	EXPECT_EQ(loadHighScores().count[0], 1);
 	// A new score writes the table whole again over a damaged one.
 	writeBytes(path, {'Q', 'B'});
-	ScopedGlobal<char*> name(characterName, createEditableString("ada"));
+	ScopedGlobal<char*> name(startupRuntime.character.name, createEditableString("ada"));
 	{
 		InputScript script;
 		script.key(SDLK_RETURN).frames(3).key(SDLK_RETURN);
@@ -300,7 +304,7 @@ TEST_F(ScoreTableTest, ADamagedTableIsReplacedByAnEmptyOne) {
 		EXPECT_EQ(offerHighScore(0, 5), 0);
 		testing::internal::GetCapturedStderr();
 	}
-	delete[] characterName;
+	delete[] startupRuntime.character.name;
 	EXPECT_EQ(loadHighScores().count[0], 1);
 }
 

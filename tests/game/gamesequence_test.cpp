@@ -12,6 +12,7 @@
 #include "records/levelname.h"
 #include "replay/dumpsource.h"
 #include "replay/framefeed.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace {
+
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
 
 // Which screens the game showed, by the level they belong to.
 class ScreenLog : public FrameWatcher {
@@ -52,7 +57,7 @@ class SequenceGame : public Game {
 		std::vector<std::string> bonusStages;
 		std::vector<int> bonusResults;
 
-		SequenceGame(const std::string& first) : Game((char*)first.c_str(), 0) {}
+		SequenceGame(const std::string& first) : Game(startupRuntime, (char*)first.c_str(), 0) {}
 		using Game::setLevel;
 
 	protected:
@@ -73,10 +78,10 @@ class GameSequence : public ScreenDirTest {
 		ScreenLog screens;
 		void SetUp() override {
 			ScreenDirTest::SetUp();
-			setFrameWatcher(&screens);
+			startupRuntime.feed.setFrameWatcher(&screens);
 		}
 		void TearDown() override {
-			resetFrameFeed();
+			startupRuntime.feed.resetFrameFeed();
 			ScreenDirTest::TearDown();
 		}
 		// Level `digit` of `world`, whose planet file holds planet `planetId`.

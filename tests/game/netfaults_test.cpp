@@ -9,11 +9,11 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/file.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/avatars.h"
 #include "harness/descriptors.h"
@@ -31,6 +31,10 @@
 #include <vector>
 
 namespace {
+
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -240,7 +244,7 @@ TEST_F(NetFaultTest, VanishedClientsAreDroppedAndTheirPlayersLeave) {
 // A client with its messages handed over directly.
 class DirectClient : public ClientGame {
 	public:
-		explicit DirectClient(const GameInfo& info) : ClientGame(info) {}
+		explicit DirectClient(const GameInfo& info) : ClientGame(startupRuntime, info) {}
 		int take(Bytes bytes) { return handle(bytes.data(), (int)bytes.size()); }
 };
 
@@ -305,8 +309,8 @@ class GreetingTest : public ScreenDirTest {
 
 		void SetUp() override {
 			ScreenDirTest::SetUp();
-			saved = net;
-			net = &network;
+			saved = startupRuntime.network.net;
+			startupRuntime.network.net = &network;
 			network.setPort(0);
 			listener = network.host();
 			ASSERT_GE(listener, 0);
@@ -316,7 +320,7 @@ class GreetingTest : public ScreenDirTest {
 		void TearDown() override {
 			if (accepted >= 0) close(accepted);
 			network.close(listener);
-			net = saved;
+			startupRuntime.network.net = saved;
 			ScreenDirTest::TearDown();
 		}
 		void answer(const Bytes& bytes) {
@@ -327,7 +331,7 @@ class GreetingTest : public ScreenDirTest {
 			}
 		}
 		int joinCode() {
-			ClientGame client;
+			ClientGame client(startupRuntime);
 			return client.join((char*)"127.0.0.1");
 		}
 };

@@ -8,7 +8,6 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"

@@ -6,10 +6,9 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "level/level.h"
-#include "loop.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/descriptors.h"
 #include "harness/harness.h"
@@ -24,6 +23,10 @@
 
 namespace {
 
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
+
 typedef NetTest NetLoadTest;
 
 // Game time of the load test, ms.
@@ -37,7 +40,7 @@ double serverFrame(ServerGame& server, Level& level, unsigned int ticks) {
 	auto start = std::chrono::steady_clock::now();
 	server.step(ticks);
 	FrameView view = level.getFrameView();
-	::loop(NORMAL_LOOP, NULL, &view);
+	startupRuntime.loop(NORMAL_LOOP, NULL, &view);
 	level.step();
 	level.draw();
 	return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -95,7 +98,7 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	while (getTicks() - start < (unsigned int)duration) {
 		advanceTicks(FRAME_MS);
 		unsigned int ticks = getTicks();
-		globalTicks = ticks;
+		startupRuntime.clock.ticks = ticks;
 		stamp(*server, ticks);
 		for (auto& client : clients) stamp(*client, ticks);
 		loaded += serverFrame(*server, *serverLevel, ticks);

@@ -8,13 +8,13 @@
 #include "game/servergame.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/avatars.h"
 #include "harness/harness.h"
@@ -30,6 +30,10 @@
 #include <vector>
 
 namespace {
+
+// The level kinds still play on the start-up's runtime: the games here are
+// made on it too.
+Runtime& startupRuntime = transitionalRuntime; // bridge
 
 class NetNvxTest : public NetTest {
 	protected:
@@ -51,7 +55,7 @@ class NetNvxTest : public NetTest {
 			// The level's end, at the right.
 			nvx->event(26, 10, 17);
 			levelName = nvx->write();
-			server.reset(new ServerGame(mode, 1));
+			server.reset(new ServerGame(startupRuntime, mode, 1));
 			int code = server->host((char*)levelName.c_str());
 			ASSERT_EQ(code, 0) << "hosting failed: " << code;
 			port = network.boundPort(server->getListeningSocket());

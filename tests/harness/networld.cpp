@@ -97,7 +97,7 @@ void NetTest::TearDown() {
 void NetTest::host(GameModeType mode) {
 	levelName = world->write(0);
 	network.setPort(0);
-	server.reset(new ServerGame(mode, 1));
+	server.reset(new ServerGame(transitionalRuntime, mode, 1)); // bridge
 	int code = server->host((char*)levelName.c_str());
 	ASSERT_EQ(code, 0) << "hosting failed: " << code;
 	if (net == &network) {
@@ -117,7 +117,7 @@ void NetTest::stepAll(unsigned int ticks) {
 
 ClientGame* NetTest::join(bool withLevel, int* code) {
 	setManualDelayHook(stepHook);
-	ClientGame* client = new ClientGame();
+	ClientGame* client = new ClientGame(transitionalRuntime); // bridge
 	int error = client->join((char*)"127.0.0.1");
 	if (error < 0) {
 		delete client;

@@ -1,9 +1,6 @@
 #include "io/connection.h"
 
-#include "globals.h"
 #include "io/network.h"
-
-#include "harness/scoped.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -18,14 +15,14 @@
 namespace {
 
 // A connection over one end of a socket pair; the test holds the other end.
+// The network is declared first: it outlives the connection.
 class ConnectionTest : public ::testing::Test {
 	protected:
 		Network network;
-		ScopedGlobal<Network*> transport;
 		int peer;
 		Connection connection;
 
-		ConnectionTest() : transport(net, &network), peer(-1), connection(1024) {}
+		ConnectionTest() : peer(-1), connection(network, 1024) {}
 
 		void SetUp() override {
 			int pair[2];

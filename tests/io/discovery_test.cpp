@@ -204,7 +204,7 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	std::string address = found->address;
 	network.setPort(1); // the address carries the port
 	setManualDelayHook([](unsigned int ticks) { NetTest::current->stepAll(ticks); });
-	ClientGame* client = new ClientGame();
+	ClientGame* client = new ClientGame(transitionalRuntime); // bridge
 	int code = client->join((char*)address.c_str());
 	if (code < 0) delete client;
 	ASSERT_EQ(code, 0) << "joining " << address << " failed: " << code;

@@ -86,7 +86,7 @@ class RecordingGame : public Game {
 		std::vector<std::vector<unsigned char> > sent;
 		int stepResult = 0;
 		int steps = 0;
-		RecordingGame() : Game((char*)"LEVEL0.000", 0) { multiplayer = true; }
+		RecordingGame() : Game(transitionalRuntime, (char*)"LEVEL0.000", 0) { multiplayer = true; } // bridge
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
 		}
@@ -216,7 +216,7 @@ TEST_F(BaseLevelTest, PauseMenuKeys) {
 
 TEST_F(BaseLevelTest, PauseMenuSetupReturnsWithTheLevelPalette) {
 	// The session runs the setup menu.
-	Game session((char*)"LEVEL0.000", 0);
+	Game session(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
 	TestLevel level(&session);
 	level.start();
 	SDL_Color levelPalette[256];
@@ -330,7 +330,7 @@ TEST_F(BaseLevelTest, StatisticsOverlayBoxes) {
 	PanelFile panel;
 	Font big(panel.data + PANEL_BIG_FONT_AT, true);
 	ScopedGlobal<Font*> font(panelBigFont, &big);
-	Game session((char*)"LEVEL0.000", 0);
+	Game session(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
 	session.getPlayer(0)->init((char*)"Al", NULL, 0);
 
 	TestLevel level(&session);
@@ -382,7 +382,7 @@ TEST_F(BaseLevelTest, FramesHandTheLevelsViewToThePaletteEffects) {
 }
 
 TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
-	Game session((char*)"LEVEL0.000", 0);
+	Game session(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
 	{
 		TestLevel level(&session);
 		EXPECT_EQ(&session, level.getSession());

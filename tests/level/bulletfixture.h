@@ -32,7 +32,7 @@
 // A game that more players can join and leave.
 class OpenGame : public Game {
 	public:
-		explicit OpenGame(const char* level) : Game((char*)level, 0) {}
+		explicit OpenGame(const char* level) : Game(transitionalRuntime, (char*)level, 0) {} // bridge
 		Player* join(const char* name, unsigned char team) {
 			Player* player = addPlayer();
 			if (player) player->init(name, NULL, team);

@@ -116,7 +116,7 @@ class DemoTest : public ScreenDirTest {
 		// The demo in a single-player game, its player placed as playDemo
 		// does, with a font whose text can be read back.
 		TestDemo* makeDemo(std::unique_ptr<TestDemo>& demo) {
-			session.reset(new Game(NULL, 0));
+			session.reset(new Game(transitionalRuntime, NULL, 0)); // bridge
 			demo.reset(new TestDemo(session.get()));
 			EXPECT_EQ(0, demo->loadDemo("MACRO.2"));
 			session->setCheckpoint(demo->getStartX(), demo->getStartY());
@@ -268,7 +268,7 @@ TEST_F(DemoTest, ADeathEndsTheDemoAfterTheKillReaction) {
 }
 
 TEST_F(DemoTest, BadMacroFilesAreRefused) {
-	session.reset(new Game(NULL, 0));
+	session.reset(new Game(transitionalRuntime, NULL, 0)); // bridge
 	{
 		DemoLevel demo(session.get());
 		EXPECT_EQ(ERR_FILE, demo.loadDemo("MACRO.2"));
@@ -323,7 +323,7 @@ TEST_F(DemoTest, ADemoAndALiveGameGivenTheSameControlsDrawTheSameFrames) {
 	}
 
 	// A live game of the same level, its keys pressed as the bytes say.
-	session.reset(new Game(NULL, 0));
+	session.reset(new Game(transitionalRuntime, NULL, 0)); // bridge
 	TestDemo live(session.get());
 	ASSERT_EQ(0, live.loadDemo("MACRO.2"));
 	session->setCheckpoint(live.getStartX(), live.getStartY());

@@ -60,7 +60,7 @@ std::string DemoLevels::dir;
 TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-			Game session((char*)name, difficulty);
+			Game session(transitionalRuntime, (char*)name, difficulty); // bridge
 			std::unique_ptr<Level> loaded;
 			int error = session.loadLevel((char*)name, false, loaded);
 			ASSERT_EQ(0, error) << name;
@@ -270,7 +270,7 @@ int slopeRise(const Level& level, int tile) {
 TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		SCOPED_TRACE(name);
-		Game session((char*)name, 3);
+		Game session(transitionalRuntime, (char*)name, 3); // bridge
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		std::optional<ByteReader> file = openFile(name);
@@ -351,7 +351,7 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 	std::map<std::string, int> found;
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000", "LEVEL0.001", "LEVEL1.001"}) {
 		SCOPED_TRACE(name);
-		Game session((char*)name, 3);
+		Game session(transitionalRuntime, (char*)name, 3); // bridge
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		Masks masks(*level);
@@ -480,7 +480,7 @@ TEST_F(DemoLevels, ComingBackAtACheckpointIsSafe) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		SCOPED_TRACE(name);
 		for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-			Game session((char*)name, difficulty);
+			Game session(transitionalRuntime, (char*)name, difficulty); // bridge
 			std::unique_ptr<CheckpointLevel> level(new CheckpointLevel(&session));
 			ASSERT_EQ(0, level->load((char*)name, difficulty, false));
 			int column = -1, row = -1;

@@ -142,7 +142,7 @@ TEST_F(LevelCollisionTest, EventTimersTilesWaterAndFlash) {
 class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
-		RecordingGame() : Game((char*)"LEVEL0.005", 0) { multiplayer = true; }
+		RecordingGame() : Game(transitionalRuntime, (char*)"LEVEL0.005", 0) { multiplayer = true; } // bridge
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
 		}

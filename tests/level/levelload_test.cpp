@@ -32,7 +32,7 @@ class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
 		int checkpoints = 0;
-		RecordingGame() : Game((char*)"LEVEL0.005", 0) {}
+		RecordingGame() : Game(transitionalRuntime, (char*)"LEVEL0.005", 0) {} // bridge
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
 		}

@@ -259,7 +259,7 @@ TEST_F(LevelPlayTest, PauseMenuEntriesAndChoices) {
 TEST_F(LevelPlayTest, ANetworkGamesPauseMenuOffersNoSaving) {
 	class NetworkSession : public Game {
 		public:
-			explicit NetworkSession(const std::string& first) : Game((char*)first.c_str(), 0) { multiplayer = true; }
+			explicit NetworkSession(const std::string& first) : Game(transitionalRuntime, (char*)first.c_str(), 0) { multiplayer = true; } // bridge
 	};
 	std::string name = world->write(0);
 	session.reset(new NetworkSession(name));

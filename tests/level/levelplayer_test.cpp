@@ -146,7 +146,7 @@ TEST_F(LevelPlayerTest, CollectingByKind) {
 }
 
 TEST_F(LevelPlayerTest, CheckpointItemMovesTheGamesCheckpoint) {
-	Game session((char*)"LEVEL0.005", 0);
+	Game session(transitionalRuntime, (char*)"LEVEL0.005", 0); // bridge
 	load(&session);
 	LevelPlayer* avatar = spawn(4, 5);
 	level->getEventSet(1)[E_MODIFIER] = 10;

@@ -92,7 +92,7 @@ class LevelPlayTest : public ScreenDirTest {
 		TestLevel* load(unsigned char difficulty = 0) {
 			std::string name = world->write(0);
 			play.reset();
-			session.reset(new Game((char*)name.c_str(), difficulty));
+			session.reset(new Game(transitionalRuntime, (char*)name.c_str(), difficulty)); // bridge
 			play.reset(new TestLevel(session.get()));
 			int result = play->load((char*)name.c_str(), difficulty, false);
 			EXPECT_EQ(0, result);

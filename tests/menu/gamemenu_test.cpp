@@ -32,7 +32,7 @@ const int HIGHLIGHTED = 116;
 
 class GameMenuTest : public MenuScreenTest {
 	protected:
-		SessionStarter starter;
+		SessionStarter starter{transitionalRuntime}; // bridge
 		std::unique_ptr<GameMenu> menu;
 
 		void SetUp() override {

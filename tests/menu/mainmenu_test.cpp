@@ -29,7 +29,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 class MainMenuTest : public MenuScreenTest {
 	protected:
-		SessionStarter starter;
+		SessionStarter starter{transitionalRuntime}; // bridge
 
 		void SetUp() override {
 			MenuScreenTest::SetUp();

@@ -4,6 +4,7 @@
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "menu/mainmenu.h"
+#include "runtime.h"
 #include "types.h"
 
 #include "harness/damage.h"
@@ -209,7 +210,7 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 class MainMenuFiles : public ScreenDirTest {};
 
 int constructMainMenu() {
-	SessionStarter starter;
+	SessionStarter starter(transitionalRuntime); // bridge
 	return MainMenu::load(starter) ? 0 : ERR_FILE;
 }
 

@@ -55,7 +55,7 @@ std::string CastleDemo::dir;
 
 TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 	for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-		Game session((char*)CASTLE_LEVEL, difficulty);
+		Game session(transitionalRuntime, (char*)CASTLE_LEVEL, difficulty); // bridge
 		std::unique_ptr<NVXLevel> level;
 		ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 		ASSERT_TRUE(level);
@@ -83,7 +83,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 }
 
 TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
-	Game session((char*)CASTLE_LEVEL, 0);
+	Game session(transitionalRuntime, (char*)CASTLE_LEVEL, 0); // bridge
 	std::unique_ptr<NVXLevel> level;
 	ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 	session.setCurrentLevel(level.get());

@@ -44,7 +44,7 @@ class TestNVXLevel : public NVXLevel {
 // A game whose mode the test chooses.
 class ModeGame : public Game {
 	public:
-		ModeGame(char* first, int difficulty) : Game(first, difficulty) {}
+		ModeGame(char* first, int difficulty) : Game(transitionalRuntime, first, difficulty) {} // bridge
 		void setNetworked() { multiplayer = true; }
 		void useMode(GameModeType type) {
 			delete mode;

@@ -20,7 +20,7 @@ namespace {
 // A game that a second player can join.
 class TwoPlayerGame : public Game {
 	public:
-		explicit TwoPlayerGame(const char* level) : Game((char*)level, 0) {}
+		explicit TwoPlayerGame(const char* level) : Game(transitionalRuntime, (char*)level, 0) {} // bridge
 		Player* join() {
 			Player* player = addPlayer();
 			if (player) player->init("GUEST", NULL, 0);

@@ -121,7 +121,7 @@ TEST_F(EventTest, SpawnsFiveCellsAroundTheViewOnce) {
 class CountingGame : public Game {
 	public:
 		int tileMessages = 0;
-		explicit CountingGame(char* level) : Game(level, 0) { multiplayer = true; }
+		explicit CountingGame(char* level) : Game(transitionalRuntime, level, 0) { multiplayer = true; } // bridge
 		void send(const unsigned char* message, int length) override {
 			if (length >= 6 && message[1] == 0x11 && message[4] == 0) tileMessages++;
 		}

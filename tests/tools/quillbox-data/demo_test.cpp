@@ -175,7 +175,7 @@ TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	// The main menu plays the scenes and uses the menu font.
 	font2 = Font::load("FONT2.0FN").release();
 	fontmn2 = Font::load("FONTMN2.0FN").release();
-	SessionStarter starter;
+	SessionStarter starter(transitionalRuntime); // bridge
 	EXPECT_TRUE(MainMenu::load(starter));
 	delete fontmn2;
 	delete font2;

@@ -55,7 +55,7 @@ TEST_F(DemoEpisode, TwoPlanetsThenTheEpisodeScene) {
 	std::string name = "LEVEL0.000";
 	for (int i = 0; i < 6 && !name.empty(); i++) {
 		order.push_back(name);
-		Game session((char*)name.c_str(), 1);
+		Game session(transitionalRuntime, (char*)name.c_str(), 1); // bridge
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name.c_str(), false, level)) << name;
 		char* planetName = createFileName("PLANET", level->getWorld());
@@ -89,7 +89,7 @@ TEST_F(DemoEpisode, TheTitleDemoWalksTheMeadowToTheEndOfItsRecording) {
 			using DemoLevel::beginDemo;
 			using DemoLevel::playDemoFrame;
 	};
-	Game session(NULL, 0);
+	Game session(transitionalRuntime, NULL, 0); // bridge
 	Demo demo(&session);
 	ASSERT_EQ(0, demo.loadDemo("MACRO.2"));
 	EXPECT_STREQ("LEVEL0.000", demo.getLevelFile());

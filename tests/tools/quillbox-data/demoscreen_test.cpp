@@ -62,7 +62,7 @@ class DemoScreen : public ScreenTest {
 		// now, its player at the start (or at a cell).
 		void load(int column = -1, int row = -1) {
 			play.reset();
-			session.reset(new Game((char*)"LEVEL0.000", 0));
+			session.reset(new Game(transitionalRuntime, (char*)"LEVEL0.000", 0)); // bridge
 			play.reset(new TestLevel(session.get()));
 			ASSERT_EQ(0, play->load((char*)"LEVEL0.000", 0, false));
 			session->setCheckpoint(play->getStartX(), play->getStartY());

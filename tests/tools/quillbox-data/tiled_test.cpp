@@ -356,7 +356,7 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 	std::unique_ptr<Font> menuFont = Font::load("FONTMN2.0FN");
 	fontmn2 = menuFont.get();
 	{
-		Game session((char*)"small.nxl", 1);
+		Game session(transitionalRuntime, (char*)"small.nxl", 1); // bridge
 		std::unique_ptr<NVXLevel> level;
 		ASSERT_EQ(0, session.loadNvxLevel((char*)"small.nxl", false, level));
 		NVXLayer* main = level->getLayer(3);
