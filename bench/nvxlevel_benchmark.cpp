@@ -46,7 +46,7 @@ const int THINGS_SHOWN = 12;
 // The level's state the benchmark reads and sets.
 class BenchNvxLevel : public NVXLevel {
 	public:
-		explicit BenchNvxLevel(Game* session) : NVXLevel(session) {}
+		BenchNvxLevel(Runtime& runtime, Game* session) : NVXLevel(runtime, session) {}
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
 		using BaseLevel::ticks;
@@ -140,8 +140,8 @@ struct Bench {
 		Path* folder = new Path(NULL);
 		makeWorld(folder, everyCell);
 		firstPath = folder;
-		game.reset(new Game(transitionalRuntime, (char*)"bench.nxl", 0)); // bridge
-		level.reset(new BenchNvxLevel(game.get()));
+		game.reset(new Game(runtime, (char*)"bench.nxl", 0));
+		level.reset(new BenchNvxLevel(runtime, game.get()));
 		int result = level->load((char*)"bench.nxl", 0, false);
 		firstPath = previous;
 		delete folder;

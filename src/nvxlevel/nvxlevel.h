@@ -42,7 +42,8 @@ struct NvxFrame;
 
 class NVXLevel : public BaseLevel {
 	protected:
-		// The program's running state the session was made with (not owned).
+		// What the level shows, reads and plays through (not owned): its
+		// session's, or its maker's for a level loaded on its own.
 		Runtime& runtime;
 		NVXTileSet tileSet;
 		NVXEventList events;
@@ -80,8 +81,9 @@ class NVXLevel : public BaseLevel {
 		void sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value);
 
 	public:
-		// An empty level of the session (NULL: a level loaded on its own).
-		explicit NVXLevel(LevelSession* session);
+		// An empty level of the session (NULL: a level loaded on its own) on
+		// that runtime.
+		NVXLevel(Runtime& runtime, LevelSession* session);
 		virtual ~NVXLevel();
 		// What the level draws on and reads from, for its avatars and things.
 		Runtime& getRuntime() const { return runtime; }

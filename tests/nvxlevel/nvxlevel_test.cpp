@@ -98,11 +98,11 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 	std::vector<unsigned char> mirrored(NVX_TILE_BYTES);
 	for (int y = 0; y < 32; y++)
 		for (int x = 0; x < 32; x++) mirrored[y * 32 + x] = decor[y * 32 + 31 - x];
-	SDL_Surface* plain = createSurface(runtime().display.video, decor, 32, 32);
-	SDL_Surface* flipped = createSurface(runtime().display.video, mirrored.data(), 32, 32);
+	SDL_Surface* plain = createSurface(runtime.display.video, decor, 32, 32);
+	SDL_Surface* flipped = createSurface(runtime.display.video, mirrored.data(), 32, 32);
 	SDL_SetColorKey(plain, SDL_SRCCOLORKEY, 0);
 	SDL_SetColorKey(flipped, SDL_SRCCOLORKEY, 0);
-	SDL_Surface* expected = createSurface(runtime().display.video, NULL, screen().width, screen().height);
+	SDL_Surface* expected = createSurface(runtime.display.video, NULL, screen().width, screen().height);
 	const int views[][2] = {{0, 0}, {45, 13}, {-70, -5}, {1300, 100}, {31, 95}};
 	for (const auto& view : views) {
 		fillCanvas(9);
@@ -251,7 +251,7 @@ TEST_F(NvxLevelTest, NamesThatAreNotPlainFileNamesAreRefused) {
 	EXPECT_EQ(NULL, level->getMusicFile());
 	world->level->setTileSetName("../test.nxt");
 	world->write();
-	TestNVXLevel other(NULL);
+	TestNVXLevel other(runtime, NULL);
 	EXPECT_EQ(ERR_FILE, other.load((char*)"test.nxl", 0, false));
 }
 
@@ -261,14 +261,14 @@ TEST_F(NvxLevelTest, MissingAndDamagedFilesFailTheLoad) {
 		SCOPED_TRACE(name);
 		std::vector<unsigned char> bytes = readBytes(dir + "/" + name);
 		writeBytes(dir + "/" + name, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
-		TestNVXLevel cut(NULL);
+		TestNVXLevel cut(runtime, NULL);
 		EXPECT_EQ(ERR_FILE, cut.load((char*)"test.nxl", 0, false));
 		remove((dir + "/" + name).c_str());
-		TestNVXLevel missing(NULL);
+		TestNVXLevel missing(runtime, NULL);
 		EXPECT_EQ(ERR_FILE, missing.load((char*)"test.nxl", 0, false));
 		writeBytes(dir + "/" + name, bytes);
 	}
-	TestNVXLevel whole(NULL);
+	TestNVXLevel whole(runtime, NULL);
 	EXPECT_EQ(0, whole.load((char*)"test.nxl", 0, false));
 }
 
@@ -277,12 +277,12 @@ TEST_F(NvxLevelTest, ALevelWithMoreThingsThanItMayHoldIsRefused) {
 	for (int y = 0; y < 257; y++)
 		for (int x = 0; x < 1024; x++) world->event(x, y, 44);
 	world->write();
-	TestNVXLevel crowded(NULL);
+	TestNVXLevel crowded(runtime, NULL);
 	EXPECT_EQ(ERR_FILE, crowded.load((char*)"test.nxl", 0, false));
 	world->event(5, 5, 0);
 	for (int x = 0; x < 1024; x++) world->event(x, 256, 0);
 	world->write();
-	TestNVXLevel full(NULL);
+	TestNVXLevel full(runtime, NULL);
 	EXPECT_EQ(0, full.load((char*)"test.nxl", 0, false));
 }
 

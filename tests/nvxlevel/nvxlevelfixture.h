@@ -2,7 +2,8 @@
 #define QUILLBOX_TESTS_NVXLEVEL_NVXLEVELFIXTURE_H
 
 // A second-format level loaded from a small test world inside a
-// single-player game, stepped and drawn at chosen level times.
+// single-player game on a runtime of the test's own, stepped and drawn at
+// chosen level times.
 
 #include "game/game.h"
 #include "game/gamemode.h"
@@ -15,6 +16,7 @@
 
 #include "harness/harness.h"
 #include "harness/nvxworld.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@
 // The level's protected state, open to the tests.
 class TestNVXLevel : public NVXLevel {
 	public:
-		explicit TestNVXLevel(Game* session) : NVXLevel(session) {}
+		TestNVXLevel(Runtime& runtime, Game* session) : NVXLevel(runtime, session) {}
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
 		using BaseLevel::ticks;
@@ -44,7 +46,7 @@ class TestNVXLevel : public NVXLevel {
 // A game whose mode the test chooses.
 class ModeGame : public Game {
 	public:
-		ModeGame(char* first, int difficulty) : Game(transitionalRuntime, first, difficulty) {} // bridge
+		ModeGame(Runtime& runtime, char* first, int difficulty) : Game(runtime, first, difficulty) {}
 		void setNetworked() { multiplayer = true; }
 		void useMode(GameModeType type) {
 			delete mode;
@@ -52,20 +54,24 @@ class ModeGame : public Game {
 		}
 };
 
-class NvxLevelTest : public ScreenDirTest {
+class NvxLevelTest : public RuntimeTest {
 	protected:
+		std::string dir; // the whole search list
 		std::unique_ptr<NvxWorld> world;
 		std::unique_ptr<ModeGame> session;
 		std::unique_ptr<TestNVXLevel> level;
 
 		void SetUp() override {
-			ScreenDirTest::SetUp();
+			RuntimeTest::SetUp();
+			dir = makeTempDir();
+			setSearchPaths({dir});
 			world.reset(new NvxWorld(dir));
 		}
 		void TearDown() override {
 			level.reset();
 			session.reset();
-			ScreenTest::TearDown();
+			clearSearchPaths();
+			RuntimeTest::TearDown();
 		}
 
 		// Writes the world and loads it in a new single-player game, placing
@@ -73,8 +79,8 @@ class NvxLevelTest : public ScreenDirTest {
 		TestNVXLevel* load(unsigned char difficulty = 0) {
 			std::string name = world->write();
 			level.reset();
-			session.reset(new ModeGame((char*)name.c_str(), difficulty));
-			level.reset(new TestNVXLevel(session.get()));
+			session.reset(new ModeGame(runtime, (char*)name.c_str(), difficulty));
+			level.reset(new TestNVXLevel(runtime, session.get()));
 			int result = level->load((char*)name.c_str(), difficulty, false);
 			EXPECT_EQ(0, result);
 			if (result) return NULL;
@@ -85,10 +91,25 @@ class NvxLevelTest : public ScreenDirTest {
 			return level.get();
 		}
 		Player* local() { return session ? session->getLocalPlayer() : NULL; }
-		// What the loaded level draws on, and the font of the avatars' names.
-		Runtime& runtime() { return level->getRuntime(); }
-		const Canvas& screen() { return runtime().display.canvas; }
-		Font* nameFont() { return runtime().fonts.panelBigFont; }
+		// What the level draws on, and the font of the avatars' names.
+		const Canvas& screen() { return runtime.display.canvas; }
+		Font* nameFont() { return runtime.fonts.panelBigFont; }
+		// The canvas's pixel at (x, y) (palette index; -1 outside), the
+		// pixels of an index within a rectangle, and the whole canvas filled.
+		int pixelAt(int x, int y) {
+			const Canvas& canvas = screen();
+			if (!canvas.surface || x < 0 || y < 0 || x >= canvas.surface->w || y >= canvas.surface->h) return -1;
+			return ((unsigned char*)canvas.surface->pixels)[y * canvas.surface->pitch + x];
+		}
+		int countPixels(int x, int y, int w, int h, int index) {
+			int count = 0;
+			for (int row = y; row < y + h; row++)
+				for (int column = x; column < x + w; column++) count += pixelAt(column, row) == index;
+			return count;
+		}
+		void fillCanvas(int index) {
+			if (screen().surface) SDL_FillRect(screen().surface, NULL, index);
+		}
 		NVXLevelPlayer* avatar() { return level ? level->getAvatar(local()) : NULL; }
 		// One step at level time t; its result.
 		int stepAt(unsigned int t) {
