@@ -125,7 +125,8 @@ void makeWorld(Path* folder, bool everyCell) {
 }
 
 struct Bench {
-	// The runtime the game plays on.
+	// The runtime the game plays on: the start-up's, whose search list the
+	// level's files are looked up in.
 	Runtime& runtime = transitionalRuntime; // bridge
 	std::unique_ptr<Game> game;
 	std::unique_ptr<BenchNvxLevel> level;

@@ -29,7 +29,8 @@ namespace {
 class CastleDemo : public ScreenTest {
 	protected:
 		static std::string dir;
-		// The runtime the game plays on.
+		// The runtime the game plays on: the start-up's, which the shared
+		// play loop still shows its frames on.
 		Runtime& runtime = transitionalRuntime; // bridge
 		Font* menuFont = NULL;
 
@@ -55,7 +56,7 @@ std::string CastleDemo::dir;
 
 TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 	for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-		Game session(transitionalRuntime, (char*)CASTLE_LEVEL, difficulty); // bridge
+		Game session(runtime, (char*)CASTLE_LEVEL, difficulty);
 		std::unique_ptr<NVXLevel> level;
 		ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 		ASSERT_TRUE(level);
@@ -83,7 +84,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 }
 
 TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
-	Game session(transitionalRuntime, (char*)CASTLE_LEVEL, 0); // bridge
+	Game session(runtime, (char*)CASTLE_LEVEL, 0);
 	std::unique_ptr<NVXLevel> level;
 	ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 	session.setCurrentLevel(level.get());
