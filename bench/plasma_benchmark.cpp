@@ -38,7 +38,7 @@ void BM_PlasmaDraw(benchmark::State& state) {
 	}
 	Plasma plasma;
 	for (auto _ : state) {
-		plasma.draw();
+		plasma.draw(transitionalRuntime.display.canvas); // bridge
 		benchmark::DoNotOptimize(canvas->pixels);
 		benchmark::ClobberMemory();
 	}

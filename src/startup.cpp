@@ -312,7 +312,7 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 	// A replay ends with its recording; live, the game over is offered to
 	// the table and a save chosen in the pause menu is played on.
 	while (!options.replay && result != ERR_QUIT && game) {
-		if (game->isOver() && offerHighScore(game->getDifficulty(), game->getLocalPlayer()->getScore()) == ERR_QUIT) break;
+		if (game->isOver() && offerHighScore(runtime, game->getDifficulty(), game->getLocalPlayer()->getScore()) == ERR_QUIT) break;
 		SavedGame next;
 		if (!game->takeLoad(next)) break;
 		game.reset(new Game(runtime, next));
@@ -573,7 +573,7 @@ int runMain(int argc, char** argv) {
 	}
 
 	SessionStarter starter(runtime);
-	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> mainMenu = MainMenu::load(runtime, starter);
 	if (!mainMenu) {
 		logError("Could not show the main menu", "MENU.000 or quillbox.000 could not be read");
 		runtime.feed.resetFrameFeed();

@@ -237,12 +237,12 @@ bool Game::takeLoad(SavedGame& save) {
 int Game::saveFromPauseMenu() {
 	SavedGame save;
 	if (!makeSave(save)) return 0;
-	SaveMenu saveMenu;
+	SaveMenu saveMenu(runtime);
 	return saveMenu.save(save) == ERR_QUIT ? ERR_QUIT : 0;
 }
 
 int Game::setupFromPauseMenu() {
-	SetupMenu setupMenu;
+	SetupMenu setupMenu(runtime);
 	if (setupMenu.setup() == ERR_QUIT) return ERR_QUIT;
 	if (localPlayer) localPlayer->setCols(runtime.character.colours);
 	return 0;
@@ -250,7 +250,7 @@ int Game::setupFromPauseMenu() {
 
 int Game::loadFromPauseMenu() {
 	SavedGame chosen;
-	SaveMenu saveMenu;
+	SaveMenu saveMenu(runtime);
 	int result = saveMenu.load(chosen, true, NULL);
 	if (result == ERR_QUIT) return ERR_QUIT;
 	if (result != SAVE_MENU_CHOSEN) return 0;

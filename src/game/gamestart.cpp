@@ -91,7 +91,7 @@ int playGame(std::unique_ptr<Game>& game, const char** failure) {
 		bool load = result != ERR_QUIT && game->takeLoad(next);
 		if (result != ERR_QUIT && game->isOver()) {
 			Player* player = game->getLocalPlayer();
-			if (player && offerHighScore(game->getDifficulty(), player->getScore()) == ERR_QUIT) result = ERR_QUIT;
+			if (player && offerHighScore(runtime, game->getDifficulty(), player->getScore()) == ERR_QUIT) result = ERR_QUIT;
 		}
 		game.reset();
 		if (load) createSavedGame(runtime, next, game);

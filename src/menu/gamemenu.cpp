@@ -1,7 +1,6 @@
 #include "menu/gamemenu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/discovery.h"
 #include "io/file.h"
@@ -9,10 +8,10 @@
 #include "io/gfx/video.h"
 #include "io/network.h"
 #include "io/sound.h"
-#include "loop.h"
 #include "menu/gamestarter.h"
 #include "menu/savemenu.h"
 #include "menu/scoremenu.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -20,17 +19,19 @@
 
 #include <string>
 
-GameMenu::GameMenu(const MenuData& data, GameStarter& games) : starter(games), difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
-	memcpy(menuPalette, data.menuPalette, sizeof(menuPalette));
+GameMenu::GameMenu(Runtime& menuRuntime, const MenuData& data, GameStarter& games)
+	: Menu(menuRuntime), starter(games), difficultyScreen(NULL), episodes(data.nEpisodes), difficulty(1) {
+	Video& video = runtime.display.video;
+	memcpy(runtime.menuPalette, data.menuPalette, sizeof(runtime.menuPalette));
 	memcpy(palette, data.episodePalette, sizeof(palette));
 
-	difficultyScreen = createSurface(data.difficulty, MENU_PICTURE_W, MENU_PICTURE_H);
+	difficultyScreen = createSurface(video, data.difficulty, MENU_PICTURE_W, MENU_PICTURE_H);
 	if (difficultyScreen) SDL_SetColorKey(difficultyScreen, SDL_SRCCOLORKEY, 0);
 
 	if (episodes < 0) episodes = 0;
 	if (episodes > MAX_EPISODES) episodes = MAX_EPISODES;
 	for (int i = 0; i < MAX_EPISODES; i++) {
-		episodeScreens[i] = i < episodes ? createSurface(data.episodes[i], EPISODE_PICTURE_W, EPISODE_PICTURE_H) : NULL;
+		episodeScreens[i] = i < episodes ? createSurface(video, data.episodes[i], EPISODE_PICTURE_W, EPISODE_PICTURE_H) : NULL;
 	}
 
 	// Drawn through this logical palette a picture shows in greys 0..79.
@@ -68,12 +69,16 @@ int GameMenu::newGame() {
 
 		if (chosen < 5) result = newGameEpisode((GameModeType)chosen);
 		else if (chosen == 5) result = joinGame();
-		else result = showHighScores();
+		else result = showHighScores(runtime);
 		if (result == ERR_QUIT) return ERR_QUIT;
 	}
 }
 
 int GameMenu::newGameEpisode(GameModeType mode) {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	static const char* options[EPISODE_OPTIONS] = {
 		"episode 1", "episode 2", "episode 3", "episode 4", "episode 5", "episode 6",
 		"episode a", "episode b", "episode c", "episode x", "bonus stage", "specific level"};
@@ -101,7 +106,7 @@ int GameMenu::newGameEpisode(GameModeType mode) {
 
 	int option = 0;
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return 0;
 
 		delayTicks(20);
@@ -112,21 +117,21 @@ int GameMenu::newGameEpisode(GameModeType mode) {
 		else if (option == BONUS_OPTION && episodes > 6) picture = episodeScreens[episodes - 1];
 		if (picture) {
 			SDL_Rect dst;
-			dst.x = canvasW - 144;
-			dst.y = (canvasH - EPISODE_PICTURE_H) >> 1;
-			SDL_BlitSurface(picture, NULL, canvas, &dst);
+			dst.x = canvas.width - 144;
+			dst.y = (canvas.height - EPISODE_PICTURE_H) >> 1;
+			SDL_BlitSurface(picture, NULL, canvas.surface, &dst);
 		}
 
 		for (int i = 0; i < EPISODE_OPTIONS; i++) {
 			if (i == option) {
-				drawRect((canvasW >> 3) - 4, (canvasH >> 1) - 94 + (i << 4), 136, 15, 79);
+				drawRect(canvas, (canvas.width >> 3) - 4, (canvas.height >> 1) - 94 + (i << 4), 136, 15, 79);
 				fontmn2->mapPalette(240, 8, 79, -80);
 			} else if (!available[i]) {
 				fontmn2->mapPalette(240, 8, 94, -16);
 			} else {
 				fontmn2->mapPalette(240, 8, 9, 80);
 			}
-			fontmn2->showString(options[i], canvasW >> 3, (canvasH >> 1) - 92 + (i << 4));
+			fontmn2->showString(canvas, options[i], canvas.width >> 3, (canvas.height >> 1) - 92 + (i << 4));
 		}
 		fontmn2->restorePalette();
 
@@ -172,19 +177,23 @@ int GameMenu::newGameDifficulty(GameModeType mode, int levelNum, int worldNum) {
 }
 
 int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	static const char* options[4] = {"easy", "medium", "hard", "turbo"};
 
-	video.setPalette(menuPalette);
+	video.setPalette(runtime.menuPalette);
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(0);
 		for (int i = 0; i < 4; i++) {
-			if (i == difficulty) highlightMenuFont();
-			fontmn2->showString(options[i], canvasW >> 2, (canvasH >> 1) - 32 + (i << 4));
+			if (i == difficulty) highlightMenuFont(*fontmn2);
+			fontmn2->showString(canvas, options[i], canvas.width >> 2, (canvas.height >> 1) - 32 + (i << 4));
 			if (i == difficulty) fontmn2->restorePalette();
 		}
 
@@ -193,9 +202,9 @@ int GameMenu::newGameDifficulty(GameModeType mode, char* firstLevel) {
 		src.y = (difficulty & 2) ? 100 : 0;
 		src.w = 160;
 		src.h = 100;
-		dst.x = (canvasW >> 1) - 40;
-		dst.y = (canvasH >> 1) - 50;
-		SDL_BlitSurface(difficultyScreen, &src, canvas, &dst);
+		dst.x = (canvas.width >> 1) - 40;
+		dst.y = (canvas.height >> 1) - 50;
+		SDL_BlitSurface(difficultyScreen, &src, canvas.surface, &dst);
 
 		if (controls.release(CTRL_UP)) difficulty = (difficulty + 3) & 3;
 		if (controls.release(CTRL_DOWN)) difficulty = (difficulty + 1) & 3;
@@ -243,7 +252,7 @@ static void lowerCase(char* text) {
 
 // One line of the list at y: host and level from the left, mode, players and
 // round-trip time against the right edge; the left part is cut to fit.
-static void showGame(const FoundGame& found, int y) {
+static void showGame(const Canvas& canvas, Font* fontmn2, const FoundGame& found, int y) {
 	static const char* modes[] = {"single", "coop", "battle", "teams", "race"};
 	const GameAnnouncement& game = found.game;
 	char left[64], right[48];
@@ -251,21 +260,26 @@ static void showGame(const FoundGame& found, int y) {
 	snprintf(right, sizeof(right), "%s %d/%d %dms", game.mode < 5 ? modes[game.mode] : "?", game.players,
 		game.maxPlayers, found.rtt > 9999 ? 9999 : found.rtt);
 	lowerCase(left);
-	int rightX = canvasW - 8 - fontmn2->getStringWidth(right);
+	int rightX = canvas.width - 8 - fontmn2->getStringWidth(right);
 	size_t length = strlen(left);
 	while (length && 8 + fontmn2->getStringWidth(left) > rightX - 8) left[--length] = 0;
-	fontmn2->showString(left, 8, y);
-	fontmn2->showString(right, rightX, y);
+	fontmn2->showString(canvas, left, 8, y);
+	fontmn2->showString(canvas, right, rightX, y);
 }
 
 int GameMenu::joinGame() {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	DiscoveryBrowser browser;
+	const Network* net = runtime.network.net;
 	browser.open(net ? net->getPort() : NET_PORT, net && net->lanDiscovery());
 	int chosen = 0, first = 0;
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
-		browser.step(globalTicks);
+		browser.step(runtime.clock.ticks);
 		int games = browser.getCount();
 		// The last entry types an address.
 		int entries = games + 1;
@@ -273,16 +287,16 @@ int GameMenu::joinGame() {
 
 		delayTicks(20);
 		video.clearScreen(0);
-		fontmn2->showString(games ? "games found:" : "looking for games...", 8, 16);
-		int rows = (canvasH - 72) / 16;
+		fontmn2->showString(canvas, games ? "games found:" : "looking for games...", 8, 16);
+		int rows = (canvas.height - 72) / 16;
 		if (rows < 1) rows = 1;
 		if (chosen < first) first = chosen;
 		if (chosen >= first + rows) first = chosen - rows + 1;
 		for (int i = first; i < entries && i < first + rows; i++) {
 			int y = 40 + ((i - first) << 4);
-			if (i == chosen) highlightMenuFont();
-			if (i < games) showGame(*browser.getGame(i), y);
-			else fontmn2->showString("enter address", 8, y);
+			if (i == chosen) highlightMenuFont(*fontmn2);
+			if (i < games) showGame(canvas, fontmn2, *browser.getGame(i), y);
+			else fontmn2->showString(canvas, "enter address", 8, y);
 			if (i == chosen) fontmn2->restorePalette();
 		}
 
@@ -295,18 +309,18 @@ int GameMenu::joinGame() {
 			copyString(address, browser.getGame(chosen)->address, sizeof(address));
 			return joinAddress(address);
 		}
-		int result = textInput("address:", netAddress);
+		int result = textInput("address:", runtime.network.address);
 		if (result == ERR_QUIT) return ERR_QUIT;
 		// Escape goes back to the list.
 		if (result < 0) continue;
-		return joinAddress(netAddress);
+		return joinAddress(runtime.network.address);
 	}
 }
 
 int GameMenu::loadGame() {
 	while (true) {
 		SavedGame chosen;
-		SaveMenu saves;
+		SaveMenu saves(runtime);
 		int result = saves.load(chosen, false, "choose a level");
 		if (result == ERR_QUIT) return ERR_QUIT;
 		if (result == SAVE_MENU_BACK) return 0;
@@ -321,29 +335,33 @@ int GameMenu::playSavedGame(const SavedGame& save) {
 }
 
 int GameMenu::chooseLevel() {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	video.setPalette(runtime.menuPalette);
 	int world = 0;
 	int levelNum = 0;
 	bool worldRow = true;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(15);
 
-		int y = canvasH / 3;
-		if (worldRow) highlightMenuFont();
-		fontmn2->showString("choose world:", 32, y);
-		fontmn2->showNumber(world, 208, y);
+		int y = canvas.height / 3;
+		if (worldRow) highlightMenuFont(*fontmn2);
+		fontmn2->showString(canvas, "choose world:", 32, y);
+		fontmn2->showNumber(canvas, world, 208, y);
 		if (worldRow) fontmn2->restorePalette();
 
-		y = 2 * canvasH / 3;
-		if (!worldRow) highlightMenuFont();
-		fontmn2->showString("choose level:", 32, y);
-		if (levelNum == -1) fontmn2->showString("bonus", 172, y);
-		else fontmn2->showNumber(levelNum, 208, y);
+		y = 2 * canvas.height / 3;
+		if (!worldRow) highlightMenuFont(*fontmn2);
+		fontmn2->showString(canvas, "choose level:", 32, y);
+		if (levelNum == -1) fontmn2->showString(canvas, "bonus", 172, y);
+		else fontmn2->showNumber(canvas, levelNum, 208, y);
 		if (!worldRow) fontmn2->restorePalette();
 
 		if (controls.release(CTRL_UP)) worldRow = !worldRow;
@@ -361,7 +379,7 @@ int GameMenu::chooseLevel() {
 		if (controls.release(CTRL_ENTER)) {
 			playSound(MENU_CONFIRM_SOUND);
 			if (newGameDifficulty(M_SINGLE, levelNum, world) == ERR_QUIT) return ERR_QUIT;
-			video.setPalette(menuPalette);
+			video.setPalette(runtime.menuPalette);
 		}
 	}
 }

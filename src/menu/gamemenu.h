@@ -13,6 +13,7 @@
 #define SPECIFIC_LEVEL_OPTION 11
 
 class GameStarter;
+class Runtime;
 
 // Chooses what to play (game type, episode, bonus stage, any level or level
 // file, difficulty), then has the starter make and play the game.
@@ -33,10 +34,10 @@ class GameMenu : public Menu {
 		int joinAddress(char* address);
 
 	public:
-		// Takes the menu palette (into menuPalette), the difficulty picture, the
-		// episode palette and the episode pictures. The starter must outlive
-		// the menu.
-		GameMenu(const MenuData& data, GameStarter& games);
+		// Takes the menu palette (into the runtime's), the difficulty picture,
+		// the episode palette and the episode pictures. The runtime and the
+		// starter must outlive the menu.
+		GameMenu(Runtime& runtime, const MenuData& data, GameStarter& games);
 		~GameMenu();
 
 		// The entry points from the title screen: 0 when the user backs out,

@@ -1,16 +1,15 @@
 #include "menu/mainmenu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
 #include "menu/gamemenu.h"
 #include "menu/gamestarter.h"
 #include "menu/menufile.h"
 #include "menu/setupmenu.h"
+#include "runtime.h"
 #include "scene/scene.h"
 
 #include <string.h>
@@ -30,8 +29,8 @@ static const SDL_Rect optionRects[MAIN_OPTIONS] = {
 	{78, 166, 166, 29}
 };
 
-static SDL_Surface* keyedSurface(const unsigned char* pixels, int width, int height, int key) {
-	SDL_Surface* surface = createSurface(pixels, width, height);
+static SDL_Surface* keyedSurface(Video& video, const unsigned char* pixels, int width, int height, int key) {
+	SDL_Surface* surface = createSurface(video, pixels, width, height);
 	if (surface) SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key);
 	return surface;
 }
@@ -49,20 +48,22 @@ static int readMenuFiles(std::unique_ptr<MenuData>& data, std::optional<LogoData
 	return 0;
 }
 
-MainMenu::MainMenu(const MenuData& data, const LogoData& logoData, GameStarter& games) : starter(games) {
+MainMenu::MainMenu(Runtime& menuRuntime, const MenuData& data, const LogoData& logoData, GameStarter& games)
+	: Menu(menuRuntime), starter(games) {
+	Video& video = runtime.display.video;
 	const MenuTitleSet& titles = chooseTitleSet(data, isDecember());
 	memcpy(palette, titles.palette, sizeof(palette));
-	background = keyedSurface(titles.background, MENU_PICTURE_W, MENU_PICTURE_H, 0);
-	highlight = keyedSurface(titles.highlight, MENU_PICTURE_W, MENU_PICTURE_H, 0);
-	logo = keyedSurface(logoData.pixels, LOGO_W, LOGO_H, 28);
-	gameMenu = new GameMenu(data, games);
+	background = keyedSurface(video, titles.background, MENU_PICTURE_W, MENU_PICTURE_H, 0);
+	highlight = keyedSurface(video, titles.highlight, MENU_PICTURE_W, MENU_PICTURE_H, 0);
+	logo = keyedSurface(video, logoData.pixels, LOGO_W, LOGO_H, 28);
+	gameMenu = new GameMenu(runtime, data, games);
 }
 
-std::unique_ptr<MainMenu> MainMenu::load(GameStarter& games) {
+std::unique_ptr<MainMenu> MainMenu::load(Runtime& runtime, GameStarter& games) {
 	std::unique_ptr<MenuData> data;
 	std::optional<LogoData> logoData;
 	if (readMenuFiles(data, logoData)) return NULL;
-	return std::unique_ptr<MainMenu>(new MainMenu(*data, *logoData, games));
+	return std::unique_ptr<MainMenu>(new MainMenu(runtime, *data, *logoData, games));
 }
 
 MainMenu::~MainMenu() {
@@ -72,8 +73,8 @@ MainMenu::~MainMenu() {
 	delete gameMenu;
 }
 
-static int playScene(const char* fileName) {
-	std::unique_ptr<Scene> scene = Scene::load(fileName);
+static int playScene(Runtime& runtime, const char* fileName) {
+	std::unique_ptr<Scene> scene = Scene::load(fileName, runtime);
 	if (!scene) return ERR_FILE;
 	int result = scene->play();
 	// Only a closed window matters to the menu; other results just end the scene.
@@ -81,34 +82,38 @@ static int playScene(const char* fileName) {
 }
 
 void MainMenu::draw(int option) {
-	plasma.draw();
+	const Canvas& canvas = runtime.display.canvas;
+	plasma.draw(canvas);
 
 	SDL_Rect dst;
-	dst.x = (canvasW >> 2) - 72;
-	dst.y = canvasH - (canvasH >> 2);
-	SDL_BlitSurface(logo, NULL, canvas, &dst);
+	dst.x = (canvas.width >> 2) - 72;
+	dst.y = canvas.height - (canvas.height >> 2);
+	SDL_BlitSurface(logo, NULL, canvas.surface, &dst);
 
-	int x = (canvasW - MENU_PICTURE_W) >> 1;
-	int y = (canvasH - MENU_PICTURE_H) >> 1;
+	int x = (canvas.width - MENU_PICTURE_W) >> 1;
+	int y = (canvas.height - MENU_PICTURE_H) >> 1;
 	dst.x = x;
 	dst.y = y;
-	SDL_BlitSurface(background, NULL, canvas, &dst);
+	SDL_BlitSurface(background, NULL, canvas.surface, &dst);
 
 	SDL_Rect src = optionRects[option];
 	dst.x = x + src.x;
 	dst.y = y + src.y;
-	SDL_BlitSurface(highlight, &src, canvas, &dst);
+	SDL_BlitSurface(highlight, &src, canvas.surface, &dst);
 }
 
 int MainMenu::main() {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const FrameClock& clock = runtime.clock;
 	video.setPalette(palette);
 	playMusic(MENU_MUSIC);
 
-	unsigned int idleDeadline = globalTicks + IDLE_TIME;
+	unsigned int idleDeadline = clock.ticks + IDLE_TIME;
 	int option = 0;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
 		// Any menu action starts the idle count again.
 		bool acted = false;
@@ -136,16 +141,16 @@ int MainMenu::main() {
 					result = gameMenu->loadGame();
 					break;
 				case 2:
-					result = playScene("INSTRUCT.0SC");
+					result = playScene(runtime, "INSTRUCT.0SC");
 					if (result < 0 && result != ERR_QUIT) result = message("COULD NOT LOAD INSTRUCTIONS");
 					break;
 				case 3: {
-					SetupMenu setupMenu;
+					SetupMenu setupMenu(runtime);
 					result = setupMenu.setup();
 					break;
 				}
 				case 4:
-					result = playScene("ORDER.0SC");
+					result = playScene(runtime, "ORDER.0SC");
 					if (result < 0 && result != ERR_QUIT) result = message("COULD NOT LOAD ORDER INFO");
 					break;
 				default:
@@ -156,15 +161,15 @@ int MainMenu::main() {
 			acted = true;
 		}
 
-		if (acted) idleDeadline = globalTicks + IDLE_TIME;
+		if (acted) idleDeadline = clock.ticks + IDLE_TIME;
 
 		// Wrap-safe: the deadline counts as reached once it lies in the past.
-		if ((int)(globalTicks - idleDeadline) >= 0) {
+		if ((int)(clock.ticks - idleDeadline) >= 0) {
 			if (starter.playDemo() == ERR_QUIT) return ERR_QUIT;
 			// Whether the demo ran or could not be built, the title screen stays.
 			playMusic(MENU_MUSIC);
 			video.setPalette(palette);
-			idleDeadline = globalTicks + IDLE_TIME;
+			idleDeadline = clock.ticks + IDLE_TIME;
 		}
 
 		delayTicks(20);

@@ -12,6 +12,7 @@ class GameMenu;
 class GameStarter;
 struct LogoData;
 struct MenuData;
+class Runtime;
 
 // The title screen: plasma, picture, logo and music, six entries, and the
 // idle demo after 20 seconds without a menu action.
@@ -25,14 +26,15 @@ class MainMenu : public Menu {
 		SDL_Color palette[256];
 		Plasma plasma;
 
-		MainMenu(const MenuData& data, const LogoData& logoData, GameStarter& games);
+		MainMenu(Runtime& runtime, const MenuData& data, const LogoData& logoData, GameStarter& games);
 		void draw(int option);
 
 	public:
 		// Reads "MENU.000" and "quillbox.000"; nothing when either is missing
-		// or damaged (logged with the file's name). The starter plays the games
-		// and the demo the menus start; it must outlive the menu.
-		static std::unique_ptr<MainMenu> load(GameStarter& games);
+		// or damaged (logged with the file's name). The menus show on the
+		// runtime; the starter plays the games and the demo they start. Both
+		// must outlive the menu.
+		static std::unique_ptr<MainMenu> load(Runtime& runtime, GameStarter& games);
 		~MainMenu();
 
 		// 0 when the user chooses quit, ERR_QUIT when the window is closed.

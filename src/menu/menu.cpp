@@ -1,12 +1,11 @@
 #include "menu/menu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <SDL.h>
@@ -14,20 +13,24 @@
 // Longest text the user can edit; the buffers are one byte longer.
 #define EDIT_LENGTH 32
 
-void highlightMenuFont() {
-	fontmn2->mapPalette(240, 8, 114, 16);
+void highlightMenuFont(Font& menuFont) {
+	menuFont.mapPalette(240, 8, 114, 16);
 }
 
 int Menu::message(const char* text) {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	video.setPalette(runtime.menuPalette);
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ENTER) || controls.release(CTRL_ESCAPE)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(15);
-		fontmn2->showString(text, canvasW >> 2, (canvasH >> 1) - 16);
+		fontmn2->showString(canvas, text, canvas.width >> 2, (canvas.height >> 1) - 16);
 	}
 }
 
@@ -43,7 +46,11 @@ static char typedCharacter(int symbol) {
 }
 
 int Menu::textInput(const char* request, char*& text) {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	video.setPalette(runtime.menuPalette);
 
 	char* input = new char[EDIT_LENGTH + 1];
 	copyString(input, text ? text : "", EDIT_LENGTH + 1);
@@ -51,7 +58,7 @@ int Menu::textInput(const char* request, char*& text) {
 	while (input[cursor]) cursor++;
 
 	while (true) {
-		int symbol = loop(TYPING_LOOP, NULL);
+		int symbol = runtime.loop(TYPING_LOOP, NULL);
 		if (symbol == ERR_QUIT) {
 			delete[] input;
 			return ERR_QUIT;
@@ -78,17 +85,17 @@ int Menu::textInput(const char* request, char*& text) {
 
 		delayTicks(20);
 		video.clearScreen(15);
-		int y = canvasH >> 1;
-		fontmn2->showString(request, canvasW >> 2, y - 16);
+		int y = canvas.height >> 1;
+		fontmn2->showString(canvas, request, canvas.width >> 2, y - 16);
 
-		highlightMenuFont();
+		highlightMenuFont(*fontmn2);
 		// The text before the cursor gives the cursor's place.
 		char atCursor = input[cursor];
 		input[cursor] = 0;
-		int cursorX = fontmn2->showString(input, (canvasW >> 2) + 8, y);
+		int cursorX = fontmn2->showString(canvas, input, (canvas.width >> 2) + 8, y);
 		input[cursor] = atCursor;
-		drawRect(cursorX, y + 10, 8, 2, 79);
-		fontmn2->showString(input + cursor, cursorX, y);
+		drawRect(canvas, cursorX, y + 10, 8, 2, 79);
+		fontmn2->showString(canvas, input + cursor, cursorX, y);
 		fontmn2->restorePalette();
 
 		if (controls.release(CTRL_LEFT) && cursor > 0) cursor--;
@@ -104,19 +111,23 @@ int Menu::textInput(const char* request, char*& text) {
 }
 
 int Menu::generic(const char** optionNames, int options, int& chosen) {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	video.setPalette(runtime.menuPalette);
 	if (options <= 0) return ERR_BACK;
 	if (chosen < 0 || chosen >= options) chosen = 0;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
 
 		delayTicks(20);
 		video.clearScreen(0);
 		for (int i = 0; i < options; i++) {
-			if (i == chosen) highlightMenuFont();
-			fontmn2->showString(optionNames[i], canvasW >> 2, (canvasH >> 1) + (i << 4) - (options << 3));
+			if (i == chosen) highlightMenuFont(*fontmn2);
+			fontmn2->showString(canvas, optionNames[i], canvas.width >> 2, (canvas.height >> 1) + (i << 4) - (options << 3));
 			if (i == chosen) fontmn2->restorePalette();
 		}
 

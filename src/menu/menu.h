@@ -1,6 +1,9 @@
 #ifndef QUILLBOX_MENU_MENU_H
 #define QUILLBOX_MENU_MENU_H
 
+class Font;
+class Runtime;
+
 // Sound effect played when a menu choice is confirmed.
 #define MENU_CONFIRM_SOUND 10
 
@@ -9,7 +12,13 @@
 // with the menu font, and returns 0, ERR_BACK (Escape where that means
 // "back") or ERR_QUIT (the window was closed).
 class Menu {
+	protected:
+		// What the menu shows on and reads from (it must outlive the menu).
+		Runtime& runtime;
+
 	public:
+		explicit Menu(Runtime& menuRuntime) : runtime(menuRuntime) {}
+
 		// Shows text until Enter or Escape (both give 0).
 		int message(const char* text);
 		// Edits text (at most 32 characters, overwriting) under the prompt
@@ -21,8 +30,8 @@ class Menu {
 		int generic(const char** optionNames, int options, int& chosen);
 };
 
-// Highlights the menu font for the selected entry (restore with
-// fontmn2->restorePalette()).
-void highlightMenuFont();
+// Highlights the menu font (the runtime's fontmn2) for the selected entry
+// (restore with its restorePalette()).
+void highlightMenuFont(Font& menuFont);
 
 #endif

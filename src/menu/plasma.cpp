@@ -1,6 +1,5 @@
 #include "menu/plasma.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
 #include "util.h"
 
@@ -104,7 +103,8 @@ bool Plasma::useLoop(Loop loop) {
 	return available;
 }
 
-int Plasma::draw() {
+int Plasma::draw(const Canvas& target) {
+	SDL_Surface* canvas = target.surface;
 	if (!canvas) return 0;
 	if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
 

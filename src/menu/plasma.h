@@ -1,6 +1,8 @@
 #ifndef QUILLBOX_MENU_PLASMA_H
 #define QUILLBOX_MENU_PLASMA_H
 
+struct Canvas;
+
 // The moving background of the title screen, in palette indices 0..15.
 class Plasma {
 	private:
@@ -24,7 +26,7 @@ class Plasma {
 		// processor or build has no such loop.
 		bool useLoop(Loop loop);
 		// Draws one frame over the whole canvas surface and advances the phases.
-		int draw();
+		int draw(const Canvas& canvas);
 };
 
 #endif

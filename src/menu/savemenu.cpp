@@ -1,14 +1,13 @@
 #include "menu/savemenu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
 #include "records/saveslots.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -49,10 +48,13 @@ void describeSlot(int slot, char* first, char* second, int size) {
 
 // One list screen: the heading and the rows, the chosen one lit. Rows are
 // slots 0-9, or -1 for the extra entry.
-static void drawList(const char* heading, const int* rows, int count, int chosen, int first, const char* extra) {
-	video.clearScreen(0);
-	fontmn2->showString(heading, canvasW >> 3, 8);
-	int visible = (canvasH - SAVE_LIST_TOP) / SAVE_ROW_HEIGHT;
+static void drawList(Runtime& runtime, const char* heading, const int* rows, int count, int chosen, int first, const char* extra) {
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	Font* fontmn1 = runtime.fonts.fontmn1;
+	runtime.display.video.clearScreen(0);
+	fontmn2->showString(canvas, heading, canvas.width >> 3, 8);
+	int visible = (canvas.height - SAVE_LIST_TOP) / SAVE_ROW_HEIGHT;
 	for (int i = first; i < count && i < first + visible; i++) {
 		int y = SAVE_LIST_TOP + (i - first) * SAVE_ROW_HEIGHT;
 		char line[LINE_SIZE], detail[LINE_SIZE];
@@ -62,48 +64,55 @@ static void drawList(const char* heading, const int* rows, int count, int chosen
 		} else {
 			describeSlot(rows[i], line, detail, sizeof(line));
 		}
-		if (i == chosen) highlightMenuFont();
-		fontmn2->showString(line, canvasW >> 3, y);
+		if (i == chosen) highlightMenuFont(*fontmn2);
+		fontmn2->showString(canvas, line, canvas.width >> 3, y);
 		if (i == chosen) fontmn2->restorePalette();
-		if (detail[0] && fontmn1) fontmn1->showString(detail, (canvasW >> 3) + 16, y + SAVE_DETAIL_OFFSET);
+		if (detail[0] && fontmn1) fontmn1->showString(canvas, detail, (canvas.width >> 3) + 16, y + SAVE_DETAIL_OFFSET);
 	}
 }
 
 // Moves the selection with up and down, keeping it on screen.
-static void moveSelection(int count, int& chosen, int& first) {
+static void moveSelection(Controls& controls, const Canvas& canvas, int count, int& chosen, int& first) {
 	if (controls.release(CTRL_UP)) chosen = (chosen + count - 1) % count;
 	if (controls.release(CTRL_DOWN)) chosen = (chosen + 1) % count;
-	int visible = (canvasH - SAVE_LIST_TOP) / SAVE_ROW_HEIGHT;
+	int visible = (canvas.height - SAVE_LIST_TOP) / SAVE_ROW_HEIGHT;
 	if (visible < 1) visible = 1;
 	if (chosen < first) first = chosen;
 	if (chosen >= first + visible) first = chosen - visible + 1;
 }
 
 int SaveMenu::ask(const char* question) {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	video.setPalette(runtime.menuPalette);
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_YES)) return 1;
 		if (controls.release(CTRL_NO) || controls.release(CTRL_ESCAPE)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(15);
-		fontmn2->showString(question, canvasW >> 3, (canvasH >> 1) - 16);
-		fontmn2->showString("y or n", canvasW >> 3, canvasH >> 1);
+		fontmn2->showString(canvas, question, canvas.width >> 3, (canvas.height >> 1) - 16);
+		fontmn2->showString(canvas, "y or n", canvas.width >> 3, canvas.height >> 1);
 	}
 }
 
 int SaveMenu::save(const SavedGame& game) {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	video.setPalette(runtime.menuPalette);
 	refreshSlots();
 	int rows[SAVE_SLOTS];
 	for (int i = 0; i < SAVE_SLOTS; i++) rows[i] = i + 1;
 	int chosen = 0, first = 0;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return 0;
-		moveSelection(SAVE_SLOTS, chosen, first);
+		moveSelection(controls, canvas, SAVE_SLOTS, chosen, first);
 
 		if (controls.release(CTRL_ENTER)) {
 			playSound(MENU_CONFIRM_SOUND);
@@ -120,12 +129,16 @@ int SaveMenu::save(const SavedGame& game) {
 		}
 
 		delayTicks(20);
-		drawList("save game", rows, SAVE_SLOTS, chosen, first, NULL);
+		drawList(runtime, "save game", rows, SAVE_SLOTS, chosen, first, NULL);
 	}
 }
 
 int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
-	video.setPalette(menuPalette);
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
+	video.setPalette(runtime.menuPalette);
 	refreshSlots();
 	// Saves newest first, then the damaged slots, then the extra entry.
 	int rows[SAVE_TABLE_SIZE + 1];
@@ -141,9 +154,9 @@ int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
 	int chosen = 0, first = 0;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return SAVE_MENU_BACK;
-		if (count) moveSelection(count, chosen, first);
+		if (count) moveSelection(controls, canvas, count, chosen, first);
 
 		if (count && controls.release(CTRL_ENTER)) {
 			playSound(MENU_CONFIRM_SOUND);
@@ -154,7 +167,7 @@ int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
 			if (save.levelFile[0] && !fileExists(save.levelFile)) {
 				log("The saved game's level cannot be found", save.levelFile);
 				if (message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;
-				video.setPalette(menuPalette);
+				video.setPalette(runtime.menuPalette);
 				continue;
 			}
 			if (askAbandon) {
@@ -168,11 +181,11 @@ int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
 
 		delayTicks(20);
 		if (count) {
-			drawList("load game", rows, count, chosen, first, extra);
+			drawList(runtime, "load game", rows, count, chosen, first, extra);
 		} else {
 			video.clearScreen(0);
-			fontmn2->showString("load game", canvasW >> 3, 8);
-			fontmn2->showString("no saved games", canvasW >> 3, SAVE_LIST_TOP);
+			fontmn2->showString(canvas, "load game", canvas.width >> 3, 8);
+			fontmn2->showString(canvas, "no saved games", canvas.width >> 3, SAVE_LIST_TOP);
 		}
 	}
 }

@@ -25,6 +25,8 @@ class SaveMenu : public Menu {
 		int ask(const char* question);
 
 	public:
+		using Menu::Menu;
+
 		// The nine slots; choosing one saves there (asking first when it is
 		// not empty) and shows "GAME SAVED". 0 when done or backed out,
 		// ERR_QUIT.

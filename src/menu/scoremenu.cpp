@@ -1,24 +1,27 @@
 #include "menu/scoremenu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
-#include "loop.h"
 #include "replay/dumpsource.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdio.h>
 
 int ScoreMenu::show(const HighScoreTable& table, int difficulty, int lit) {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	ScreenDump screen("highscores");
 	DumpScope scope(&screen);
-	video.setPalette(menuPalette);
+	video.setPalette(runtime.menuPalette);
 	if (difficulty < 0 || difficulty >= HIGH_SCORE_DIFFICULTIES) difficulty = 1;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ENTER) || controls.release(CTRL_ESCAPE)) return 0;
 		if (controls.release(CTRL_LEFT)) {
 			difficulty = (difficulty + HIGH_SCORE_DIFFICULTIES - 1) % HIGH_SCORE_DIFFICULTIES;
@@ -31,18 +34,18 @@ int ScoreMenu::show(const HighScoreTable& table, int difficulty, int lit) {
 
 		delayTicks(20);
 		video.clearScreen(0);
-		int x = canvasW >> 3;
-		x = fontmn2->showString("high scores ", x, 8);
-		fontmn2->showString(difficultyName(difficulty), x, 8);
+		int x = canvas.width >> 3;
+		x = fontmn2->showString(canvas, "high scores ", x, 8);
+		fontmn2->showString(canvas, difficultyName(difficulty), x, 8);
 		int n = table.count[difficulty];
-		if (!n) fontmn2->showString("no scores yet", canvasW >> 3, SCORE_LIST_TOP);
+		if (!n) fontmn2->showString(canvas, "no scores yet", canvas.width >> 3, SCORE_LIST_TOP);
 		for (int i = 0; i < n; i++) {
 			const HighScore& entry = table.entries[difficulty][i];
 			int y = SCORE_LIST_TOP + i * SCORE_ROW_HEIGHT;
-			if (i == lit) highlightMenuFont();
-			fontmn2->showNumber(i + 1, (canvasW >> 3) + 16, y);
-			fontmn2->showString(entry.name, (canvasW >> 3) + 32, y);
-			fontmn2->showNumber(entry.score, canvasW - (canvasW >> 3), y);
+			if (i == lit) highlightMenuFont(*fontmn2);
+			fontmn2->showNumber(canvas, i + 1, (canvas.width >> 3) + 16, y);
+			fontmn2->showString(canvas, entry.name, (canvas.width >> 3) + 32, y);
+			fontmn2->showNumber(canvas, entry.score, canvas.width - (canvas.width >> 3), y);
 			if (i == lit) fontmn2->restorePalette();
 		}
 	}
@@ -51,7 +54,8 @@ int ScoreMenu::show(const HighScoreTable& table, int difficulty, int lit) {
 int ScoreMenu::offer(int difficulty, int score) {
 	HighScoreTable table = loadHighScores();
 	if (table.rank(difficulty, score) < 0) return 0;
-	char* name = createEditableString(characterName ? characterName : "");
+	const char* offered = runtime.character.name;
+	char* name = createEditableString(offered ? offered : "");
 	int result = textInput("high score! your name:", name);
 	if (result == ERR_QUIT) {
 		delete[] name;
@@ -64,12 +68,12 @@ int ScoreMenu::offer(int difficulty, int score) {
 	return show(table, difficulty, place);
 }
 
-int offerHighScore(int difficulty, int score) {
-	ScoreMenu menu;
+int offerHighScore(Runtime& runtime, int difficulty, int score) {
+	ScoreMenu menu(runtime);
 	return menu.offer(difficulty, score);
 }
 
-int showHighScores() {
-	ScoreMenu menu;
+int showHighScores(Runtime& runtime) {
+	ScoreMenu menu(runtime);
 	return menu.show(loadHighScores(), 1, -1);
 }

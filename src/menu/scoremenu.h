@@ -12,6 +12,8 @@
 
 class ScoreMenu : public Menu {
 	public:
+		using Menu::Menu;
+
 		// The table of one difficulty (left and right show the others) until
 		// Enter or Escape; `lit` is a place to highlight (-1: none). 0 or
 		// ERR_QUIT.
@@ -22,8 +24,8 @@ class ScoreMenu : public Menu {
 		int offer(int difficulty, int score);
 };
 
-int offerHighScore(int difficulty, int score);
+int offerHighScore(Runtime& runtime, int difficulty, int score);
 // The table from the main menu (it opens on the medium difficulty).
-int showHighScores();
+int showHighScores(Runtime& runtime);
 
 #endif

@@ -4,7 +4,6 @@
 #include "menu/setupmenu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
@@ -13,7 +12,7 @@
 #include "level/levelfile.h"
 #include "level/levelplayer.h"
 #include "level/tilesetfile.h"
-#include "loop.h"
+#include "runtime.h"
 
 #include <SDL.h>
 #include <string.h>
@@ -38,11 +37,11 @@ int SetupMenu::setupCharacter() {
 		if (result == ERR_BACK) return 0;
 
 		if (part == 0) {
-			result = textInput("character name:", characterName);
+			result = textInput("character name:", runtime.character.name);
 		} else {
 			int colour = 0;
 			result = chooseColour(part - 1, colour);
-			if (result == 0) characterCols[part - 1] = colourChoices[colour];
+			if (result == 0) runtime.character.colours[part - 1] = colourChoices[colour];
 		}
 		if (result == ERR_QUIT) return ERR_QUIT;
 	}
@@ -72,7 +71,7 @@ static bool readCharacterPalette(SDL_Color* palette) {
 // The preview's cells, right of the entry's name.
 #define COLOUR_PREVIEW_X 104
 #define COLOUR_PREVIEW_CELL 3
-static void buildPreviewPalette(SDL_Color* palette, int* firsts) {
+static void buildPreviewPalette(const SDL_Color* menuPalette, SDL_Color* palette, int* firsts) {
 	memcpy(palette, menuPalette, 256 * sizeof(SDL_Color));
 	SDL_Color levelColours[256];
 	if (!readCharacterPalette(levelColours)) memcpy(levelColours, menuPalette, sizeof(levelColours));
@@ -91,30 +90,34 @@ static void buildPreviewPalette(SDL_Color* palette, int* firsts) {
 }
 
 int SetupMenu::chooseColour(int part, int& chosen) {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	// Shown while the list is up, so it must outlast this call's frames.
 	static SDL_Color palette[256];
 	int firsts[COLOUR_CHOICES];
-	buildPreviewPalette(palette, firsts);
+	buildPreviewPalette(runtime.menuPalette, palette, firsts);
 	video.setPalette(palette);
 	if (chosen < 0 || chosen >= COLOUR_CHOICES) chosen = 0;
 	int n = characterPartSize(part);
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE)) return ERR_BACK;
 
 		delayTicks(20);
 		video.clearScreen(0);
 		for (int k = 0; k < COLOUR_CHOICES; k++) {
-			int x = canvasW >> 2, y = (canvasH >> 1) + (k << 4) - (COLOUR_CHOICES << 3);
-			if (k == chosen) highlightMenuFont();
-			fontmn2->showString(colourNames[k], x, y);
+			int x = canvas.width >> 2, y = (canvas.height >> 1) + (k << 4) - (COLOUR_CHOICES << 3);
+			if (k == chosen) highlightMenuFont(*fontmn2);
+			fontmn2->showString(canvas, colourNames[k], x, y);
 			if (k == chosen) fontmn2->restorePalette();
 			// The part as it would look: its run of colours, one cell each.
 			int start = characterPartIndex(part, colourChoices[k], 0);
 			for (int i = 0; i < n; i++) {
 				int index = firsts[k] + characterPartIndex(part, colourChoices[k], i) - start;
-				drawRect(x + COLOUR_PREVIEW_X + i * COLOUR_PREVIEW_CELL, y + 1, COLOUR_PREVIEW_CELL, 9, index);
+				drawRect(canvas, x + COLOUR_PREVIEW_X + i * COLOUR_PREVIEW_CELL, y + 1, COLOUR_PREVIEW_CELL, 9, index);
 			}
 		}
 

@@ -1,12 +1,11 @@
 #include "menu/setupmenu.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
-#include "loop.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <SDL.h>
@@ -52,7 +51,7 @@ static int keyPartner(int control) {
 	return -1;
 }
 
-void assignKey(int control, int key) {
+void assignKey(Controls& controls, int control, int key) {
 	if (control < 0 || control >= CTRL_COUNT) return;
 	int old = controls.getKey(control);
 	if (old == key) return;
@@ -83,19 +82,23 @@ static void keyName(int key, char* name, size_t size) {
 }
 
 int SetupMenu::setupKeyboard() {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	// Every control, then "reset to defaults".
 	const int rows = CTRL_COUNT + 1;
 	int chosen = 0;
 	bool waiting = false;
-	video.setPalette(menuPalette);
+	video.setPalette(runtime.menuPalette);
 
 	while (true) {
-		int input = loop(waiting ? SET_KEY_LOOP : NORMAL_LOOP, NULL);
+		int input = runtime.loop(waiting ? SET_KEY_LOOP : NORMAL_LOOP, NULL);
 		if (input == ERR_QUIT) return ERR_QUIT;
 		if (waiting && input > 0) {
 			// Escape gives up on the change; every other key is taken.
 			if (input != SDLK_ESCAPE) {
-				assignKey(chosen, input);
+				assignKey(controls, chosen, input);
 				playSound(MENU_CONFIRM_SOUND);
 			}
 			waiting = false;
@@ -115,21 +118,21 @@ int SetupMenu::setupKeyboard() {
 
 		delayTicks(20);
 		video.clearScreen(0);
-		int x = canvasW >> 3;
-		int rowHeight = (canvasH - 8) / rows;
+		int x = canvas.width >> 3;
+		int rowHeight = (canvas.height - 8) / rows;
 		if (rowHeight > 16) rowHeight = 16;
-		int top = (canvasH - rowHeight * rows) >> 1;
+		int top = (canvas.height - rowHeight * rows) >> 1;
 		for (int k = 0; k < rows; k++) {
 			int y = top + k * rowHeight;
-			if (k == chosen) highlightMenuFont();
+			if (k == chosen) highlightMenuFont(*fontmn2);
 			if (k == CTRL_COUNT) {
-				fontmn2->showString("reset to defaults", x, y);
+				fontmn2->showString(canvas, "reset to defaults", x, y);
 			} else {
-				fontmn2->showString(controlNames[k], x, y);
+				fontmn2->showString(canvas, controlNames[k], x, y);
 				char name[40];
 				if (k == chosen && waiting) copyString(name, "press key", sizeof(name));
 				else keyName(controls.getKey(k), name, sizeof(name));
-				fontmn2->showString(name, canvasW >> 1, y);
+				fontmn2->showString(canvas, name, canvas.width >> 1, y);
 			}
 			if (k == chosen) fontmn2->restorePalette();
 		}
@@ -137,6 +140,7 @@ int SetupMenu::setupKeyboard() {
 }
 
 int SetupMenu::setupScaling() {
+	Video& video = runtime.display.video;
 	// Full screen, every window the desktop has room for, then the switches
 	// of how the picture is shown (chosen, they switch and the list stays).
 	static char names[VIDEO_MAX_SCALE + 3][40];
@@ -175,40 +179,44 @@ int SetupMenu::setupScaling() {
 // Whether input for control duplicates one the menus need (up, down or enter)
 // without being the control's own: assigning it would leave the menus without
 // a way to move or confirm.
-static bool takenButton(int control, int button) {
+static bool takenButton(Controls& controls, int control, int button) {
 	if (control != CTRL_UP && control != CTRL_DOWN) return false;
 	if (controls.getButton(control) == button) return false;
 	return controls.getButton(CTRL_UP) == button || controls.getButton(CTRL_DOWN) == button ||
 		controls.getButton(CTRL_ENTER) == button;
 }
 
-static bool sameAxis(int control, int axis, bool direction) {
+static bool sameAxis(Controls& controls, int control, int axis, bool direction) {
 	return controls.getAxis(control) == axis && (controls.getAxisDirection(control) != 0) == direction;
 }
 
-static bool takenAxis(int control, int axis, bool direction) {
+static bool takenAxis(Controls& controls, int control, int axis, bool direction) {
 	if (control != CTRL_UP && control != CTRL_DOWN) return false;
-	if (sameAxis(control, axis, direction)) return false;
-	return sameAxis(CTRL_UP, axis, direction) || sameAxis(CTRL_DOWN, axis, direction) ||
-		sameAxis(CTRL_ENTER, axis, direction);
+	if (sameAxis(controls, control, axis, direction)) return false;
+	return sameAxis(controls, CTRL_UP, axis, direction) || sameAxis(controls, CTRL_DOWN, axis, direction) ||
+		sameAxis(controls, CTRL_ENTER, axis, direction);
 }
 
 int SetupMenu::setupJoystick() {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	static const int asked[7] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_JUMP, CTRL_SWIM, CTRL_FIRE};
 	static const char* names[7] = {"up", "down", "left", "right", "jump", "swim up", "fire"};
 	int progress = 0;
 
 	while (true) {
-		int input = loop(SET_JOYSTICK_LOOP, NULL);
+		int input = runtime.loop(SET_JOYSTICK_LOOP, NULL);
 		if (input == ERR_QUIT) return ERR_QUIT;
 
 		int control = asked[progress];
 		int kind = input & 0xF00;
 		int number = input & 0xFF;
-		if (kind == 0x100 && !takenButton(control, number)) {
+		if (kind == 0x100 && !takenButton(controls, control, number)) {
 			controls.setButton(control, number);
 			progress++;
-		} else if ((kind == 0x200 || kind == 0x300) && !takenAxis(control, number, kind == 0x300)) {
+		} else if ((kind == 0x200 || kind == 0x300) && !takenAxis(controls, control, number, kind == 0x300)) {
 			controls.setAxis(control, number, kind == 0x300);
 			progress++;
 		}
@@ -221,15 +229,15 @@ int SetupMenu::setupJoystick() {
 
 		delayTicks(20);
 		video.clearScreen(0);
-		int x = canvasW >> 2;
+		int x = canvas.width >> 2;
 		for (int k = 0; k < 7; k++) {
-			int y = (canvasH >> 1) + (k << 4) - 56;
-			if (k == progress) highlightMenuFont();
-			fontmn2->showString(names[k], x, y);
+			int y = (canvas.height >> 1) + (k << 4) - 56;
+			if (k == progress) highlightMenuFont(*fontmn2);
+			fontmn2->showString(canvas, names[k], x, y);
 			if (k < progress) {
-				fontmn2->showString("okay", x + 176, y);
+				fontmn2->showString(canvas, "okay", x + 176, y);
 			} else if (k == progress) {
-				fontmn2->showString("press control", x + 112, y);
+				fontmn2->showString(canvas, "press control", x + 112, y);
 				fontmn2->restorePalette();
 			}
 		}
@@ -276,30 +284,34 @@ static bool lowerSize(int& value, const int* table, int n, int limit) {
 }
 
 int SetupMenu::setupResolution() {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	int width = video.getWidth();
 	int height = video.getHeight();
 	bool widthSelected = true;
 
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE) || controls.release(CTRL_ENTER)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(0);
 		// The corners show where the canvas ends.
-		drawRect(0, 0, 32, 32, 79);
-		drawRect(canvasW - 32, 0, 32, 32, 79);
-		drawRect(canvasW - 32, canvasH - 32, 32, 32, 79);
-		drawRect(0, canvasH - 32, 32, 32, 79);
+		drawRect(canvas, 0, 0, 32, 32, 79);
+		drawRect(canvas, canvas.width - 32, 0, 32, 32, 79);
+		drawRect(canvas, canvas.width - 32, canvas.height - 32, 32, 32, 79);
+		drawRect(canvas, 0, canvas.height - 32, 32, 32, 79);
 
-		int x = canvasW >> 2;
-		int y = canvasH >> 1;
-		fontmn2->showString("x", x + 40, y);
-		if (widthSelected) highlightMenuFont();
-		fontmn2->showNumber(width, x + 32, y);
+		int x = canvas.width >> 2;
+		int y = canvas.height >> 1;
+		fontmn2->showString(canvas, "x", x + 40, y);
+		if (widthSelected) highlightMenuFont(*fontmn2);
+		fontmn2->showNumber(canvas, width, x + 32, y);
 		if (widthSelected) fontmn2->restorePalette();
-		else highlightMenuFont();
-		fontmn2->showNumber(height, x + 104, y);
+		else highlightMenuFont(*fontmn2);
+		fontmn2->showNumber(canvas, height, x + 104, y);
 		if (!widthSelected) fontmn2->restorePalette();
 
 		if (controls.release(CTRL_LEFT)) widthSelected = !widthSelected;
@@ -322,16 +334,20 @@ int SetupMenu::setupResolution() {
 }
 
 int SetupMenu::setupSound() {
+	Video& video = runtime.display.video;
+	Controls& controls = runtime.controls;
+	const Canvas& canvas = runtime.display.canvas;
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	while (true) {
-		if (loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
+		if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 		if (controls.release(CTRL_ESCAPE) || controls.release(CTRL_ENTER)) return 0;
 
 		delayTicks(20);
 		video.clearScreen(0);
-		highlightMenuFont();
-		fontmn2->showString("effect volume", canvasW >> 2, canvasH >> 1);
+		highlightMenuFont(*fontmn2);
+		fontmn2->showString(canvas, "effect volume", canvas.width >> 2, canvas.height >> 1);
 		fontmn2->restorePalette();
-		drawRect((canvasW >> 2) + 120, canvasH >> 1, soundsVolume >> 1, 11, 175);
+		drawRect(canvas, (canvas.width >> 2) + 120, canvas.height >> 1, soundsVolume >> 1, 11, 175);
 
 		if (controls.release(CTRL_LEFT)) soundsVolume = soundsVolume > 4 ? soundsVolume - 4 : 0;
 		if (controls.release(CTRL_RIGHT)) soundsVolume = soundsVolume < 96 ? soundsVolume + 4 : 100;

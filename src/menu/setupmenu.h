@@ -3,11 +3,13 @@
 
 #include "menu/menu.h"
 
+class Controls;
+
 // Gives control the key and the key's other controls the control's old key,
 // so that no key is lost and none is held twice by accident. Jump and swim
 // up may share a key; when one of them leaves their shared key to another
 // control, the other goes along.
-void assignKey(int control, int key);
+void assignKey(Controls& controls, int control, int key);
 
 // Changes what the configuration stores: the character's name and colours,
 // the keyboard, the joystick, the canvas size, the display's scaling and the
@@ -21,6 +23,8 @@ class SetupMenu : public Menu {
 		int chooseColour(int part, int& chosen);
 
 	public:
+		using Menu::Menu;
+
 		// Each returns 0 when left, ERR_QUIT when the window is closed.
 		int setup();
 		int setupKeyboard();

@@ -259,7 +259,7 @@ TEST_F(ScoreTableTest, AScoreThatRanksIsEnteredWithTheCharactersNameAndKept) {
 		InputScript script;
 		// The name offered, one letter more.
 		script.type("x").key(SDLK_RETURN).frames(3).key(SDLK_RETURN);
-		EXPECT_EQ(offerHighScore(2, 4200), 0);
+		EXPECT_EQ(offerHighScore(transitionalRuntime, 2, 4200), 0); // bridge
 	}
 	delete[] startupRuntime.character.name;
 	HighScoreTable table = loadHighScores();
@@ -269,7 +269,7 @@ TEST_F(ScoreTableTest, AScoreThatRanksIsEnteredWithTheCharactersNameAndKept) {
 	// A score of nothing asks nothing.
 	{
 		InputScript script;
-		EXPECT_EQ(offerHighScore(2, 0), 0);
+		EXPECT_EQ(offerHighScore(transitionalRuntime, 2, 0), 0); // bridge
 		EXPECT_EQ(script.frameCount(), 0);
 	}
 }
@@ -301,7 +301,7 @@ TEST_F(ScoreTableTest, ADamagedTableIsReplacedByAnEmptyOne) {
 		InputScript script;
 		script.key(SDLK_RETURN).frames(3).key(SDLK_RETURN);
 		testing::internal::CaptureStderr();
-		EXPECT_EQ(offerHighScore(0, 5), 0);
+		EXPECT_EQ(offerHighScore(transitionalRuntime, 0, 5), 0); // bridge
 		testing::internal::GetCapturedStderr();
 	}
 	delete[] startupRuntime.character.name;

@@ -1,7 +1,6 @@
 #include "menu/gamemenu.h"
 
 #include "game/gamestart.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/discovery.h"
 #include "io/network.h"
@@ -13,6 +12,7 @@
 #include "harness/inputscript.h"
 #include "harness/networld.h"
 #include "harness/menufixture.h"
+#include "harness/menuruntime.h"
 #include "harness/scoped.h"
 
 #include <SDL.h>
@@ -30,13 +30,13 @@ const int UNAVAILABLE = 92; // mapPalette(240, 8, 94, -16)
 const int AVAILABLE = 19;   // mapPalette(240, 8, 9, 80)
 const int HIGHLIGHTED = 116;
 
-class GameMenuTest : public MenuScreenTest {
+class GameMenuTest : public MenuRuntimeTest {
 	protected:
-		SessionStarter starter{transitionalRuntime}; // bridge
+		SessionStarter starter{runtime};
 		std::unique_ptr<GameMenu> menu;
 
 		void SetUp() override {
-			MenuScreenTest::SetUp();
+			MenuRuntimeTest::SetUp();
 			makeMenu(7);
 		}
 		void makeMenu(int episodes) {
@@ -44,32 +44,32 @@ class GameMenuTest : public MenuScreenTest {
 			ByteReader file = readDataFile("MENU.000");
 			std::unique_ptr<MenuData> data = readMenuData(file);
 			ASSERT_TRUE(data);
-			menu.reset(new GameMenu(*data, starter));
+			menu.reset(new GameMenu(runtime, *data, starter));
 		}
 		void touch(const char* name) { writeBytes(dir + "/" + name, {0}); }
 		void TearDown() override {
 			menu.reset();
-			MenuScreenTest::TearDown();
+			MenuRuntimeTest::TearDown();
+		}
+
+		// Colour of the text of episode entry i.
+		int entryInk(int i) {
+			int x = canvas.width / 8, y = canvas.height / 2 - 92 + 16 * i;
+			for (int ink : {SELECTED, UNAVAILABLE, AVAILABLE}) {
+				if (countPixels(x, y, 6, 8, ink) == 48) return ink;
+			}
+			return -1;
+		}
+
+		int pictureColour() {
+			return pixelAt(canvas.width - 144 + 10, (canvas.height - 110) / 2 + 10);
+		}
+
+		// Ink of the message line (letters times 48).
+		int messageInk() {
+			return countPixels(0, canvas.height / 2 - 16, canvas.width, 8, TEST_FONT_INK);
 		}
 };
-
-// Colour of the text of episode entry i.
-int entryInk(int i) {
-	int x = canvasW / 8, y = canvasH / 2 - 92 + 16 * i;
-	for (int ink : {SELECTED, UNAVAILABLE, AVAILABLE}) {
-		if (countPixels(x, y, 6, 8, ink) == 48) return ink;
-	}
-	return -1;
-}
-
-int pictureColour() {
-	return pixelAt(canvasW - 144 + 10, (canvasH - 110) / 2 + 10);
-}
-
-// Ink of the message line (letters times 48).
-int messageInk() {
-	return countPixels(0, canvasH / 2 - 16, canvasW, 8, TEST_FONT_INK);
-}
 
 TEST_F(GameMenuTest, EpisodeWorlds) {
 	const int worlds[10] = {0, 3, 6, 9, 12, 15, 30, 33, 36, 50};
@@ -80,12 +80,12 @@ TEST_F(GameMenuTest, EpisodeListShowsAvailabilityInColoursAndGreyPictures) {
 	touch("level0.000"); // episode 1
 	touch("level0.009"); // episode 4
 	bool looked[2] = {false, false};
-	InputScript script;
+	MenuInput script(controls);
 	script.frames(2).then([&] {
 		looked[0] = true;
 		EXPECT_EQ(entryInk(0), SELECTED);
 		// The bar shows around the eight letters of "episode 1".
-		EXPECT_EQ(countPixels(canvasW / 8 - 4, canvasH / 2 - 94, 136, 15, 79), 136 * 15 - 8 * 48);
+		EXPECT_EQ(countPixels(canvas.width / 8 - 4, canvas.height / 2 - 94, 136, 15, 79), 136 * 15 - 8 * 48);
 		for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(entryInk(i), UNAVAILABLE) << i;
 		EXPECT_EQ(entryInk(3), AVAILABLE);
 		EXPECT_EQ(entryInk(11), AVAILABLE);
@@ -115,7 +115,7 @@ TEST_F(GameMenuTest, TheBonusStageIsForSinglePlayersAndShowsTheLastPicture) {
 		{M_SINGLE, SELECTED, TEST_EPISODE + 6}, {M_COOP, SELECTED, TEST_EPISODE_GREY}, {M_RACE, SELECTED, TEST_EPISODE_GREY}};
 	for (const Case& c : cases) {
 		int inkBefore = -1;
-		InputScript script;
+		MenuInput script(controls);
 		script.frames(2).then([&] { inkBefore = entryInk(10); }).keys({SDLK_UP, SDLK_UP}).then([&] {
 			EXPECT_EQ(entryInk(10), c.ink);
 			EXPECT_EQ(pictureColour(), c.picture) << c.mode;
@@ -129,10 +129,10 @@ TEST_F(GameMenuTest, EntriesWithoutAPictureShowNone) {
 	// Seven pictures: episodes a, b, c and x have none of their own.
 	touch("level0.015");
 	touch("level0.030");
-	InputScript script;
-	script.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}).then([] {
+	MenuInput script(controls);
+	script.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}).then([&] {
 		EXPECT_EQ(pictureColour(), TEST_EPISODE + 5);
-	}).key(SDLK_DOWN).then([] { EXPECT_EQ(pictureColour(), 0); }).key(SDLK_ESCAPE);
+	}).key(SDLK_DOWN).then([&] { EXPECT_EQ(pictureColour(), 0); }).key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 	};
 	for (const Case& c : cases) {
 		int looked = 0;
-		InputScript script;
+		MenuInput script(controls);
 		for (int i = 0; i < c.downs; i++) script.key(SDLK_DOWN);
 		script.key(SDLK_RETURN).key(SDLK_RETURN).then([&] {
 			looked++;
@@ -175,14 +175,14 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 }
 
 TEST_F(GameMenuTest, SpecificLevelAsksForAFileNameStartingWithCastle) {
-	InputScript script;
-	script.key(SDLK_UP).key(SDLK_RETURN).then([] {
+	MenuInput script(controls);
+	script.key(SDLK_UP).key(SDLK_RETURN).then([&] {
 		// The prompt and the eleven characters of castle1.nxl, highlighted.
-		EXPECT_EQ(countPixels(0, canvasH / 2, canvasW, 8, HIGHLIGHTED), 11 * 48);
+		EXPECT_EQ(countPixels(0, canvas.height / 2, canvas.width, 8, HIGHLIGHTED), 11 * 48);
 	}).key(SDLK_BACKSPACE).type("b").key(SDLK_RETURN).key(SDLK_RETURN).key(SDLK_RETURN);
 	// After the game (which found no level data) the prompt comes back; Escape
 	// there goes back to the list.
-	script.key(SDLK_ESCAPE).frames(2).then([] { EXPECT_EQ(entryInk(11), SELECTED); }).key(SDLK_ESCAPE);
+	script.key(SDLK_ESCAPE).frames(2).then([&] { EXPECT_EQ(entryInk(11), SELECTED); }).key(SDLK_ESCAPE);
 	beginCapture();
 	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
 	std::string out = endCapture();
@@ -197,14 +197,14 @@ TEST_F(GameMenuTest, DifficultyWrapsAroundShowsItsPictureAndIsKept) {
 	char level[] = "LEVEL0.000";
 	for (const Step& step : steps) {
 		bool looked = false;
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : step.keys) script.key(key);
 		script.frames(2).then([&] {
 			looked = true;
 			// The picture is drawn over the list, so it shows whole.
-			EXPECT_EQ(countPixels(canvasW / 2 - 40, canvasH / 2 - 50, 160, 100, TEST_DIFFICULTY + step.difficulty),
+			EXPECT_EQ(countPixels(canvas.width / 2 - 40, canvas.height / 2 - 50, 160, 100, TEST_DIFFICULTY + step.difficulty),
 				160 * 100);
-			EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 32 + 16 * step.difficulty, 6, 8, HIGHLIGHTED), 48);
+			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 32 + 16 * step.difficulty, 6, 8, HIGHLIGHTED), 48);
 		}).key(SDLK_ESCAPE);
 		EXPECT_EQ(menu->newGameDifficulty(M_SINGLE, level), 0);
 		EXPECT_TRUE(looked);
@@ -227,7 +227,7 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		{{SDLK_DOWN, SDLK_DOWN, SDLK_LEFT}, "LEVEL0.999"},
 	};
 	for (const Case& c : cases) {
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : c.keys) script.key(key);
 		script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_RETURN, SDLK_ESCAPE});
 		beginCapture();
@@ -241,16 +241,16 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 
 TEST_F(GameMenuTest, LevelChooserDrawsNumbersRightAlignedAndBonusAsAWord) {
 	int looked = 0;
-	InputScript script;
+	MenuInput script(controls);
 	script.frames(2).then([&] {
 		looked++;
 		// "choose world:" highlighted, 0 ending at x = 208.
-		EXPECT_EQ(countPixels(202, canvasH / 3, 6, 8, HIGHLIGHTED), 48);
-		EXPECT_EQ(countPixels(32, 2 * canvasH / 3, 6, 8, TEST_FONT_INK), 48);
+		EXPECT_EQ(countPixels(202, canvas.height / 3, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(32, 2 * canvas.height / 3, 6, 8, TEST_FONT_INK), 48);
 	}).keys({SDLK_DOWN, SDLK_LEFT}).then([&] {
 		looked++;
-		EXPECT_EQ(countPixels(32, canvasH / 3, 6, 8, TEST_FONT_INK), 48);
-		EXPECT_EQ(countPixels(172, 2 * canvasH / 3, 40, 8, HIGHLIGHTED), 5 * 48);
+		EXPECT_EQ(countPixels(32, canvas.height / 3, 6, 8, TEST_FONT_INK), 48);
+		EXPECT_EQ(countPixels(172, 2 * canvas.height / 3, 40, 8, HIGHLIGHTED), 5 * 48);
 		EXPECT_EQ(pixelAt(0, 0), 15);
 	}).key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->chooseLevel(), 0);
@@ -260,54 +260,54 @@ TEST_F(GameMenuTest, LevelChooserDrawsNumbersRightAlignedAndBonusAsAWord) {
 TEST_F(GameMenuTest, LoadGameListsTheSavesThenLeadsToTheLevelChooser) {
 	ScopedEnv data("XDG_DATA_HOME", (dir + "/data").c_str());
 	int looked = 0;
-	InputScript script;
+	MenuInput script(controls);
 	script.frames(2).then([&] {
 		looked++;
 		// No saves: "choose a level" alone, selected.
-		EXPECT_EQ(countPixels(canvasW / 8, 28, 160, 8, HIGHLIGHTED), 12 * 48);
+		EXPECT_EQ(countPixels(canvas.width / 8, 28, 160, 8, HIGHLIGHTED), 12 * 48);
 	}).key(SDLK_RETURN).then([&] {
 		looked++;
 		// The level chooser, "choose world:" highlighted.
-		EXPECT_EQ(countPixels(32, canvasH / 3, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(32, canvas.height / 3, 6, 8, HIGHLIGHTED), 48);
 	}).key(SDLK_ESCAPE).then([&] {
 		looked++;
-		EXPECT_EQ(countPixels(canvasW / 8, 28, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(canvas.width / 8, 28, 6, 8, HIGHLIGHTED), 48);
 	}).key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->loadGame(), 0);
 	EXPECT_EQ(looked, 3);
 }
 
 TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
-	netAddress = createString("192.168.0.1");
+	runtime.network.address = createString("192.168.0.1");
 	Network network;
 	// A port no game of this machine answers on.
 	network.setPort(freeTcpPort());
-	ScopedGlobal<Network*> transport(net, &network);
+	ScopedGlobal<Network*> transport(runtime.network.net, &network);
 	{
 		// Nothing found: the list holds only the entry to type an address.
-		InputScript script;
-		script.key(SDLK_RETURN).key(SDLK_BACKSPACE).type("777").key(SDLK_RETURN).then([] {
+		MenuInput script(controls);
+		script.key(SDLK_RETURN).key(SDLK_BACKSPACE).type("777").key(SDLK_RETURN).then([&] {
 			EXPECT_EQ(messageInk(), 14 * 48); // INVALID ADDRESS
 		}).key(SDLK_RETURN);
 		EXPECT_EQ(menu->joinGame(), ERR_ADDRESS);
 	}
-	EXPECT_STREQ(netAddress, "192.168.0.777");
+	EXPECT_STREQ(runtime.network.address, "192.168.0.777");
 	{
 		// Escape in the prompt goes back to the list, and there back out.
-		InputScript script;
+		MenuInput script(controls);
 		script.key(SDLK_RETURN).type("9").key(SDLK_ESCAPE).key(SDLK_ESCAPE);
 		EXPECT_EQ(menu->joinGame(), ERR_BACK);
 	}
-	EXPECT_STREQ(netAddress, "192.168.0.777");
-	delete[] netAddress;
-	netAddress = NULL;
+	EXPECT_STREQ(runtime.network.address, "192.168.0.777");
+	delete[] runtime.network.address;
+	runtime.network.address = NULL;
 }
 
 TEST_F(GameMenuTest, TheJoinListShowsTheGamesFoundAndJoinsTheChosenOne) {
 	Network network;
 	int port = freeTcpPort();
 	network.setPort(port);
-	ScopedGlobal<Network*> transport(net, &network);
+	ScopedGlobal<Network*> transport(runtime.network.net, &network);
 	// A game that answers but whose host takes no connection.
 	DiscoveryResponder responder;
 	ASSERT_TRUE(responder.open(port));
@@ -319,14 +319,14 @@ TEST_F(GameMenuTest, TheJoinListShowsTheGamesFoundAndJoinsTheChosenOne) {
 	copyString(announced.hostName, "lanbox", sizeof(announced.hostName));
 	copyString(announced.level, "castle1.nxl", sizeof(announced.level));
 	int looked = 0;
-	InputScript script;
+	MenuInput script(controls);
 	auto answer = [&] { responder.poll(getTicks(), announced); };
 	script.then(answer).then(answer).then([&] {
 		looked++;
 		// The game selected, "enter address" below it.
-		EXPECT_GT(countPixels(0, 40, canvasW, 8, HIGHLIGHTED), 24 * 48);
-		EXPECT_EQ(countPixels(0, 40, canvasW, 8, TEST_FONT_INK), 0);
-		EXPECT_EQ(countPixels(0, 56, canvasW, 8, TEST_FONT_INK), 12 * 48);
+		EXPECT_GT(countPixels(0, 40, canvas.width, 8, HIGHLIGHTED), 24 * 48);
+		EXPECT_EQ(countPixels(0, 40, canvas.width, 8, TEST_FONT_INK), 0);
+		EXPECT_EQ(countPixels(0, 56, canvas.width, 8, TEST_FONT_INK), 12 * 48);
 	}).key(SDLK_RETURN).frames(3).then([&] {
 		looked++;
 		EXPECT_EQ(messageInk(), 15 * 48); // COULD NOT CONNECT
@@ -337,7 +337,7 @@ TEST_F(GameMenuTest, TheJoinListShowsTheGamesFoundAndJoinsTheChosenOne) {
 
 TEST_F(GameMenuTest, NewGameListLeadsToTheEpisodesAndBack) {
 	int looked = 0;
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_RETURN).frames(2).then([&] {
 		looked++;
 		EXPECT_EQ(entryInk(0), SELECTED);
@@ -345,8 +345,8 @@ TEST_F(GameMenuTest, NewGameListLeadsToTheEpisodesAndBack) {
 		looked++;
 		// The five game types, joining and the high scores, the first still
 		// selected.
-		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 56, 6, 8, HIGHLIGHTED), 48);
-		EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 + 40, 6, 8, TEST_FONT_INK), 48);
+		EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 56, 6, 8, HIGHLIGHTED), 48);
+		EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 + 40, 6, 8, TEST_FONT_INK), 48);
 	}).key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->newGame(), 0);
 	EXPECT_EQ(looked, 2);

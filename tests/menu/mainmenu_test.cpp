@@ -2,12 +2,12 @@
 
 #include "clock.h"
 #include "game/gamestart.h"
-#include "globals.h"
 #include "io/gfx/video.h"
 #include "types.h"
 
 #include "harness/inputscript.h"
 #include "harness/menufixture.h"
+#include "harness/menuruntime.h"
 
 #include <SDL.h>
 
@@ -27,33 +27,34 @@ size_t occurrences(const std::string& text, const std::string& part) {
 	return count;
 }
 
-class MainMenuTest : public MenuScreenTest {
+class MainMenuTest : public MenuRuntimeTest {
 	protected:
-		SessionStarter starter{transitionalRuntime}; // bridge
+		SessionStarter starter{runtime};
 
 		void SetUp() override {
-			MenuScreenTest::SetUp();
+			MenuRuntimeTest::SetUp();
 			writeMenuFiles(dir, 6);
+		}
+
+		// The entry whose rectangle shows the lit picture, or -1 (-2 for several).
+		int litEntry() {
+			int lit = -1;
+			for (int i = 0; i < 6; i++) {
+				const int* r = ENTRIES[i];
+				int count = countPixels(r[0], r[1], r[2], r[3], TEST_HIGHLIGHT);
+				if (count == r[2] * r[3]) lit = lit == -1 ? i : -2;
+				else EXPECT_EQ(count, 0) << "entry " << i << " partly lit";
+			}
+			return lit;
 		}
 };
 
-// The entry whose rectangle shows the lit picture, or -1 (-2 for several).
-int litEntry() {
-	int lit = -1;
-	for (int i = 0; i < 6; i++) {
-		const int* r = ENTRIES[i];
-		int count = countPixels(r[0], r[1], r[2], r[3], TEST_HIGHLIGHT);
-		if (count == r[2] * r[3]) lit = lit == -1 ? i : -2;
-		else EXPECT_EQ(count, 0) << "entry " << i << " partly lit";
-	}
-	return lit;
-}
 
 TEST_F(MainMenuTest, DrawsPlasmaLogoPictureAndTheSelectedEntry) {
-	std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 	ASSERT_TRUE(menu);
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.frames(2).then([&] {
 		looked = true;
 		EXPECT_EQ(litEntry(), 0);
@@ -76,10 +77,10 @@ class TallMainMenuTest : public MainMenuTest {
 };
 
 TEST_F(TallMainMenuTest, ThePictureIsCentredOnATallerCanvas) {
-	std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 	ASSERT_TRUE(menu);
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_DOWN).then([&] {
 		looked = true;
 		const int* r = ENTRIES[1];
@@ -99,12 +100,12 @@ TEST_F(MainMenuTest, EntriesWrapAroundAndEscapeOnlySelectsQuit) {
 	struct Step {
 		int key, lit;
 	} steps[] = {{SDLK_UP, 5}, {SDLK_DOWN, 0}, {SDLK_DOWN, 1}, {SDLK_ESCAPE, 5}, {SDLK_ESCAPE, 5}, {SDLK_DOWN, 0}};
-	std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+	std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 	ASSERT_TRUE(menu);
-	InputScript script;
+	MenuInput script(controls);
 	int looked = 0;
 	for (const Step& step : steps) {
-		script.key(step.key).then([&looked, step] {
+		script.key(step.key).then([this, &looked, step] {
 			looked++;
 			EXPECT_EQ(litEntry(), step.lit) << "after key " << step.key;
 		});
@@ -131,11 +132,11 @@ TEST_F(MainMenuTest, TheDemoStartsAfterTwentyIdleSecondsAndTheMenuGoesOn) {
 		{"counted from the action", [&](InputScript& s) { s.frames(4).key(SDLK_DOWN); at(s, 21100); }, 1},
 	};
 	for (const Case& c : cases) {
-		globalTicks = 1000;
+		runtime.clock.ticks = 1000;
 		setTicks(1000);
-		std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+		std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 		ASSERT_TRUE(menu);
-		InputScript script;
+		MenuInput script(controls);
 		c.input(script);
 		beginCapture();
 		EXPECT_EQ(menu->main(), ERR_QUIT) << c.name;
@@ -151,9 +152,9 @@ TEST_F(MainMenuTest, MissingCutscenesAreReportedAndTheMenuContinues) {
 		int ink; // letters of the message times 48
 	} cases[] = {{2, "INSTRUCT.0SC", 24 * 48}, {4, "ORDER.0SC", 21 * 48}};
 	for (const Case& c : cases) {
-		std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+		std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 		ASSERT_TRUE(menu);
-		InputScript script;
+		MenuInput script(controls);
 		int looked = 0;
 		for (int i = 0; i < c.entry; i++) script.key(SDLK_DOWN);
 		script.key(SDLK_RETURN).then([&] {
@@ -188,9 +189,9 @@ TEST_F(MainMenuTest, ClosingTheWindowAnywhereEndsTheMenu) {
 		{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},    // setup list
 	};
 	for (size_t i = 0; i < paths.size(); i++) {
-		std::unique_ptr<MainMenu> menu = MainMenu::load(starter);
+		std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 		ASSERT_TRUE(menu);
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : paths[i]) script.key(key);
 		script.quit();
 		beginCapture();

@@ -1,12 +1,12 @@
 #include "menu/menu.h"
 
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "types.h"
 #include "util.h"
 
 #include "harness/inputscript.h"
 #include "harness/menufixture.h"
+#include "harness/menuruntime.h"
 
 #include <SDL.h>
 #include <string.h>
@@ -18,7 +18,7 @@ namespace {
 
 const int HIGHLIGHTED = 116; // the ink after mapPalette(240, 8, 114, 16)
 
-class MenuPrimitives : public MenuScreenTest {};
+class MenuPrimitives : public MenuRuntimeTest {};
 
 TEST_F(MenuPrimitives, GenericMovesWithWrapAroundAndConfirms) {
 	struct Case {
@@ -34,18 +34,18 @@ TEST_F(MenuPrimitives, GenericMovesWithWrapAroundAndConfirms) {
 	};
 	const char* names[4] = {"one", "two", "three", "four"};
 	for (const Case& c : cases) {
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : c.keys) script.key(key);
 		int chosen = c.chosen;
-		Menu menu;
+		Menu menu(runtime);
 		EXPECT_EQ(menu.generic(names, c.options, chosen), c.result);
 		EXPECT_EQ(chosen, c.finalChoice);
 	}
 
-	InputScript script;
+	MenuInput script(controls);
 	script.quit();
 	int chosen = 0;
-	Menu menu;
+	Menu menu(runtime);
 	EXPECT_EQ(menu.generic(names, 3, chosen), ERR_QUIT);
 }
 
@@ -53,20 +53,20 @@ TEST_F(MenuPrimitives, GenericDrawsTheListCentredWithTheChoiceHighlighted) {
 	const char* names[3] = {"one", "two", "three"};
 	int chosen = 1;
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.frames(2).then([&] {
 		looked = true;
-		int x = canvasW / 4;
-		// Entry i at y = canvasH / 2 + 16 i - 8 x options, on index 0.
+		int x = canvas.width / 4;
+		// Entry i at y = canvas.height / 2 + 16 i - 8 x options, on index 0.
 		for (int i = 0; i < 3; i++) {
-			int y = canvasH / 2 + 16 * i - 24;
+			int y = canvas.height / 2 + 16 * i - 24;
 			int ink = i == 1 ? HIGHLIGHTED : TEST_FONT_INK;
 			EXPECT_EQ(countPixels(x, y, 6, 8, ink), 48) << "entry " << i;
 		}
-		EXPECT_EQ(pixelAt(x - 1, canvasH / 2 - 24), 0);
-		EXPECT_EQ(countPixels(0, 0, canvasW, canvasH, HIGHLIGHTED), 3 * 48);
+		EXPECT_EQ(pixelAt(x - 1, canvas.height / 2 - 24), 0);
+		EXPECT_EQ(countPixels(0, 0, canvas.width, canvas.height, HIGHLIGHTED), 3 * 48);
 	}).key(SDLK_ESCAPE);
-	Menu menu;
+	Menu menu(runtime);
 	EXPECT_EQ(menu.generic(names, 3, chosen), ERR_BACK);
 	EXPECT_TRUE(looked);
 }
@@ -107,10 +107,10 @@ TEST_F(MenuPrimitives, TextInputOverwritesDeletesAndKeepsTo32Characters) {
 	for (const EditCase& c : cases) {
 		char* text = createString(c.start);
 		{
-			InputScript script;
+			MenuInput script(controls);
 			c.input(script);
 			script.key(SDLK_RETURN);
-			Menu menu;
+			Menu menu(runtime);
 			EXPECT_EQ(menu.textInput("prompt:", text), 0) << c.name;
 		}
 		EXPECT_STREQ(text, c.result) << c.name;
@@ -122,11 +122,11 @@ TEST_F(MenuPrimitives, TextInputEscapeAndQuitLeaveTheTextAlone) {
 	for (bool quit : {false, true}) {
 		char* text = createString("abc");
 		char* before = text;
-		InputScript script;
+		MenuInput script(controls);
 		script.type("xyz");
 		if (quit) script.quit();
 		else script.key(SDLK_ESCAPE);
-		Menu menu;
+		Menu menu(runtime);
 		EXPECT_EQ(menu.textInput("prompt:", text), quit ? ERR_QUIT : ERR_BACK);
 		EXPECT_EQ(text, before);
 		EXPECT_STREQ(text, "abc");
@@ -137,10 +137,10 @@ TEST_F(MenuPrimitives, TextInputEscapeAndQuitLeaveTheTextAlone) {
 TEST_F(MenuPrimitives, TextInputDrawsPromptTextAndCursor) {
 	char* text = createString("abc");
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_LEFT).then([&] {
 		looked = true;
-		int x = canvasW / 4, y = canvasH / 2;
+		int x = canvas.width / 4, y = canvas.height / 2;
 		// The prompt, plain, on index 15.
 		EXPECT_EQ(countPixels(x, y - 16, 6, 8, TEST_FONT_INK), 48);
 		EXPECT_EQ(pixelAt(x - 1, y - 16), 15);
@@ -149,9 +149,9 @@ TEST_F(MenuPrimitives, TextInputDrawsPromptTextAndCursor) {
 		// The cursor under the third character.
 		int cursorX = x + 8 + 2 * 8;
 		EXPECT_EQ(countPixels(cursorX, y + 10, 8, 2, 79), 16);
-		EXPECT_EQ(countPixels(0, 0, canvasW, canvasH, 79), 16);
+		EXPECT_EQ(countPixels(0, 0, canvas.width, canvas.height, 79), 16);
 	}).key(SDLK_ESCAPE);
-	Menu menu;
+	Menu menu(runtime);
 	EXPECT_EQ(menu.textInput("p", text), ERR_BACK);
 	EXPECT_TRUE(looked);
 	delete[] text;
@@ -159,19 +159,19 @@ TEST_F(MenuPrimitives, TextInputDrawsPromptTextAndCursor) {
 
 TEST_F(MenuPrimitives, MessageEndsOnEnterOrEscapeAndShowsItsText) {
 	for (int key : {SDLK_RETURN, SDLK_ESCAPE}) {
-		InputScript script;
-		script.frames(2).then([] {
-			EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2 - 16, 6, 8, TEST_FONT_INK), 48);
+		MenuInput script(controls);
+		script.frames(2).then([&] {
+			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 16, 6, 8, TEST_FONT_INK), 48);
 			EXPECT_EQ(pixelAt(0, 0), 15);
 			// "hi\nyou": the second line one line height lower.
-			EXPECT_EQ(countPixels(canvasW / 4, canvasH / 2, 6, 8, TEST_FONT_INK), 48);
+			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2, 6, 8, TEST_FONT_INK), 48);
 		}).key(key);
-		Menu menu;
+		Menu menu(runtime);
 		EXPECT_EQ(menu.message("hi\nyou"), 0);
 	}
-	InputScript script;
+	MenuInput script(controls);
 	script.quit();
-	Menu menu;
+	Menu menu(runtime);
 	EXPECT_EQ(menu.message("hi"), ERR_QUIT);
 }
 

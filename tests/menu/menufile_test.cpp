@@ -9,6 +9,7 @@
 
 #include "harness/damage.h"
 #include "harness/harness.h"
+#include "harness/menuruntime.h"
 
 #include <string.h>
 
@@ -207,12 +208,13 @@ TEST_F(MenuFileTest, LogoRoundTripsAndFailsWhenCut) {
 	EXPECT_FALSE(readLogoData(file));
 }
 
-class MainMenuFiles : public ScreenDirTest {};
-
-int constructMainMenu() {
-	SessionStarter starter(transitionalRuntime); // bridge
-	return MainMenu::load(starter) ? 0 : ERR_FILE;
-}
+class MainMenuFiles : public MenuRuntimeTest {
+	protected:
+		int constructMainMenu() {
+			SessionStarter starter(runtime);
+			return MainMenu::load(runtime, starter) ? 0 : ERR_FILE;
+		}
+};
 
 TEST_F(MainMenuFiles, MissingOrDamagedFilesLoadNothing) {
 	std::unique_ptr<MenuData> data = sampleData(1, 1);

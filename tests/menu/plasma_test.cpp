@@ -1,16 +1,16 @@
 #include "menu/plasma.h"
 
-#include "globals.h"
+#include "io/gfx/video.h"
 #include "util.h"
 
-#include "harness/harness.h"
+#include "harness/menuruntime.h"
 
 namespace {
 
-class PlasmaTest : public ScreenTest {
+class PlasmaTest : public MenuRuntimeTest {
 	protected:
 		void SetUp() override {
-			ScreenTest::SetUp();
+			MenuRuntimeTest::SetUp();
 			fillSinLut();
 		}
 };
@@ -35,21 +35,21 @@ TEST_F(PlasmaTest, MatchesThePatternOverTheWholeSurfaceAcrossPhaseWraps) {
 		for (int frame = 0; frame < 3; frame++) {
 			Plasma before = plasma;
 			fillCanvas(200);
-			plasma.draw();
+			plasma.draw(canvas);
 			int wrong = 0;
-			for (int y = 0; y < canvas->h; y++)
-				for (int x = 0; x < canvas->w; x++) wrong += pixelAt(x, y) != expected(before, x, y);
+			for (int y = 0; y < canvas.surface->h; y++)
+				for (int x = 0; x < canvas.surface->w; x++) wrong += pixelAt(x, y) != expected(before, x, y);
 			EXPECT_EQ(wrong, 0) << "phases " << before.p0 << " " << before.p1 << " " << before.p2 << " " << before.p3;
 		}
 	}
-	EXPECT_EQ(canvas->w, 320);
-	EXPECT_EQ(canvas->h, 240);
+	EXPECT_EQ(canvas.surface->w, 320);
+	EXPECT_EQ(canvas.surface->h, 240);
 }
 
 TEST_F(PlasmaTest, PhasesRestartOnceAbove255) {
 	Plasma plasma;
 	EXPECT_EQ(plasma.p0 | plasma.p1 | plasma.p2 | plasma.p3, 0);
-	plasma.draw();
+	plasma.draw(canvas);
 	EXPECT_EQ(plasma.p0, 1);
 	EXPECT_EQ(plasma.p1, 2);
 	EXPECT_EQ(plasma.p2, 3);
@@ -59,12 +59,12 @@ TEST_F(PlasmaTest, PhasesRestartOnceAbove255) {
 	plasma.p1 = 256;
 	plasma.p2 = 255;
 	plasma.p3 = 258;
-	plasma.draw();
+	plasma.draw(canvas);
 	EXPECT_EQ(plasma.p0, 256);
 	EXPECT_EQ(plasma.p1, 2);
 	EXPECT_EQ(plasma.p2, 258);
 	EXPECT_EQ(plasma.p3, 4);
-	plasma.draw();
+	plasma.draw(canvas);
 	EXPECT_EQ(plasma.p0, 1);
 	EXPECT_EQ(plasma.p2, 3);
 }
@@ -76,11 +76,11 @@ TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
 		int w, h;
 	} sizes[] = {{320, 240}, {333, 7}, {15, 3}, {64, 1}};
 	const Plasma::Loop loops[] = {Plasma::PLAIN, Plasma::SSE2, Plasma::AVX2};
-	SDL_Surface* display = canvas;
 	for (const auto& size : sizes) {
 		SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, size.w, size.h, 8, 0, 0, 0, 0);
 		ASSERT_TRUE(surface);
-		canvas = surface;
+		Canvas target;
+		target.surface = surface;
 		for (Plasma::Loop loop : loops) {
 			Plasma plasma;
 			if (!plasma.useLoop(loop)) {
@@ -95,7 +95,7 @@ TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
 			for (int frame = 0; frame < 2; frame++) {
 				Plasma before = plasma;
 				SDL_FillRect(surface, NULL, 200);
-				plasma.draw();
+				plasma.draw(target);
 				int wrong = 0;
 				for (int y = 0; y < size.h; y++) {
 					const unsigned char* row = (const unsigned char*)surface->pixels + y * surface->pitch;
@@ -104,7 +104,6 @@ TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
 				EXPECT_EQ(wrong, 0) << "loop " << loop << ", " << size.w << " x " << size.h;
 			}
 		}
-		canvas = display;
 		SDL_FreeSurface(surface);
 	}
 }

@@ -5,7 +5,6 @@
 
 #include "menu/savemenu.h"
 
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "records/saveslots.h"
 #include "util.h"
@@ -13,6 +12,7 @@
 #include "harness/inputscript.h"
 #include "harness/levelworld.h"
 #include "harness/menufixture.h"
+#include "harness/menuruntime.h"
 #include "harness/scoped.h"
 
 #include <SDL.h>
@@ -38,52 +38,52 @@ SavedGame makeSave(int score, long long when) {
 // 2027-01-02 22:30 UTC.
 const long long WHEN = 1798929000;
 
-class SaveMenuTest : public MenuScreenTest {
+class SaveMenuTest : public MenuRuntimeTest {
 	protected:
 		std::unique_ptr<ScopedEnv> data, zone;
 		std::string saves;
 		Font* testFont = NULL;
 		void SetUp() override {
-			MenuScreenTest::SetUp();
+			MenuRuntimeTest::SetUp();
 			data.reset(new ScopedEnv("XDG_DATA_HOME", (dir + "/data").c_str()));
 			zone.reset(new ScopedEnv("TZ", "UTC"));
 			tzset();
 			saves = dir + "/data/quillbox/saves/";
 			// Fonts that can be read back: both menu fonts.
-			testFont = fontmn2;
-			fontmn2 = makeColourFont(dir, "FONTMN2.0FN");
-			fontmn1 = makeColourFont(dir, "FONTMN1.0FN");
+			testFont = runtime.fonts.fontmn2;
+			runtime.fonts.fontmn2 = makeColourFont(dir, "FONTMN2.0FN");
+			runtime.fonts.fontmn1 = makeColourFont(dir, "FONTMN1.0FN");
 		}
 		void TearDown() override {
-			delete fontmn2;
-			delete fontmn1;
-			fontmn1 = NULL;
-			fontmn2 = testFont;
+			delete runtime.fonts.fontmn2;
+			delete runtime.fonts.fontmn1;
+			runtime.fonts.fontmn1 = NULL;
+			runtime.fonts.fontmn2 = testFont;
 			zone.reset();
 			tzset();
 			data.reset();
-			MenuScreenTest::TearDown();
+			MenuRuntimeTest::TearDown();
 		}
-		std::string row(int i, int length) { return readColourText(canvasW / 8, SAVE_LIST_TOP + SAVE_ROW_HEIGHT * i, length); }
+		std::string row(int i, int length) { return readColourText(canvas.width / 8, SAVE_LIST_TOP + SAVE_ROW_HEIGHT * i, length); }
 		std::string detail(int i, int length) {
-			return readColourText(canvasW / 8 + 16, SAVE_LIST_TOP + SAVE_ROW_HEIGHT * i + SAVE_DETAIL_OFFSET, length);
+			return readColourText(canvas.width / 8 + 16, SAVE_LIST_TOP + SAVE_ROW_HEIGHT * i + SAVE_DETAIL_OFFSET, length);
 		}
 		// The questions and messages are drawn on colour 15, which reads as
 		// "o" between the words.
-		std::string question(int length) { return readColourText(canvasW / 8, canvasH / 2 - 16, length); }
+		std::string question(int length) { return readColourText(canvas.width / 8, canvas.height / 2 - 16, length); }
 };
 
 TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 	ASSERT_TRUE(storeSlot(1, makeSave(1200, WHEN)));
 	writeBytes(saves + "slot2.sav", {'Q', 'B', 'O', 'X'});
-	SaveMenu menu;
+	SaveMenu menu(runtime);
 	SavedGame now = makeSave(5000, WHEN + 60);
 	int looked = 0;
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.frames(2).then([&] {
 			looked++;
-			EXPECT_EQ(readColourText(canvasW / 8, 8, 9), "save game");
+			EXPECT_EQ(readColourText(canvas.width / 8, 8, 9), "save game");
 			EXPECT_EQ(row(0, 17), "1 LEVEL ONE ALPHA");
 			// The dashes and the colon read as "#".
 			EXPECT_EQ(detail(0, 34), "hard 4 lives 1200 2027#01#02 22#30");
@@ -101,7 +101,7 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 		}).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN).then([&] {
 			looked++;
 			// An empty slot is saved at once.
-			EXPECT_EQ(readColourText(canvasW / 4, canvasH / 2 - 16, 10), "GAMEoSAVED");
+			EXPECT_EQ(readColourText(canvas.width / 4, canvas.height / 2 - 16, 10), "GAMEoSAVED");
 		}).key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(now), 0);
 	}
@@ -113,14 +113,14 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 
 	// Yes overwrites; Escape leaves the list without saving.
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.key(SDLK_RETURN).key(SDLK_y).frames(2).key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(now), 0);
 	}
 	refreshSlots();
 	EXPECT_EQ(slotSave(1).score, 5000);
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_ESCAPE});
 		EXPECT_EQ(menu.save(makeSave(7, WHEN)), 0);
 	}
@@ -128,7 +128,7 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 	EXPECT_EQ(slotState(4), SLOT_EMPTY);
 	// A damaged slot is overwritten only when the player says so too.
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.key(SDLK_DOWN).key(SDLK_RETURN).then([&] { EXPECT_EQ(question(17), "overwriteosloto2#"); }).key(SDLK_y)
 			.frames(2).key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(makeSave(8, WHEN)), 0);
@@ -147,11 +147,11 @@ TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) 
 	ASSERT_TRUE(storeSlot(4, missing));
 	ASSERT_TRUE(storeSlot(1, makeSave(200, WHEN - 60)));
 	writeBytes(saves + "slot7.sav", {1, 2, 3});
-	SaveMenu menu;
+	SaveMenu menu(runtime);
 	SavedGame chosen;
 	int looked = 0;
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.frames(2).then([&] {
 			looked++;
 			EXPECT_EQ(row(0, 6), "4 LEVE");
@@ -163,7 +163,7 @@ TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) 
 		}).key(SDLK_RETURN).then([&] {
 			looked++;
 			// The newest save's level is gone: said, and back to the list.
-			EXPECT_EQ(readColourText(canvasW / 4, canvasH / 2 - 16, 14), "FILEoNOToFOUND");
+			EXPECT_EQ(readColourText(canvas.width / 4, canvas.height / 2 - 16, 14), "FILEoNOToFOUND");
 		}).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).then([&] {
 			looked++;
 			EXPECT_EQ(question(18), "abandonothisogame#");
@@ -178,12 +178,12 @@ TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) 
 
 	// The extra entry, a damaged slot (nothing happens) and Escape.
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.key(SDLK_UP).key(SDLK_RETURN);
 		EXPECT_EQ(menu.load(chosen, false, "choose a level"), SAVE_MENU_EXTRA);
 	}
 	{
-		InputScript script;
+		MenuInput script(controls);
 		script.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_ESCAPE});
 		EXPECT_EQ(menu.load(chosen, false, "choose a level"), SAVE_MENU_BACK);
 	}

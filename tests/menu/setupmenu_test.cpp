@@ -1,9 +1,10 @@
 #include "menu/setupmenu.h"
 
 #include "config.h"
-#include "globals.h"
+#include "clock.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
+#include "io/sound.h"
 #include "level/levelplayer.h"
 #include "runtime.h"
 #include "types.h"
@@ -12,6 +13,7 @@
 #include "harness/inputscript.h"
 #include "harness/levelworld.h"
 #include "harness/menufixture.h"
+#include "harness/menuruntime.h"
 
 #include <SDL.h>
 #include <string.h>
@@ -25,22 +27,19 @@ namespace {
 const int KEY_ROWS = CTRL_COUNT + 1;
 const int KEY_ROW = 12;
 
-class SetupMenuTest : public MenuScreenTest {
+class SetupMenuTest : public MenuRuntimeTest {
 	protected:
-		Controls savedControls{frameClock};
 		void SetUp() override {
-			MenuScreenTest::SetUp();
-			savedControls = controls;
-			characterName = createEditableString("brio");
+			MenuRuntimeTest::SetUp();
+			runtime.character.name = createEditableString("brio");
 			const unsigned char colours[4] = {4, 3, 2, 8};
-			memcpy(characterCols, colours, 4);
+			memcpy(runtime.character.colours, colours, 4);
 			soundsVolume = 25;
 		}
 		void TearDown() override {
-			delete[] characterName;
-			characterName = NULL;
-			controls = savedControls;
-			MenuScreenTest::TearDown();
+			delete[] runtime.character.name;
+			runtime.character.name = NULL;
+			MenuRuntimeTest::TearDown();
 		}
 };
 
@@ -59,15 +58,15 @@ TEST_F(SetupMenuTest, ResolutionOffersOnly320By200And320By240) {
 	};
 	for (const Case& c : cases) {
 		ASSERT_TRUE(video.create(320, 200));
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : c.keys) script.key(key);
 		script.key(SDLK_RETURN);
-		SetupMenu menu;
+		SetupMenu menu(runtime);
 		EXPECT_EQ(menu.setupResolution(), 0);
 		EXPECT_EQ(video.getWidth(), c.width);
 		EXPECT_EQ(video.getHeight(), c.height);
-		EXPECT_EQ(canvasW, c.width);
-		EXPECT_EQ(canvasH, c.height);
+		EXPECT_EQ(canvas.width, c.width);
+		EXPECT_EQ(canvas.height, c.height);
 	}
 }
 
@@ -87,10 +86,10 @@ TEST_F(SetupMenuTest, ResolutionStepsFromSizesOutsideTheOffer) {
 	};
 	for (const Case& c : cases) {
 		ASSERT_TRUE(video.create(c.width, c.height));
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : c.keys) script.key(key);
 		script.key(SDLK_ESCAPE);
-		SetupMenu menu;
+		SetupMenu menu(runtime);
 		EXPECT_EQ(menu.setupResolution(), 0);
 		EXPECT_EQ(video.getWidth(), c.newWidth) << c.width << " x " << c.height;
 		EXPECT_EQ(video.getHeight(), c.newHeight) << c.width << " x " << c.height;
@@ -99,7 +98,7 @@ TEST_F(SetupMenuTest, ResolutionStepsFromSizesOutsideTheOffer) {
 
 TEST_F(SetupMenuTest, ResolutionMarksTheCanvasCorners) {
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.frames(2).then([&] {
 		looked = true;
 		EXPECT_EQ(countPixels(0, 0, 32, 32, 79), 32 * 32);
@@ -107,11 +106,11 @@ TEST_F(SetupMenuTest, ResolutionMarksTheCanvasCorners) {
 		EXPECT_EQ(countPixels(288, 168, 32, 32, 79), 32 * 32);
 		EXPECT_EQ(countPixels(0, 168, 32, 32, 79), 32 * 32);
 		EXPECT_EQ(countPixels(0, 0, 320, 240, 79), 4 * 32 * 32);
-		// 320 highlighted, ending at canvasW / 4 + 32; 200 plain, ending at + 104.
+		// 320 highlighted, ending at canvas.width / 4 + 32; 200 plain, ending at + 104.
 		EXPECT_EQ(countPixels(80 + 32 - 18, 100, 18, 8, 116), 3 * 48);
 		EXPECT_EQ(countPixels(80 + 104 - 18, 100, 18, 8, TEST_FONT_INK), 3 * 48);
 	}).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setupResolution(), 0);
 	EXPECT_TRUE(looked);
 }
@@ -124,9 +123,9 @@ TEST_F(SetupMenuTest, VolumeMovesInFoursWithinZeroTo100) {
 	for (const Case& c : cases) {
 		soundsVolume = c.volume;
 		int bar = -1;
-		InputScript script;
+		MenuInput script(controls);
 		script.key(c.key).frames(1).then([&] { bar = countPixels(0, 0, 320, 240, 175); }).key(SDLK_RETURN);
-		SetupMenu menu;
+		SetupMenu menu(runtime);
 		EXPECT_EQ(menu.setupSound(), 0);
 		EXPECT_EQ(soundsVolume, c.result) << c.volume;
 		EXPECT_EQ(bar, (c.result / 2) * 11) << c.volume;
@@ -135,7 +134,7 @@ TEST_F(SetupMenuTest, VolumeMovesInFoursWithinZeroTo100) {
 
 TEST_F(SetupMenuTest, JoystickKeepsTheMenuControlsUsable) {
 	ASSERT_EQ(controls.getButton(CTRL_ENTER), 5);
-	InputScript script;
+	MenuInput script(controls);
 	script.button(5)   // enter's button, refused for up
 		.button(20)     // up
 		.button(20)     // up's, refused for down
@@ -146,7 +145,7 @@ TEST_F(SetupMenuTest, JoystickKeepsTheMenuControlsUsable) {
 		.button(5)       // enter's button is fine for jump
 		.button(22)      // swim
 		.axis(2, 30000); // fire: done
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setupJoystick(), 0);
 	EXPECT_EQ(controls.getButton(CTRL_UP), 20);
 	EXPECT_EQ(controls.getAxis(CTRL_DOWN), 1);
@@ -163,17 +162,17 @@ TEST_F(SetupMenuTest, JoystickKeepsTheMenuControlsUsable) {
 
 TEST_F(SetupMenuTest, JoystickEscapeKeepsWhatWasAssigned) {
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.button(30).button(31).button(32).frames(1).then([&] {
 		looked = true;
-		int y = canvasH / 2 - 56;
+		int y = canvas.height / 2 - 56;
 		// Three rows done ("okay"), the fourth asked and highlighted.
 		for (int k = 0; k < 3; k++) EXPECT_EQ(countPixels(80 + 176, y + 16 * k, 6, 8, TEST_FONT_INK), 48) << k;
 		EXPECT_EQ(countPixels(80, y + 48, 6, 8, 116), 48);
 		EXPECT_EQ(countPixels(80 + 112, y + 48, 6, 8, 116), 48);
 		EXPECT_EQ(countPixels(80 + 112, y + 64, 100, 8, TEST_FONT_INK), 0);
 	}).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setupJoystick(), 0);
 	EXPECT_TRUE(looked);
 	EXPECT_EQ(controls.getButton(CTRL_UP), 30);
@@ -183,20 +182,20 @@ TEST_F(SetupMenuTest, JoystickEscapeKeepsWhatWasAssigned) {
 }
 
 TEST_F(SetupMenuTest, CharacterNameAndColours) {
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_RETURN)                            // character
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur: red
 		.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_UP).key(SDLK_RETURN) // gun: animation 2
 		.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_ESCAPE) // bandana: left alone
 		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_BACKSPACE}).type("dy").key(SDLK_RETURN) // name
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
-	EXPECT_EQ(characterCols[0], 3);
-	EXPECT_EQ(characterCols[1], 3);
-	EXPECT_EQ(characterCols[2], 12);
-	EXPECT_EQ(characterCols[3], 8);
-	EXPECT_STREQ(characterName, "bridy");
+	EXPECT_EQ(runtime.character.colours[0], 3);
+	EXPECT_EQ(runtime.character.colours[1], 3);
+	EXPECT_EQ(runtime.character.colours[2], 12);
+	EXPECT_EQ(runtime.character.colours[3], 8);
+	EXPECT_STREQ(runtime.character.name, "bridy");
 }
 
 TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
@@ -210,9 +209,9 @@ TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
 	auto preview = [&](int part) {
 		const SDL_Color* shown = video.getPalette();
 		for (int k = 0; k < 8; k++) {
-			int y = canvasH / 2 + 16 * k - 64 + 4;
+			int y = canvas.height / 2 + 16 * k - 64 + 4;
 			for (int i = 0; i < characterPartSize(part); i++) {
-				int index = pixelAt(canvasW / 4 + 104 + 3 * i + 1, y);
+				int index = pixelAt(canvas.width / 4 + 104 + 3 * i + 1, y);
 				const SDL_Color& stored = world.tiles.palette[characterPartIndex(part, choices[k], i)];
 				// Stored in 6 bits a component.
 				auto read = [](int c) { return (c >> 2) * 4 + (c >> 2) / 16; };
@@ -222,41 +221,41 @@ TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
 				checked++;
 			}
 			// Nothing beyond the part's cells.
-			EXPECT_EQ(0, pixelAt(canvasW / 4 + 104 + 3 * characterPartSize(part) + 1, y));
+			EXPECT_EQ(0, pixelAt(canvas.width / 4 + 104 + 3 * characterPartSize(part) + 1, y));
 		}
 	};
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur
 		.then([&] { preview(0); })
 		.key(SDLK_ESCAPE).keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // gun
 		.then([&] { preview(2); })
 		.keys({SDLK_DOWN, SDLK_RETURN}) // blue
 		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_EQ(8 * (16 + 9), checked);
-	EXPECT_EQ(characterCols[0], 4);
-	EXPECT_EQ(characterCols[2], 3);
+	EXPECT_EQ(runtime.character.colours[0], 4);
+	EXPECT_EQ(runtime.character.colours[2], 3);
 }
 
 TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 	bool looked = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_DOWN).key(SDLK_RETURN)            // keyboard
 		.key(SDLK_RETURN).key(SDLK_w)                  // up: w
 		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN})
 		.then([&] {
 			// The jump row (the fifth) asks for its key.
 			looked = true;
-			int top = (canvasH - KEY_ROW * KEY_ROWS) / 2;
-			EXPECT_GT(countPixels(canvasW / 2, top + KEY_ROW * 4, 100, 8, 116), 0);
-			EXPECT_EQ(countPixels(canvasW / 2, top + KEY_ROW * 5, 100, 8, 116), 0);
+			int top = (canvas.height - KEY_ROW * KEY_ROWS) / 2;
+			EXPECT_GT(countPixels(canvas.width / 2, top + KEY_ROW * 4, 100, 8, 116), 0);
+			EXPECT_EQ(countPixels(canvas.width / 2, top + KEY_ROW * 5, 100, 8, 116), 0);
 		})
 		.key(SDLK_LALT)                                // jump: fire's key, fire gets space, swim up follows jump
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_ESCAPE) // swim up: cancelled
 		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN) // fire: enter's key, enter gets space
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(looked);
 	EXPECT_EQ(controls.getKey(CTRL_UP), SDLK_w);
@@ -268,7 +267,7 @@ TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 }
 
 TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
-	Controls saved = controls;
+	FrameClock clock;
 	struct Step {
 		int control, key;
 	};
@@ -292,8 +291,8 @@ TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 		{"the own key: nothing moves", {{CTRL_SWIM, SDLK_SPACE}}, SDLK_SPACE, SDLK_SPACE, SDLK_LALT, SDLK_p},
 	};
 	for (const Case& c : cases) {
-		controls = Controls(frameClock);
-		for (const Step& step : c.steps) assignKey(step.control, step.key);
+		Controls controls(clock);
+		for (const Step& step : c.steps) assignKey(controls, step.control, step.key);
 		EXPECT_EQ(controls.getKey(CTRL_JUMP), c.jump) << c.what;
 		EXPECT_EQ(controls.getKey(CTRL_SWIM), c.swim) << c.what;
 		EXPECT_EQ(controls.getKey(CTRL_FIRE), c.fire) << c.what;
@@ -306,12 +305,11 @@ TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 			}
 		}
 	}
-	controls = saved;
 }
 
 TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
 	bool shown = false;
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_DOWN).key(SDLK_RETURN)                         // keyboard
 		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}).key(SDLK_q) // jump: q
 		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}).key(SDLK_SPACE) // fire: space, swim up gets left alt
@@ -319,14 +317,14 @@ TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
 		.then([&] {
 			// The last row, below the controls, is lit.
 			shown = true;
-			int top = (canvasH - KEY_ROW * KEY_ROWS) / 2;
-			EXPECT_GT(countPixels(canvasW / 8, top + KEY_ROW * CTRL_COUNT, 120, 8, 116), 0);
-			EXPECT_EQ(countPixels(canvasW / 8, top + KEY_ROW * (CTRL_COUNT - 1), 120, 8, 116), 0);
+			int top = (canvas.height - KEY_ROW * KEY_ROWS) / 2;
+			EXPECT_GT(countPixels(canvas.width / 8, top + KEY_ROW * CTRL_COUNT, 120, 8, 116), 0);
+			EXPECT_EQ(countPixels(canvas.width / 8, top + KEY_ROW * (CTRL_COUNT - 1), 120, 8, 116), 0);
 			EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_LALT);
 		})
 		.key(SDLK_RETURN)
 		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(shown);
 	for (int c = 0; c < CTRL_COUNT; c++) EXPECT_EQ(controls.getKey(c), Controls::defaultKey(c)) << c;
@@ -338,13 +336,13 @@ TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
 TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 	int largest = video.maxScale();
 	ASSERT_GE(largest, 2);
-	InputScript script;
+	MenuInput script(controls);
 	script.keys({SDLK_UP, SDLK_UP, SDLK_RETURN})      // scaling: the 1x window is chosen
 		.then([&] {
 			// Full screen and one window per factor, in a list.
 			int rows = 0;
-			for (int y = 0; y < canvasH; y++) rows += countPixels(canvasW / 4, y, 6, 1, TEST_FONT_INK) ? 1 : 0;
-			rows += countPixels(canvasW / 4, 0, 6, canvasH, 116) ? 8 : 0;
+			for (int y = 0; y < canvas.height; y++) rows += countPixels(canvas.width / 4, y, 6, 1, TEST_FONT_INK) ? 1 : 0;
+			rows += countPixels(canvas.width / 4, 0, 6, canvas.height, 116) ? 8 : 0;
 			// ... and the aspect and acceleration switches after them.
 			EXPECT_EQ(rows / 8, largest + 3);
 		})
@@ -357,7 +355,7 @@ TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 		.then([&] { EXPECT_TRUE(video.getAspect()); })
 		.key(SDLK_ESCAPE);
 	script.key(SDLK_ESCAPE);
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(video.isFullscreen());
 	EXPECT_EQ(video.getScale(), 2);
@@ -373,27 +371,27 @@ TEST_F(SetupMenuTest, ClosingTheWindowInAnySubScreenEndsTheProgram) {
 		{SDLK_DOWN, SDLK_RETURN}, {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}, {SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RETURN},
 		{SDLK_UP, SDLK_RETURN}, {SDLK_UP, SDLK_UP, SDLK_RETURN}, {SDLK_DOWN, SDLK_RETURN, SDLK_RETURN}};
 	for (size_t i = 0; i < paths.size(); i++) {
-		InputScript script;
+		MenuInput script(controls);
 		for (int key : paths[i]) script.key(key);
 		script.quit();
-		SetupMenu menu;
+		SetupMenu menu(runtime);
 		EXPECT_EQ(menu.setup(), ERR_QUIT) << "path " << i;
 	}
 }
 
 TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
-	InputScript script;
+	MenuInput script(controls);
 	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // fur yellow
 		.key(SDLK_ESCAPE)
 		.keys({SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE})   // sound: 33
 		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_UP, SDLK_RETURN}) // resolution: 320 x 240
 		.keys({SDLK_UP, SDLK_RETURN}).button(40)                              // joystick: up
 		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
-	SetupMenu menu;
+	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 
 	unsigned char bytes[CONFIG_SIZE];
-	encodeConfig(currentConfig(controls, transitionalRuntime.character, video.getWidth(), video.getHeight()), bytes);
+	encodeConfig(currentConfig(controls, runtime.character, video.getWidth(), video.getHeight()), bytes);
 	EXPECT_EQ(bytes[3] | bytes[4] << 8, 240);
 	EXPECT_EQ(createInt(bytes + 46), 40);
 	EXPECT_STREQ((const char*)bytes + 214, "brio");

@@ -176,7 +176,7 @@ TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	font2 = Font::load("FONT2.0FN").release();
 	fontmn2 = Font::load("FONTMN2.0FN").release();
 	SessionStarter starter(transitionalRuntime); // bridge
-	EXPECT_TRUE(MainMenu::load(starter));
+	EXPECT_TRUE(MainMenu::load(transitionalRuntime, starter)); // bridge
 	delete fontmn2;
 	delete font2;
 	fontmn2 = NULL;

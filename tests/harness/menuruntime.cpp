@@ -1,0 +1,61 @@
+#include "harness/menuruntime.h"
+
+#include "harness/harness.h"
+#include "harness/menufixture.h"
+#include "io/controls.h"
+#include "io/gfx/font.h"
+
+MenuInput::~MenuInput() {
+	drainEvents();
+	controls.clearStates();
+}
+
+void MenuRuntimeTest::SetUp() {
+	RuntimeTest::SetUp();
+	dir = makeTempDir();
+	setSearchPaths({dir});
+	runtime.fonts.fontmn2 = makeTestFont();
+	for (int i = 0; i < 256; i++) {
+		runtime.menuPalette[i].r = runtime.menuPalette[i].g = runtime.menuPalette[i].b = (Uint8)i;
+	}
+}
+
+void MenuRuntimeTest::TearDown() {
+	delete runtime.fonts.fontmn2;
+	runtime.fonts.fontmn2 = NULL;
+	runtime.controls.clearStates();
+	RuntimeTest::TearDown();
+	clearSearchPaths();
+}
+
+int MenuRuntimeTest::pixelAt(int x, int y) const {
+	SDL_Surface* surface = canvas.surface;
+	if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return -1;
+	return ((unsigned char*)surface->pixels)[y * surface->pitch + x];
+}
+
+int MenuRuntimeTest::countPixels(int x, int y, int w, int h, int index) const {
+	int count = 0;
+	for (int row = y; row < y + h; row++)
+		for (int column = x; column < x + w; column++)
+			if (pixelAt(column, row) == index) count++;
+	return count;
+}
+
+void MenuRuntimeTest::fillCanvas(int index) {
+	if (canvas.surface) SDL_FillRect(canvas.surface, NULL, index);
+}
+
+std::string MenuRuntimeTest::readColourText(int x, int y, int length) const {
+	std::string text;
+	for (int i = 0; i < length; i++) {
+		int index = pixelAt(x + 5 * i + 1, y + 2);
+		char c = ' ';
+		if (index >= 1 && index <= 26) c = 'a' + index - 1;
+		else if (index >= 27 && index <= 52) c = 'A' + index - 27;
+		else if (index >= 53 && index <= 62) c = '0' + index - 53;
+		else if (index > 0) c = '#';
+		text += c;
+	}
+	return text;
+}
