@@ -5,12 +5,12 @@
 #include "bonus/bonus.h"
 #include "bonus/bonusfloor.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "player/player.h"
 #include "util.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -49,16 +49,15 @@ class BenchBonus : public Bonus {
 		std::vector<BonusGridElement> grid; // the cells as one table of both bytes
 		SDL_Surface* tileSurface = NULL;    // the tiles as a surface, 32 x 1920
 
-		explicit BenchBonus(Game* session) : Bonus(session) {
+		explicit BenchBonus(Game* session) : Bonus(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
-			fillSinLut();
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			Random random;
 			for (int i = 0; i < BONUS_TILE_SET_BYTES; i++) tilePixels[i] = (unsigned char)random.next();
 			for (int i = 0; i < BONUS_CELLS; i++) tiles[i] = (unsigned char)(random.next() % BONUS_TILES);
 			grid.resize(BONUS_CELLS);
 			for (int i = 0; i < BONUS_CELLS; i++) grid[i].tile = tiles[i];
-			tileSurface = createSurface(tilePixels, BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES);
+			tileSurface = createSurface(benchRuntime().display.video, tilePixels, BONUS_TILE_SIZE, BONUS_TILE_SIZE * BONUS_TILES);
 
 			sprites = 50;
 			spriteSet = new Sprite[sprites + 1];
@@ -67,7 +66,7 @@ class BenchBonus : public Bonus {
 			for (int i = 0; i <= sprites; i++) spriteSet[i].setPixels(gem.data(), 32, 32, 0);
 			unsigned char sky[BONUS_SKY_W * BONUS_SKY_H];
 			for (unsigned char& pixel : sky) pixel = (unsigned char)random.next();
-			background = createSurface(sky, BONUS_SKY_W, BONUS_SKY_H);
+			background = createSurface(benchRuntime().display.video, sky, BONUS_SKY_W, BONUS_SKY_H);
 
 			createAvatar(game->getLocalPlayer(), playerAnims, 128, 128);
 			BonusPlayer* avatar = getAvatar(game->getLocalPlayer());
@@ -93,7 +92,7 @@ class BenchBonus : public Bonus {
 };
 
 BenchBonus& benchBonus() {
-	static Game* game = new Game(transitionalRuntime, (char*)"BONUSMAP.000", 0); // bridge
+	static Game* game = new Game(benchRuntime(), (char*)"BONUSMAP.000", 0);
 	static BenchBonus* bonus = new BenchBonus(game);
 	return *bonus;
 }
@@ -101,17 +100,17 @@ BenchBonus& benchBonus() {
 // The formula as written: for every pixel its column fraction (a division),
 // the cell of the grid and the pixel of the tile surface.
 void drawPlainFloor(BenchBonus& bonus, const BonusFloorView& view) {
-	int rows = bonusFloorRows(canvasH);
+	int rows = bonusFloorRows(benchRuntime().display.canvas.height);
 	int64_t s = fSin(view.direction), c = fCos(view.direction);
 	SDL_Surface* tiles = bonus.tileSurface;
 	for (int r = 1; r <= rows; r++) {
-		int64_t distance = 0x32000000LL / (0x17000 - (84LL * r * 1024) / (canvasH / 2 - 16));
+		int64_t distance = 0x32000000LL / (0x17000 - (84LL * r * 1024) / (benchRuntime().display.canvas.height / 2 - 16));
 		int64_t x0 = view.x + (((distance - 0x4000) * s) >> 10) - ((distance * c) >> 11);
 		int64_t y0 = view.y - (((distance - 0x4000) * c) >> 10) - ((distance * s) >> 11);
 		int64_t sx = (distance * c) >> 10, sy = (distance * s) >> 10;
-		unsigned char* out = (unsigned char*)canvas->pixels + (canvasH - r) * canvas->pitch;
-		for (int i = 0; i < canvasW; i++) {
-			int64_t n = ((int64_t)i * 1024) / canvasW;
+		unsigned char* out = (unsigned char*)benchRuntime().display.canvas.surface->pixels + (benchRuntime().display.canvas.height - r) * benchRuntime().display.canvas.surface->pitch;
+		for (int i = 0; i < benchRuntime().display.canvas.width; i++) {
+			int64_t n = ((int64_t)i * 1024) / benchRuntime().display.canvas.width;
 			int64_t px = x0 + ((sx * n) >> 10), py = y0 + ((sy * n) >> 10);
 			const BonusGridElement& cell = bonus.grid[((py >> 15) & 255) * 256 + ((px >> 15) & 255)];
 			int tileRow = cell.tile * 32 + (int)((py >> 10) & 31);
@@ -121,12 +120,12 @@ void drawPlainFloor(BenchBonus& bonus, const BonusFloorView& view) {
 }
 
 void drawFastFloor(BenchBonus& bonus, const BonusFloorView& view) {
-	drawBonusFloor(canvas, canvasW, canvasH, bonus.cellTiles(), bonus.pixels(), view);
+	drawBonusFloor(benchRuntime().display.canvas.surface, benchRuntime().display.canvas.width, benchRuntime().display.canvas.height, bonus.cellTiles(), bonus.pixels(), view);
 }
 
 std::vector<unsigned char> canvasBytes() {
-	const unsigned char* pixels = (const unsigned char*)canvas->pixels;
-	return std::vector<unsigned char>(pixels, pixels + canvas->pitch * canvas->h);
+	const unsigned char* pixels = (const unsigned char*)benchRuntime().display.canvas.surface->pixels;
+	return std::vector<unsigned char>(pixels, pixels + benchRuntime().display.canvas.surface->pitch * benchRuntime().display.canvas.surface->h);
 }
 
 // Both floors give the same bytes for every view.
@@ -134,10 +133,10 @@ bool floorsAgree(BenchBonus& bonus) {
 	std::vector<BonusFloorView> views(VIEWS, VIEWS + VIEW_COUNT);
 	views.push_back(bonus.view());
 	for (const BonusFloorView& view : views) {
-		SDL_FillRect(canvas, NULL, 0);
+		SDL_FillRect(benchRuntime().display.canvas.surface, NULL, 0);
 		drawPlainFloor(bonus, view);
 		std::vector<unsigned char> plain = canvasBytes();
-		SDL_FillRect(canvas, NULL, 0);
+		SDL_FillRect(benchRuntime().display.canvas.surface, NULL, 0);
 		drawFastFloor(bonus, view);
 		if (canvasBytes() != plain) return false;
 	}
@@ -159,7 +158,7 @@ void floorBenchmark(benchmark::State& state) {
 	BonusFloorView view = bonus.view();
 	for (auto _ : state) {
 		Draw(bonus, view);
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -180,7 +179,7 @@ void BM_BonusFrame(benchmark::State& state) {
 	}
 	for (auto _ : state) {
 		bonus.drawFrame();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }

@@ -4,7 +4,6 @@
 // than the number of events).
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "level/event/event.h"
@@ -13,6 +12,7 @@
 #include "level/tilesetfile.h"
 #include "player/player.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -42,9 +42,9 @@ class BenchLevel : public Level {
 	public:
 		bool ready = false;
 
-		explicit BenchLevel(Game* session) : Level(session) {
+		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			// Tile 0 is see-through, tile 1 solid and opaque.
 			std::vector<unsigned char> pixels(2 * TILE_BYTES, TILE_KEY);
 			memset(pixels.data() + TILE_BYTES, 40, TILE_BYTES);
@@ -134,7 +134,7 @@ class BenchLevel : public Level {
 };
 
 BenchLevel& benchLevel() {
-	static Game* game = new Game(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
+	static Game* game = new Game(benchRuntime(), (char*)"LEVEL0.000", 0);
 	static BenchLevel* level = new BenchLevel(game);
 	return *level;
 }
@@ -149,7 +149,7 @@ void stepAndDraw(benchmark::State& state, int walkers) {
 	for (int i = 0; i < 4; i++) level.stepAndDraw();
 	for (auto _ : state) {
 		level.stepAndDraw();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 	if (level.countEvents() != walkers) state.SkipWithError("walkers were lost or spawned");
@@ -180,8 +180,8 @@ void BM_DrawEmptyPlus200Sprites(benchmark::State& state) {
 	Sprite* sprite = level.walkerSprite();
 	for (auto _ : state) {
 		level.drawOnly();
-		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(at[i], at[i + 1], true);
-		benchmark::DoNotOptimize(canvas->pixels);
+		for (size_t i = 0; i + 1 < at.size(); i += 2) sprite->draw(benchRuntime().display.canvas, at[i], at[i + 1], true);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -198,7 +198,7 @@ void BM_StepAndDrawEveryCellAnEvent(benchmark::State& state) {
 	for (int i = 0; i < 4; i++) level.stepAndDraw();
 	for (auto _ : state) {
 		level.stepAndDraw();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 	state.counters["events"] = level.countEvents();

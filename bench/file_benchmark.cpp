@@ -3,6 +3,7 @@
 #include "io/bytewriter.h"
 #include "io/file.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ struct Fixture {
 	Fixture() {
 		char pattern[] = "/tmp/quillbox-bench-XXXXXX";
 		dir = mkdtemp(pattern);
-		firstPath = new Path(NULL, strdupNew((dir + "/").c_str()));
+		benchRuntime().searchPath.first = new Path(NULL, strdupNew((dir + "/").c_str()));
 
 		// Picture-like data: horizontal runs mixed with detailed stretches.
 		std::vector<unsigned char> image(BLOCK);
@@ -43,8 +44,8 @@ struct Fixture {
 		remove((dir + "/rle.bin").c_str());
 		remove((dir + "/planes.bin").c_str());
 		remove(dir.c_str());
-		delete firstPath;
-		firstPath = NULL;
+		delete benchRuntime().searchPath.first;
+		benchRuntime().searchPath.first = NULL;
 	}
 	static char* strdupNew(const char* text) {
 		char* copy = new char[strlen(text) + 1];

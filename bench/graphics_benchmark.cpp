@@ -1,12 +1,12 @@
 // Presenting a frame with the heaviest level palette chain against a plain
 // frame, and drawing a canvas full of text against blitting the same glyphs.
 
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ struct Screen {
 	SDL_Color palette[256];
 	SDL_Color sky[256];
 	Screen() {
-		ready = (canvas || (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && video.create(320, 200)));
+		ready = (benchRuntime().display.canvas.surface || (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && benchRuntime().display.video.create(320, 200)));
 		for (int i = 0; i < 256; i++) {
 			palette[i].r = i;
 			palette[i].g = 255 - i;
@@ -32,7 +32,7 @@ struct Screen {
 			sky[i].b = 255 - i / 2;
 			sky[i].unused = 0;
 		}
-		if (ready) video.setPalette(palette);
+		if (ready) benchRuntime().display.video.setPalette(palette);
 	}
 };
 
@@ -46,7 +46,7 @@ void BM_FlipWithoutEffects(benchmark::State& state) {
 		state.SkipWithError("no display");
 		return;
 	}
-	for (auto _ : state) video.flip(16, NULL, NULL);
+	for (auto _ : state) benchRuntime().display.video.flip(16, NULL, NULL);
 }
 BENCHMARK(BM_FlipWithoutEffects);
 
@@ -66,7 +66,7 @@ void BM_FlipWithLevelChain(benchmark::State& state) {
 		view.viewY = (frame % 2000) * 1024;
 		view.waterDepth = (frame % 1000) * 1024;
 		frame++;
-		video.flip(16, chain, &view);
+		benchRuntime().display.video.flip(16, chain, &view);
 	}
 	delete chain;
 }
@@ -90,7 +90,7 @@ struct Text {
 			for (int p = 0; p < 64; p++) image.pixels.push_back((p * 7 + i) % 3 ? 0 : 16 + i);
 			images.images.push_back(image);
 		}
-		font = new Font(images);
+		font = new Font(benchRuntime().display.video, images);
 		const char* letters = "The quick brown fox jumps over the lazy dog 0123456789";
 		int k = 0;
 		for (int line = 0; line < 25; line++) {
@@ -113,8 +113,9 @@ void BM_ShowStringFullCanvas(benchmark::State& state) {
 	}
 	Font* font = text().font;
 	const char* page = text().page.data();
+	const Canvas& canvas = benchRuntime().display.canvas;
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(font->showString(page, 0, 0));
+		benchmark::DoNotOptimize(font->showString(canvas, page, 0, 0));
 		benchmark::ClobberMemory();
 	}
 }
@@ -144,7 +145,7 @@ void BM_BlitSameGlyphs(benchmark::State& state) {
 	for (auto _ : state) {
 		for (const Glyph& glyph : glyphs) {
 			SDL_Rect dst = {glyph.x, glyph.y, 0, 0};
-			SDL_BlitSurface(glyph.image, NULL, canvas, &dst);
+			SDL_BlitSurface(glyph.image, NULL, benchRuntime().display.canvas.surface, &dst);
 		}
 		benchmark::ClobberMemory();
 	}

@@ -1,13 +1,13 @@
 // Loading the largest demo level (level file, tile set, sprite set with
 // MAINCHAR.000) against reading the same files' bytes with fread.
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
 #include "level/levelfile.h"
 #include "util.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ RatioPair pair("BM_LoadDemoLevel", "BM_FreadDemoLevelFiles", 5.0);
 // The parts of a level load that read the level's own data files.
 class BenchLevel : public Level {
 	public:
-		BenchLevel() : Level(NULL) {}
+		BenchLevel() : Level(benchRuntime(), NULL) {}
 		int loadData(char* fileName) {
 			std::optional<ByteReader> opened = openFile(fileName);
 			if (!opened) return ERR_FILE;
@@ -89,8 +89,8 @@ struct DemoSet {
 			if (fileSize(file) < 0) return;
 
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) return;
-		firstPath = new Path(NULL, createString(dir.c_str()));
+		if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200)) return;
+		benchRuntime().searchPath.first = new Path(NULL, createString(dir.c_str()));
 		ready = true;
 	}
 };

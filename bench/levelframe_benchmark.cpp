@@ -5,13 +5,13 @@
 // player against drawing the tile layers.
 
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/video.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "level/tilesetfile.h"
 #include "player/player.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -46,9 +46,9 @@ class BenchLevel : public Level {
 		bool ready = false;
 		SDL_Surface* tileSet = NULL; // the same tiles for the blits
 
-		explicit BenchLevel(Game* session) : Level(session) {
+		explicit BenchLevel(Game* session) : Level(session->getRuntime(), session) {
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 240)) return;
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 240)) return;
 			Random random;
 			std::vector<unsigned char> pixels(MAX_TILES * TILE_BYTES);
 			for (int t = 0; t < MAX_TILES; t++) {
@@ -60,7 +60,7 @@ class BenchLevel : public Level {
 					tile[i] = hole ? TILE_KEY : (unsigned char)(random.next() % 120);
 				}
 			}
-			tileSet = createSurface(pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
+			tileSet = createSurface(benchRuntime().display.video, pixels.data(), TILE_SIZE, TILE_SIZE * MAX_TILES);
 			if (!tileSet) return;
 			SDL_SetColorKey(tileSet, SDL_SRCCOLORKEY, TILE_KEY);
 			tiles = MAX_TILES;
@@ -96,7 +96,7 @@ class BenchLevel : public Level {
 		// The same cells with one SDL blit per tile and square.
 		void drawLayersWithBlits() {
 			SDL_Rect view = {0, 0, 320, 240};
-			SDL_SetClipRect(canvas, &view);
+			SDL_SetClipRect(benchRuntime().display.canvas.surface, &view);
 			int left = FTOI(viewX), top = FTOI(viewY);
 			for (int pass = 0; pass < 2; pass++)
 				for (int row = 0; row <= 240 / 32 + 1; row++)
@@ -106,16 +106,16 @@ class BenchLevel : public Level {
 						SDL_Rect to = {(Sint16)(32 * column - left % 32), (Sint16)(32 * row - top % 32), 32, 32};
 						int tile = -1;
 						if (pass == 0) {
-							if (cell.bg) SDL_FillRect(canvas, &to, LEVEL_BOX_COLOUR);
+							if (cell.bg) SDL_FillRect(benchRuntime().display.canvas.surface, &to, LEVEL_BOX_COLOUR);
 							if (!foreground) tile = cell.tile;
 						} else if (foreground || cell.event == EVENT_ANIM_TILE) {
 							tile = foreground ? cell.tile : 5;
 						}
 						if (tile < 0) continue;
 						SDL_Rect from = {0, (Sint16)(tile * 32), 32, 32};
-						SDL_BlitSurface(tileSet, &from, canvas, &to);
+						SDL_BlitSurface(tileSet, &from, benchRuntime().display.canvas.surface, &to);
 					}
-			SDL_SetClipRect(canvas, NULL);
+			SDL_SetClipRect(benchRuntime().display.canvas.surface, NULL);
 		}
 
 		size_t queryBytes() const { return sizeof(collisionMap); }
@@ -132,7 +132,7 @@ class BenchLevel : public Level {
 
 BenchLevel& benchLevel() {
 	// A single-player game with one player record.
-	static Game* game = new Game(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
+	static Game* game = new Game(benchRuntime(), (char*)"LEVEL0.000", 0);
 	static BenchLevel* level = new BenchLevel(game);
 	return *level;
 }
@@ -154,7 +154,7 @@ void BM_DrawTileLayers(benchmark::State& state) {
 	}
 	for (auto _ : state) {
 		level.drawLayers();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -167,7 +167,7 @@ void BM_DrawTileLayersWithBlits(benchmark::State& state) {
 	}
 	for (auto _ : state) {
 		level.drawLayersWithBlits();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }

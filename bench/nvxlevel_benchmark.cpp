@@ -18,8 +18,8 @@
 #include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "player/player.h"
-#include "runtime.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -125,26 +125,21 @@ void makeWorld(Path* folder, bool everyCell) {
 }
 
 struct Bench {
-	// The runtime the game plays on: the start-up's, whose search list the
-	// level's files are looked up in.
-	Runtime& runtime = transitionalRuntime; // bridge
 	std::unique_ptr<Game> game;
 	std::unique_ptr<BenchNvxLevel> level;
 	bool ready = false;
 
 	explicit Bench(bool everyCell) {
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		Display& display = runtime.display;
-		if (SDL_Init(SDL_INIT_VIDEO) || (!display.canvas.surface && !display.video.create(320, 200))) return;
-		Path*& firstPath = runtime.searchPath.first;
-		Path* previous = firstPath;
+		if (SDL_Init(SDL_INIT_VIDEO) || (!benchRuntime().display.canvas.surface && !benchRuntime().display.video.create(320, 200))) return;
+		Path* previous = benchRuntime().searchPath.first;
 		Path* folder = new Path(NULL);
 		makeWorld(folder, everyCell);
-		firstPath = folder;
-		game.reset(new Game(runtime, (char*)"bench.nxl", 0));
-		level.reset(new BenchNvxLevel(runtime, game.get()));
+		benchRuntime().searchPath.first = folder;
+		game.reset(new Game(benchRuntime(), (char*)"bench.nxl", 0));
+		level.reset(new BenchNvxLevel(benchRuntime(), game.get()));
 		int result = level->load((char*)"bench.nxl", 0, false);
-		firstPath = previous;
+		benchRuntime().searchPath.first = previous;
 		delete folder;
 		if (result) return;
 		game->setCheckpoint(5, 5);
@@ -177,10 +172,9 @@ void BM_NvxDrawEightLayersThingsAndAvatar(benchmark::State& state) {
 		return;
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
-	SDL_Surface* canvas = bench.runtime.display.canvas.surface;
 	for (auto _ : state) {
 		bench.frame();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -194,8 +188,6 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 		return;
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
-	const Canvas& screen = bench.runtime.display.canvas;
-	SDL_Surface* canvas = screen.surface;
 	struct Blit {
 		SDL_Surface* from;
 		SDL_Rect src, dst;
@@ -208,15 +200,15 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 	for (int t = 0; t < tileCount; t++)
 		for (int y = 0; y < 32; y++)
 			memcpy(&sheet[((size_t)(t / 32) * 32 + y) * 1024 + (t % 32) * 32], &images[(size_t)t * 1024 + y * 32], 32);
-	SDL_Surface* tileSurface = createSurface(bench.runtime.display.video, sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
+	SDL_Surface* tileSurface = createSurface(sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
 	SDL_SetColorKey(tileSurface, SDL_SRCCOLORKEY, 0);
 	fixed viewX = bench.level->viewX, viewY = bench.level->viewY;
 	for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 		NVXLayer* layer = bench.level->getLayer(i);
 		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
 		int offsetX = scrolls ? FTOI(viewX) : 0, offsetY = scrolls ? FTOI(viewY) : 0;
-		for (int r = 0; r <= (screen.height - 1) / 32 + 1; r++) {
-			for (int c = 0; c <= (screen.width - 1) / 32 + 1; c++) {
+		for (int r = 0; r <= (benchRuntime().display.canvas.height - 1) / 32 + 1; r++) {
+			for (int c = 0; c <= (benchRuntime().display.canvas.width - 1) / 32 + 1; c++) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (!tile) continue;
 				Blit blit;
@@ -242,12 +234,12 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 	player.dst = {(Sint16)(FTOI(avatar->getX() - viewX) + 17), (Sint16)(FTOI(avatar->getY() - viewY) - 14), 16, 16};
 	blits.push_back(player);
 	for (auto _ : state) {
-		SDL_FillRect(canvas, NULL, 0);
+		SDL_FillRect(benchRuntime().display.canvas.surface, NULL, 0);
 		for (Blit& blit : blits) {
 			SDL_Rect dst = blit.dst;
-			SDL_BlitSurface(blit.from, &blit.src, canvas, &dst);
+			SDL_BlitSurface(blit.from, &blit.src, benchRuntime().display.canvas.surface, &dst);
 		}
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 	SDL_FreeSurface(tileSurface);
@@ -262,15 +254,14 @@ void BM_NvxDrawEightLayers(benchmark::State& state) {
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
 	BenchNvxLevel& level = *bench.level;
-	const Canvas& screen = bench.runtime.display.canvas;
-	SDL_Surface* canvas = screen.surface;
+	const Canvas& canvas = benchRuntime().display.canvas;
 	for (auto _ : state) {
 		for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 			NVXLayer* layer = level.getLayer(i);
-			layer->draw(screen, level.tileSet, level.viewX, level.viewY,
+			layer->draw(canvas, level.tileSet, level.viewX, level.viewY,
 				i == NVX_MAIN_LAYER || layer->scrollsWithView());
 		}
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -288,24 +279,22 @@ void BM_TileDrawerSameEightLayers(benchmark::State& state) {
 	};
 	std::vector<Tile> tiles;
 	BenchNvxLevel& level = *bench.level;
-	const Canvas& screen = bench.runtime.display.canvas;
-	SDL_Surface* canvas = screen.surface;
 	for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 		NVXLayer* layer = level.getLayer(i);
 		bool scrolls = i == NVX_MAIN_LAYER || layer->scrollsWithView();
 		int offsetX = scrolls ? FTOI(level.viewX) : 0, offsetY = scrolls ? FTOI(level.viewY) : 0;
-		for (int r = 0; r <= (screen.height - 1) / 32 + 1; r++)
-			for (int c = 0; c <= (screen.width - 1) / 32 + 1; c++) {
+		for (int r = 0; r <= (benchRuntime().display.canvas.height - 1) / 32 + 1; r++)
+			for (int c = 0; c <= (benchRuntime().display.canvas.width - 1) / 32 + 1; c++) {
 				int tile = layer->getTile(offsetX / 32 + c, offsetY / 32 + r);
 				if (tile) tiles.push_back({tile, 32 * c - offsetX % 32, 32 * r - offsetY % 32});
 			}
 	}
 	for (auto _ : state) {
 		TileLayer& tileSet = level.tileSet.getPlain();
-		tileSet.begin(canvas, &canvas->clip_rect);
+		tileSet.begin(benchRuntime().display.canvas.surface, &benchRuntime().display.canvas.surface->clip_rect);
 		for (const Tile& tile : tiles) tileSet.drawTile(tile.tile, tile.x, tile.y);
 		tileSet.end();
-		benchmark::DoNotOptimize(canvas->pixels);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }

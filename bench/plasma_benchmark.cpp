@@ -1,10 +1,10 @@
 // The title screen's plasma against filling the same surface with memset.
 
-#include "globals.h"
 #include "io/gfx/video.h"
 #include "menu/plasma.h"
 #include "util.h"
 
+#include "benchruntime.h"
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -17,11 +17,10 @@ namespace {
 struct Display {
 	bool ready;
 	Display() {
-		ready = SDL_Init(SDL_INIT_VIDEO) == 0 && video.create(320, 240);
-		fillSinLut();
+		ready = SDL_Init(SDL_INIT_VIDEO) == 0 && benchRuntime().display.video.create(320, 240);
 	}
 	~Display() {
-		video.release();
+		benchRuntime().display.video.release();
 		SDL_Quit();
 	}
 };
@@ -38,8 +37,8 @@ void BM_PlasmaDraw(benchmark::State& state) {
 	}
 	Plasma plasma;
 	for (auto _ : state) {
-		plasma.draw(transitionalRuntime.display.canvas); // bridge
-		benchmark::DoNotOptimize(canvas->pixels);
+		plasma.draw(benchRuntime().display.canvas);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }
@@ -52,8 +51,8 @@ void BM_MemsetCanvas(benchmark::State& state) {
 	}
 	int value = 0;
 	for (auto _ : state) {
-		memset(canvas->pixels, value++ & 15, canvas->pitch * canvas->h);
-		benchmark::DoNotOptimize(canvas->pixels);
+		memset(benchRuntime().display.canvas.surface->pixels, value++ & 15, benchRuntime().display.canvas.surface->pitch * benchRuntime().display.canvas.surface->h);
+		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}
 }

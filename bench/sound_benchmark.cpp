@@ -1,7 +1,6 @@
 // One audio buffer of music and eight effects against the time the buffer
 // takes to play.
 
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/modwriter.h"
@@ -56,6 +55,7 @@ std::vector<unsigned char> busySong() {
 struct Audio {
 	bool ready;
 	std::string dir;
+	SearchPath searchPath;
 	Audio() : ready(false) {
 		char pattern[] = "/tmp/quillbox-bench-sound-XXXXXX";
 		if (!mkdtemp(pattern)) return;
@@ -78,16 +78,17 @@ struct Audio {
 
 		char* path = new char[dir.size() + 2];
 		snprintf(path, dir.size() + 2, "%s/", dir.c_str());
-		firstPath = new Path(firstPath, path);
+		searchPath.first = new Path(NULL, path);
 		if (SDL_InitSubSystem(SDL_INIT_AUDIO)) return;
-		openAudio();
-		playMusic("BENCH.MOD");
+		openAudio(searchPath);
+		playMusic(searchPath, "BENCH.MOD");
 		// The device's own thread stays out of the measurement.
 		SDL_PauseAudio(1);
 		ready = isAudioOpen() && nSounds == 8 && musicFile.load();
 	}
 	~Audio() {
 		closeAudio();
+		searchPath.clear();
 		remove((dir + "/sounds.000").c_str());
 		remove((dir + "/bench.mod").c_str());
 		remove(dir.c_str());

@@ -6,8 +6,8 @@
 
 #include "ratio.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
+#include "benchruntime.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -76,11 +76,11 @@ void BM_TimedemoFrame(benchmark::State& state) {
 
 void BM_PresentUnchangedCanvas(benchmark::State& state) {
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
-	if (!canvas && (SDL_InitSubSystem(SDL_INIT_VIDEO) || !video.create(320, 200))) {
+	if (!benchRuntime().display.canvas.surface && (SDL_InitSubSystem(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200))) {
 		state.SkipWithError("no display");
 		return;
 	}
-	for (auto _ : state) video.flip(16, NULL, NULL);
+	for (auto _ : state) benchRuntime().display.video.flip(16, NULL, NULL);
 	state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
 

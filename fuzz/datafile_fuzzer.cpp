@@ -4,7 +4,6 @@
 // class where there is one), from a folder in memory, which must fail
 // cleanly or succeed, never crash, read outside a buffer or leak.
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
@@ -16,6 +15,7 @@
 #include "menu/menufile.h"
 #include "planet/planet.h"
 #include "planet/planetfile.h"
+#include "runtime.h"
 #include "scene/scene.h"
 #include "scene/scenefile.h"
 #include "util.h"
@@ -34,6 +34,7 @@ const char* const FILE_NAMES[] = {"font2.0fn", "fonts.000", "bonus.000", "sounds
 const int FORMATS = sizeof(FILE_NAMES) / sizeof(FILE_NAMES[0]);
 
 Path* folder;
+Runtime* runtime;
 
 void quiet() {
 	// The loaders log every damaged file; libFuzzer's own output is enough.
@@ -42,43 +43,46 @@ void quiet() {
 
 void setUp() {
 	folder = new Path(NULL);
-	firstPath = folder;
+	runtime = new Runtime();
+	runtime->searchPath.first = folder;
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
-	if (SDL_Init(SDL_INIT_VIDEO) || !video.create(320, 200)) abort();
+	if (SDL_Init(SDL_INIT_VIDEO) || !runtime->display.video.create(320, 200)) abort();
 	quiet();
 }
 
 void load(int format) {
 	const char* name = FILE_NAMES[format];
+	Video& video = runtime->display.video;
+	const SearchPath& searchPath = runtime->searchPath;
 	switch (format) {
-		case 0: Font::load("FONT2.0FN"); break;
-		case 1: Font::loadSprites(false); break;
-		case 2: Font::loadSprites(true); break;
+		case 0: Font::load(video, searchPath, "FONT2.0FN"); break;
+		case 1: Font::loadSprites(video, searchPath, false); break;
+		case 2: Font::loadSprites(video, searchPath, true); break;
 		case 3:
-			loadSounds("SOUNDS.000");
+			loadSounds(searchPath, "SOUNDS.000");
 			freeSounds();
 			break;
 		case 4: {
-			ByteReader file = *openFile(name);
+			ByteReader file = *openFile(searchPath, name);
 			readMenuData(file);
 			break;
 		}
 		case 5: {
-			ByteReader file = *openFile(name);
+			ByteReader file = *openFile(searchPath, name);
 			readLogoData(file);
 			break;
 		}
-		case 6: Scene::load("STARTUP.0SC"); break;
-		case 7: Planet::load("PLANET.000"); break;
+		case 6: Scene::load("STARTUP.0SC", *runtime); break;
+		case 7: Planet::load("PLANET.000", *runtime); break;
 		case 8: {
-			ByteReader file = *openFile(name);
+			ByteReader file = *openFile(searchPath, name);
 			readModule(file);
 			break;
 		}
 		case 9: {
 			// The data tool's kept encodings: every stored block is decoded
 			// against content of its length, as a build would.
-			ByteReader file = *openFile(name);
+			ByteReader file = *openFile(searchPath, name);
 			std::optional<StoredBlocks> blocks = StoredBlocks::read(file);
 			if (!blocks) break;
 			for (size_t i = 0; i < blocks->size(); i++) {

@@ -5,10 +5,10 @@
 // folder in memory, one of whose files each input replaces.
 
 #include "clock.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/fontfile.h"
+#include "runtime.h"
 
 #include <SDL.h>
 #include <stdint.h>
@@ -21,7 +21,8 @@
 // For LLVMFuzzerInitialize: SDL without a display mode (showing the loading
 // screen would cost far more than the load, and surfaces need none) on the
 // manual clock, the loader's log lines out of the way, and an empty folder
-// in memory as the whole search list.
+// in memory as the whole search list: the start-up's, which the level
+// kinds still read.
 inline Path* startFuzzWorld() {
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -29,7 +30,7 @@ inline Path* startFuzzWorld() {
 	useManualClock(1000);
 	if (!freopen("/dev/null", "w", stdout)) abort();
 	Path* world = new Path(NULL);
-	firstPath = world;
+	transitionalRuntime.searchPath.first = world; // bridge
 	return world;
 }
 

@@ -12,7 +12,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/controls.h"
 #include "io/file.h"
@@ -111,7 +110,7 @@ const int HOLD_STEPS = 8;
 // A level of a single-player game, stepped without a display.
 class PlayedLevel : public Level {
 	public:
-		explicit PlayedLevel(Game* session) : Level(session) {}
+		explicit PlayedLevel(Game* session) : Level(session->getRuntime(), session) {}
 
 		void playSteps(Game& session, const uint8_t* data, size_t size) {
 			Player* local = session.getLocalPlayer();

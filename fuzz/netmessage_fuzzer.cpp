@@ -26,7 +26,7 @@ namespace {
 // A level of four tiles and nothing else: enough for every level message.
 class FuzzLevel : public Level {
 	public:
-		explicit FuzzLevel(Game* session) : Level(session) { tiles = 4; }
+		explicit FuzzLevel(Game* session) : Level(session->getRuntime(), session) { tiles = 4; }
 };
 
 class FuzzServer : public ServerGame {

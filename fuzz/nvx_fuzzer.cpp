@@ -8,7 +8,6 @@
 #include "fuzzworld.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"

@@ -105,8 +105,8 @@ void applyConfig(const ConfigData& data, Controls& controls, CharacterSettings& 
 
 // Where quillbox.cfg is, or is to be written, in the settings folder: the
 // file found there (in any case), else its lower-case name.
-static bool configPath(char* path, size_t size, bool* present) {
-	const char* directory = settingsDirectory();
+static bool configPath(const SearchPath& searchPath, char* path, size_t size, bool* present) {
+	const char* directory = settingsDirectory(searchPath);
 	std::string found;
 	*present = locateFile(directory, CONFIG_FILE, found);
 	if (!*present) found = std::string(directory) + CONFIG_FILE;
@@ -117,7 +117,7 @@ static bool configPath(char* path, size_t size, bool* present) {
 bool loadConfig(const ConfiguredState& state, int* screenW, int* screenH) {
 	bool valid = false, present = false;
 	char path[SETTINGS_MAX_PATH];
-	if (configPath(path, sizeof(path), &present) && present) {
+	if (configPath(state.searchPath, path, sizeof(path), &present) && present) {
 		// One byte more than the format holds tells a longer file apart.
 		unsigned char bytes[CONFIG_SIZE + 1];
 		FILE* file = openRegularFile(path);
@@ -138,7 +138,7 @@ bool loadConfig(const ConfiguredState& state, int* screenW, int* screenH) {
 		*screenW = 320;
 		*screenH = 200;
 	}
-	loadExtraSettings(state.controls, state.video);
+	loadExtraSettings(state.searchPath, state.controls, state.video);
 	return valid;
 }
 
@@ -148,12 +148,13 @@ bool saveConfig(const ConfiguredState& state, int screenW, int screenH) {
 
 	char path[SETTINGS_MAX_PATH];
 	bool present = false;
-	bool written = configPath(path, sizeof(path), &present) && makeDirectories(settingsDirectory()) &&
+	bool written = configPath(state.searchPath, path, sizeof(path), &present) &&
+		makeDirectories(settingsDirectory(state.searchPath)) &&
 		writeFileAtomically(path, bytes, CONFIG_SIZE);
 	if (!written) {
 		logError("Could not write configuration file", path);
 		return false;
 	}
-	saveExtraSettings(state.controls, state.video);
+	saveExtraSettings(state.searchPath, state.controls, state.video);
 	return true;
 }

@@ -7,6 +7,7 @@
 
 class Controls;
 class Video;
+struct SearchPath;
 struct CharacterSettings;
 
 // What the configuration is read into and written from, all of it the
@@ -17,6 +18,7 @@ struct ConfiguredState {
 	Controls& controls;
 	CharacterSettings& character;
 	Video& video;
+	const SearchPath& searchPath;
 };
 
 // Reads "quillbox.cfg" from the settings folder (settings.h) into the

@@ -42,6 +42,10 @@ std::unique_ptr<Scene> Scene::load(const char* fileName) {
 	return load(fileName, transitionalRuntime);
 }
 
+std::unique_ptr<Planet> Planet::load(const char* fileName) {
+	return load(fileName, transitionalRuntime);
+}
+
 int Planet::play() {
 	return play(transitionalRuntime);
 }

@@ -30,8 +30,10 @@
 // io/file.h and io/gfx/video.h) keep the old global names as references to
 // its members; and these old calls forward to it: the free functions of
 // replay/framefeed.h, loop() (loop.h), Scene::load(fileName),
-// Planet::play(), and the canvas-less drawing calls of Font, Sprite,
-// createSurface and drawRect.
+// Planet::load(fileName), Planet::play(), openFile and findDataFile without
+// a search path, the video-less making of fonts, sprites and sheets and
+// restoring their palettes, and the canvas-less drawing calls of Font,
+// Sprite, createSurface and drawRect.
 
 #include "clock.h"
 #include "io/controls.h"

@@ -9,16 +9,16 @@
 #include <sys/stat.h>
 #include <time.h>
 
-void screenshotDirectory(char* directory, size_t size) {
+void screenshotDirectory(const SearchPath& searchPath, char* directory, size_t size) {
 	const char* pictures = getenv("XDG_PICTURES_DIR");
 	int length = -1;
 	if (pictures && pictures[0] == '/') length = snprintf(directory, size, "%s/quillbox/", pictures);
-	if (length < 0 || (size_t)length >= size) snprintf(directory, size, "%s", settingsDirectory());
+	if (length < 0 || (size_t)length >= size) snprintf(directory, size, "%s", settingsDirectory(searchPath));
 }
 
-bool saveScreenshot(Display& display) {
+bool saveScreenshot(Display& display, const SearchPath& searchPath) {
 	char directory[SETTINGS_MAX_PATH];
-	screenshotDirectory(directory, sizeof(directory));
+	screenshotDirectory(searchPath, directory, sizeof(directory));
 	if (!makeDirectories(directory)) {
 		logError("Could not make the screenshot folder", directory);
 		return false;

@@ -41,11 +41,11 @@ void userSettingsDirectory(char* directory, size_t size) {
 	if (length < 0 || (size_t)length >= size) directory[0] = 0;
 }
 
-const char* settingsDirectory() {
+const char* settingsDirectory(const SearchPath& searchPath) {
 	if (directoryChosen) return chosenDirectory;
 	directoryChosen = true;
 	std::string found;
-	for (Path* node = firstPath; node; node = node->next) {
+	for (Path* node = searchPath.first; node; node = node->next) {
 		// Folders in memory hold no settings.
 		if (node->path && locateFile(node->path, CONFIG_FILE, found)) {
 			copyString(chosenDirectory, node->path, sizeof(chosenDirectory));
@@ -76,8 +76,8 @@ bool makeDirectories(const char* path) {
 	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-static bool settingsPath(const char* name, char* path, size_t size) {
-	int length = snprintf(path, size, "%s%s", settingsDirectory(), name);
+static bool settingsPath(const SearchPath& searchPath, const char* name, char* path, size_t size) {
+	int length = snprintf(path, size, "%s%s", settingsDirectory(searchPath), name);
 	return length > 0 && (size_t)length < size;
 }
 
@@ -114,9 +114,9 @@ static void applySetting(Controls& controls, Video& video, const char* name, con
 	}
 }
 
-bool loadExtraSettings(Controls& controls, Video& video) {
+bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video) {
 	char path[SETTINGS_MAX_PATH];
-	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
+	if (!settingsPath(searchPath, SETTINGS_FILE, path, sizeof(path))) return false;
 	FILE* file = openRegularFile(path);
 	if (!file) return false;
 	char line[256];
@@ -134,9 +134,9 @@ bool loadExtraSettings(Controls& controls, Video& video) {
 	return true;
 }
 
-bool saveExtraSettings(Controls& controls, Video& video) {
+bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video) {
 	char path[SETTINGS_MAX_PATH];
-	if (!settingsPath(SETTINGS_FILE, path, sizeof(path))) return false;
+	if (!settingsPath(searchPath, SETTINGS_FILE, path, sizeof(path))) return false;
 	char text[1024];
 	int length = snprintf(text, sizeof(text),
 		"# Quillbox settings that quillbox.cfg cannot hold (key codes are SDL key symbols)\n"

@@ -14,6 +14,8 @@
 
 #include <stddef.h>
 
+struct SearchPath;
+
 #define SETTINGS_FILE "quillbox-settings.txt"
 #define SETTINGS_MAX_PATH 4096
 
@@ -24,7 +26,7 @@ void userSettingsDirectory(char* directory, size_t size);
 // The folder the settings are kept in for this run, ending in "/" or empty
 // for the current directory. Decided on first use (along the search list as
 // it is then) and kept until forgetSettingsDirectory.
-const char* settingsDirectory();
+const char* settingsDirectory(const SearchPath& searchPath);
 void forgetSettingsDirectory();
 
 // Creates a directory and its missing parents (the path may end in "/").
@@ -37,8 +39,8 @@ class Video;
 // The settings file beside quillbox.cfg: read applies what it holds (unknown
 // lines and bad values are skipped) to the display mode and the keys, write
 // stores their current state.
-bool loadExtraSettings(Controls& controls, Video& video);
-bool saveExtraSettings(Controls& controls, Video& video);
+bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video);
+bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video);
 
 // The player's character as the set-up menu and quillbox.cfg keep it: the
 // name (owned, an editable string of 33 bytes; NULL before start-up) and the

@@ -105,25 +105,26 @@ static void freeStartupState(Runtime& runtime) {
 
 // What quillbox.cfg and the settings file are read into.
 static ConfiguredState configuredState(Runtime& runtime) {
-	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video};
+	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video, runtime.searchPath};
 }
 
-static bool loadFont(Font*& font, const char* fileName) {
-	font = Font::load(fileName).release();
+static bool loadFont(Runtime& runtime, Font*& font, const char* fileName) {
+	font = Font::load(runtime.display.video, runtime.searchPath, fileName).release();
 	return font != NULL;
 }
 
 static int loadFonts(Runtime& runtime) {
-	std::optional<ByteReader> file = openFile("PANEL.000");
+	std::optional<ByteReader> file = openFile(runtime.searchPath, "PANEL.000");
 	if (!file) return ERR_FILE;
 	std::unique_ptr<PanelFile> panel = readPanel(*file);
 	if (!panel) return file->damaged();
 	Fonts& fonts = runtime.fonts;
-	fonts.panelBigFont = new Font(panel->data + PANEL_BIG_FONT_AT, true);
-	fonts.panelSmallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
+	Video& video = runtime.display.video;
+	fonts.panelBigFont = new Font(video, panel->data + PANEL_BIG_FONT_AT, true);
+	fonts.panelSmallFont = new Font(video, panel->data + PANEL_SMALL_FONT_AT, false);
 	// The first font that fails stops the loading (one log line).
-	if (!loadFont(fonts.font2, "FONT2.0FN") || !loadFont(fonts.fontbig, "FONTBIG.0FN") || !loadFont(fonts.fontiny, "FONTINY.0FN") ||
-	    !loadFont(fonts.fontmn1, "FONTMN1.0FN") || !loadFont(fonts.fontmn2, "FONTMN2.0FN")) {
+	if (!loadFont(runtime, fonts.font2, "FONT2.0FN") || !loadFont(runtime, fonts.fontbig, "FONTBIG.0FN") || !loadFont(runtime, fonts.fontiny, "FONTINY.0FN") ||
+	    !loadFont(runtime, fonts.fontmn1, "FONTMN1.0FN") || !loadFont(runtime, fonts.fontmn2, "FONTMN2.0FN")) {
 		fonts.release();
 		return ERR_FILE;
 	}
@@ -135,8 +136,8 @@ static int loadFonts(Runtime& runtime) {
 // command line, which never built the main menu. Without the menu file they
 // stay as they are: the main menu says what is missing when it is needed.
 static void loadMenuPalette(Runtime& runtime) {
-	if (!fileExists("MENU.000")) return;
-	std::optional<ByteReader> file = openFile("MENU.000");
+	if (!findDataFile(runtime.searchPath, "MENU.000")) return;
+	std::optional<ByteReader> file = openFile(runtime.searchPath, "MENU.000");
 	if (!file) return;
 	std::unique_ptr<MenuData> data = readMenuData(*file);
 	if (data) memcpy(runtime.menuPalette, data->menuPalette, sizeof(runtime.menuPalette));
@@ -190,7 +191,7 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 
 	if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
 
-	openAudio();
+	openAudio(runtime.searchPath);
 
 	int result = loadFonts(runtime);
 	if (result) {

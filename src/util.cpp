@@ -127,8 +127,6 @@ static const fixed* sineTable() {
 
 const fixed* const sinLut = sineTable();
 
-void fillSinLut() {}
-
 fixed fSin(fixed angle) {
 	return sinLut[angle & 1023];
 }

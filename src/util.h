@@ -38,9 +38,6 @@ int loadBigInt(const unsigned char* at);
 // Sine table: 1024 steps per turn, results in fixed. Built once, before
 // main, and never written.
 extern const fixed* const sinLut;
-// Bridge for callers that built the table by hand: it builds itself now.
-// To be removed.
-void fillSinLut();
 fixed fSin(fixed angle);
 fixed fCos(fixed angle);
 

@@ -9,6 +9,7 @@
 
 #include "harness/harness.h"
 #include "harness/smalldisk.h"
+#include "harness/testruntime.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -35,18 +36,18 @@ int filesInDir(const std::string& dir) {
 // character and video (the volume is the audio's). The search list is an
 // empty folder, so it lives in the user's folder, here $XDG_CONFIG_HOME of a
 // fresh temporary folder.
-class ConfigTest : public ScreenDirTest {
+class ConfigTest : public RuntimeDirTest {
 	protected:
 		FrameClock clock;
 		Controls controls{clock};
 		CharacterSettings character;
 		Canvas canvas;
 		Video video{canvas};
-		ConfiguredState state{controls, character, video};
+		ConfiguredState state{controls, character, video, runtime.searchPath};
 		std::string userDir;
 		std::string savedConfigHome;
 		void SetUp() override {
-			ScreenDirTest::SetUp();
+			RuntimeDirTest::SetUp();
 			character.name = createEditableString("brio");
 			soundsVolume = 25;
 			savedConfigHome = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
@@ -61,7 +62,7 @@ class ConfigTest : public ScreenDirTest {
 			delete[] character.name;
 			character.name = NULL;
 			soundsVolume = 25;
-			ScreenTest::TearDown();
+			RuntimeDirTest::TearDown();
 		}
 		std::string config() { return userDir + "/quillbox/quillbox.cfg"; }
 };
@@ -220,7 +221,7 @@ TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
 	int width, height;
 	ASSERT_TRUE(loadConfig(state, &width, &height));
 	EXPECT_EQ(soundsVolume, 42);
-	EXPECT_EQ(std::string(settingsDirectory()), dir + "/");
+	EXPECT_EQ(std::string(settingsDirectory(runtime.searchPath)), dir + "/");
 	soundsVolume = 43;
 	remove(config().c_str());
 	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));

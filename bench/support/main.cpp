@@ -1,7 +1,7 @@
 #include "ratio.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
+#include "benchruntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	// A display of the picture's own size: presenting a scaled window would
 	// hide what the benchmarks measure.
-	video.setScale(1);
+	benchRuntime().display.video.setScale(1);
 	benchmark::Initialize(&argc, argv);
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -69,8 +69,9 @@ class Bonus : public BaseLevel {
 		static int cellIndex(fixed x, fixed y) { return (int)((((uint32_t)y >> 15) & 255) << 8 | (((uint32_t)x >> 15) & 255)); }
 
 	public:
-		// An empty stage of the session (NULL: a stage loaded on its own).
-		explicit Bonus(LevelSession* session);
+		// An empty stage of the session (NULL: a stage loaded on its own) on
+		// that runtime.
+		Bonus(Runtime& runtime, LevelSession* session);
 		virtual ~Bonus();
 
 		// Reads the map and everything it names; 0 or the error code. The game

@@ -3,10 +3,10 @@
 
 #include "bonus/bonus.h"
 
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -29,13 +29,17 @@ void Bonus::draw() {
 	drawSky();
 	BonusPlayer* avatar = getLocalAvatar();
 	BonusFloorView view = {avatar ? avatar->getX() : 0, avatar ? avatar->getY() : 0, direction};
-	drawBonusFloor(canvas, canvasW, canvasH, tiles, tilePixels, view);
+	const Canvas& screen = runtime.display.canvas;
+	drawBonusFloor(screen.surface, screen.width, screen.height, tiles, tilePixels, view);
 	drawObjects();
-	if (avatar) avatar->draw(ticks);
+	if (avatar) avatar->draw(screen, ticks);
 	drawCounters();
 }
 
 void Bonus::drawSky() {
+	const Canvas& screen = runtime.display.canvas;
+	SDL_Surface* canvas = screen.surface;
+	int canvasW = screen.width, canvasH = screen.height;
 	if (background && canvas) {
 		// Copied row by row: the strip's indices as they are, and no colour
 		// mapping of a blit between two palettes.
@@ -74,8 +78,10 @@ void Bonus::drawSky() {
 }
 
 void Bonus::drawObjects() {
+	const Canvas& screen = runtime.display.canvas;
+	int canvasW = screen.width, canvasH = screen.height;
 	BonusPlayer* avatar = getLocalAvatar();
-	if (!avatar || !canvas) return;
+	if (!avatar || !screen.surface) return;
 	fixed x = avatar->getX();
 	fixed y = avatar->getY();
 	int64_t s = fSin(direction);
@@ -101,32 +107,36 @@ void Bonus::drawObjects() {
 			int screenX = (short)(canvasW / 2 + ((((side * 1024) / divisor) * canvasW) >> 10));
 			int screenY = (short)(canvasH / 2);
 			Sprite* image = getSprite(sprite);
-			if (image) image->drawScaled(screenX, screenY, (fixed)(0x2000000 / divisor));
+			if (image) image->drawScaled(screen, screenX, screenY, (fixed)(0x2000000 / divisor));
 		}
 	}
 }
 
 void Bonus::drawCounters() {
 	if (!font) return;
+	const Canvas& canvas = runtime.display.canvas;
 	int gems = getLocalGems();
-	font->showString("*", 0, 0);
-	font->showNumber(gems / 10, 50, 0);
-	font->showNumber(gems % 10, 68, 0);
-	font->showString("/", 65, 0);
-	font->showNumber(items, 124, 0);
+	font->showString(canvas, "*", 0, 0);
+	font->showNumber(canvas, gems / 10, 50, 0);
+	font->showNumber(canvas, gems % 10, 68, 0);
+	font->showString(canvas, "/", 65, 0);
+	font->showNumber(canvas, items, 124, 0);
 	int seconds = endTime > ticks ? (int)((endTime - ticks) / 1000) : 0;
-	font->showNumber(seconds / 60, 250, 0);
-	font->showString(":", 247, 0);
-	font->showNumber((seconds / 10) % 6, 274, 0);
-	font->showNumber(seconds % 10, 291, 0);
+	font->showNumber(canvas, seconds / 60, 250, 0);
+	font->showString(canvas, ":", 247, 0);
+	font->showNumber(canvas, (seconds / 10) % 6, 274, 0);
+	font->showNumber(canvas, seconds % 10, 291, 0);
 }
 
 void Bonus::drawPauseMenu() {
-	drawRect(canvasW / 4 - 8, canvasH / 2 - 46, 144, 92, 0);
+	const Canvas& canvas = runtime.display.canvas;
+	int canvasW = canvas.width, canvasH = canvas.height;
+	drawRect(canvas, canvasW / 4 - 8, canvasH / 2 - 46, 144, 92, 0);
+	Font* fontmn2 = runtime.fonts.fontmn2;
 	if (!fontmn2) return;
 	for (int i = 0; i < PAUSE_MENU_OPTIONS; i++) {
 		fontmn2->mapPalette(240, 8, i == option ? 31 : 0, 16);
-		fontmn2->showString(pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
+		fontmn2->showString(canvas, pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
 	}
 	fontmn2->restorePalette();
 }

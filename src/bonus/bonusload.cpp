@@ -3,13 +3,13 @@
 
 #include "bonus/bonus.h"
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -18,8 +18,8 @@
 #define WALL_FIRST 0xC0
 #define WALL_LAST 0xCF
 
-Bonus::Bonus(LevelSession* session)
-	: BaseLevel(session), background(NULL), font(NULL), spriteSet(NULL), direction(0), musicFile(NULL), startX(0), startY(0) {
+Bonus::Bonus(Runtime& runtime, LevelSession* session)
+	: BaseLevel(runtime, session), background(NULL), font(NULL), spriteSet(NULL), direction(0), musicFile(NULL), startX(0), startY(0) {
 	memset(tiles, 0, sizeof(tiles));
 	memset(events, 0, sizeof(events));
 	memset(tilePixels, 0, sizeof(tilePixels));
@@ -32,6 +32,7 @@ Bonus::~Bonus() {
 }
 
 void Bonus::release() {
+	Font* panelBigFont = runtime.fonts.panelBigFont;
 	if (font && panelBigFont) panelBigFont->restorePalette();
 	if (background) SDL_FreeSurface(background);
 	background = NULL;
@@ -80,7 +81,7 @@ int Bonus::loadTiles(const char* fileName) {
 	unsigned char sky[BONUS_SKY_W * BONUS_SKY_H];
 	for (int row = 0; row < BONUS_SKY_H; row++) memcpy(sky + row * BONUS_SKY_W, data->sky + row * BONUS_SKY_STORED_W, BONUS_SKY_W);
 	delete data;
-	background = createSurface(sky, BONUS_SKY_W, BONUS_SKY_H);
+	background = createSurface(runtime.display.video, sky, BONUS_SKY_W, BONUS_SKY_H);
 	if (!background) return ERR_VIDEO;
 
 	for (int t = 0; t < BONUS_TILES; t++) {
@@ -162,6 +163,7 @@ int Bonus::load(char* fileName) {
 	PaletteEffect* effects = new RotatePaletteEffect(112, 16, ITOF(32), NULL);
 	effects = new RotatePaletteEffect(192, 16, ITOF(32), effects);
 	paletteEffects = new RotatePaletteEffect(240, 16, ITOF(32), effects);
+	Font* panelBigFont = runtime.fonts.panelBigFont;
 	if (panelBigFont) panelBigFont->mapPalette(0, 32, 15, -16);
 	return 0;
 }

@@ -3,7 +3,6 @@
 #include "bonus/bonus.h"
 
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
@@ -11,6 +10,7 @@
 #include "level/level.h"
 #include "level/levelsession.h"
 #include "player/player.h"
+#include "runtime.h"
 
 // The white-out at the end, and how long after it play returns.
 #define BONUS_END_MS 2000
@@ -54,7 +54,7 @@ bool Bonus::checkMask(fixed x, fixed y) const {
 
 void Bonus::beginPlay() {
 	BaseLevel::beginPlay();
-	video.setPalette(palette);
+	runtime.display.video.setPalette(palette);
 }
 
 void Bonus::endStage() {
@@ -87,7 +87,7 @@ bool Bonus::playFrame(int& result) {
 	}
 
 	draw();
-	if (message && !menu && font) font->showString("pause", canvasW / 2 - 44, 32);
+	if (message && !menu && font) font->showString(runtime.display.canvas, "pause", runtime.display.canvas.width / 2 - 44, 32);
 	drawStats(0);
 	if (menu) drawPauseMenu();
 	return false;
@@ -100,6 +100,7 @@ int Bonus::step() {
 
 	Player* local = game ? game->getLocalPlayer() : NULL;
 	if (local) {
+		Controls& controls = runtime.controls;
 		for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, controls.getState(c));
 	}
 

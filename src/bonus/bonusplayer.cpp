@@ -1,9 +1,9 @@
 #include "bonus/bonusplayer.h"
 
 #include "bonus/bonus.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
+#include "io/gfx/video.h"
 #include "player/player.h"
 #include "util.h"
 
@@ -59,13 +59,14 @@ void BonusPlayer::step(unsigned int, int msps, Bonus* bonus) {
 	if (!bonus || !bonus->checkMask(x, y + dy)) y += dy;
 }
 
-void BonusPlayer::draw(unsigned int ticks) {
+void BonusPlayer::draw(const Canvas& canvas, unsigned int ticks) {
 	Anim* anim = anims[animType < BONUS_PLAYER_ANIMS ? animType : 0];
 	if (!anim) return;
 	anim->disableDefaultOffset();
 	anim->setFrame((int)(ticks / BP_FRAME_MS), true);
 	int width = anim->getWidth();
 	int height = anim->getHeight();
+	int canvasW = canvas.width, canvasH = canvas.height;
 	if (canvasW <= 320) {
 		anim->draw(ITOF((canvasW - width) / 2), ITOF(canvasH - height - BP_BOTTOM));
 	} else {

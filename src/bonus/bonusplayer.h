@@ -11,6 +11,7 @@
 class Anim;
 class Bonus;
 class Player;
+struct Canvas;
 
 #define BONUS_PLAYER_ANIMS 7
 // Animations: moving (or a movement key held), turning left and right, idle.
@@ -49,7 +50,7 @@ class BonusPlayer {
 
 		// One step of msps milliseconds with the owner's controls.
 		void step(unsigned int ticks, int msps, Bonus* bonus);
-		void draw(unsigned int ticks);
+		void draw(const Canvas& canvas, unsigned int ticks);
 };
 
 #endif

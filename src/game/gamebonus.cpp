@@ -16,7 +16,7 @@
 #define LEVEL_BONUS_MAP "BONUSMAP.000"
 
 int Game::playBonusStage(char* fileName) {
-	std::unique_ptr<Bonus> bonus(new Bonus(this));
+	std::unique_ptr<Bonus> bonus(new Bonus(runtime, this));
 	int result = bonus->load(fileName);
 	if (result < 0) {
 		log("Could not load the level", fileName);

@@ -36,7 +36,7 @@ int Game::loadLevel(char* fileName, bool checkpoint, std::unique_ptr<Level>& out
 	showLoadingScreen(runtime, planetName, title);
 	if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
-	std::unique_ptr<Level> level(new Level(this));
+	std::unique_ptr<Level> level(new Level(runtime, this));
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
 	if (result < 0) return result;
 

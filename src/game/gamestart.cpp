@@ -104,7 +104,7 @@ int playDemo(Runtime& runtime) {
 	// limit and exit follow the single-player rules, and its player record
 	// goes with it. Its hero wears the default colours.
 	Game session(runtime, NULL, 0, NULL);
-	DemoLevel demo(&session);
+	DemoLevel demo(runtime, &session);
 	int result = demo.loadDemo(DEMO_MACRO);
 	if (result) {
 		if (result != ERR_QUIT) log("Could not load the demo", DEMO_MACRO);

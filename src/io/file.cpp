@@ -125,8 +125,16 @@ bool locateFile(const char* directory, const char* name, std::string& found) {
 }
 
 std::optional<ByteReader> openFile(const char* name) {
+	return openFile(SearchPath{firstPath}, name);
+}
+
+bool findDataFile(const char* name) {
+	return findDataFile(SearchPath{firstPath}, name);
+}
+
+std::optional<ByteReader> openFile(const SearchPath& searchPath, const char* name) {
 	std::string lower = lowerCaseName(name);
-	for (Path* node = firstPath; node; node = node->next) {
+	for (Path* node = searchPath.first; node; node = node->next) {
 		if (!node->path) {
 			const std::vector<unsigned char>* bytes = node->findFile(lower.c_str());
 			if (bytes) return ByteReader(bytes->data(), bytes->size(), lower);
@@ -142,9 +150,9 @@ std::optional<ByteReader> openFile(const char* name) {
 	return std::nullopt;
 }
 
-bool findDataFile(const char* name) {
+bool findDataFile(const SearchPath& searchPath, const char* name) {
 	std::string lower = lowerCaseName(name);
-	for (Path* node = firstPath; node; node = node->next) {
+	for (Path* node = searchPath.first; node; node = node->next) {
 		if (!node->path) {
 			if (node->findFile(lower.c_str())) return true;
 			continue;

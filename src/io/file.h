@@ -63,11 +63,15 @@ FILE* openRegularFile(const char* path);
 // The first file of that name along the search list, read whole (a file in
 // memory is viewed in place: the reader must not outlive it). Nothing, after
 // logging "Could not open file: <name>", when none is found or readable.
-std::optional<ByteReader> openFile(const char* name);
+std::optional<ByteReader> openFile(const SearchPath& searchPath, const char* name);
 
 // A readable file of that name is found along the search list, looked up as
 // openFile looks (nothing is read, nothing logged: looking for a file that
 // may be missing is no failure).
+bool findDataFile(const SearchPath& searchPath, const char* name);
+
+// Bridge, to be removed: the same along the start-up's search list.
+std::optional<ByteReader> openFile(const char* name);
 bool findDataFile(const char* name);
 // The same as findDataFile.
 bool fileExists(const char* fileName);

@@ -37,7 +37,7 @@ static bool eightBit() {
 	return audioSpec.format == AUDIO_U8 || audioSpec.format == AUDIO_S8;
 }
 
-void openAudio() {
+void openAudio(const SearchPath& searchPath) {
 	musicFile = NULL;
 
 	SDL_AudioSpec asked;
@@ -52,7 +52,7 @@ void openAudio() {
 		audioOpen = true;
 	}
 
-	loadSounds("SOUNDS.000");
+	loadSounds(searchPath, "SOUNDS.000");
 
 	if (audioOpen) SDL_PauseAudio(0);
 }
@@ -81,9 +81,13 @@ static SoundEffect* swapSounds(SoundEffect* table, int count, int* oldCount) {
 }
 
 int loadSounds(const char* fileName) {
+	return loadSounds(SearchPath{firstPath}, fileName);
+}
+
+int loadSounds(const SearchPath& searchPath, const char* fileName) {
 	SoundFileData file;
 	{
-		std::optional<ByteReader> input = openFile(fileName);
+		std::optional<ByteReader> input = openFile(searchPath, fileName);
 		if (!input) return ERR_FILE;
 		std::optional<SoundFileData> read = readSoundFile(*input);
 		if (!read) return input->damaged();
@@ -153,6 +157,10 @@ static void unloadMusic() {
 }
 
 void playMusic(const char* fileName) {
+	playMusic(SearchPath{firstPath}, fileName);
+}
+
+void playMusic(const SearchPath& searchPath, const char* fileName) {
 	unloadMusic();
 
 	if (!fileName || !isPlainFileName(fileName)) {
@@ -161,7 +169,7 @@ void playMusic(const char* fileName) {
 	}
 
 	// The file layer has already said what is missing.
-	std::optional<ByteReader> file = openFile(fileName);
+	std::optional<ByteReader> file = openFile(searchPath, fileName);
 	if (!file) return;
 
 	ModPlug_Settings settings;

@@ -8,6 +8,7 @@
 // libmodplug's module handle, without pulling its header in here.
 struct _ModPlugFile;
 typedef struct _ModPlugFile ModPlugFile;
+struct SearchPath;
 
 // Clips are 8-bit samples at this rate; loadSounds stretches them to the
 // device's byte rate.
@@ -39,19 +40,24 @@ extern std::atomic<ModPlugFile*> musicFile;
 extern SDL_AudioSpec audioSpec;
 
 // Opens the device (44100 Hz, 16-bit stereo, 2048 frames) and loads
-// "SOUNDS.000"; without a device the program runs silent.
-void openAudio();
+// "SOUNDS.000" from the search list; without a device the program runs
+// silent.
+void openAudio(const SearchPath& searchPath);
 // Stops the music, closes the device and frees the effects.
 void closeAudio();
 // True while an audio device is open.
 bool isAudioOpen();
 // 0, or ERR_FILE when the file is missing or damaged (no effects then).
+int loadSounds(const SearchPath& searchPath, const char* fileName);
+// Bridge, to be removed: the same along the start-up's search list.
 int loadSounds(const char* fileName);
 void freeSounds();
 // (Re)starts an effect from its beginning; indices outside the table are ignored.
 void playSound(int index);
-// Replaces the music by the module in fileName; a missing or unreadable file
-// leaves the music off.
+// Replaces the music by the module in fileName, found along the search list;
+// a missing or unreadable file leaves the music off.
+void playMusic(const SearchPath& searchPath, const char* fileName);
+// Bridge, to be removed: the same along the start-up's search list.
 void playMusic(const char* fileName);
 void stopMusic();
 // The SDL audio callback: renders the music, then mixes the playing effects.

@@ -1,23 +1,22 @@
 #include "level/baselevel.h"
 
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/levelsession.h"
-#include "loop.h"
 #include "player/player.h"
 #include "replay/dumpsource.h"
+#include "runtime.h"
 #include "scene/scene.h"
 #include "util.h"
 
 #include <string.h>
 
-BaseLevel::BaseLevel(LevelSession* session)
-	: game(session), viewX(0), viewY(0), viewH(0), paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
+BaseLevel::BaseLevel(Runtime& runtime, LevelSession* session)
+	: runtime(runtime), game(session), viewX(0), viewY(0), viewH(0), paletteEffects(NULL), sprites(0), tickOffset(0), prevStepTicks(0), prevTicks(0), ticks(0),
 	  endTime(0), smoothfps(50.0f), items(0), multiplayer(session && session->isMultiplayer()), paused(false), stage(LS_NORMAL), stats(0),
 	  menu(false), message(false), option(0), returnTime(0) {
 	memset(palette, 0, sizeof(palette));
@@ -32,7 +31,7 @@ void BaseLevel::startClock() {
 	// comes with that frame and lasts as long as it did. A first frame that
 	// comes early leaves the clock at 16 (timeCalcs never runs it backwards).
 	ticks = LEVEL_PLAY_START_TICKS;
-	tickOffset = globalTicks;
+	tickOffset = runtime.clock.ticks;
 	prevTicks = ticks;
 	prevStepTicks = 0;
 }
@@ -62,6 +61,7 @@ void BaseLevel::timeCalcs() {
 	if (smoothfps > 9999) smoothfps = 9999;
 	else if (smoothfps < 1) smoothfps = 1;
 
+	unsigned int globalTicks = runtime.clock.ticks;
 	if (paused) {
 		tickOffset = globalTicks - ticks;
 		return;
@@ -89,8 +89,10 @@ int BaseLevel::loop(bool& menu, int& option, bool& message) {
 	}
 
 	FrameView view = getFrameView();
-	if (::loop(NORMAL_LOOP, paletteEffects, &view) == ERR_QUIT) return ERR_QUIT;
+	if (runtime.loop(NORMAL_LOOP, paletteEffects, &view) == ERR_QUIT) return ERR_QUIT;
 
+	Controls& controls = runtime.controls;
+	Video& video = runtime.display.video;
 	if (controls.release(CTRL_ESCAPE)) {
 		menu = !menu;
 		option = 0;
@@ -158,15 +160,18 @@ const char* BaseLevel::pauseMenuEntry(int i) {
 }
 
 void BaseLevel::drawStats(unsigned char bg) {
+	Font* panelBigFont = runtime.fonts.panelBigFont;
 	if (!panelBigFont) return;
+	const Canvas& canvas = runtime.display.canvas;
+	int canvasW = canvas.width;
 
 	if (stats & S_SCREEN) {
-		drawRect(canvasW - 84, 11, 80, 25, bg);
-		panelBigFont->showNumber(video.getWidth(), canvasW - 52, 14);
-		panelBigFont->showString("x", canvasW - 48, 14);
-		panelBigFont->showNumber(video.getHeight(), canvasW - 12, 14);
-		panelBigFont->showString("fps", canvasW - 76, 26);
-		panelBigFont->showNumber((int)smoothfps, canvasW - 12, 26);
+		drawRect(canvas, canvasW - 84, 11, 80, 25, bg);
+		panelBigFont->showNumber(canvas, runtime.display.video.getWidth(), canvasW - 52, 14);
+		panelBigFont->showString(canvas, "x", canvasW - 48, 14);
+		panelBigFont->showNumber(canvas, runtime.display.video.getHeight(), canvasW - 12, 14);
+		panelBigFont->showString(canvas, "fps", canvasW - 76, 26);
+		panelBigFont->showNumber(canvas, (int)smoothfps, canvasW - 12, 26);
 	}
 
 	int count = game ? game->getPlayerCount() : 0;
@@ -177,14 +182,14 @@ void BaseLevel::drawStats(unsigned char bg) {
 			int nameWidth = panelBigFont->getStringWidth(name ? name : "");
 			if (nameWidth > width) width = nameWidth;
 		}
-		drawRect(canvasW / 2 - 48, 11, width + 57, count * 12 + 1, bg);
+		drawRect(canvas, canvasW / 2 - 48, 11, width + 57, count * 12 + 1, bg);
 		for (int i = 0; i < count; i++) {
 			Player* player = game->getPlayer(i);
 			int y = 14 + 12 * i;
 			const char* name = player->getName();
-			panelBigFont->showNumber(i + 1, canvasW / 2 - 24, y);
-			panelBigFont->showString(name ? name : "", canvasW / 2 - 16, y);
-			panelBigFont->showNumber(player->getTeamScore(), canvasW / 2 + width + 1, y);
+			panelBigFont->showNumber(canvas, i + 1, canvasW / 2 - 24, y);
+			panelBigFont->showString(canvas, name ? name : "", canvasW / 2 - 16, y);
+			panelBigFont->showNumber(canvas, player->getTeamScore(), canvasW / 2 + width + 1, y);
 		}
 	}
 }
@@ -231,7 +236,7 @@ int BaseLevel::playScene(char* file) {
 		return ERR_FILE;
 	}
 
-	std::unique_ptr<Scene> scene = Scene::load(file);
+	std::unique_ptr<Scene> scene = Scene::load(file, runtime);
 	if (!scene) return ERR_FILE;
 	ScreenDump screen("scene");
 	DumpScope scope(&screen);

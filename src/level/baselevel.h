@@ -16,6 +16,7 @@ class Anim;
 class LevelSession;
 class PaletteEffect;
 class Player;
+class Runtime;
 
 // Bits of BaseLevel::stats.
 enum LevelStats {
@@ -50,6 +51,9 @@ enum LevelType {
 
 class BaseLevel : public LevelMessageHandler {
 	protected:
+		// What the level shows, reads and plays through: its session's (or,
+		// for a level loaded on its own, its maker's), which outlives it.
+		Runtime& runtime;
 		// The session this level belongs to (not owned). NULL only for a level
 		// loaded on its own (tests, tools): a single-player level.
 		LevelSession* game;
@@ -102,7 +106,8 @@ class BaseLevel : public LevelMessageHandler {
 		const char* pauseMenuEntry(int i);
 
 	public:
-		explicit BaseLevel(LevelSession* session);
+		// A level of the session (NULL: loaded on its own) on that runtime.
+		BaseLevel(Runtime& runtime, LevelSession* session);
 		virtual ~BaseLevel();
 
 		// A message from the network game: `length` bytes at `data`, never
@@ -163,6 +168,7 @@ class BaseLevel : public LevelMessageHandler {
 		unsigned int getEndTime() const { return endTime; }
 		bool isMultiplayer() const { return multiplayer; }
 		LevelSession* getSession() { return game; }
+		Runtime& getRuntime() { return runtime; }
 		SDL_Color* getPalette() { return palette; }
 };
 

@@ -260,12 +260,12 @@ bool Bullet::fly(int msps) {
 	return true;
 }
 
-void Bullet::draw(int change, fixed viewX, fixed viewY) {
+void Bullet::draw(const Canvas& canvas, int change, fixed viewX, fixed viewY) {
 	// The head is drawn last, on top: draw the list reversed, then restore it.
 	Bullet* tail = reverse(this);
 	for (Bullet* bullet = tail; bullet; bullet = bullet->next) {
 		if (bullet->sprite)
-			bullet->sprite->draw(FTOI(bullet->getDrawX(change, viewX)), FTOI(bullet->getDrawY(change, viewY)), false);
+			bullet->sprite->draw(canvas, FTOI(bullet->getDrawX(change, viewX)), FTOI(bullet->getDrawY(change, viewY)), false);
 	}
 	reverse(tail);
 }

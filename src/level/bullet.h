@@ -12,6 +12,7 @@
 #include "level/movable.h"
 
 class Bird;
+struct Canvas;
 class Event;
 class Level;
 class LevelPlayer;
@@ -84,8 +85,8 @@ class Bullet : public Movable {
 		// returns what takes this bullet's place: the new head.
 		Bullet* step(unsigned int ticks, int msps);
 		// Draws the bullets after this one, then this one, for the view at
-		// (viewX, viewY).
-		void draw(int change, fixed viewX, fixed viewY);
+		// (viewX, viewY) on the canvas.
+		void draw(const Canvas& canvas, int change, fixed viewX, fixed viewY);
 		// Forgets `avatar` wherever it is a bullet's source in this list.
 		void clearSource(LevelPlayer* avatar);
 

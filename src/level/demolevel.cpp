@@ -1,13 +1,12 @@
 #include "level/demolevel.h"
 
 #include "level/levelsession.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
-#include "loop.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -16,14 +15,14 @@
 
 // Any control ends the demo but the statistics and pause keys (the demo has
 // no pause).
-static bool stopPressed() {
+static bool stopPressed(Controls& controls) {
 	for (int c = 0; c < CTRL_COUNT; c++) {
 		if (c != CTRL_STATS && c != CTRL_PAUSE && controls.getState(c)) return true;
 	}
 	return false;
 }
 
-DemoLevel::DemoLevel(LevelSession* session) : Level(session), levelFile(NULL) {
+DemoLevel::DemoLevel(Runtime& runtime, LevelSession* session) : Level(runtime, session), levelFile(NULL) {
 	memset(macro, MACRO_END, sizeof(macro));
 }
 
@@ -61,17 +60,18 @@ void DemoLevel::beginDemo() {
 	viewH = defaultViewHeight();
 	if (game) game->setCurrentLevel(this);
 	// The menu's music goes on.
-	video.setPalette(palette);
+	runtime.display.video.setPalette(palette);
 }
 
 bool DemoLevel::playDemoFrame(int& result) {
 	FrameView view = getFrameView();
-	if (::loop(NORMAL_LOOP, paletteEffects, &view) == ERR_QUIT) {
+	if (runtime.loop(NORMAL_LOOP, paletteEffects, &view) == ERR_QUIT) {
 		result = ERR_QUIT;
 		return true;
 	}
+	Controls& controls = runtime.controls;
 	if (controls.release(CTRL_STATS)) stats ^= S_SCREEN;
-	if (stopPressed()) {
+	if (stopPressed(controls)) {
 		result = 0;
 		return true;
 	}
@@ -107,6 +107,6 @@ bool DemoLevel::playDemoFrame(int& result) {
 
 	draw();
 	drawStats(LEVEL_BOX_COLOUR);
-	if (font) font->showString("demo", canvasW / 2 - 36, 32);
+	if (font) font->showString(runtime.display.canvas, "demo", runtime.display.canvas.width / 2 - 36, 32);
 	return false;
 }

@@ -24,7 +24,7 @@ class DemoLevel : public Level {
 		bool playDemoFrame(int& result);
 
 	public:
-		explicit DemoLevel(LevelSession* session);
+		DemoLevel(Runtime& runtime, LevelSession* session);
 		~DemoLevel();
 
 		// Reads the macro file and loads its level: 0, or ERR_FILE (file

@@ -13,7 +13,7 @@
 
 #include <string.h>
 
-Level::Level(LevelSession* session) : BaseLevel(session) {
+Level::Level(Runtime& runtime, LevelSession* session) : BaseLevel(runtime, session) {
 	initLevel();
 }
 

@@ -138,8 +138,9 @@ class Level : public BaseLevel {
 		void sendGridChange(unsigned char gridX, unsigned char gridY, unsigned char field, unsigned char value);
 
 	public:
-		// An empty level of the session (NULL: a level loaded on its own).
-		explicit Level(LevelSession* session);
+		// An empty level of the session (NULL: a level loaded on its own) on
+		// that runtime.
+		Level(Runtime& runtime, LevelSession* session);
 		virtual ~Level();
 
 		// Reads the level file and everything it names into this level; 0 or

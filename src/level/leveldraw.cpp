@@ -3,7 +3,6 @@
 
 #include "level/level.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
 #include "level/event/event.h"
@@ -12,6 +11,7 @@
 #include "level/levelsession.h"
 #include "level/tilesetfile.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #define LEVEL_WIDTH_PX (LEVEL_COLUMNS * TILE_SIZE)
 #define LEVEL_HEIGHT_PX (LEVEL_ROWS * TILE_SIZE)
@@ -23,12 +23,15 @@ bool Level::isForeground(const GridElement& cell) const {
 
 int Level::defaultViewHeight() const {
 	// Room for the panel unless the canvas is wider than it.
+	const Canvas& canvas = runtime.display.canvas;
+	int canvasW = canvas.width, canvasH = canvas.height;
 	int height = canvasW > 320 ? canvasH : canvasH - LEVEL_PANEL_HEIGHT;
 	if (height > canvasH) height = canvasH;
 	return height < 1 ? 1 : height;
 }
 
 void Level::draw() {
+	SDL_Surface* canvas = runtime.display.canvas.surface;
 	if (!canvas) return;
 	int mspf = paused ? 0 : (int)(ticks - prevTicks);
 	updateView(mspf);
@@ -37,7 +40,7 @@ void Level::draw() {
 	SDL_Rect view;
 	view.x = 0;
 	view.y = 0;
-	view.w = (Uint16)canvasW;
+	view.w = (Uint16)runtime.display.canvas.width;
 	view.h = (Uint16)viewH;
 	SDL_SetClipRect(canvas, &view);
 
@@ -54,7 +57,7 @@ void Level::draw() {
 		LevelPlayer* avatar = getAvatar(player);
 		if (avatar) avatar->draw(ticks, change, viewX, viewY);
 	}
-	if (bullets) bullets->draw(change, viewX, viewY);
+	if (bullets) bullets->draw(runtime.display.canvas, change, viewX, viewY);
 
 	drawForegroundTiles();
 	drawWater();
@@ -73,7 +76,7 @@ void Level::updateView(int mspf) {
 		if (avatar) avatar->view(ticks, mspf, viewX, viewY, viewH);
 	}
 	// A canvas too small for the panel still has a view one row high.
-	if (viewH < 1 || viewH > canvasH) viewH = defaultViewHeight();
+	if (viewH < 1 || viewH > runtime.display.canvas.height) viewH = defaultViewHeight();
 }
 
 void Level::panToCheckpoint(fixed change) {
@@ -84,7 +87,7 @@ void Level::panToCheckpoint(fixed change) {
 
 void Level::clampView() {
 	// The lower bound last: a canvas larger than the level shows it from 0.
-	fixed maxX = ITOF(LEVEL_WIDTH_PX - canvasW);
+	fixed maxX = ITOF(LEVEL_WIDTH_PX - runtime.display.canvas.width);
 	fixed maxY = ITOF(LEVEL_HEIGHT_PX - viewH);
 	if (viewX > maxX) viewX = maxX;
 	if (viewX < 0) viewX = 0;
@@ -93,6 +96,9 @@ void Level::clampView() {
 }
 
 void Level::drawBackground() {
+	const Canvas& screen = runtime.display.canvas;
+	SDL_Surface* canvas = screen.surface;
+	int canvasW = screen.width, canvasH = screen.height;
 	if (!sky) {
 		SDL_FillRect(canvas, NULL, LEVEL_BG_COLOUR);
 		return;
@@ -101,7 +107,7 @@ void Level::drawBackground() {
 	if (bandHeight < 1) bandHeight = 1;
 	for (int k = 0; k * bandHeight < viewH; k++) {
 		int colour = LEVEL_SKY_FIRST + (k < LEVEL_SKY_COLOURS ? k : LEVEL_SKY_COLOURS - 1);
-		drawRect(0, k * bandHeight, canvasW, bandHeight, colour);
+		drawRect(screen, 0, k * bandHeight, canvasW, bandHeight, colour);
 	}
 	if (skyOrb && tileLayer.begin(canvas, &canvas->clip_rect)) {
 		tileLayer.drawTile(skyOrb, canvasW * 4 / 5, viewH * 3 / 25);
@@ -118,6 +124,8 @@ void Level::drawForegroundTiles() {
 }
 
 void Level::drawTilePass(bool foregroundPass) {
+	SDL_Surface* canvas = runtime.display.canvas.surface;
+	int canvasW = runtime.display.canvas.width;
 	if (!tileLayer.begin(canvas, &canvas->clip_rect)) return;
 	// Tile numbers from the animated tile's properties are bytes like any tile.
 	const signed char* animated = events.properties(EVENT_ANIM_TILE);
@@ -158,9 +166,10 @@ void Level::drawWater() {
 	// Worked out in 64 bits and drawn row by row only inside the view, so a
 	// surface far off screen never wraps into it.
 	int64_t surface = ((int64_t)waterLevel - viewY) >> 10;
+	const Canvas& canvas = runtime.display.canvas;
 	static const int rows[] = {0, 1, 3, 6, 10};
 	for (int row : rows) {
 		int64_t y = surface + row;
-		if (y >= 0 && y < viewH) drawRect(0, (int)y, canvasW, 1, LEVEL_WATER_COLOUR);
+		if (y >= 0 && y < viewH) drawRect(canvas, 0, (int)y, canvas.width, 1, LEVEL_WATER_COLOUR);
 	}
 }

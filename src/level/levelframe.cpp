@@ -4,7 +4,6 @@
 #include "level/level.h"
 
 #include "game/protocol.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
@@ -16,6 +15,7 @@
 #include "level/levelrules.h"
 #include "level/levelsession.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 // Cells beyond the view on every side whose events are spawned.
@@ -49,7 +49,7 @@ void Level::beginPlay() {
 	viewH = defaultViewHeight();
 	// The game's rules reach the level being played through the game.
 	if (game) game->setCurrentLevel(this);
-	video.setPalette(palette);
+	runtime.display.video.setPalette(palette);
 	if (musicFile) playMusic(musicFile);
 }
 
@@ -68,6 +68,7 @@ bool Level::playFrame(int& result) {
 	if (!paused && ticks >= prevStepTicks + LEVEL_STEP_MS) {
 		Player* local = getLocalRecord();
 		if (local) {
+			Controls& controls = runtime.controls;
 			for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, controls.getState(c));
 		}
 		ret = step();
@@ -78,7 +79,7 @@ bool Level::playFrame(int& result) {
 	}
 
 	draw();
-	if (message && !menu && font) font->showString("pause", canvasW / 2 - 44, 32);
+	if (message && !menu && font) font->showString(runtime.display.canvas, "pause", runtime.display.canvas.width / 2 - 44, 32);
 	drawStats(LEVEL_BOX_COLOUR);
 	if (stage == LS_END) {
 		stepTally();
@@ -158,7 +159,7 @@ void Level::spawnEvents() {
 	int firstRow = FTOI(viewY) / 32 - SPAWN_MARGIN;
 	int endRow = (viewH + FTOI(viewY)) / 32 + SPAWN_MARGIN;
 	int firstColumn = FTOI(viewX) / 32 - SPAWN_MARGIN;
-	int endColumn = (canvasW + FTOI(viewX)) / 32 + SPAWN_MARGIN;
+	int endColumn = (runtime.display.canvas.width + FTOI(viewX)) / 32 + SPAWN_MARGIN;
 	if (firstRow < 0) firstRow = 0;
 	if (endRow > LEVEL_ROWS) endRow = LEVEL_ROWS;
 	if (firstColumn < 0) firstColumn = 0;

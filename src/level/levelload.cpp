@@ -13,6 +13,7 @@
 #include "io/sound.h"
 #include "level/levelloader.h"
 #include "planet/planetfile.h"
+#include "runtime.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
 #include "util.h"
@@ -134,7 +135,7 @@ int Level::load(char* fileName, unsigned char newDifficulty, bool checkpoint) {
 	font = Font::loadSprites(false).release();
 	if (!font) return ERR_FILE;
 
-	int result = panel.load();
+	int result = panel.load(runtime.display.video);
 	if (result < 0) {
 		release();
 		return result;

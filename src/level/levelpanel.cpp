@@ -27,17 +27,17 @@ LevelPanel::~LevelPanel() {
 	clear();
 }
 
-int LevelPanel::load() {
+int LevelPanel::load(Video& video) {
 	std::optional<ByteReader> file = openFile("PANEL.000");
 	if (!file) return ERR_FILE;
 	PanelFile* data = readPanel(*file).release();
 	if (!data) return file->damaged();
 
-	image = createSurface(data->image(), PANEL_W, PANEL_H);
+	image = createSurface(video, data->image(), PANEL_W, PANEL_H);
 	unsigned char icon[PANEL_ICON_W * PANEL_ICON_H];
 	for (int i = 0; i < PANEL_ICONS; i++) {
 		data->getIcon(i, icon);
-		ammoIcons[i] = createSurface(icon, PANEL_ICON_W, PANEL_ICON_H);
+		ammoIcons[i] = createSurface(video, icon, PANEL_ICON_W, PANEL_ICON_H);
 	}
 	delete data;
 	bool made = image != NULL;
@@ -81,22 +81,22 @@ void LevelPanel::draw(const Canvas& canvas, const PanelCounters& counters, Font*
 
 	if (font) {
 		int top = canvas.height - 27, bottom = canvas.height - 13;
-		font->showNumber(counters.score, 84, top);
+		font->showNumber(canvas, counters.score, 84, top);
 
 		unsigned int left = counters.timeLeft;
-		font->showNumber((int)(left / 60000), 116, top);
-		font->showNumber((int)(left / 1000 % 60), 136, top);
-		font->showNumber((int)(left / 100 % 10), 148, top);
+		font->showNumber(canvas, (int)(left / 60000), 116, top);
+		font->showNumber(canvas, (int)(left / 1000 % 60), 136, top);
+		font->showNumber(canvas, (int)(left / 100 % 10), 148, top);
 
-		font->showNumber(counters.lives, 124, bottom);
-		font->showNumber(counters.world, 184, bottom);
-		font->showNumber(counters.level, 196, bottom);
+		font->showNumber(canvas, counters.lives, 124, bottom);
+		font->showNumber(canvas, counters.world, 184, bottom);
+		font->showNumber(canvas, counters.level, 196, bottom);
 		if (ammoType < 0) {
 			// The infinity sign of the panel font.
-			font->showString(":", 225, bottom);
-			font->showString(";", 233, bottom);
+			font->showString(canvas, ":", 225, bottom);
+			font->showString(canvas, ";", 233, bottom);
 		} else {
-			font->showNumber(counters.ammo, 245, bottom);
+			font->showNumber(canvas, counters.ammo, 245, bottom);
 		}
 	}
 

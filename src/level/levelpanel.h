@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 struct Canvas;
+class Video;
 class Font;
 
 // The panel's height on the screen, with the line below it.
@@ -48,8 +49,9 @@ class LevelPanel {
 		LevelPanel();
 		~LevelPanel();
 
-		// Reads PANEL.000; 0, or the error code and no panel.
-		int load();
+		// Reads PANEL.000 into surfaces of the video's palette; 0, or the
+		// error code and no panel.
+		int load(Video& video);
 		void clear();
 		void resetEnergyBar() { energyBar = 0; }
 		// The bar's length as drawn last (the tests start it anywhere).

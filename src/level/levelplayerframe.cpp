@@ -2,7 +2,6 @@
 
 #include "level/levelplayer.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -12,6 +11,7 @@
 #include "level/level.h"
 #include "level/levelsession.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdint.h>
@@ -99,7 +99,7 @@ void LevelPlayer::fire(unsigned int ticks, bool platform) {
 
 void LevelPlayer::changeWeapon() {
 	// Stops the held control from repeating at once.
-	if (isLocal()) controls.release(CTRL_WEAPON);
+	if (level && isLocal()) level->getRuntime().controls.release(CTRL_WEAPON);
 	int& type = player->ammoType;
 	if (type < -1 || type >= PLAYER_WEAPONS) type = -1;
 	do {
@@ -392,6 +392,8 @@ void LevelPlayer::view(unsigned int ticks, int mspf, fixed& viewX, fixed& viewY,
 	fixed oldX = viewX, oldY = viewY;
 
 	// Room for the status panel on narrow canvases; never an empty view.
+	const Canvas& canvas = level->getRuntime().display.canvas;
+	int canvasW = canvas.width, canvasH = canvas.height;
 	viewH = canvasW > 320 ? canvasH : canvasH - 33;
 	if (viewH < 1) viewH = 1;
 
@@ -465,8 +467,9 @@ void LevelPlayer::draw(unsigned int ticks, int change, fixed viewX, fixed viewY)
 	if (bird) bird->draw(ticks, change, viewX, viewY);
 
 	LevelSession* session = getSession();
+	Font* panelBigFont = level ? level->getRuntime().fonts.panelBigFont : NULL;
 	if (session && session->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
 		int cx = FTOI(drawX) + 16;
-		panelBigFont->showString(player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);
+		panelBigFont->showString(level->getRuntime().display.canvas, player->getName(), cx - panelBigFont->getStringWidth(player->getName()) / 2, FTOI(drawY) - 48);
 	}
 }

@@ -42,9 +42,6 @@ struct NvxFrame;
 
 class NVXLevel : public BaseLevel {
 	protected:
-		// What the level shows, reads and plays through (not owned): its
-		// session's, or its maker's for a level loaded on its own.
-		Runtime& runtime;
 		NVXTileSet tileSet;
 		NVXEventList events;
 		Font* font;
@@ -85,8 +82,6 @@ class NVXLevel : public BaseLevel {
 		// that runtime.
 		NVXLevel(Runtime& runtime, LevelSession* session);
 		virtual ~NVXLevel();
-		// What the level draws on and reads from, for its avatars and things.
-		Runtime& getRuntime() const { return runtime; }
 
 		// Reads the level, its tile set and the animation library; 0 or the
 		// error code. The game shows the loading screen and places the

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-NVXLevel::NVXLevel(Runtime& levelRuntime, LevelSession* session)
-	: BaseLevel(session), runtime(levelRuntime), font(NULL),
+NVXLevel::NVXLevel(Runtime& runtime, LevelSession* session)
+	: BaseLevel(runtime, session), font(NULL),
 	  musicFile(NULL), nextLevel(NULL), layer(NULL), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;

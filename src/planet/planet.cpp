@@ -14,7 +14,7 @@
 
 Planet::Planet() : name(NULL), id(0) {}
 
-std::unique_ptr<Planet> Planet::load(const char* fileName) {
+std::unique_ptr<Planet> Planet::load(const char* fileName, Runtime& runtime) {
 	if (!fileName || !isPlainFileName(fileName)) {
 		log("Not a plain file name", fileName ? fileName : "");
 		return NULL;
@@ -22,7 +22,7 @@ std::unique_ptr<Planet> Planet::load(const char* fileName) {
 
 	PlanetFile model;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 		if (!file) return NULL;
 		std::optional<PlanetFile> read = readPlanetFile(*file);
 		if (!read) {
@@ -38,7 +38,7 @@ std::unique_ptr<Planet> Planet::load(const char* fileName) {
 	for (char* c = planet->name; *c; c++)
 		if (*c >= 'A' && *c <= 'Z') *c = *c - 'A' + 'a';
 	memcpy(planet->palette, model.palette, sizeof(planet->palette));
-	planet->sprite.setPixels(model.pixels.data(), PLANET_WIDTH, PLANET_HEIGHT, 0);
+	planet->sprite.setPixels(runtime.display.video, model.pixels.data(), PLANET_WIDTH, PLANET_HEIGHT, 0);
 	return planet;
 }
 

@@ -29,8 +29,11 @@ class Planet {
 		Planet& operator=(const Planet&);
 
 	public:
-		// Loads the planet file; nothing when it is missing or damaged (logged
-		// with the name).
+		// Loads the planet file along the runtime's search list, for its
+		// display; nothing when it is missing or damaged (logged with the
+		// name).
+		static std::unique_ptr<Planet> load(const char* fileName, Runtime& runtime);
+		// Bridge, to be removed: load for the start-up's runtime (globals.cpp).
 		static std::unique_ptr<Planet> load(const char* fileName);
 		~Planet();
 

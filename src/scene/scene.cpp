@@ -210,7 +210,7 @@ void Scene::enterPage() {
 			break;
 		}
 	}
-	if (page.musicFile) playMusic(page.musicFile);
+	if (page.musicFile) playMusic(runtime.searchPath, page.musicFile);
 	textRect.x = 0;
 	textRect.y = 0;
 	textRect.w = SCENE_WIDTH;
@@ -325,7 +325,7 @@ void Scene::drawTexts() {
 
 			font->mapPalette(0, 256, 0, 1);
 			font->showSceneString(runtime.display.canvas, text.text, left + 1, top + 1);
-			font->restorePalette();
+			font->restorePalette(runtime.display.video);
 			font->showSceneString(runtime.display.canvas, text.text, left, top);
 		}
 

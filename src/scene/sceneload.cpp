@@ -25,7 +25,7 @@ std::unique_ptr<Scene> Scene::load(const char* fileName, Runtime& runtime) {
 
 	SceneFile model;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 		if (!file) return NULL;
 		std::optional<SceneFile> read = readSceneFile(*file);
 		if (!read) {

@@ -8,10 +8,12 @@
 #include "io/gfx/sprite.h"
 #include "replay/framefeed.h"
 #include "replay/jsonline.h"
+#include "runtime.h"
 
 #include <stdio.h>
 
 #include "harness/inputscript.h"
+#include "harness/screenruntime.h"
 
 namespace {
 
@@ -132,32 +134,32 @@ TEST_F(BonusStage, WinningLeadsToTheNextMapAndTheGameEndsAfterTheLast) {
 	save("BONUSMAP.008", *map);
 	delete map;
 	NextMaps watcher;
-	setFrameWatcher(&watcher);
-	setFrameCap(16);
+	screenTestRuntime().feed.setFrameWatcher(&watcher);
+	screenTestRuntime().feed.setFrameCap(16);
 	InputScript script;
 	script.frames(6000);
 	pushKey(SDLK_UP, true);
-	Game session(transitionalRuntime, (char*)"bonusmap.007", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"bonusmap.007", 0);
 	// No BONUSMAP.009: the game ends normally.
 	EXPECT_EQ(session.play(), 0);
 	EXPECT_EQ(watcher.next, (std::vector<std::string>{"BONUSMAP.008", "-"}));
 	EXPECT_EQ(session.getLocalPlayer()->getLives(), 5);
 	EXPECT_FALSE(script.finished());
 	pushKey(SDLK_UP, false);
-	resetFrameFeed();
+	screenTestRuntime().feed.resetFrameFeed();
 }
 
 TEST_F(BonusStage, AGameStartedOnABonusMapPlaysItAndEndsAfterTheLastMap) {
-	setFrameCap(16);
+	screenTestRuntime().feed.setFrameCap(16);
 	InputScript script;
 	script.frames(3000);
 	pushKey(SDLK_UP, true);
-	Game session(transitionalRuntime, (char*)"bonusmap.000", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"bonusmap.000", 0);
 	EXPECT_EQ(session.play(), 0);
 	EXPECT_EQ(session.getLocalPlayer()->getLives(), 4);
 	EXPECT_FALSE(script.finished());
 	pushKey(SDLK_UP, false);
-	resetFrameFeed();
+	screenTestRuntime().feed.resetFrameFeed();
 }
 
 TEST_F(BonusStage, FrameCountsAndSpriteNumbersStayInsideTheirTables) {
@@ -236,7 +238,7 @@ TEST_F(BonusStage, MissingOrUnsafeFilesFailTheLoadWithTheirError) {
 	save("BONUSMAP.055", *map);
 	delete map;
 	for (const char* name : {"BONUSMAP.054", "BONUSMAP.055", "BONUSMAP.056"}) {
-		Bonus bonus(game.get());
+		Bonus bonus(game->getRuntime(), game.get());
 		EXPECT_EQ(bonus.load((char*)name), ERR_FILE) << name;
 	}
 }

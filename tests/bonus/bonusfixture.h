@@ -12,13 +12,14 @@
 #include "bonus/bonusplayer.h"
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,9 @@ class BonusFixture : public ScreenTest {
 
 		void SetUp() override {
 			ScreenTest::SetUp();
-			fillSinLut();
 			dir = makeTempDir();
 			setSearchPaths({dir, bonusDemoDir()});
-			game.reset(new Game(transitionalRuntime, (char*)"BONUSMAP.000", 0)); // bridge
+			game.reset(new Game(screenTestRuntime(), (char*)"BONUSMAP.000", 0));
 		}
 		void TearDown() override {
 			game.reset();
@@ -75,7 +75,7 @@ class BonusFixture : public ScreenTest {
 
 		// A stage loaded with the game's players in it, as the game does.
 		std::unique_ptr<Bonus> load(const char* name) {
-			std::unique_ptr<Bonus> bonus(new Bonus(game.get()));
+			std::unique_ptr<Bonus> bonus(new Bonus(game->getRuntime(), game.get()));
 			EXPECT_EQ(bonus->load((char*)name), 0);
 			game->setCheckpoint(bonus->getStartX(), bonus->getStartY());
 			for (int i = 0; i < game->getPlayerCount(); i++)

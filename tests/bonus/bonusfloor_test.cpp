@@ -3,10 +3,11 @@
 
 #include "bonus/bonusfloor.h"
 #include "bonus/bonusmapfile.h"
-#include "globals.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,13 @@ class BonusFloor : public ScreenTest {
 
 		void SetUp() override {
 			ScreenTest::SetUp();
-			fillSinLut();
 			cells.assign(BONUS_CELLS + BONUS_FLOOR_PADDING, 0);
 			pixels.assign(BONUS_TILE_SET_BYTES + BONUS_FLOOR_PADDING, 0);
 		}
 		void draw(fixed direction, fixed x = CENTRE, fixed y = CENTRE) {
 			BonusFloorView view = {x, y, direction};
-			drawBonusFloor(canvas, canvasW, canvasH, cells.data(), pixels.data(), view);
+			const Canvas& screen = screenTestRuntime().display.canvas;
+			drawBonusFloor(screen.surface, screen.width, screen.height, cells.data(), pixels.data(), view);
 		}
 		// Each cell nearby its own tile, each tile one colour: the pixel tells
 		// the cell.
@@ -143,7 +144,8 @@ TEST_F(BonusFloorLow, IsSkippedAtHeight33) {
 	tilesByCell();
 	fillCanvas(7);
 	draw(0);
-	EXPECT_EQ(countPixels(0, 0, 320, canvas->h, 7), 320 * canvas->h);
+	int height = screenTestRuntime().display.canvas.surface->h;
+	EXPECT_EQ(countPixels(0, 0, 320, height, 7), 320 * height);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ class BonusPlayerTest : public ::testing::Test {
 	protected:
 		Player player;
 		void SetUp() override {
-			fillSinLut();
 			player.init("P", NULL, 0);
 		}
 		void hold(std::initializer_list<int> held) {

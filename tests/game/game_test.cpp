@@ -148,7 +148,7 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 TEST_F(GameLoadTest, FailedLoadLeavesNoLevelAndNoAvatar) {
 	world->write(0);
 	Game game(startupRuntime, (char*)"LEVEL0.005", 0);
-	std::unique_ptr<Level> loaded(new Level(&game));
+	std::unique_ptr<Level> loaded(new Level(startupRuntime, &game));
 	EXPECT_EQ(ERR_FILE, game.loadLevel((char*)"LEVEL0.099", false, loaded));
 	EXPECT_FALSE(loaded);
 	// Avatars live in their level: none is left to be played.

@@ -52,7 +52,7 @@ class ModeGame : public Game {
 // A level to be current: its stage is what the end of level changes.
 class StageLevel : public BaseLevel {
 	public:
-		explicit StageLevel(Game* session) : BaseLevel(session) {}
+		explicit StageLevel(Game* session) : BaseLevel(session->getRuntime(), session) {}
 		void receiveGrid(const LevelGrid&) override {}
 		void receiveProperty(const LevelProperty&) override {}
 		LevelType levelType() const override { return LT_LEVEL; }

@@ -1,8 +1,10 @@
 #include "harness/avatarworld.h"
 
+#include "harness/screenruntime.h"
 #include "io/controls.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
+#include "level/levelsession.h"
 
 void AvatarTest::SetUp() {
 	ScreenTest::SetUp();
@@ -39,7 +41,7 @@ void AvatarTest::fill(int column, int row, int columns, int rows, unsigned char 
 
 Level* AvatarTest::load(LevelSession* session) {
 	std::string name = world->write(0);
-	level.reset(new Level(session));
+	level.reset(new Level(session ? session->getRuntime() : screenTestRuntime(), session));
 	int error = level->load((char*)name.c_str(), 0, false);
 	if (error) {
 		ADD_FAILURE() << "level load failed: " << error;

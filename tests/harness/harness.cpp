@@ -1,10 +1,10 @@
 #include "harness/harness.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdlib.h>
@@ -15,26 +15,31 @@
 #include <fstream>
 #include <iterator>
 
-void ScreenTest::SetUp() {
+void openTestDisplay(Runtime& runtime, int canvasWidth, int canvasHeight) {
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+	Video& video = runtime.display.video;
 	// A window of the canvas's own size: tests look at the canvas.
 	video.setFullscreen(false);
 	video.setScale(1);
 	video.setAspect(true);
-	ASSERT_TRUE(video.create(canvasWidth(), canvasHeight())) << SDL_GetError();
+	ASSERT_TRUE(video.create(canvasWidth, canvasHeight)) << SDL_GetError();
 	useManualClock(1000);
-	globalTicks = 1000;
-	controls.clearStates();
+	runtime.clock.ticks = 1000;
+	runtime.controls.clearStates();
 	drainEvents();
+}
+
+void ScreenTest::SetUp() {
+	openTestDisplay(transitionalRuntime, canvasWidth(), canvasHeight()); // bridge
 }
 
 void ScreenTest::TearDown() {
 	drainEvents();
-	controls.clearStates();
+	transitionalRuntime.controls.clearStates(); // bridge
 	useSystemClock();
-	video.release();
+	transitionalRuntime.display.video.release(); // bridge
 	SDL_Quit();
 	clearSearchPaths();
 }
@@ -98,21 +103,34 @@ void drainEvents() {
 	}
 }
 
-int pixelAt(int x, int y) {
+int pixelAt(const Canvas& target, int x, int y) {
+	const SDL_Surface* canvas = target.surface;
 	if (!canvas || x < 0 || y < 0 || x >= canvas->w || y >= canvas->h) return -1;
 	return ((unsigned char*)canvas->pixels)[y * canvas->pitch + x];
 }
 
-int countPixels(int x, int y, int w, int h, int index) {
+int countPixels(const Canvas& canvas, int x, int y, int w, int h, int index) {
 	int count = 0;
 	for (int row = y; row < y + h; row++)
 		for (int column = x; column < x + w; column++)
-			if (pixelAt(column, row) == index) count++;
+			if (pixelAt(canvas, column, row) == index) count++;
 	return count;
 }
 
+void fillCanvas(const Canvas& canvas, int index) {
+	if (canvas.surface) SDL_FillRect(canvas.surface, NULL, index);
+}
+
+int pixelAt(int x, int y) {
+	return pixelAt(transitionalRuntime.display.canvas, x, y); // bridge
+}
+
+int countPixels(int x, int y, int w, int h, int index) {
+	return countPixels(transitionalRuntime.display.canvas, x, y, w, h, index); // bridge
+}
+
 void fillCanvas(int index) {
-	if (canvas) SDL_FillRect(canvas, NULL, index);
+	fillCanvas(transitionalRuntime.display.canvas, index); // bridge
 }
 
 static std::vector<std::string>& tempDirs() {
@@ -150,22 +168,29 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 	return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void setSearchPaths(const std::vector<std::string>& directories) {
-	clearSearchPaths();
+void setSearchPaths(SearchPath& searchPath, const std::vector<std::string>& directories) {
+	searchPath.clear();
 	for (size_t i = directories.size(); i-- > 0;) {
 		std::string dir = directories[i];
 		if (!dir.empty() && dir.back() != '/') dir += "/";
-		firstPath = new Path(firstPath, createString(dir.c_str()));
+		searchPath.first = new Path(searchPath.first, createString(dir.c_str()));
 	}
 }
 
+void setSearchPaths(const std::vector<std::string>& directories) {
+	setSearchPaths(transitionalRuntime.searchPath, directories); // bridge
+}
+
 void clearSearchPaths() {
-	delete firstPath;
-	firstPath = NULL;
+	transitionalRuntime.searchPath.clear(); // bridge
 }
 
 ByteReader readDataFile(const char* name) {
-	std::optional<ByteReader> file = openFile(name);
+	return readDataFile(transitionalRuntime.searchPath, name); // bridge
+}
+
+ByteReader readDataFile(const SearchPath& searchPath, const char* name) {
+	std::optional<ByteReader> file = openFile(searchPath, name);
 	if (file) return std::move(*file);
 	ADD_FAILURE() << "no data file " << name;
 	return ByteReader(std::vector<unsigned char>(), name);

@@ -3,12 +3,14 @@
 #include "harness/harness.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
+#include "runtime.h"
 
 static InputScript* active = NULL;
 
-InputScript::InputScript() : next(0), waits(0) {
+InputScript::InputScript() : InputScript(transitionalRuntime.controls) {} // bridge
+
+InputScript::InputScript(Controls& heldControls) : controls(heldControls), next(0), waits(0) {
 	active = this;
 	setManualDelayHook(&InputScript::hook);
 }

@@ -11,8 +11,11 @@
 #include <map>
 #include <vector>
 
+class Controls;
+
 class InputScript {
 	private:
+		Controls& controls; // released when the script ends
 		std::vector<std::function<void()>> steps;
 		size_t next;
 		int waits;
@@ -24,7 +27,9 @@ class InputScript {
 		void run();
 
 	public:
-		InputScript();  // becomes the active script
+		// Becomes the active script; the screen reads these controls.
+		explicit InputScript(Controls& controls);
+		InputScript();  // on the start-up's controls
 		~InputScript(); // stops feeding, drops what is queued, releases every key
 
 		// A key press: down, held for a frame, up. A press of the same key, button

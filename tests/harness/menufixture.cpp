@@ -1,10 +1,10 @@
 #include "harness/menufixture.h"
 
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 #include "menu/menufile.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdio.h>
@@ -65,13 +65,15 @@ void writeMenuFiles(const std::string& dir, int episodes) {
 
 void MenuScreenTest::SetUp() {
 	ScreenDirTest::SetUp();
-	fontmn2 = makeTestFont();
-	for (int i = 0; i < 256; i++) menuPalette[i].r = menuPalette[i].g = menuPalette[i].b = (Uint8)i;
+	Runtime& runtime = transitionalRuntime; // bridge: the menus under test read it
+	runtime.fonts.fontmn2 = makeTestFont();
+	for (int i = 0; i < 256; i++) runtime.menuPalette[i].r = runtime.menuPalette[i].g = runtime.menuPalette[i].b = (Uint8)i;
 }
 
 void MenuScreenTest::TearDown() {
-	delete fontmn2;
-	fontmn2 = NULL;
+	Font*& menuFont = transitionalRuntime.fonts.fontmn2; // bridge
+	delete menuFont;
+	menuFont = NULL;
 	ScreenTest::TearDown();
 }
 

@@ -1,7 +1,6 @@
 #include "harness/networld.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "player/player.h"
 
 #include <arpa/inet.h>
@@ -71,6 +70,7 @@ static void stepHook(unsigned int ticks) {
 
 void NetTest::SetUp() {
 	ScreenDirTest::SetUp();
+	Network*& net = transitionalRuntime.network.net; // bridge
 	savedNet = net;
 	net = &network;
 	network.setPort(0);
@@ -90,7 +90,7 @@ void NetTest::TearDown() {
 	if (server) server->setCurrentLevel(NULL);
 	serverLevel.reset();
 	server.reset();
-	net = savedNet;
+	transitionalRuntime.network.net = savedNet; // bridge
 	ScreenDirTest::TearDown();
 }
 
@@ -100,7 +100,7 @@ void NetTest::host(GameModeType mode) {
 	server.reset(new ServerGame(transitionalRuntime, mode, 1)); // bridge
 	int code = server->host((char*)levelName.c_str());
 	ASSERT_EQ(code, 0) << "hosting failed: " << code;
-	if (net == &network) {
+	if (transitionalRuntime.network.net == &network) { // bridge
 		port = network.boundPort(server->getListeningSocket());
 		network.setPort(port);
 	}
@@ -142,7 +142,7 @@ ClientGame* NetTest::join(bool withLevel, int* code) {
 int NetTest::frame(unsigned int ms) {
 	advanceTicks(ms);
 	unsigned int ticks = getTicks();
-	globalTicks = ticks;
+	transitionalRuntime.clock.ticks = ticks; // bridge
 	if (server) server->step(ticks);
 	int result = 0;
 	for (auto& client : clients) {

@@ -16,7 +16,7 @@
 #include "harness/levelworld.h"
 #include "harness/pairnetwork.h"
 
-#include "globals.h"
+#include "runtime.h"
 
 #include <memory>
 #include <string>
@@ -62,7 +62,7 @@ class NetTest : public ScreenDirTest {
 		void TearDown() override;
 
 		// Connections are socket pairs from now on (before host()).
-		void usePairs() { net = &pairs; }
+		void usePairs() { transitionalRuntime.network.net = &pairs; } // bridge
 		// Hosts the world's level 0 (written first) and plays it on the server.
 		void host(GameModeType mode);
 		// A client joins; with a level, it loads the downloaded one as the

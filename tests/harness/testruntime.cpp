@@ -6,19 +6,7 @@
 #include <stdlib.h>
 
 void RuntimeTest::SetUp() {
-	setenv("SDL_VIDEODRIVER", "dummy", 0);
-	setenv("SDL_AUDIODRIVER", "dummy", 0);
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-	Video& video = runtime.display.video;
-	// A window of the canvas's own size: tests look at the canvas.
-	video.setFullscreen(false);
-	video.setScale(1);
-	video.setAspect(true);
-	ASSERT_TRUE(video.create(canvasWidth(), canvasHeight())) << SDL_GetError();
-	useManualClock(1000);
-	runtime.clock.ticks = 1000;
-	runtime.controls.clearStates();
-	drainEvents();
+	openTestDisplay(runtime, canvasWidth(), canvasHeight());
 }
 
 void RuntimeTest::TearDown() {
@@ -27,4 +15,44 @@ void RuntimeTest::TearDown() {
 	useSystemClock();
 	runtime.display.video.release();
 	SDL_Quit();
+	runtime.searchPath.clear();
+}
+
+int RuntimeTest::pixelAt(int x, int y) const {
+	return ::pixelAt(runtime.display.canvas, x, y);
+}
+
+int RuntimeTest::countPixels(int x, int y, int w, int h, int index) const {
+	return ::countPixels(runtime.display.canvas, x, y, w, h, index);
+}
+
+void RuntimeTest::fillCanvas(int index) const {
+	::fillCanvas(runtime.display.canvas, index);
+}
+
+void RuntimeTest::setSearchPaths(const std::vector<std::string>& directories) {
+	::setSearchPaths(runtime.searchPath, directories);
+}
+
+ByteReader RuntimeTest::readDataFile(const char* name) const {
+	return ::readDataFile(runtime.searchPath, name);
+}
+
+void SearchDirTest::SetUp() {
+	dir = makeTempDir();
+	::setSearchPaths(searchPath, {dir});
+}
+
+void SearchDirTest::TearDown() {
+	searchPath.clear();
+}
+
+ByteReader SearchDirTest::readDataFile(const char* name) const {
+	return ::readDataFile(searchPath, name);
+}
+
+void RuntimeDirTest::SetUp() {
+	RuntimeTest::SetUp();
+	dir = makeTempDir();
+	setSearchPaths({dir});
 }

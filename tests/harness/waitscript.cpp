@@ -3,12 +3,14 @@
 #include "harness/harness.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
+#include "runtime.h"
 
 static WaitScript* active = NULL;
 
-WaitScript::WaitScript() : next(0), waits(0) {
+WaitScript::WaitScript() : WaitScript(transitionalRuntime.controls) {} // bridge
+
+WaitScript::WaitScript(Controls& heldControls) : controls(heldControls), next(0), waits(0) {
 	active = this;
 	setManualDelayHook(&WaitScript::hook);
 }

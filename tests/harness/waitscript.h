@@ -11,8 +11,11 @@
 #include <functional>
 #include <vector>
 
+class Controls;
+
 class WaitScript {
 	private:
+		Controls& controls; // released when the script ends
 		std::vector<std::function<void()>> steps;
 		size_t next;
 		int waits;
@@ -20,7 +23,9 @@ class WaitScript {
 		static void hook(unsigned int ticks);
 
 	public:
-		WaitScript(); // becomes the active script
+		// Becomes the active script; the screen reads these controls.
+		explicit WaitScript(Controls& controls);
+		WaitScript(); // on the start-up's controls
 		~WaitScript(); // stops feeding; drops queued events and held controls
 
 		// Runs f at the next wait.

@@ -4,7 +4,6 @@
 #include "io/discovery.h"
 
 #include "clock.h"
-#include "globals.h"
 
 #include "harness/networld.h"
 
@@ -185,9 +184,9 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	DiscoveryBrowser browser;
 	ASSERT_TRUE(browser.open(port, false));
 	for (int i = 0; i < 5 && !browser.getCount(); i++) {
-		browser.step(globalTicks);
+		browser.step(transitionalRuntime.clock.ticks);
 		frame(20);
-		browser.step(globalTicks);
+		browser.step(transitionalRuntime.clock.ticks);
 	}
 	ASSERT_EQ(browser.getCount(), 1); // on 127.0.0.1 and ::1, but one game
 	const FoundGame* found = browser.getGame(0);
@@ -213,7 +212,7 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	clientLevels.emplace_back();
 	for (int i = 0; i < 120; i++) {
 		frame(10);
-		browser.step(globalTicks);
+		browser.step(transitionalRuntime.clock.ticks);
 	}
 	ASSERT_EQ(browser.getCount(), 1);
 	EXPECT_EQ(browser.getGame(0)->game.players, 2);
@@ -225,8 +224,8 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	server.reset();
 	for (int i = 0; i < 40; i++) {
 		advanceTicks(100);
-		globalTicks = getTicks();
-		browser.step(globalTicks);
+		transitionalRuntime.clock.ticks = getTicks();
+		browser.step(transitionalRuntime.clock.ticks);
 	}
 	EXPECT_EQ(browser.getCount(), 0);
 }

@@ -1,6 +1,7 @@
 #include "io/file.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,25 +12,25 @@
 
 namespace {
 
-class FileTest : public DataDirTest {};
+class FileTest : public SearchDirTest {};
 
 TEST_F(FileTest, NamesAreLookedUpInLowerCaseAlongThePaths) {
 	std::string second = makeTempDir();
-	setSearchPaths({dir, second});
+	setSearchPaths(searchPath, {dir, second});
 	writeBytes(second + "/panel.000", {1, 2, 3});
-	std::optional<ByteReader> file = openFile("PANEL.000");
+	std::optional<ByteReader> file = openFile(searchPath, "PANEL.000");
 	ASSERT_TRUE(file);
 	EXPECT_EQ(file->getSize(), 3);
 	EXPECT_EQ(std::string(file->getPath()), second + "/panel.000");
 
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(openFile("MISSING.000"));
+	EXPECT_FALSE(openFile(searchPath, "MISSING.000"));
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file: MISSING.000\n");
 }
 
 TEST_F(FileTest, NamesOfAnyCaseAreFoundAfterTheLowerCaseOne) {
 	std::string second = makeTempDir();
-	setSearchPaths({dir, second});
+	setSearchPaths(searchPath, {dir, second});
 	writeBytes(dir + "/Sounds.000", {1});
 	writeBytes(second + "/MENU.000", {1, 2});
 	writeBytes(second + "/menu.000", {1, 2, 3});
@@ -46,7 +47,7 @@ TEST_F(FileTest, NamesOfAnyCaseAreFoundAfterTheLowerCaseOne) {
 		{"FONT2.0FN", second + "/FONT2.0FN"},
 	};
 	for (const auto& c : cases) {
-		std::optional<ByteReader> file = openFile(c.name);
+		std::optional<ByteReader> file = openFile(searchPath, c.name);
 		ASSERT_TRUE(file) << c.name;
 		EXPECT_EQ(std::string(file->getPath()), c.path) << c.name;
 	}
@@ -60,25 +61,25 @@ TEST_F(FileTest, NamesOfAnyCaseAreFoundAfterTheLowerCaseOne) {
 TEST_F(FileTest, AFolderInMemoryIsSearchedLikeADirectory) {
 	writeBytes(dir + "/level0.001", {9, 9});
 	writeBytes(dir + "/blocks.001", {7});
-	Path* memory = new Path(firstPath);
-	firstPath = memory;
+	Path* memory = new Path(searchPath.first);
+	searchPath.first = memory;
 	memory->putFile("LEVEL0.001", {1, 2, 3});
 
 	// Found by name in any case, ahead of the directory behind it, and read
 	// in place.
-	std::optional<ByteReader> level = openFile("Level0.001");
+	std::optional<ByteReader> level = openFile(searchPath, "Level0.001");
 	ASSERT_TRUE(level);
 	EXPECT_EQ(level->getSize(), 3);
 	EXPECT_EQ(level->loadChar(), 1);
 	EXPECT_EQ(std::string(level->getPath()), "level0.001");
 	EXPECT_EQ(level->viewBlock(2), memory->findFile("level0.001")->data() + 1);
 
-	std::optional<ByteReader> blocks = openFile("BLOCKS.001");
+	std::optional<ByteReader> blocks = openFile(searchPath, "BLOCKS.001");
 	ASSERT_TRUE(blocks);
 	EXPECT_EQ(blocks->loadChar(), 7);
 
 	memory->putFile("level0.001", {4});
-	EXPECT_EQ(openFile("LEVEL0.001")->getSize(), 1);
+	EXPECT_EQ(openFile(searchPath, "LEVEL0.001")->getSize(), 1);
 }
 
 // A FIFO (or anything else that is not a regular file) under a data file's
@@ -86,15 +87,15 @@ TEST_F(FileTest, AFolderInMemoryIsSearchedLikeADirectory) {
 // a writer that never comes.
 TEST_F(FileTest, OnlyRegularFilesAreRead) {
 	std::string second = makeTempDir();
-	setSearchPaths({dir, second});
+	setSearchPaths(searchPath, {dir, second});
 	ASSERT_EQ(mkfifo((dir + "/blocks.000").c_str(), 0644), 0);
 	ASSERT_EQ(mkfifo((dir + "/PANEL.000").c_str(), 0644), 0);
 	writeBytes(second + "/blocks.000", {1, 2});
-	std::optional<ByteReader> file = openFile("BLOCKS.000");
+	std::optional<ByteReader> file = openFile(searchPath, "BLOCKS.000");
 	ASSERT_TRUE(file);
 	EXPECT_EQ(std::string(file->getPath()), second + "/blocks.000");
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(openFile("PANEL.000"));
+	EXPECT_FALSE(openFile(searchPath, "PANEL.000"));
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file: PANEL.000\n");
 
 	FILE* stream = openRegularFile((dir + "/blocks.000").c_str());

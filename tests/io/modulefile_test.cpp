@@ -6,6 +6,7 @@
 
 #include "harness/damage.h"
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 #include "harness/modulesong.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ size_t sampleRecord(int sample) { return 20 + 30 * (sample - 1); }
 const size_t SONG_LENGTH = 950;
 const size_t ORDER = 952;
 
-class ModuleFileTest : public DataDirTest {
+class ModuleFileTest : public SearchDirTest {
 	protected:
 
 		// What became of the bytes: the reader's result with its damaged flag.

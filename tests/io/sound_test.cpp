@@ -7,6 +7,7 @@
 
 #include "harness/damage.h"
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <string.h>
 
@@ -37,12 +38,12 @@ int sampleAt(const std::vector<unsigned char>& buffer, int k) {
 
 // The dummy audio device is opened and paused at once, so the test calls
 // the callback itself and nothing else mixes meanwhile.
-class SoundTest : public ScreenDirTest {
+class SoundTest : public RuntimeDirTest {
 	protected:
 		signed char savedVolume;
 
 		void SetUp() override {
-			ScreenDirTest::SetUp();
+			RuntimeDirTest::SetUp();
 			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
 			savedVolume = soundsVolume;
 		}
@@ -50,11 +51,11 @@ class SoundTest : public ScreenDirTest {
 			closeAudio();
 			soundsVolume = savedVolume;
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
-			ScreenTest::TearDown();
+			RuntimeDirTest::TearDown();
 		}
 		void open(const SoundFileData& data) {
 			writeBytes(dir + "/sounds.000", soundFileBytes(data));
-			openAudio();
+			openAudio(runtime.searchPath);
 			ASSERT_TRUE(isAudioOpen());
 			SDL_PauseAudio(1);
 		}
@@ -86,7 +87,7 @@ TEST_F(SoundTest, ClipsAreStretchedToTheDeviceRate) {
 	SDL_AudioSpec saved = audioSpec;
 	audioSpec.freq = 22050;
 	audioSpec.format = AUDIO_U8;
-	EXPECT_EQ(loadSounds("SOUNDS.000"), 0);
+	EXPECT_EQ(loadSounds(runtime.searchPath, "SOUNDS.000"), 0);
 	audioSpec = saved;
 	EXPECT_EQ(sounds[1].length, 8);
 	EXPECT_EQ(sounds[1].data[3], 1);
@@ -213,7 +214,7 @@ TEST_F(SoundTest, DirectoryIsCheckedAgainstTheFile) {
 	for (const Case& c : cases) {
 		writeBytes(dir + "/sounds.000", c.bytes);
 		testing::internal::CaptureStdout();
-		EXPECT_EQ(loadSounds("SOUNDS.000"), c.result) << c.what;
+		EXPECT_EQ(loadSounds(runtime.searchPath, "SOUNDS.000"), c.result) << c.what;
 		std::string out = testing::internal::GetCapturedStdout();
 		EXPECT_EQ(nSounds, c.count) << c.what;
 		if (c.result) {
@@ -227,11 +228,11 @@ TEST_F(SoundTest, DirectoryIsCheckedAgainstTheFile) {
 	}
 	writeBytes(dir + "/sounds.000", overlapping);
 	testing::internal::CaptureStdout();
-	EXPECT_EQ(loadSounds("SOUNDS.000"), ERR_FILE);
+	EXPECT_EQ(loadSounds(runtime.searchPath, "SOUNDS.000"), ERR_FILE);
 	testing::internal::GetCapturedStdout();
 
 	testing::internal::CaptureStdout();
-	EXPECT_EQ(loadSounds("NOSUCH.000"), ERR_FILE);
+	EXPECT_EQ(loadSounds(runtime.searchPath, "NOSUCH.000"), ERR_FILE);
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open file: NOSUCH.000"), std::string::npos);
 }
 
@@ -246,7 +247,7 @@ TEST_F(SoundTest, TruncatedAndRandomFilesNeverCrash) {
 	auto tryLoad = [&](const std::vector<unsigned char>& bytes) {
 		writeBytes(dir + "/sounds.000", bytes);
 		testing::internal::CaptureStdout();
-		int result = loadSounds("SOUNDS.000");
+		int result = loadSounds(runtime.searchPath, "SOUNDS.000");
 		testing::internal::GetCapturedStdout();
 		EXPECT_TRUE(result == 0 || result == ERR_FILE);
 		for (int i = 0; i < nSounds; i++) playSound(i);
@@ -261,7 +262,7 @@ TEST_F(SoundTest, TruncatedAndRandomFilesNeverCrash) {
 }
 
 TEST_F(SoundTest, WithoutAnEffectFileNothingPlays) {
-	openAudio();
+	openAudio(runtime.searchPath);
 	SDL_PauseAudio(1);
 	EXPECT_EQ(sounds, nullptr);
 	EXPECT_EQ(nSounds, 0);

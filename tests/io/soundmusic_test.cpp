@@ -1,12 +1,13 @@
 #include "io/sound.h"
 #include "io/soundfile.h"
 
-#include "globals.h"
 #include "io/bytewriter.h"
+#include "io/file.h"
 #include "io/modwriter.h"
 
 #include "harness/damage.h"
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <libmodplug/modplug.h>
 #include <stdlib.h>
@@ -53,18 +54,18 @@ int loudest(const std::vector<unsigned char>& buffer) {
 	return peak;
 }
 
-class MusicTest : public ScreenDirTest {
+class MusicTest : public RuntimeDirTest {
 	protected:
 		void SetUp() override {
-			ScreenDirTest::SetUp();
+			RuntimeDirTest::SetUp();
 			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-			openAudio();
+			openAudio(runtime.searchPath);
 			ASSERT_TRUE(isAudioOpen());
 		}
 		void TearDown() override {
 			closeAudio();
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
-			ScreenTest::TearDown();
+			RuntimeDirTest::TearDown();
 		}
 		std::vector<unsigned char> render() {
 			std::vector<unsigned char> buffer(BUFFER, 0);
@@ -75,7 +76,7 @@ class MusicTest : public ScreenDirTest {
 
 TEST_F(MusicTest, ModulePlaysAndLoopsPastTheEndOfTheSong) {
 	writeBytes(dir + "/song.mod", shortSong());
-	playMusic("SONG.MOD");
+	playMusic(runtime.searchPath, "SONG.MOD");
 	// Music playing makes the device run; pausing it keeps the callback ours.
 	SDL_PauseAudio(1);
 	ASSERT_NE(musicFile.load(), nullptr);
@@ -99,19 +100,19 @@ TEST_F(MusicTest, MissingOrInvalidFilesLeaveTheMusicOff) {
 	writeBytes(dir + "/bad.mod", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
 	writeBytes(dir + "/empty.mod", {});
 
-	playMusic("SONG.MOD");
+	playMusic(runtime.searchPath, "SONG.MOD");
 	ASSERT_NE(musicFile.load(), nullptr);
 	// A missing file stops what was playing.
 	testing::internal::CaptureStdout();
-	playMusic("MISSING.MOD");
+	playMusic(runtime.searchPath, "MISSING.MOD");
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open file: MISSING.MOD"), std::string::npos);
 	EXPECT_EQ(musicFile.load(), nullptr);
 
 	const char* bad[] = {"BAD.MOD", "EMPTY.MOD", "../song.mod"};
 	for (const char* name : bad) {
-		playMusic("SONG.MOD");
+		playMusic(runtime.searchPath, "SONG.MOD");
 		testing::internal::CaptureStderr();
-		playMusic(name);
+		playMusic(runtime.searchPath, name);
 		std::string err = testing::internal::GetCapturedStderr();
 		EXPECT_NE(err.find("Could not play music file"), std::string::npos) << name << ": " << err;
 		EXPECT_EQ(musicFile.load(), nullptr) << name;
@@ -122,7 +123,7 @@ TEST_F(MusicTest, MissingOrInvalidFilesLeaveTheMusicOff) {
 	testing::internal::CaptureStderr();
 	for (size_t length = 0; length < song.size(); length += 97) {
 		writeBytes(dir + "/cut.mod", cutTo(song, length));
-		playMusic("CUT.MOD");
+		playMusic(runtime.searchPath, "CUT.MOD");
 		SDL_PauseAudio(1);
 		if (musicFile.load()) render();
 	}
@@ -140,10 +141,10 @@ TEST_F(MusicTest, EffectsMixOverTheMusic) {
 	std::string error;
 	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
-	ASSERT_EQ(loadSounds("SOUNDS.000"), 0);
+	ASSERT_EQ(loadSounds(runtime.searchPath, "SOUNDS.000"), 0);
 
 	writeBytes(dir + "/song.mod", shortSong());
-	playMusic("SONG.MOD");
+	playMusic(runtime.searchPath, "SONG.MOD");
 	SDL_PauseAudio(1);
 	render();
 	ModPlug_Seek(musicFile.load(), 0);
@@ -166,6 +167,7 @@ TEST_F(MusicTest, EffectsMixOverTheMusic) {
 // effect played on the running device reaches it whole.
 TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 	std::string dir = makeTempDir();
+	SearchPath searchPath;
 	std::string recording = dir + "/out.raw";
 	std::string savedDriver = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
 	setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -181,11 +183,11 @@ TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 	std::string error;
 	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
-	setSearchPaths({dir});
+	setSearchPaths(searchPath, {dir});
 
 	ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
 	testing::internal::CaptureStderr();
-	openAudio();
+	openAudio(searchPath);
 	testing::internal::GetCapturedStderr();
 	ASSERT_TRUE(isAudioOpen());
 	signed char saved = soundsVolume;
@@ -198,7 +200,7 @@ TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 	SDL_Quit();
 	soundsVolume = saved;
 	setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-	clearSearchPaths();
+	searchPath.clear();
 	ASSERT_EQ(finished, -1);
 
 	std::vector<unsigned char> written = readBytes(recording);
@@ -221,6 +223,7 @@ namespace {
 // loaded for the asked format, and playing effects and music is harmless.
 TEST(SoundDevice, NoDeviceRunsSilent) {
 	std::string dir = makeTempDir();
+	SearchPath searchPath;
 	std::string savedDriver = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
 	setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
 	SoundFileData data;
@@ -232,22 +235,22 @@ TEST(SoundDevice, NoDeviceRunsSilent) {
 	ASSERT_TRUE(writeSoundFile(data, out, error));
 	writeBytes(dir + "/sounds.000", out.bytes);
 	writeBytes(dir + "/song.mod", shortSong());
-	setSearchPaths({dir});
+	setSearchPaths(searchPath, {dir});
 
 	testing::internal::CaptureStderr();
-	openAudio();
+	openAudio(searchPath);
 	std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_NE(err.find("Unable to open audio"), std::string::npos) << err;
 	EXPECT_FALSE(isAudioOpen());
 	ASSERT_EQ(nSounds, 1);
 	EXPECT_EQ(sounds[0].length, 160);
 	playSound(0);
-	playMusic("SONG.MOD");
+	playMusic(searchPath, "SONG.MOD");
 	stopMusic();
 	closeAudio();
 	EXPECT_EQ(sounds, nullptr);
 	setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-	clearSearchPaths();
+	searchPath.clear();
 }
 
 }  // namespace

@@ -2,18 +2,19 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/paletteeffects.h"
 #include "io/gfx/video.h"
 #include "level/panelfile.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/inputscript.h"
 #include "harness/levelworld.h"
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,9 @@ class TestLevel : public BaseLevel {
 		bool message = false;
 		int option = 0;
 
-		explicit TestLevel(Game* session = NULL) : BaseLevel(session) {}
+		explicit TestLevel(Game* session = NULL)
+			: BaseLevel(session ? session->getRuntime() : screenTestRuntime(), session) {}
+		explicit TestLevel(Runtime& runtime) : BaseLevel(runtime, NULL) {}
 		void receiveGrid(const LevelGrid&) override {}
 		void receiveProperty(const LevelProperty&) override {}
 		LevelType levelType() const override { return LT_LEVEL; }
@@ -40,7 +43,7 @@ class TestLevel : public BaseLevel {
 		}
 
 		void start() {
-			tickOffset = globalTicks;
+			tickOffset = runtime.clock.ticks;
 			ticks = 16;
 			prevTicks = 16;
 			prevStepTicks = 0;
@@ -86,7 +89,7 @@ class RecordingGame : public Game {
 		std::vector<std::vector<unsigned char> > sent;
 		int stepResult = 0;
 		int steps = 0;
-		RecordingGame() : Game(transitionalRuntime, (char*)"LEVEL0.000", 0) { multiplayer = true; } // bridge
+		RecordingGame() : Game(screenTestRuntime(), (char*)"LEVEL0.000", 0) { multiplayer = true; }
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
 		}
@@ -102,8 +105,8 @@ class ViewRecorder : public PaletteEffect {
 		FrameView seen = {0, 0, 0, false, 0};
 		int calls = 0;
 		ViewRecorder() : PaletteEffect(NULL) {}
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
-			PaletteEffect::apply(shownPalette, direct, mspf, view);
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
+			PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 			seen = view;
 			calls++;
 		}
@@ -216,7 +219,7 @@ TEST_F(BaseLevelTest, PauseMenuKeys) {
 
 TEST_F(BaseLevelTest, PauseMenuSetupReturnsWithTheLevelPalette) {
 	// The session runs the setup menu.
-	Game session(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"LEVEL0.000", 0);
 	TestLevel level(&session);
 	level.start();
 	SDL_Color levelPalette[256];
@@ -232,13 +235,13 @@ TEST_F(BaseLevelTest, PauseMenuSetupReturnsWithTheLevelPalette) {
 		std::string dir = makeTempDir();
 		setSearchPaths({dir});
 		std::unique_ptr<Font> font(makeColourFont(dir, "menu.0fn"));
-		ScopedGlobal<Font*> menuFont(fontmn2, font.get());
+		ScopedGlobal<Font*> menuFont(screenTestRuntime().fonts.fontmn2, font.get());
 		InputScript script;
 		script.then([] { pushKey(SDLK_RETURN, false); }).frames(10).key(SDLK_ESCAPE);
 		EXPECT_EQ(1, level.press(SDLK_RETURN));
 		EXPECT_GT(script.frameCount(), 10);
 	}
-	EXPECT_EQ(255 - 77, video.getPalette()[77].r);
+	EXPECT_EQ(255 - 77, screenTestRuntime().display.video.getPalette()[77].r);
 }
 
 TEST_F(BaseLevelTest, StatisticsKey) {
@@ -272,12 +275,12 @@ TEST_F(BaseLevelTest, MultiplayerNeverPausesAndHasNoSetup) {
 	unsigned int before = level.clock();
 	level.frame(40);
 	EXPECT_EQ(before + 40, level.clock());
-	video.setPalette(menuPalette);
+	screenTestRuntime().display.video.setPalette(screenTestRuntime().menuPalette);
 	level.getPalette()[5].r = 200;
 	level.press(SDLK_UP);
 	level.press(SDLK_UP);
 	EXPECT_EQ(1, level.press(SDLK_RETURN));
-	EXPECT_NE(200, video.getPalette()[5].r);
+	EXPECT_NE(200, screenTestRuntime().display.video.getPalette()[5].r);
 	EXPECT_GE(recording.steps, 5);
 }
 
@@ -329,8 +332,8 @@ TEST_F(BaseLevelTest, StatisticsOverlayBoxes) {
 	// Panel fonts cut from an empty panel: characters of colour 0.
 	PanelFile panel;
 	Font big(panel.data + PANEL_BIG_FONT_AT, true);
-	ScopedGlobal<Font*> font(panelBigFont, &big);
-	Game session(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
+	ScopedGlobal<Font*> font(screenTestRuntime().fonts.panelBigFont, &big);
+	Game session(screenTestRuntime(), (char*)"LEVEL0.000", 0);
 	session.getPlayer(0)->init((char*)"Al", NULL, 0);
 
 	TestLevel level(&session);
@@ -381,8 +384,36 @@ TEST_F(BaseLevelTest, FramesHandTheLevelsViewToThePaletteEffects) {
 	EXPECT_EQ(-ITOF(3), recorder->seen.viewX);
 }
 
+TEST_F(BaseLevelTest, ALevelDrawsOnTheCanvasOfTheRuntimeItIsHanded) {
+	PanelFile panel;
+	Font big(panel.data + PANEL_BIG_FONT_AT, true);
+	Runtime other;
+	other.fonts.panelBigFont = &big;
+	SDL_Surface* surface = createSurface(screenTestRuntime().display.video, NULL, 200, 100);
+	ASSERT_TRUE(surface);
+	SDL_FillRect(surface, NULL, 7);
+	other.display.canvas.surface = surface;
+	other.display.canvas.width = 200;
+	other.display.canvas.height = 100;
+
+	TestLevel level(other);
+	EXPECT_EQ(&other, &level.getRuntime());
+	fillCanvas(7);
+	level.setStats(S_SCREEN);
+	level.draw(31);
+	// The resolution box at (200 - 84, 11) of that canvas; the screen's stays as it was.
+	EXPECT_EQ(31, ((unsigned char*)surface->pixels)[11 * surface->pitch + 200 - 84]);
+	EXPECT_EQ(0, countPixels(0, 0, 320, 200, 31));
+	SDL_FreeSurface(surface);
+
+	// A level of a game runs on the game's runtime.
+	Game session(screenTestRuntime(), (char*)"LEVEL0.000", 0);
+	TestLevel played(&session);
+	EXPECT_EQ(&screenTestRuntime(), &played.getRuntime());
+}
+
 TEST_F(BaseLevelTest, GameForgetsItsCurrentLevelWhenTheLevelGoes) {
-	Game session(transitionalRuntime, (char*)"LEVEL0.000", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"LEVEL0.000", 0);
 	{
 		TestLevel level(&session);
 		EXPECT_EQ(&session, level.getSession());

@@ -263,7 +263,7 @@ TEST_F(BulletTest, StepKeepsTheOrderAndDrawsTheHeadLast) {
 
 	// The head (sprite 2 at 100, 50) is drawn over the tail (sprite 1).
 	fillCanvas(0);
-	bullets()->draw(0, 0, 0);
+	bullets()->draw(level->getRuntime().display.canvas, 0, 0, 0);
 	EXPECT_EQ(22, pixelAt(100, 50));
 	EXPECT_EQ(20, pixelAt(200, 50));
 	EXPECT_EQ(3, count());
@@ -274,7 +274,7 @@ TEST_F(BulletTest, ALongListIsSteppedDrawnAndFreedWithoutDeepRecursion) {
 	for (int i = 0; i < 200000; i++) fire(new Bullet(level.get(), ITOF(300), ITOF(50), 0, true, ticks));
 	step(16);
 	EXPECT_EQ(200000, count());
-	bullets()->draw(0, 0, 0);
+	bullets()->draw(level->getRuntime().display.canvas, 0, 0, 0);
 	level->bullets = bullets()->remove();
 	EXPECT_EQ(199999, count());
 	// The level frees the rest.

@@ -14,9 +14,11 @@
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@
 // A game that more players can join and leave.
 class OpenGame : public Game {
 	public:
-		explicit OpenGame(const char* level) : Game(transitionalRuntime, (char*)level, 0) {} // bridge
+		explicit OpenGame(const char* level) : Game(screenTestRuntime(), (char*)level, 0) {}
 		Player* join(const char* name, unsigned char team) {
 			Player* player = addPlayer();
 			if (player) player->init(name, NULL, team);
@@ -44,7 +46,7 @@ class OpenGame : public Game {
 // The level's lists, open to the tests.
 class ShotLevel : public Level {
 	public:
-		explicit ShotLevel(Game* session) : Level(session) {}
+		explicit ShotLevel(Game* session) : Level(session->getRuntime(), session) {}
 		using Level::events;
 		using Level::bullets;
 };

@@ -7,7 +7,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -15,9 +14,11 @@
 #include "level/levelplayer.h"
 #include "player/player.h"
 #include "replay/jsonline.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ class DemoTest : public ScreenDirTest {
 		// The demo's protected state, open to the tests.
 		class TestDemo : public DemoLevel {
 			public:
-				explicit TestDemo(Game* game) : DemoLevel(game) {}
+				explicit TestDemo(Game* game) : DemoLevel(game->getRuntime(), game) {}
 				using DemoLevel::beginDemo;
 				using DemoLevel::playDemoFrame;
 				using Level::beginPlay;
@@ -116,7 +117,7 @@ class DemoTest : public ScreenDirTest {
 		// The demo in a single-player game, its player placed as playDemo
 		// does, with a font whose text can be read back.
 		TestDemo* makeDemo(std::unique_ptr<TestDemo>& demo) {
-			session.reset(new Game(transitionalRuntime, NULL, 0)); // bridge
+			session.reset(new Game(screenTestRuntime(), NULL, 0));
 			demo.reset(new TestDemo(session.get()));
 			EXPECT_EQ(0, demo->loadDemo("MACRO.2"));
 			session->setCheckpoint(demo->getStartX(), demo->getStartY());
@@ -220,7 +221,7 @@ TEST_F(DemoTest, TheEndMarkerEndsTheDemoAtItsStep) {
 	ASSERT_TRUE(demoFrame(demo.get(), 1, &result));
 	EXPECT_EQ(0, result);
 	// The shown text.
-	EXPECT_EQ("demo", readColourText(canvasW / 2 - 36, 32, 4));
+	EXPECT_EQ("demo", readColourText(screenTestRuntime().display.canvas.width / 2 - 36, 32, 4));
 }
 
 TEST_F(DemoTest, AKeyEndsItButThePauseAndStatisticsKeysDoNot) {
@@ -241,7 +242,7 @@ TEST_F(DemoTest, AKeyEndsItButThePauseAndStatisticsKeysDoNot) {
 		if (c.ends) EXPECT_EQ(0, result);
 		else EXPECT_FALSE(demoFrame(demo.get(), 16)) << c.key;
 		drainEvents();
-		controls.clearStates();
+		screenTestRuntime().controls.clearStates();
 	}
 	std::unique_ptr<TestDemo> demo;
 	makeDemo(demo);
@@ -268,26 +269,26 @@ TEST_F(DemoTest, ADeathEndsTheDemoAfterTheKillReaction) {
 }
 
 TEST_F(DemoTest, BadMacroFilesAreRefused) {
-	session.reset(new Game(transitionalRuntime, NULL, 0)); // bridge
+	session.reset(new Game(screenTestRuntime(), NULL, 0));
 	{
-		DemoLevel demo(session.get());
+		DemoLevel demo(session->getRuntime(), session.get());
 		EXPECT_EQ(ERR_FILE, demo.loadDemo("MACRO.2"));
 	}
 	writeMacro({}, 0);
 	{
-		DemoLevel demo(session.get());
+		DemoLevel demo(session->getRuntime(), session.get());
 		EXPECT_EQ(ERR_DEMO_TYPE, demo.loadDemo("MACRO.2"));
 	}
 	writeBytes(dir + "/macro.2", std::vector<unsigned char>(MACRO_HEADER_BYTES + MACRO_BYTES - 1, 1));
 	{
-		DemoLevel demo(session.get());
+		DemoLevel demo(session->getRuntime(), session.get());
 		EXPECT_EQ(ERR_FILE, demo.loadDemo("MACRO.2"));
 	}
 	// A difficulty above 3 plays as 3 (the time limit would wrap); only the
 	// low byte counts.
 	for (unsigned short difficulty : {2, 3, 7, 255, 0x0102}) {
 		writeMacro({}, 1, difficulty);
-		DemoLevel demo(session.get());
+		DemoLevel demo(session->getRuntime(), session.get());
 		ASSERT_EQ(0, demo.loadDemo("MACRO.2"));
 		EXPECT_EQ(difficulty == 2 || difficulty == 0x0102 ? 2 : 3, demo.getDifficulty()) << difficulty;
 		EXPECT_STREQ("LEVEL0.005", demo.getLevelFile());
@@ -306,6 +307,7 @@ TEST_F(DemoTest, ADemoAndALiveGameGivenTheSameControlsDrawTheSameFrames) {
 	writeMacro(bytes);
 	// Frames whose steps come before the end marker.
 	const int frames = ((int)(bytes.size() - 1) * MACRO_MS_PER_BYTE - 16 + 15) / 16;
+	const Canvas& screen = screenTestRuntime().display.canvas;
 
 	// The demo, recorded frame by frame (16 ms frames, the first at once).
 	std::vector<std::vector<unsigned char> > demoFrames;
@@ -316,14 +318,14 @@ TEST_F(DemoTest, ADemoAndALiveGameGivenTheSameControlsDrawTheSameFrames) {
 		for (int f = 0; f < frames; f++) {
 			ASSERT_FALSE(demoFrame(demo.get(), f ? 16 : 0)) << f;
 			std::vector<unsigned char> pixels;
-			for (int y = 0; y < canvasH; y++)
-				for (int x = 0; x < canvasW; x++) pixels.push_back((unsigned char)pixelAt(x, y));
+			for (int y = 0; y < screen.height; y++)
+				for (int x = 0; x < screen.width; x++) pixels.push_back((unsigned char)pixelAt(x, y));
 			demoFrames.push_back(pixels);
 		}
 	}
 
 	// A live game of the same level, its keys pressed as the bytes say.
-	session.reset(new Game(transitionalRuntime, NULL, 0)); // bridge
+	session.reset(new Game(screenTestRuntime(), NULL, 0));
 	TestDemo live(session.get());
 	ASSERT_EQ(0, live.loadDemo("MACRO.2"));
 	session->setCheckpoint(live.getStartX(), live.getStartY());
@@ -347,10 +349,10 @@ TEST_F(DemoTest, ADemoAndALiveGameGivenTheSameControlsDrawTheSameFrames) {
 		ASSERT_FALSE(live.playFrame(result)) << f;
 		ASSERT_EQ(stepAt, live.prevStepTicks);
 		int differ = 0;
-		for (int y = 0; y < canvasH; y++) {
+		for (int y = 0; y < screen.height; y++) {
 			// The demo's own text.
 			if (y >= 32 && y < 40) continue;
-			for (int x = 0; x < canvasW; x++) differ += demoFrames[f][y * canvasW + x] != (unsigned char)pixelAt(x, y);
+			for (int x = 0; x < screen.width; x++) differ += demoFrames[f][y * screen.width + x] != (unsigned char)pixelAt(x, y);
 		}
 		if (differ) different++;
 		if (f && demoFrames[f] != demoFrames[f - 1]) moved++;

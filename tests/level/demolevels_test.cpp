@@ -7,7 +7,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -17,10 +16,12 @@
 #include "level/levelfile.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,12 @@ class DemoLevels : public ScreenTest {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
 			menuFont = Font::load("FONTMN2.0FN").release();
-			fontmn2 = menuFont;
+			screenTestRuntime().fonts.fontmn2 = menuFont;
 			ASSERT_EQ(0, loadSounds("SOUNDS.000"));
 		}
 		void TearDown() override {
 			freeSounds();
-			fontmn2 = NULL;
+			screenTestRuntime().fonts.fontmn2 = NULL;
 			delete menuFont;
 			ScreenTest::TearDown();
 		}
@@ -60,7 +61,7 @@ std::string DemoLevels::dir;
 TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-			Game session(transitionalRuntime, (char*)name, difficulty); // bridge
+			Game session(screenTestRuntime(), (char*)name, difficulty);
 			std::unique_ptr<Level> loaded;
 			int error = session.loadLevel((char*)name, false, loaded);
 			ASSERT_EQ(0, error) << name;
@@ -270,7 +271,7 @@ int slopeRise(const Level& level, int tile) {
 TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		SCOPED_TRACE(name);
-		Game session(transitionalRuntime, (char*)name, 3); // bridge
+		Game session(screenTestRuntime(), (char*)name, 3);
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		std::optional<ByteReader> file = openFile(name);
@@ -351,7 +352,7 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 	std::map<std::string, int> found;
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000", "LEVEL0.001", "LEVEL1.001"}) {
 		SCOPED_TRACE(name);
-		Game session(transitionalRuntime, (char*)name, 3); // bridge
+		Game session(screenTestRuntime(), (char*)name, 3);
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
 		Masks masks(*level);
@@ -430,13 +431,13 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 		     "rounds 3", "exit", "spring", "shield", "bird cage", "bonus gem"})
 		EXPECT_GT(found[feature], 0) << feature;
 	// The bird the cage frees has its two animations.
-	std::unique_ptr<Level> level(new Level(NULL));
+	std::unique_ptr<Level> level(new Level(screenTestRuntime(), NULL));
 	ASSERT_EQ(0, level->load((char*)"LEVEL0.000", 1, false));
 	for (int anim : {51, 52}) EXPECT_GT(level->getAnim((unsigned char)anim)->getFrames(), 0) << anim;
 }
 
 TEST_F(DemoLevels, SlopeTilesAreDrawnAsTheirMasks) {
-	std::unique_ptr<Level> level(new Level(NULL));
+	std::unique_ptr<Level> level(new Level(screenTestRuntime(), NULL));
 	ASSERT_EQ(0, level->load((char*)"LEVEL0.000", 1, false));
 	const TileLayer& tiles = level->getTileLayer();
 	ASSERT_EQ(level->getTiles(), tiles.getCount());
@@ -472,7 +473,7 @@ namespace {
 // still for three seconds, nothing hurts him at once.
 class CheckpointLevel : public Level {
 	public:
-		explicit CheckpointLevel(Game* session) : Level(session) {}
+		explicit CheckpointLevel(Game* session) : Level(session->getRuntime(), session) {}
 		using Level::playFrame;
 };
 
@@ -480,7 +481,7 @@ TEST_F(DemoLevels, ComingBackAtACheckpointIsSafe) {
 	for (const char* name : {"LEVEL0.000", "LEVEL1.000"}) {
 		SCOPED_TRACE(name);
 		for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-			Game session(transitionalRuntime, (char*)name, difficulty); // bridge
+			Game session(screenTestRuntime(), (char*)name, difficulty);
 			std::unique_ptr<CheckpointLevel> level(new CheckpointLevel(&session));
 			ASSERT_EQ(0, level->load((char*)name, difficulty, false));
 			int column = -1, row = -1;

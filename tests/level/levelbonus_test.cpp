@@ -19,7 +19,6 @@ class LevelBonus : public LevelPlayTest {
 	protected:
 		void SetUp() override {
 			LevelPlayTest::SetUp();
-			fillSinLut();
 			// The demo set's bonus stage beside the test world.
 			static std::string demo;
 			if (demo.empty()) {
@@ -30,7 +29,7 @@ class LevelBonus : public LevelPlayTest {
 				writeBytes(dir + "/" + name, readBytes(demo + "/" + name));
 		}
 		void TearDown() override {
-			resetFrameFeed();
+			screenTestRuntime().feed.resetFrameFeed();
 			LevelPlayTest::TearDown();
 		}
 		// The level loaded and its player holding the gem.
@@ -47,7 +46,7 @@ class LevelBonus : public LevelPlayTest {
 
 TEST_F(LevelBonus, QuittingInTheStageQuitsTheGame) {
 	loadWithGem();
-	setFrameCap(16);
+	screenTestRuntime().feed.setFrameCap(16);
 	// The stage is played with the level's player.
 	bool withPlayer = false;
 	InputScript script;
@@ -58,7 +57,7 @@ TEST_F(LevelBonus, QuittingInTheStageQuitsTheGame) {
 
 TEST_F(LevelBonus, LeavingTheStageThroughItsMenuGoesBackToTheMenu) {
 	loadWithGem();
-	setFrameCap(16);
+	screenTestRuntime().feed.setFrameCap(16);
 	InputScript script;
 	script.frames(3).key(SDLK_ESCAPE).key(SDLK_UP).key(SDLK_RETURN).frames(50);
 	EXPECT_EQ(play->handOver(), 0);

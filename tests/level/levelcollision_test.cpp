@@ -2,8 +2,10 @@
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
+#include "runtime.h"
 
 #include "harness/avatarworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +144,7 @@ TEST_F(LevelCollisionTest, EventTimersTilesWaterAndFlash) {
 class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
-		RecordingGame() : Game(transitionalRuntime, (char*)"LEVEL0.005", 0) { multiplayer = true; } // bridge
+		RecordingGame() : Game(screenTestRuntime(), (char*)"LEVEL0.005", 0) { multiplayer = true; }
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
 		}

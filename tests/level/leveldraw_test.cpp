@@ -53,17 +53,18 @@ TEST_F(LevelDrawTest, ViewIsClampedToTheLevel) {
 
 TEST_F(LevelDrawTest, CanvasWiderThanTheLevelOrTooLowForThePanel) {
 	ASSERT_TRUE(load());
-	int width = canvasW, height = canvasH;
+	Canvas& screen = play->getRuntime().display.canvas;
+	int width = screen.width, height = screen.height;
 	// The lower bound wins: never a negative camera.
-	canvasW = 9000;
+	screen.width = 9000;
 	showAt(100, 10);
 	EXPECT_EQ(0, play->viewX);
-	canvasW = width;
+	screen.width = width;
 	// No room for the panel: the view keeps one row.
-	canvasH = 20;
+	screen.height = 20;
 	showAt(100, 10);
 	EXPECT_EQ(1, play->viewH);
-	canvasH = height;
+	screen.height = height;
 }
 
 TEST_F(LevelDrawTest, SkyBandsAndOrb) {
@@ -231,7 +232,7 @@ TEST_F(LevelDrawTest, EnergyBarColoursAndMotion) {
 	for (const Case& c : cases) {
 		fillCanvas(0);
 		play->getLevelPanel().setEnergyBar(c.before);
-		play->getLevelPanel().drawEnergyBar(transitionalCanvas, c.energy, c.ticks, c.ticks - c.mspf);
+		play->getLevelPanel().drawEnergyBar(play->getRuntime().display.canvas, c.energy, c.ticks, c.ticks - c.mspf);
 		if (c.colour != 31) {
 			EXPECT_EQ(c.width * 7, countPixels(20, y, 64, 7, c.colour)) << c.energy << " " << c.before;
 		}

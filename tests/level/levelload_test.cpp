@@ -1,5 +1,4 @@
 #include "game/game.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -10,11 +9,13 @@
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/damage.h"
 #include "harness/harness.h"
 #include "harness/levelworld.h"
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class RecordingGame : public Game {
 	public:
 		std::vector<std::vector<unsigned char> > sent;
 		int checkpoints = 0;
-		RecordingGame() : Game(transitionalRuntime, (char*)"LEVEL0.005", 0) {} // bridge
+		RecordingGame() : Game(screenTestRuntime(), (char*)"LEVEL0.005", 0) {}
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
 		}
@@ -56,7 +57,7 @@ class LevelLoadTest : public ScreenDirTest {
 			ScreenDirTest::SetUp();
 			world.reset(new LevelWorld(dir));
 			menuFont.reset(makeColourFont(dir, "FONTMN2.0FN"));
-			menuFontSet.reset(new ScopedGlobal<Font*>(fontmn2, menuFont.get()));
+			menuFontSet.reset(new ScopedGlobal<Font*>(screenTestRuntime().fonts.fontmn2, menuFont.get()));
 			session.reset(new RecordingGame);
 		}
 		void TearDown() override {
@@ -89,7 +90,7 @@ TEST_F(LevelLoadTest, LoadingScreenNamesPlanetAndLevel) {
 	// "LOADING ", the planet name and the title, centred by their lengths.
 	int x = 320 / 2 - 4 * (10 + 5) - 60;
 	EXPECT_EQ("LOADING ALPHA LEVEL ONE", readColourText(x, 200 / 2 - 16, 23));
-	for (int i = 0; i < 256; i++) EXPECT_EQ(menuPalette[i].r, video.getPalette()[i].r);
+	for (int i = 0; i < 256; i++) EXPECT_EQ(screenTestRuntime().menuPalette[i].r, screenTestRuntime().display.video.getPalette()[i].r);
 }
 
 TEST_F(LevelLoadTest, TitlesByLevelDigit) {
@@ -488,7 +489,7 @@ TEST_F(LevelLoadTest, LoaderAloneOnlyLoads) {
 	// A level loaded on its own draws nothing, sends nothing and places nobody.
 	world->write(0);
 	fillCanvas(9);
-	Level level(NULL);
+	Level level(screenTestRuntime(), NULL);
 	EXPECT_EQ(0, level.load((char*)world->levelName(0).c_str(), 0, false));
 	EXPECT_EQ(320 * 200, countPixels(0, 0, 320, 200, 9));
 	EXPECT_EQ(3, level.getStartX());
@@ -555,7 +556,7 @@ class LevelEffectsScreen : public ScreenTest {};
 TEST_F(LevelEffectsScreen, RotationsCycleTheirRanges) {
 	SDL_Color installed[256];
 	for (int i = 0; i < 256; i++) installed[i] = {(Uint8)i, 0, 0, 0};
-	video.setPalette(installed);
+	screenTestRuntime().display.video.setPalette(installed);
 	bool sky;
 	PaletteEffect* chain = createLevelEffects(0, false, installed, sky);
 	struct Peek : PaletteEffect {
@@ -568,8 +569,8 @@ TEST_F(LevelEffectsScreen, RotationsCycleTheirRanges) {
 	PaletteEffect* rotations = Peek::nextOf(chain);
 	SDL_Color shown[256];
 	memcpy(shown, installed, sizeof(shown));
-	rotations->apply(shown, false, 32, FrameView());
-	rotations->apply(shown, false, 32, FrameView());
+	rotations->apply(screenTestRuntime().display.video, shown, false, 32, FrameView());
+	rotations->apply(screenTestRuntime().display.video, shown, false, 32, FrameView());
 	struct Entry {
 		int index, colour;
 	} entries[] = {
@@ -633,7 +634,7 @@ TEST_F(LevelLoadTest, ShortenedFilesFailWithoutCrashing) {
 
 TEST_F(LevelLoadTest, DemoPlayerLoadsIntoAnEmptyLevel) {
 	world->write(1);
-	std::unique_ptr<Level> empty(new Level(session.get()));
+	std::unique_ptr<Level> empty(new Level(session->getRuntime(), session.get()));
 	EXPECT_EQ(0, empty->getTileLayer().getCount());
 	EXPECT_EQ(session.get(), empty->getSession());
 	EXPECT_EQ(0, empty->load((char*)world->levelName(1).c_str(), 1, false));

@@ -7,8 +7,10 @@
 #include "game/protocol.h"
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
+#include "runtime.h"
 
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -259,7 +261,7 @@ TEST_F(LevelPlayTest, PauseMenuEntriesAndChoices) {
 TEST_F(LevelPlayTest, ANetworkGamesPauseMenuOffersNoSaving) {
 	class NetworkSession : public Game {
 		public:
-			explicit NetworkSession(const std::string& first) : Game(transitionalRuntime, (char*)first.c_str(), 0) { multiplayer = true; } // bridge
+			explicit NetworkSession(const std::string& first) : Game(screenTestRuntime(), (char*)first.c_str(), 0) { multiplayer = true; }
 	};
 	std::string name = world->write(0);
 	session.reset(new NetworkSession(name));

@@ -3,8 +3,10 @@
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/avatarworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +148,7 @@ TEST_F(LevelPlayerTest, CollectingByKind) {
 }
 
 TEST_F(LevelPlayerTest, CheckpointItemMovesTheGamesCheckpoint) {
-	Game session(transitionalRuntime, (char*)"LEVEL0.005", 0); // bridge
+	Game session(screenTestRuntime(), (char*)"LEVEL0.005", 0);
 	load(&session);
 	LevelPlayer* avatar = spawn(4, 5);
 	level->getEventSet(1)[E_MODIFIER] = 10;

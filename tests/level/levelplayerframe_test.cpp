@@ -1,11 +1,12 @@
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/avatarworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -539,17 +540,18 @@ TEST_F(MovementTest, CameraFollowsWithLagAndLooks) {
 	EXPECT_EQ(level0 - 500 * 64, vy);
 
 	// Wide canvases have no panel below the view; tiny ones keep a row.
-	int w = canvasW, h = canvasH;
-	canvasW = 400;
-	canvasH = 300;
+	Canvas& screen = screenTestRuntime().display.canvas;
+	int w = screen.width, h = screen.height;
+	screen.width = 400;
+	screen.height = 300;
 	avatar->view(ticks, 20, vx, vy, vh);
 	EXPECT_EQ(300, vh);
-	canvasW = 320;
-	canvasH = 20;
+	screen.width = 320;
+	screen.height = 20;
 	avatar->view(ticks, 20, vx, vy, vh);
 	EXPECT_EQ(1, vh);
-	canvasW = w;
-	canvasH = h;
+	screen.width = w;
+	screen.height = h;
 }
 
 TEST_F(MovementTest, DrawingShowsTheColoursAndFlashesWhenHurt) {

@@ -7,14 +7,15 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 // The level's protected state, open to the tests.
 class TestLevel : public Level {
 	public:
-		explicit TestLevel(Game* session) : Level(session) {}
+		explicit TestLevel(Game* session) : Level(session->getRuntime(), session) {}
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
 		using BaseLevel::viewH;
@@ -74,14 +75,14 @@ class LevelPlayTest : public ScreenDirTest {
 			world.reset(new LevelWorld(dir));
 			menuFont = makeColourFont(dir, "FONTMN2.0FN");
 			smallFont = makeColourFont(dir, "PANELSM.0FN");
-			fontmn2 = menuFont;
-			panelSmallFont = smallFont;
+			screenTestRuntime().fonts.fontmn2 = menuFont;
+			screenTestRuntime().fonts.panelSmallFont = smallFont;
 		}
 		void TearDown() override {
 			play.reset();
 			session.reset();
-			fontmn2 = NULL;
-			panelSmallFont = NULL;
+			screenTestRuntime().fonts.fontmn2 = NULL;
+			screenTestRuntime().fonts.panelSmallFont = NULL;
 			delete menuFont;
 			delete smallFont;
 			ScreenTest::TearDown();
@@ -92,7 +93,7 @@ class LevelPlayTest : public ScreenDirTest {
 		TestLevel* load(unsigned char difficulty = 0) {
 			std::string name = world->write(0);
 			play.reset();
-			session.reset(new Game(transitionalRuntime, (char*)name.c_str(), difficulty)); // bridge
+			session.reset(new Game(screenTestRuntime(), (char*)name.c_str(), difficulty));
 			play.reset(new TestLevel(session.get()));
 			int result = play->load((char*)name.c_str(), difficulty, false);
 			EXPECT_EQ(0, result);

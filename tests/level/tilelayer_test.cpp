@@ -3,10 +3,11 @@
 
 #include "level/tilelayer.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ class TileLayerTest : public ScreenTest {
 
 		// Tile 0 empty, 1 opaque, 2 a pattern of spans and holes in every row,
 		// 3 rows alternating empty, opaque and mixed.
+		// The surface the screen shows.
+		static SDL_Surface*& canvas() { return screenTestRuntime().display.canvas.surface; }
+
 		void SetUp() override {
 			ScreenTest::SetUp();
 			std::vector<unsigned char> pixels(32 * 32 * 4, KEY);
@@ -37,11 +41,11 @@ class TileLayerTest : public ScreenTest {
 					unsigned char v = (unsigned char)(200 + y);
 					pixels[3072 + y * 32 + x] = kind == 0 ? KEY : kind == 1 ? v : (x < 5 || x > 28 ? v : KEY);
 				}
-			tiles = createSurface(pixels.data(), 32, 32 * 4);
+			tiles = createSurface(screenTestRuntime().display.video, pixels.data(), 32, 32 * 4);
 			ASSERT_TRUE(tiles);
 			SDL_SetColorKey(tiles, SDL_SRCCOLORKEY, KEY);
 			ASSERT_TRUE(layer.build(tiles, 4, KEY));
-			expected = createSurface(NULL, canvas->w, canvas->h);
+			expected = createSurface(screenTestRuntime().display.video, NULL, canvas()->w, canvas()->h);
 		}
 		void TearDown() override {
 			layer.clear();
@@ -53,7 +57,7 @@ class TileLayerTest : public ScreenTest {
 		// Both surfaces with the same picture: every pixel differs from its
 		// neighbours, so a pixel written back from the wrong place shows.
 		void fillBoth() {
-			for (SDL_Surface* surface : {canvas, expected}) {
+			for (SDL_Surface* surface : {canvas(), expected}) {
 				for (int row = 0; row < surface->h; row++) {
 					unsigned char* line = (unsigned char*)surface->pixels + row * surface->pitch;
 					for (int column = 0; column < surface->w; column++) line[column] = (unsigned char)((column * 5 + row * 11) % 97);
@@ -62,10 +66,10 @@ class TileLayerTest : public ScreenTest {
 		}
 		int differences() {
 			int count = 0;
-			for (int row = 0; row < canvas->h; row++) {
-				const unsigned char* a = (const unsigned char*)canvas->pixels + row * canvas->pitch;
+			for (int row = 0; row < canvas()->h; row++) {
+				const unsigned char* a = (const unsigned char*)canvas()->pixels + row * canvas()->pitch;
 				const unsigned char* b = (const unsigned char*)expected->pixels + row * expected->pitch;
-				for (int column = 0; column < canvas->w; column++) count += a[column] != b[column];
+				for (int column = 0; column < canvas()->w; column++) count += a[column] != b[column];
 			}
 			return count;
 		}
@@ -78,7 +82,7 @@ class TileLayerTest : public ScreenTest {
 			SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
 			SDL_BlitSurface(tiles, &from, expected, &to);
 			SDL_SetClipRect(expected, NULL);
-			ASSERT_TRUE(layer.begin(canvas, area));
+			ASSERT_TRUE(layer.begin(canvas(), area));
 			layer.drawTile(tile, x, y);
 			layer.end();
 			EXPECT_EQ(0, differences()) << "tile " << tile << " at " << x << "," << y;
@@ -130,16 +134,16 @@ TEST_F(TileLayerTest, ATileOnAColourIsTheSquareThenTheTile) {
 	for (int tile = 0; tile < 5; tile++) {
 		for (const auto& p : positions) {
 			fillBoth();
-			ASSERT_TRUE(layer.begin(canvas, NULL));
+			ASSERT_TRUE(layer.begin(canvas(), NULL));
 			layer.drawTileOnColour(tile, p[0], p[1], 44);
 			layer.end();
-			SDL_Surface* drawn = canvas;
-			canvas = expected;
+			SDL_Surface* drawn = canvas();
+			canvas() = expected;
 			ASSERT_TRUE(layer.begin(expected, NULL));
 			layer.fillSquare(p[0], p[1], 44);
 			layer.drawTile(tile, p[0], p[1]);
 			layer.end();
-			canvas = drawn;
+			canvas() = drawn;
 			EXPECT_EQ(0, differences()) << "tile " << tile << " at " << p[0] << "," << p[1];
 		}
 	}
@@ -147,8 +151,8 @@ TEST_F(TileLayerTest, ATileOnAColourIsTheSquareThenTheTile) {
 
 // A surface narrower than a tile.
 TEST_F(TileLayerTest, ASurfaceNarrowerThanATile) {
-	SDL_Surface* narrow = createSurface(NULL, 20, 40);
-	SDL_Surface* blitted = createSurface(NULL, 20, 40);
+	SDL_Surface* narrow = createSurface(screenTestRuntime().display.video, NULL, 20, 40);
+	SDL_Surface* blitted = createSurface(screenTestRuntime().display.video, NULL, 20, 40);
 	for (int x : {-25, -12, 0, 5, 19}) {
 		SDL_FillRect(narrow, NULL, 3);
 		SDL_FillRect(blitted, NULL, 3);
@@ -166,7 +170,7 @@ TEST_F(TileLayerTest, ASurfaceNarrowerThanATile) {
 
 TEST_F(TileLayerTest, TilesBeyondTheSetAndSquares) {
 	fillCanvas(9);
-	ASSERT_TRUE(layer.begin(canvas, NULL));
+	ASSERT_TRUE(layer.begin(canvas(), NULL));
 	for (int tile : {4, 200, 255, -1}) layer.drawTile(tile, 0, 0);
 	layer.fillSquare(300, 230, 31);
 	layer.fillSquare(-40, 0, 31);
@@ -177,7 +181,7 @@ TEST_F(TileLayerTest, TilesBeyondTheSetAndSquares) {
 	TileLayer none;
 	EXPECT_FALSE(none.build((SDL_Surface*)NULL, 4, KEY));
 	EXPECT_FALSE(none.build((const unsigned char*)NULL, 4, KEY));
-	ASSERT_TRUE(none.begin(canvas, NULL));
+	ASSERT_TRUE(none.begin(canvas(), NULL));
 	none.drawTile(0, 0, 0);
 	none.end();
 	EXPECT_EQ(9, pixelAt(0, 0));

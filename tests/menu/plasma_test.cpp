@@ -7,13 +7,7 @@
 
 namespace {
 
-class PlasmaTest : public MenuRuntimeTest {
-	protected:
-		void SetUp() override {
-			MenuRuntimeTest::SetUp();
-			fillSinLut();
-		}
-};
+class PlasmaTest : public MenuRuntimeTest {};
 
 // The pattern as defined, pixel by pixel.
 int expected(const Plasma& p, int x, int y) {

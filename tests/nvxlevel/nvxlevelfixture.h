@@ -64,7 +64,8 @@ class NvxLevelTest : public RuntimeTest {
 		void SetUp() override {
 			RuntimeTest::SetUp();
 			dir = makeTempDir();
-			setSearchPaths({dir});
+			// The start-up's list: the level's files are looked up along it.
+			::setSearchPaths({dir});
 			world.reset(new NvxWorld(dir));
 		}
 		void TearDown() override {
@@ -94,22 +95,6 @@ class NvxLevelTest : public RuntimeTest {
 		// What the level draws on, and the font of the avatars' names.
 		const Canvas& screen() { return runtime.display.canvas; }
 		Font* nameFont() { return runtime.fonts.panelBigFont; }
-		// The canvas's pixel at (x, y) (palette index; -1 outside), the
-		// pixels of an index within a rectangle, and the whole canvas filled.
-		int pixelAt(int x, int y) {
-			const Canvas& canvas = screen();
-			if (!canvas.surface || x < 0 || y < 0 || x >= canvas.surface->w || y >= canvas.surface->h) return -1;
-			return ((unsigned char*)canvas.surface->pixels)[y * canvas.surface->pitch + x];
-		}
-		int countPixels(int x, int y, int w, int h, int index) {
-			int count = 0;
-			for (int row = y; row < y + h; row++)
-				for (int column = x; column < x + w; column++) count += pixelAt(column, row) == index;
-			return count;
-		}
-		void fillCanvas(int index) {
-			if (screen().surface) SDL_FillRect(screen().surface, NULL, index);
-		}
 		NVXLevelPlayer* avatar() { return level ? level->getAvatar(local()) : NULL; }
 		// One step at level time t; its result.
 		int stepAt(unsigned int t) {

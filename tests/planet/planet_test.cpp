@@ -5,9 +5,9 @@
 #include "harness/harness.h"
 #include "harness/waitscript.h"
 #include "harness/scoped.h"
+#include "harness/testruntime.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
@@ -23,8 +23,10 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-class PlanetTest : public ScreenDirTest {
+class PlanetTest : public RuntimeDirTest {
 	protected:
+		Video& video = runtime.display.video;
+		const Canvas& canvas = runtime.display.canvas;
 		PlanetFile planet(unsigned short id, const char* name) {
 			PlanetFile file;
 			file.id = id;
@@ -52,11 +54,11 @@ struct Box {
 	int left, top, right, bottom, count;
 };
 
-Box boxOf(int colour) {
+Box boxOf(const Canvas& canvas, int colour) {
 	Box box = {10000, 10000, -1, -1, 0};
-	for (int y = 0; y < canvasH; y++)
-		for (int x = 0; x < canvasW; x++)
-			if (pixelAt(x, y) == colour) {
+	for (int y = 0; y < canvas.height; y++)
+		for (int x = 0; x < canvas.width; x++)
+			if (pixelAt(canvas, x, y) == colour) {
 				box.count++;
 				if (x < box.left) box.left = x;
 				if (x > box.right) box.right = x;
@@ -95,7 +97,7 @@ TEST_F(PlanetTest, FileRoundTripAndLowerCaseName) {
 	EXPECT_EQ(bytes[0], 1);
 	EXPECT_EQ(bytes[1], 2);
 
-	std::unique_ptr<Planet> screen = Planet::load("PLANET.003");
+	std::unique_ptr<Planet> screen = Planet::load("PLANET.003", runtime);
 	ASSERT_TRUE(screen);
 	EXPECT_EQ(screen->getId(), 513);
 	// Only A to Z change.
@@ -104,12 +106,12 @@ TEST_F(PlanetTest, FileRoundTripAndLowerCaseName) {
 
 TEST_F(PlanetTest, MissingOrDamaged) {
 	save(planet(7, "Ice"), "planet.001");
-	std::unique_ptr<Planet> good = Planet::load("PLANET.001");
+	std::unique_ptr<Planet> good = Planet::load("PLANET.001", runtime);
 	ASSERT_TRUE(good);
 	EXPECT_EQ(good->getId(), 7);
 
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(Planet::load("PLANET.009")) << "a missing planet was built";
+	EXPECT_FALSE(Planet::load("PLANET.009", runtime)) << "a missing planet was built";
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open file: PLANET.009"), std::string::npos);
 
 	// Cut inside the picture, inside the palette, inside the name.
@@ -117,7 +119,7 @@ TEST_F(PlanetTest, MissingOrDamaged) {
 	for (size_t length : {bytes.size() - 1, (size_t)500, (size_t)4, (size_t)1, (size_t)0}) {
 		writeBytes(dir + "/planet.002", cutTo(bytes, length));
 		testing::internal::CaptureStdout();
-		EXPECT_FALSE(Planet::load("PLANET.002")) << "a damaged planet was built, length " << length;
+		EXPECT_FALSE(Planet::load("PLANET.002", runtime)) << "a damaged planet was built, length " << length;
 		EXPECT_NE(testing::internal::GetCapturedStdout().find("Damaged file"), std::string::npos) << length;
 	}
 }
@@ -134,27 +136,27 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 		glyph.pixels.assign(24, 15);
 		images.images.push_back(glyph);
 	}
-	Font font(images);
-	ScopedGlobal<Font*> menuFont(fontmn1, &font);
+	Font font(video, images);
+	ScopedGlobal<Font*> menuFont(runtime.fonts.fontmn1, &font);
 
-	std::unique_ptr<Planet> screen = Planet::load("PLANET.000");
+	std::unique_ptr<Planet> screen = Planet::load("PLANET.000", runtime);
 	ASSERT_TRUE(screen);
 	std::vector<Box> boxes;
-	WaitScript input;
+	WaitScript input(runtime.controls);
 	// Each check sees the frame drawn before it; the frame before that sets
 	// the clock so that the drawn frame is at exactly t (t counts from
 	// 1000, when the screen started).
 	for (unsigned int t : {1024u, 3000u, 4200u, 512u}) {
-		input.at([t] { setTicks(1000 + t); }).idle(1).at([&boxes] { boxes.push_back(boxOf(9)); });
+		input.at([t] { setTicks(1000 + t); }).idle(1).at([this, &boxes] { boxes.push_back(boxOf(canvas, 9)); });
 	}
-	input.at([] {
+	input.at([this] {
 		EXPECT_EQ(pixelAt(16, 0), 15) << "now approaching";
 		// "Ice": 3 glyphs of 4 + 2 = 18 pixels, centred; 24 from the bottom.
 		EXPECT_EQ(pixelAt((320 - 18) / 2, 200 - 24), 15);
 		EXPECT_EQ(pixelAt((320 - 18) / 2 - 1, 200 - 24), 0);
 	});
-	input.at([] { setTicks(1000 + 4352); }).idle(1).at([&boxes] { boxes.push_back(boxOf(9)); });
-	int result = screen->play();
+	input.at([] { setTicks(1000 + 4352); }).idle(1).at([this, &boxes] { boxes.push_back(boxOf(canvas, 9)); });
+	int result = screen->play(runtime);
 	EXPECT_EQ(result, 0);
 
 	ASSERT_EQ(boxes.size(), 4u);
@@ -173,7 +175,7 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 	// Half size at 512.
 	EXPECT_EQ(boxes[3].count, 32 * 27);
 	// At 4352 the screen ends; that frame was cleared and draws nothing.
-	EXPECT_EQ(boxOf(9).count, 0);
+	EXPECT_EQ(boxOf(canvas, 9).count, 0);
 	// The screen's palette is on the display.
 	EXPECT_EQ(video.getShownPalette()[9].r, 9 * 4);
 }
@@ -181,18 +183,18 @@ TEST_F(PlanetTest, TheScreenGrowsHoldsAndRushes) {
 TEST_F(PlanetTest, EscapeAndQuit) {
 	save(planet(1, "Ice"), "planet.000");
 	{
-		std::unique_ptr<Planet> screen = Planet::load("PLANET.000");
+		std::unique_ptr<Planet> screen = Planet::load("PLANET.000", runtime);
 		ASSERT_TRUE(screen);
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		input.idle(2).press(SDLK_ESCAPE);
-		EXPECT_EQ(screen->play(), 0);
+		EXPECT_EQ(screen->play(runtime), 0);
 		EXPECT_LT(input.waitCount(), 10);
 	}
 	{
-		std::unique_ptr<Planet> screen = Planet::load("PLANET.000");
+		std::unique_ptr<Planet> screen = Planet::load("PLANET.000", runtime);
 		ASSERT_TRUE(screen);
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		input.idle(2).quit();
-		EXPECT_EQ(screen->play(), ERR_QUIT);
+		EXPECT_EQ(screen->play(runtime), ERR_QUIT);
 	}
 }

@@ -4,7 +4,7 @@
 
 #include "scene/scenefixture.h"
 
-#include "globals.h"
+#include "harness/testruntime.h"
 #include "io/gfx/video.h"
 #include "scene/scene.h"
 #include "types.h"
@@ -15,28 +15,30 @@ using namespace scenetest;
 
 namespace {
 
-class SceneLoadTest : public ScreenTest {
+class SceneLoadTest : public RuntimeTest {
 	protected:
+		Video& video = runtime.display.video;
+		Fonts& shown = runtime.fonts;
 		Font* fonts[5];
 
 		void SetUp() override {
-			ScreenTest::SetUp();
-			for (Font*& font : fonts) font = makeTestFont();
-			font2 = fonts[0];
-			fontbig = fonts[1];
-			fontiny = fonts[2];
-			fontmn1 = fonts[3];
-			fontmn2 = fonts[4];
+			RuntimeTest::SetUp();
+			for (Font*& font : fonts) font = makeTestFont(video);
+			shown.font2 = fonts[0];
+			shown.fontbig = fonts[1];
+			shown.fontiny = fonts[2];
+			shown.fontmn1 = fonts[3];
+			shown.fontmn2 = fonts[4];
 		}
 		void TearDown() override {
-			font2 = fontbig = fontiny = fontmn1 = fontmn2 = NULL;
+			shown.font2 = shown.fontbig = shown.fontiny = shown.fontmn1 = shown.fontmn2 = NULL;
 			for (Font* font : fonts) delete font;
-			ScreenTest::TearDown();
+			RuntimeTest::TearDown();
 		}
 
 		Scene* load(const SceneFile& file) {
-			saveScene(file, "test.0sc");
-			return Scene::load("TEST.0SC").release();
+			saveScene(runtime.searchPath, file, "test.0sc");
+			return Scene::load("TEST.0SC", runtime).release();
 		}
 };
 
@@ -167,11 +169,11 @@ TEST_F(SceneLoadTest, PageFieldsFontsAndLimits) {
 
 	// Five fonts at most; an unknown name means font2.
 	ASSERT_EQ(scene->getFontCount(), 5);
-	EXPECT_EQ(scene->getFont(0)->font, fontbig);
-	EXPECT_EQ(scene->getFont(1)->font, fontiny);
-	EXPECT_EQ(scene->getFont(2)->font, fontmn1);
-	EXPECT_EQ(scene->getFont(3)->font, fontmn2);
-	EXPECT_EQ(scene->getFont(4)->font, font2);
+	EXPECT_EQ(scene->getFont(0)->font, shown.fontbig);
+	EXPECT_EQ(scene->getFont(1)->font, shown.fontiny);
+	EXPECT_EQ(scene->getFont(2)->font, shown.fontmn1);
+	EXPECT_EQ(scene->getFont(3)->font, shown.fontmn2);
+	EXPECT_EQ(scene->getFont(4)->font, shown.font2);
 	EXPECT_EQ(scene->getFont(4)->id, 5);
 	delete scene;
 }
@@ -245,22 +247,22 @@ TEST_F(SceneLoadTest, DataItemsBecomeImagesPalettesAndAnimations) {
 TEST_F(SceneLoadTest, MissingDamagedAndPathNamesLoadNothing) {
 	setSearchPaths({makeTempDir()});
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(Scene::load("NOWHERE.0SC"));
+	EXPECT_FALSE(Scene::load("NOWHERE.0SC", runtime));
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open file: NOWHERE.0SC"), std::string::npos);
 
 	SceneFile file;
 	file.scripts.push_back(sceneScript(0));
-	std::string path = saveScene(file, "cut.0sc");
+	std::string path = saveScene(runtime.searchPath, file, "cut.0sc");
 	Bytes bytes = readBytes(path);
 	bytes.resize(bytes.size() - 3);
 	writeBytes(path, bytes);
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(Scene::load("CUT.0SC")) << "a damaged scene loaded";
+	EXPECT_FALSE(Scene::load("CUT.0SC", runtime)) << "a damaged scene loaded";
 	std::string output = testing::internal::GetCapturedStdout();
 	EXPECT_NE(output.find("Damaged file"), std::string::npos);
 	EXPECT_NE(output.find("cut.0sc"), std::string::npos);
 
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(Scene::load("../cut.0sc")) << "a path was opened";
+	EXPECT_FALSE(Scene::load("../cut.0sc", runtime)) << "a path was opened";
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Not a plain file name"), std::string::npos);
 }

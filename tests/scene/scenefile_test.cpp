@@ -19,18 +19,19 @@ namespace {
 class SceneFileTest : public ::testing::Test {
 	protected:
 		std::string dir;
+		SearchPath searchPath;
 
 		void SetUp() override {
 			dir = makeTempDir();
-			setSearchPaths({dir});
+			setSearchPaths(searchPath, {dir});
 		}
-		void TearDown() override { clearSearchPaths(); }
+		void TearDown() override { searchPath.clear(); }
 
 		// Reads a file given as bytes; 0, or ERR_FILE once logged (as a scene
 		// reports it).
 		int readBytesAsScene(const Bytes& bytes, SceneFile& scene) {
 			writeBytes(dir + "/test.0sc", bytes);
-			ByteReader file = readDataFile("TEST.0SC");
+			ByteReader file = readDataFile(searchPath, "TEST.0SC");
 			std::optional<SceneFile> read = readSceneFile(file);
 			if (!read) return file.damaged();
 			scene = std::move(*read);

@@ -7,8 +7,10 @@
 #include "harness/harness.h"
 
 #include "io/bytewriter.h"
+#include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
+#include "io/gfx/video.h"
 #include "scene/scenefile.h"
 
 #include <string>
@@ -19,13 +21,13 @@ namespace scenetest {
 typedef std::vector<unsigned char> Bytes;
 
 // Writes the scene as `name` into a new directory that becomes the only
-// search path; returns the file's path.
-inline std::string saveScene(const SceneFile& scene, const char* name) {
+// directory of the search list; returns the file's path.
+inline std::string saveScene(SearchPath& searchPath, const SceneFile& scene, const char* name) {
 	ByteWriter out;
 	std::string error;
 	EXPECT_TRUE(writeSceneFile(scene, out, error)) << error;
 	std::string dir = makeTempDir();
-	setSearchPaths({dir});
+	setSearchPaths(searchPath, {dir});
 	std::string path = dir + "/" + name;
 	writeBytes(path, out.bytes);
 	return path;
@@ -53,7 +55,7 @@ inline Bytes solid(size_t size, unsigned char colour) {
 // Glyph g (1 to 60) is a block of colour 15, 2 + g % 5 wide and 4 high;
 // glyph 0 is a blank 3 x 1. Line height 10 (so texts half a line apart do
 // not touch).
-inline Font* makeTestFont() {
+inline Font* makeTestFont(Video& video) {
 	FontImages images;
 	images.kind = FONT_FILE;
 	images.lineHeight = 10;
@@ -70,7 +72,7 @@ inline Font* makeTestFont() {
 		glyph.pixels.assign(glyph.width * glyph.height, 15);
 		images.images.push_back(glyph);
 	}
-	return new Font(images);
+	return new Font(video, images);
 }
 
 inline int glyphWidth(int glyph) {

@@ -7,7 +7,7 @@
 #include "scene/scenefixture.h"
 
 #include "clock.h"
-#include "globals.h"
+#include "harness/testruntime.h"
 #include "harness/waitscript.h"
 #include "harness/scoped.h"
 #include "io/gfx/video.h"
@@ -23,24 +23,25 @@ using namespace scenetest;
 
 namespace {
 
-class ScenePlayTest : public ScreenTest {
+class ScenePlayTest : public RuntimeTest {
 	protected:
+		Video& video = runtime.display.video;
 		Font* font;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
-			font = makeTestFont();
-			font2 = font;
+			RuntimeTest::SetUp();
+			font = makeTestFont(video);
+			runtime.fonts.font2 = font;
 		}
 		void TearDown() override {
-			font2 = NULL;
+			runtime.fonts.font2 = NULL;
 			delete font;
-			ScreenTest::TearDown();
+			RuntimeTest::TearDown();
 		}
 
 		int play(const SceneFile& file) {
-			saveScene(file, "play.0sc");
-			std::unique_ptr<Scene> scene = Scene::load("PLAY.0SC");
+			saveScene(runtime.searchPath, file, "play.0sc");
+			std::unique_ptr<Scene> scene = Scene::load("PLAY.0SC", runtime);
 			if (!scene) {
 				ADD_FAILURE() << "the scene did not load";
 				return ERR_FILE;
@@ -68,45 +69,45 @@ struct Seen {
 	int pixel;
 };
 
-WaitScript& watch(WaitScript& script, std::vector<Seen>& seen, int waits) {
-	for (int i = 0; i < waits; i++) script.at([&seen] { seen.push_back({getTicks(), pixelAt(100, 100)}); });
+WaitScript& watch(WaitScript& script, const Canvas& canvas, std::vector<Seen>& seen, int waits) {
+	for (int i = 0; i < waits; i++) script.at([&seen, &canvas] { seen.push_back({getTicks(), pixelAt(canvas, 100, 100)}); });
 	return script;
 }
 
-std::function<void()> expectPixel(int colour, const char* when) {
-	return [colour, when] { EXPECT_EQ(pixelAt(100, 100), colour) << when; };
+std::function<void()> expectPixel(const Canvas& canvas, int colour, const char* when) {
+	return [&canvas, colour, when] { EXPECT_EQ(pixelAt(canvas, 100, 100), colour) << when; };
 }
 
 }  // namespace
 
 TEST_F(ScenePlayTest, KeysMovePagesBackAndForth) {
-	WaitScript input;
+	WaitScript input(runtime.controls);
 	input.idle(2)
-		.at(expectPixel(10, "first page"))
+		.at(expectPixel(runtime.display.canvas, 10, "first page"))
 		.press(SDLK_LEFT)
-		.at(expectPixel(10, "back on the first page does nothing"))
+		.at(expectPixel(runtime.display.canvas, 10, "back on the first page does nothing"))
 		.press(SDLK_RIGHT)
-		.at(expectPixel(20, "right goes forward"))
+		.at(expectPixel(runtime.display.canvas, 20, "right goes forward"))
 		.press(SDLK_UP)
-		.at(expectPixel(10, "up goes back"))
+		.at(expectPixel(runtime.display.canvas, 10, "up goes back"))
 		.press(SDLK_DOWN)
-		.at(expectPixel(20, "down goes forward"))
+		.at(expectPixel(runtime.display.canvas, 20, "down goes forward"))
 		.press(SDLK_RETURN)
-		.at(expectPixel(30, "enter goes forward"))
+		.at(expectPixel(runtime.display.canvas, 30, "enter goes forward"))
 		.press(SDLK_RIGHT);
 	EXPECT_EQ(play(colourPages({10, 20, 30})), 0);
 	EXPECT_FALSE(input.finished()) << "ran past the last page before the script ended";
 }
 
 TEST_F(ScenePlayTest, BackAndForwardTogetherOnTheFirstPageGoForward) {
-	WaitScript input;
+	WaitScript input(runtime.controls);
 	input.idle(1)
 		.at([] {
 			pushKey(SDLK_LEFT, true);
 			pushKey(SDLK_RIGHT, true);
 		})
 		.idle(1)
-		.at(expectPixel(20, "second page"))
+		.at(expectPixel(runtime.display.canvas, 20, "second page"))
 		.at([] {
 			pushKey(SDLK_LEFT, false);
 			pushKey(SDLK_RIGHT, false);
@@ -120,8 +121,8 @@ TEST_F(ScenePlayTest, PageTimeOutAndPagesWithoutOne) {
 	SceneFile file = colourPages({10, 20});
 	file.scripts[0].commands.push_back(sceneCommand(ESceneTime, 5));
 	std::vector<Seen> seen;
-	WaitScript input;
-	watch(input, seen, 400).press(SDLK_ESCAPE);
+	WaitScript input(runtime.controls);
+	watch(input, runtime.display.canvas, seen, 400).press(SDLK_ESCAPE);
 	EXPECT_EQ(play(file), 0);
 
 	// Frame k starts at 1000 + 20 k; the page is left in the first frame
@@ -142,28 +143,28 @@ TEST_F(ScenePlayTest, YesNoPages) {
 	{
 		// Arrows do nothing; yes goes on; "no" on a page that asks nothing
 		// does nothing either.
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		input.press(SDLK_RIGHT)
 			.press(SDLK_DOWN)
 			.press(SDLK_LEFT)
 			.press(SDLK_UP)
 			.idle(60)
-			.at(expectPixel(10, "still asking"))
+			.at(expectPixel(runtime.display.canvas, 10, "still asking"))
 			.press(SDLK_y)
-			.at(expectPixel(20, "yes"))
+			.at(expectPixel(runtime.display.canvas, 20, "yes"))
 			.press(SDLK_n)
-			.at(expectPixel(20, "no on a normal page"))
+			.at(expectPixel(runtime.display.canvas, 20, "no on a normal page"))
 			.press(SDLK_ESCAPE);
 		EXPECT_EQ(play(file), 0);
 	}
 	{
-		WaitScript input;
-		input.idle(1).press(SDLK_RETURN).at(expectPixel(20, "enter")).press(SDLK_ESCAPE);
+		WaitScript input(runtime.controls);
+		input.idle(1).press(SDLK_RETURN).at(expectPixel(runtime.display.canvas, 20, "enter")).press(SDLK_ESCAPE);
 		EXPECT_EQ(play(file), 0);
 	}
 	{
 		// "No" ends the scene at once.
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		input.idle(1).press(SDLK_n);
 		EXPECT_EQ(play(file), 0);
 		EXPECT_LE(input.waitCount(), 3);
@@ -180,19 +181,20 @@ TEST_F(ScenePlayTest, PageEntryFadesInItsPalette) {
 	file.scripts[0].paletteIndex = 2;
 	file.scripts[1].paletteIndex = 3;
 
-	auto shows = [](const SDL_Color* colours, const char* when) {
-		return [colours, when] {
-			EXPECT_EQ(video.getShownPalette()[100].r, colours[100].r) << when;
-			EXPECT_EQ(video.getShownPalette()[100].b, colours[100].b) << when;
+	const Video& shown = video;
+	auto shows = [&shown](const SDL_Color* colours, const char* when) {
+		return [&shown, colours, when] {
+			EXPECT_EQ(shown.getShownPalette()[100].r, colours[100].r) << when;
+			EXPECT_EQ(shown.getShownPalette()[100].b, colours[100].b) << when;
 		};
 	};
-	auto black = [](const char* when) {
-		return [when] {
-			EXPECT_EQ(video.getShownPalette()[100].r, 0) << when;
-			EXPECT_EQ(video.getShownPalette()[100].b, 0) << when;
+	auto black = [&shown](const char* when) {
+		return [&shown, when] {
+			EXPECT_EQ(shown.getShownPalette()[100].r, 0) << when;
+			EXPECT_EQ(shown.getShownPalette()[100].b, 0) << when;
 		};
 	};
-	WaitScript input;
+	WaitScript input(runtime.controls);
 	input.idle(1)
 		.at(black("entering the first page"))
 		.idle(30)
@@ -247,8 +249,8 @@ TEST_F(ScenePlayTest, AnimationFramesWithTheirDelayThenTheNextPage) {
 	// 10 frames a second: each frame waits 100 ms after the 20 ms of every
 	// frame. After the last frame the page moves on by itself.
 	std::vector<Seen> seen;
-	WaitScript input;
-	watch(input, seen, 11).press(SDLK_ESCAPE);
+	WaitScript input(runtime.controls);
+	watch(input, runtime.display.canvas, seen, 11).press(SDLK_ESCAPE);
 	EXPECT_EQ(play(animationPages(0x0A00, 0, true)), 0);
 
 	// Two waits a frame while the animation runs: the 20 ms one (showing
@@ -267,8 +269,8 @@ TEST_F(ScenePlayTest, AnimationRepeatsUntilThePageTimesOut) {
 	// With a page time the end of the animation does not end the page: it
 	// starts again from its background.
 	std::vector<Seen> seen;
-	WaitScript input;
-	watch(input, seen, 120).press(SDLK_ESCAPE);
+	WaitScript input(runtime.controls);
+	watch(input, runtime.display.canvas, seen, 120).press(SDLK_ESCAPE);
 	EXPECT_EQ(play(animationPages(0x0A00, 5, true)), 0);
 	// Frames are decoded into the background itself, so the repeat starts
 	// from the picture the last frame left.
@@ -284,8 +286,8 @@ TEST_F(ScenePlayTest, AnimationRepeatsUntilThePageTimesOut) {
 
 TEST_F(ScenePlayTest, AnimationSpeedWithoutFrameRateAddsNoDelay) {
 	std::vector<Seen> seen;
-	WaitScript input;
-	watch(input, seen, 6).press(SDLK_ESCAPE);
+	WaitScript input(runtime.controls);
+	watch(input, runtime.display.canvas, seen, 6).press(SDLK_ESCAPE);
 	EXPECT_EQ(play(animationPages(0x00FF, 0, false)), 0);
 	const int pixels[] = {0, 50, 51, 52, 52, 52};
 	for (int i = 0; i < 6; i++) {
@@ -312,7 +314,7 @@ TEST_F(ScenePlayTest, FrameSoundsPlayByName) {
 	ScopedGlobal<int> count(nSounds, 2);
 
 	std::vector<int> bang, shot;
-	WaitScript input;
+	WaitScript input(runtime.controls);
 	for (int i = 0; i < 8; i++)
 		input.at([&] {
 			bang.push_back(effects[1].position);
@@ -361,8 +363,8 @@ SceneFile layoutScene(const std::vector<SceneCommand>& commands) {
 	return file;
 }
 
-bool cornerAt(int x, int y) {
-	return pixelAt(x, y) == 15 && pixelAt(x - 1, y) != 15 && pixelAt(x, y - 1) != 15;
+bool cornerAt(const Canvas& canvas, int x, int y) {
+	return pixelAt(canvas, x, y) == 15 && pixelAt(canvas, x - 1, y) != 15 && pixelAt(canvas, x, y - 1) != 15;
 }
 
 }  // namespace
@@ -390,10 +392,10 @@ TEST_F(ScenePlayTest, TextLayout) {
 			16},
 	};
 	for (const LayoutCase& c : cases) {
-		WaitScript input;
-		input.idle(2).at([&c] {
+		WaitScript input(runtime.controls);
+		input.idle(2).at([this, &c] {
 			for (const Corner& corner : c.corners)
-				EXPECT_TRUE(cornerAt(corner.x, corner.y)) << c.what << ": text at " << corner.x << ", " << corner.y;
+				EXPECT_TRUE(cornerAt(runtime.display.canvas, corner.x, corner.y)) << c.what << ": text at " << corner.x << ", " << corner.y;
 			if (c.inked >= 0) {
 				EXPECT_EQ(countPixels(0, 0, 320, 200, 15), c.inked) << c.what;
 			}
@@ -404,8 +406,8 @@ TEST_F(ScenePlayTest, TextLayout) {
 }
 
 TEST_F(ScenePlayTest, TextsHaveAShadowOnePixelDownRight) {
-	WaitScript input;
-	input.idle(2).at([] {
+	WaitScript input(runtime.controls);
+	input.idle(2).at([this] {
 		// Glyph 1 covers columns 305..307, rows 0..3; its shadow 306..308,
 		// rows 1..4, in colour 0; the next glyph starts at 309.
 		EXPECT_EQ(pixelAt(305, 0), 15);
@@ -420,13 +422,13 @@ TEST_F(ScenePlayTest, TextsHaveAShadowOnePixelDownRight) {
 
 TEST_F(ScenePlayTest, QuitAndEmptyScenes) {
 	{
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		input.idle(3).quit();
 		EXPECT_EQ(play(colourPages({10})), ERR_QUIT);
 	}
 	{
 		// A file without scripts has nothing to show and ends at once.
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		EXPECT_EQ(play(SceneFile()), 0);
 		EXPECT_EQ(input.waitCount(), 0);
 	}
@@ -435,7 +437,7 @@ TEST_F(ScenePlayTest, QuitAndEmptyScenes) {
 		SceneFile file = colourPages({10});
 		file.scripts[0].commands[0].values[2] = 40;
 		file.scripts[0].paletteIndex = 41;
-		WaitScript input;
+		WaitScript input(runtime.controls);
 		input.idle(3).press(SDLK_RETURN);
 		EXPECT_EQ(play(file), 0);
 	}
@@ -451,11 +453,11 @@ class ScenePlayTallCanvasTest : public ScenePlayTest {
 }  // namespace
 
 TEST_F(ScenePlayTallCanvasTest, TheSceneAreaIsCentredOnTheCanvas) {
-	WaitScript input;
-	input.idle(2).at([] {
+	WaitScript input(runtime.controls);
+	input.idle(2).at([this] {
 		EXPECT_EQ(pixelAt(0, 19), 0);
 		EXPECT_EQ(pixelAt(0, 20 + 8), 5);
-		EXPECT_TRUE(cornerAt(30, 20 + 40));
+		EXPECT_TRUE(cornerAt(runtime.display.canvas, 30, 20 + 40));
 		EXPECT_EQ(pixelAt(0, 220), 0);
 	});
 	input.press(SDLK_ESCAPE);

@@ -36,7 +36,8 @@ std::vector<Bytes> framePictures(const SceneItem& animation) {
 }  // namespace
 
 TEST(SceneToolTest, ExportBuildAndEditedFrames) {
-	std::string path = saveScene(everyRecordScene(), "full.0sc");
+	SearchPath searchPath;
+	std::string path = saveScene(searchPath, everyRecordScene(), "full.0sc");
 	std::string dir = path.substr(0, path.size() - 9);
 	std::string out = dir + "/out", output;
 	makeDirectories(out);
@@ -54,8 +55,8 @@ TEST(SceneToolTest, ExportBuildAndEditedFrames) {
 	Image second = readPng(out + "/animation-003-frame-002.png");
 	ASSERT_EQ(tool({"build", out + "/info.json", dir + "/edited.0sc"}, &output), 0) << output;
 
-	setSearchPaths({dir});
-	ByteReader file = readDataFile("EDITED.0SC");
+	setSearchPaths(searchPath, {dir});
+	ByteReader file = readDataFile(searchPath, "EDITED.0SC");
 	std::optional<SceneFile> editedRead = readSceneFile(file);
 	ASSERT_TRUE(editedRead);
 	SceneFile& edited = *editedRead;
@@ -63,5 +64,5 @@ TEST(SceneToolTest, ExportBuildAndEditedFrames) {
 	ASSERT_EQ(pictures.size(), 2u);
 	EXPECT_EQ(pictures[0], first.pixels);
 	EXPECT_EQ(pictures[1], second.pixels);
-	clearSearchPaths();
+	searchPath.clear();
 }

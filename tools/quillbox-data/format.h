@@ -38,7 +38,7 @@
 //    or let the engine reader's int error code (ERR_FILE) propagate: the
 //    framework turns both into a message and a non-zero exit.
 // 5. Reading the input: input.open() gives a ByteReader over the whole of
-//    that file, read into memory. While a handler runs, the search list (firstPath) is set up so
+//    that file, read into memory. While a handler runs, the search list (the start-up's) is set up so
 //    that the name input.engineName() finds exactly the input file, and
 //    every other name is looked up in the input's directory (as the game
 //    does: lower case), for readers that open files by name or load

@@ -8,8 +8,8 @@
 #include "png.h"
 #include "tiled.h"
 
-#include "globals.h"
 #include "io/file.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <iostream>
@@ -80,18 +80,20 @@ static const char* EXPORT_LAYOUT =
 // Sets the engine's search list so that the input is found under its exact
 // path (as a prefix with an empty name: File puts a path prefix in front of
 // the name as it stands and lower-cases only the name) and every other name
-// in the input's directory. The old list comes back afterwards.
+// in the input's directory. The old list comes back afterwards. The list is
+// the start-up's: the level kinds' readers look up companion files along it.
 class SearchScope {
 	public:
-		explicit SearchScope(const Input& input) : saved(firstPath) {
+		explicit SearchScope(const Input& input) : searchPath(transitionalRuntime.searchPath), saved(searchPath.first) { // bridge
 			Path* directory = new Path(NULL, createString(input.directory.c_str()));
-			firstPath = new Path(directory, createString(input.path.c_str()));
+			searchPath.first = new Path(directory, createString(input.path.c_str()));
 		}
 		~SearchScope() {
-			delete firstPath;
-			firstPath = saved;
+			delete searchPath.first;
+			searchPath.first = saved;
 		}
 	private:
+		SearchPath& searchPath;
 		Path* saved;
 };
 

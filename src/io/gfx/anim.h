@@ -5,9 +5,10 @@
 
 #include <SDL.h>
 
-class Sprite;
-class Anim;
 struct Canvas;
+class Sprite;
+class Video;
+class Anim;
 
 // Frames allocated by the constructor; setData grows the arrays past this.
 #define ANIM_DEFAULT_FRAMES 19
@@ -75,6 +76,8 @@ class Anim {
 
 		void setPalette(SDL_Color* palette, int start, int amount);
 		void flashPalette(int index);
+		void restorePalette(Video& video);
+		// Bridge, to be removed: the same with the start-up's video.
 		void restorePalette();
 };
 

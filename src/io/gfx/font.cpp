@@ -8,9 +8,21 @@
 #include <string.h>
 
 std::unique_ptr<Font> Font::load(const char* fileName) {
+	return load(transitionalVideo, SearchPath{firstPath}, fileName);
+}
+
+Font::Font(unsigned char* pixels, bool big) : Font(transitionalVideo, pixels, big) {}
+
+std::unique_ptr<Font> Font::loadSprites(bool bonus) {
+	return loadSprites(transitionalVideo, SearchPath{firstPath}, bonus);
+}
+
+Font::Font(const FontImages& images) : Font(transitionalVideo, images) {}
+
+std::unique_ptr<Font> Font::load(Video& video, const SearchPath& searchPath, const char* fileName) {
 	FontFileData data;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(searchPath, fileName);
 		if (!file) return NULL;
 		std::optional<FontFileData> read = readFontFile(*file);
 		if (!read) {
@@ -19,17 +31,17 @@ std::unique_ptr<Font> Font::load(const char* fileName) {
 		}
 		data = std::move(*read);
 	}
-	return std::unique_ptr<Font>(new Font(fontFileImages(data)));
+	return std::unique_ptr<Font>(new Font(video, fontFileImages(data)));
 }
 
-Font::Font(unsigned char* pixels, bool big) {
-	build(panelFontImages(pixels, big));
+Font::Font(Video& video, unsigned char* pixels, bool big) {
+	build(video, panelFontImages(pixels, big));
 }
 
-std::unique_ptr<Font> Font::loadSprites(bool bonus) {
+std::unique_ptr<Font> Font::loadSprites(Video& video, const SearchPath& searchPath, bool bonus) {
 	SpriteFontData data;
 	{
-		std::optional<ByteReader> file = openFile(bonus ? "BONUS.000" : "FONTS.000");
+		std::optional<ByteReader> file = openFile(searchPath, bonus ? "BONUS.000" : "FONTS.000");
 		if (!file) return NULL;
 		std::optional<SpriteFontData> read = readSpriteFont(*file, bonus);
 		if (!read) {
@@ -38,11 +50,11 @@ std::unique_ptr<Font> Font::loadSprites(bool bonus) {
 		}
 		data = std::move(*read);
 	}
-	return std::unique_ptr<Font>(new Font(spriteFontImages(data)));
+	return std::unique_ptr<Font>(new Font(video, spriteFontImages(data)));
 }
 
-Font::Font(const FontImages& images) {
-	build(images);
+Font::Font(Video& video, const FontImages& images) {
+	build(video, images);
 }
 
 Font::~Font() {
@@ -51,21 +63,21 @@ Font::~Font() {
 	}
 }
 
-static SDL_Surface* makeImage(const FontImage& image, int key) {
+static SDL_Surface* makeImage(Video& video, const FontImage& image, int key) {
 	if (image.width <= 0 || image.height <= 0 || (long)image.pixels.size() < (long)image.width * image.height) return NULL;
-	SDL_Surface* surface = createSurface(image.pixels.data(), image.width, image.height);
+	SDL_Surface* surface = createSurface(video, image.pixels.data(), image.width, image.height);
 	if (surface && key >= 0) SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key);
 	return surface;
 }
 
 // Sets codes first..last to consecutive images from image.
-void Font::build(const FontImages& images) {
+void Font::build(Video& video, const FontImages& images) {
 	bool sprite = images.kind == FONT_SPRITE || images.kind == FONT_BONUS;
 	int limit = sprite ? FONT_MAX_CHARACTERS - 1 : FONT_MAX_CHARACTERS;
 	nCharacters = (int)images.images.size() < limit ? (int)images.images.size() : limit;
 	lineHeight = images.lineHeight;
 	key = images.key;
-	for (int i = 0; i < nCharacters; i++) characters[i] = makeImage(images.images[i], images.key);
+	for (int i = 0; i < nCharacters; i++) characters[i] = makeImage(video, images.images[i], images.key);
 
 	// Codes that the kind does not map show image 0, or for the sprite kinds
 	// the invisible blank added after the images read.
@@ -76,7 +88,7 @@ void Font::build(const FontImages& images) {
 		blank.height = 1;
 		blank.pixels.assign(3, images.key);
 		unmapped = nCharacters;
-		characters[nCharacters++] = makeImage(blank, images.key);
+		characters[nCharacters++] = makeImage(video, blank, images.key);
 	}
 	for (int i = nCharacters; i < FONT_MAX_CHARACTERS; i++) characters[i] = NULL;
 	memset(map, unmapped, sizeof(map));
@@ -205,9 +217,13 @@ void Font::setSeeThrough(int index) {
 	}
 }
 
-void Font::restorePalette() {
+void Font::restorePalette(Video& video) {
 	for (int i = 0; i < nCharacters; i++) {
-		if (characters[i]) transitionalVideo.restoreSurfacePalette(characters[i]);
+		if (characters[i]) video.restoreSurfacePalette(characters[i]);
 	}
 	setSeeThrough(key);
+}
+
+void Font::restorePalette() {
+	restorePalette(transitionalVideo);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 struct Canvas;
+struct SearchPath;
+class Video;
 struct FontImages;
 
 #define FONT_MAX_CHARACTERS 128
@@ -22,22 +24,30 @@ class Font {
 		int unmapped;  // image of codes outside the map
 		int key;       // the images' own see-through colour, -1 for none
 
-		void build(const FontImages& images);
+		void build(Video& video, const FontImages& images);
 		SDL_Surface* imageOf(unsigned char code);
 		Font(const Font&);
 		Font& operator=(const Font&);
 
 	public:
-		// A ".0FN" font file; nothing when it is missing or damaged (logged
-		// with the file's name).
-		static std::unique_ptr<Font> load(const char* fileName);
+		// The images are surfaces in the palette of the video they are made
+		// for (the one the font is drawn with).
+		// A ".0FN" font file found along the search list; nothing when it is
+		// missing or damaged (logged with the file's name).
+		static std::unique_ptr<Font> load(Video& video, const SearchPath& searchPath, const char* fileName);
 		// A panel font cut from the decoded panel image; the caller keeps pixels.
-		Font(unsigned char* pixels, bool big);
+		Font(Video& video, unsigned char* pixels, bool big);
 		// The font of "BONUS.000" (bonus true) or "FONTS.000"; nothing when
 		// it is missing or damaged (logged).
-		static std::unique_ptr<Font> loadSprites(bool bonus);
+		static std::unique_ptr<Font> loadSprites(Video& video, const SearchPath& searchPath, bool bonus);
 		// A font made from images already decoded (as the readers produce
 		// them), with the map of the given kind.
+		Font(Video& video, const FontImages& images);
+		// Bridge, to be removed: the same for the start-up's video and
+		// search list.
+		static std::unique_ptr<Font> load(const char* fileName);
+		Font(unsigned char* pixels, bool big);
+		static std::unique_ptr<Font> loadSprites(bool bonus);
 		explicit Font(const FontImages& images);
 		~Font();
 
@@ -64,7 +74,9 @@ class Font {
 		// Draws colour `index` as see-through (-1: every colour drawn) until
 		// restorePalette.
 		void setSeeThrough(int index);
-		// The images' own colours and see-through colour again.
+		// The video's colours and the font's see-through colour again.
+		void restorePalette(Video& video);
+		// Bridge, to be removed: the same with the start-up's video.
 		void restorePalette();
 };
 

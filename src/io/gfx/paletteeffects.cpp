@@ -17,8 +17,8 @@ static int positiveMod(int64_t value, int divisor) {
 }
 
 // Sends the entries an effect wrote straight to the display, for direct use.
-static void sendDirect(bool direct, SDL_Color* shownPalette, int first, int amount) {
-	if (direct && amount > 0) transitionalVideo.changePalette(shownPalette + first, first, amount);
+static void sendDirect(Video& video, bool direct, SDL_Color* shownPalette, int first, int amount) {
+	if (direct && amount > 0) video.changePalette(shownPalette + first, first, amount);
 }
 
 
@@ -28,23 +28,23 @@ PaletteEffect::~PaletteEffect() {
 	delete next;
 }
 
-void PaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	if (next) next->apply(shownPalette, direct, mspf, view);
+void PaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	if (next) next->apply(video, shownPalette, direct, mspf, view);
 }
 
 
 WaterPaletteEffect::WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), depth(newDepth) {}
 
-void WaterPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void WaterPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
 	if (!view.hasWaterDepth) return;
 	fixed d = view.waterDepth;
 	if (d <= 0) return;
 
 	if (d < depth) {
-		const SDL_Color* palette = transitionalVideo.getPalette();
+		const SDL_Color* palette = video.getPalette();
 		int factor = 1023 - (int)((int64_t)d * 1024 / depth);
 		for (int i = 0; i < 256; i++) {
 			shownPalette[i].r = (palette[i].r * factor) >> 10;
@@ -54,18 +54,18 @@ void WaterPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, c
 	} else {
 		for (int i = 0; i < 256; i++) shownPalette[i].r = shownPalette[i].g = shownPalette[i].b = 0;
 	}
-	sendDirect(direct, shownPalette, 0, 256);
+	sendDirect(video, direct, shownPalette, 0, 256);
 }
 
 
 RotatePaletteEffect::RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed), position(0) {}
 
-void RotatePaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void RotatePaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 	if (amount <= 0) return;
 
-	const SDL_Color* palette = transitionalVideo.getPalette();
+	const SDL_Color* palette = video.getPalette();
 	int shift = FTOI(position);
 	for (int i = 0; i < amount; i++) shownPalette[first + i] = palette[first + (i + shift) % amount];
 
@@ -75,33 +75,33 @@ void RotatePaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, 
 	if (position < 0) position += cycle * (fixed)((-(int64_t)position + cycle - 1) / cycle);
 	if (position >= cycle) position %= cycle;
 
-	sendDirect(direct, shownPalette, first, amount);
+	sendDirect(video, direct, shownPalette, first, amount);
 }
 
 
 P1DPaletteEffect::P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
-void P1DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void P1DPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 	if (amount <= 0) return;
 
-	const SDL_Color* palette = transitionalVideo.getPalette();
+	const SDL_Color* palette = video.getPalette();
 	int64_t s = (((int64_t)view.viewX + view.viewY) * speed) >> 20;
 	int shift = amount - 1 - (int)(s % amount);
 	for (int i = 0; i < amount; i++) shownPalette[first + i] = palette[first + (i + shift) % amount];
 
-	sendDirect(direct, shownPalette, first, amount);
+	sendDirect(video, direct, shownPalette, first, amount);
 }
 
 
 P2DPaletteEffect::P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
-void P2DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void P2DPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
-	const SDL_Color* palette = transitionalVideo.getPalette();
+	const SDL_Color* palette = video.getPalette();
 	// Distances from the far (bottom right) corner of the largest level.
 	int x = positiveMod(((int64_t)speed * (8192 - FTOI(view.viewX))) >> 10, 8);
 	int y = positiveMod(((int64_t)speed * (2048 - FTOI(view.viewY))) >> 10, 8);
@@ -111,18 +111,18 @@ void P2DPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, con
 		for (int j = 0; j < 8; j++) shownPalette[first + 8 * r + j] = palette[first + base + (x + j) % 8];
 	}
 
-	sendDirect(direct, shownPalette, first, rows * 8);
+	sendDirect(video, direct, shownPalette, first, rows * 8);
 }
 
 
 SkyPaletteEffect::SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), skyPalette(newSkyPalette), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
-void SkyPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void SkyPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 	if (amount <= 0 || !skyPalette) return;
 
-	const Canvas& canvas = transitionalCanvas;
+	const Canvas& canvas = video.getCanvas();
 	int divisor = ((canvas.width > 320 ? canvas.height - 1 : canvas.height - 34) / 100) + 1;
 	if (divisor <= 0) divisor = 1;
 	int64_t height = (int64_t)view.viewY - 4096 + (int64_t)view.viewH * 512;
@@ -137,15 +137,15 @@ void SkyPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, con
 		for (int i = head; i < amount; i++) shownPalette[first + i] = skyPalette[i - head];
 	}
 
-	sendDirect(direct, shownPalette, first, amount);
+	sendDirect(video, direct, shownPalette, first, amount);
 }
 
 
 FlashPaletteEffect::FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), progress(-1024), red(newRed), green(newGreen), blue(newBlue) {}
 
-void FlashPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void FlashPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
 	int p = progress;
 	if (p >= 1024) return;
@@ -166,7 +166,7 @@ void FlashPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, c
 	}
 	progress += mspf * 1024 / duration;
 
-	sendDirect(direct, shownPalette, 0, 256);
+	sendDirect(video, direct, shownPalette, 0, 256);
 }
 
 
@@ -198,8 +198,8 @@ static void fill(SDL_Color* shownPalette, unsigned char value) {
 FadeOutPaletteEffect::FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(-3072) {}
 
-void FadeOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void FadeOutPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
 	if (blackness > 1024) {
 		fill(shownPalette, 0);
@@ -208,30 +208,30 @@ void FadeOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf,
 		blackness += mspf * 1024 / duration;
 	}
 
-	sendDirect(direct, shownPalette, 0, 256);
+	sendDirect(video, direct, shownPalette, 0, 256);
 }
 
 
 FadeInPaletteEffect::FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(1536) {}
 
-void FadeInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void FadeInPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
 	if (blackness <= 0) return;
 	if (blackness > 1024) fill(shownPalette, 0);
 	else darken(shownPalette, blackness);
 	blackness -= mspf * 1024 / duration;
 
-	sendDirect(direct, shownPalette, 0, 256);
+	sendDirect(video, direct, shownPalette, 0, 256);
 }
 
 
 WhiteOutPaletteEffect::WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(0) {}
 
-void WhiteOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void WhiteOutPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
 	if (whiteness > 1024) {
 		fill(shownPalette, 255);
@@ -240,20 +240,20 @@ void WhiteOutPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf
 		whiteness += mspf * 1024 / duration;
 	}
 
-	sendDirect(direct, shownPalette, 0, 256);
+	sendDirect(video, direct, shownPalette, 0, 256);
 }
 
 
 WhiteInPaletteEffect::WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE) :
 	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(1536) {}
 
-void WhiteInPaletteEffect::apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
-	PaletteEffect::apply(shownPalette, direct, mspf, view);
+void WhiteInPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
+	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 
 	if (whiteness <= 0) return;
 	if (whiteness > 1024) fill(shownPalette, 255);
 	else whiten(shownPalette, whiteness);
 	whiteness -= mspf * 1024 / duration;
 
-	sendDirect(direct, shownPalette, 0, 256);
+	sendDirect(video, direct, shownPalette, 0, 256);
 }

@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+class Video;
+
 // One link of the chain of palette effects that Video::flip applies every
-// frame to a copy of the installed palette, with the level's view of that
-// frame (effects that do not follow the view ignore it). Each effect first
+// frame to a copy of the palette installed on that video, with the level's
+// view of that frame (effects that do not follow the view ignore it). Each effect first
 // lets the rest of the chain act, then acts itself, so the head wins.
 // Deleting the head frees the chain.
 class PaletteEffect {
@@ -18,7 +20,7 @@ class PaletteEffect {
 	public:
 		PaletteEffect(PaletteEffect* nextPE);
 		virtual ~PaletteEffect();
-		virtual void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view);
+		virtual void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view);
 };
 
 // Darkens everything with the local player's depth below the water surface
@@ -29,7 +31,7 @@ class WaterPaletteEffect : public PaletteEffect {
 
 	public:
 		WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Cycles amount entries from first at speed entries per 1024 s (fixed).
@@ -42,7 +44,7 @@ class RotatePaletteEffect : public PaletteEffect {
 
 	public:
 		RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getPosition() const { return position; }
 };
 
@@ -55,7 +57,7 @@ class P1DPaletteEffect : public PaletteEffect {
 
 	public:
 		P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Two-dimensional parallax over 8 x 8 blocks of colours.
@@ -67,7 +69,7 @@ class P2DPaletteEffect : public PaletteEffect {
 
 	public:
 		P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Vertical sky gradient following the view height; skyPalette is a ring of
@@ -81,7 +83,7 @@ class SkyPaletteEffect : public PaletteEffect {
 
 	public:
 		SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 };
 
 // Towards a colour over duration ms and back over as long again.
@@ -93,7 +95,7 @@ class FlashPaletteEffect : public PaletteEffect {
 
 	public:
 		FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getProgress() const { return progress; }
 };
 
@@ -105,7 +107,7 @@ class FadeOutPaletteEffect : public PaletteEffect {
 
 	public:
 		FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getBlackness() const { return blackness; }
 };
 
@@ -117,7 +119,7 @@ class FadeInPaletteEffect : public PaletteEffect {
 
 	public:
 		FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getBlackness() const { return blackness; }
 };
 
@@ -129,7 +131,7 @@ class WhiteOutPaletteEffect : public PaletteEffect {
 
 	public:
 		WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getWhiteness() const { return whiteness; }
 };
 
@@ -141,7 +143,7 @@ class WhiteInPaletteEffect : public PaletteEffect {
 
 	public:
 		WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE);
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override;
 		fixed getWhiteness() const { return whiteness; }
 };
 

@@ -16,13 +16,21 @@ Sprite::~Sprite() {
 }
 
 void Sprite::setPixels(const unsigned char* data, int width, int height, unsigned char key) {
+	setPixels(transitionalVideo, data, width, height, key);
+}
+
+void Sprite::clearPixels() {
+	clearPixels(transitionalVideo);
+}
+
+void Sprite::setPixels(Video& video, const unsigned char* data, int width, int height, unsigned char key) {
 	if (pixels && !shared) SDL_FreeSurface(pixels);
 	pixels = NULL;
 	shared = false;
 	area.x = area.y = 0;
 	area.w = area.h = 0;
 	if (width <= 0 || height <= 0) return;
-	pixels = createSurface(data, width, height);
+	pixels = createSurface(video, data, width, height);
 	if (!pixels) return;
 	SDL_SetColorKey(pixels, SDL_SRCCOLORKEY, key);
 	area.w = (Uint16)width;
@@ -43,6 +51,11 @@ void Sprite::useSheet(SDL_Surface* sheet, const SDL_Rect& where) {
 
 SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned char* const* images, const int* widths,
 	const int* heights, unsigned char key) {
+	return makeSpriteSheet(transitionalVideo, sprites, count, images, widths, heights, key);
+}
+
+SDL_Surface* makeSpriteSheet(Video& video, Sprite* const* sprites, int count, const unsigned char* const* images,
+	const int* widths, const int* heights, unsigned char key) {
 	if (count <= 0) return NULL;
 	// Shelves, left to right, each as tall as its tallest sprite.
 	int sheetWidth = SHEET_WIDTH;
@@ -68,7 +81,7 @@ SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned c
 		if (h > shelf) shelf = h;
 	}
 	int sheetHeight = y + shelf;
-	SDL_Surface* sheet = sheetHeight > 0 ? createSurface(NULL, sheetWidth, sheetHeight) : NULL;
+	SDL_Surface* sheet = sheetHeight > 0 ? createSurface(video, NULL, sheetWidth, sheetHeight) : NULL;
 	if (sheet) {
 		SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, key);
 		if (SDL_MUSTLOCK(sheet)) SDL_LockSurface(sheet);
@@ -89,15 +102,15 @@ SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned c
 	}
 	for (int i = 0; i < count; i++) {
 		if (sheet && placed[i]) sprites[i]->useSheet(sheet, places[i]);
-		else if (images[i]) sprites[i]->setPixels(images[i], widths[i], heights[i], key);
-		else sprites[i]->clearPixels();
+		else if (images[i]) sprites[i]->setPixels(video, images[i], widths[i], heights[i], key);
+		else sprites[i]->clearPixels(video);
 	}
 	return sheet;
 }
 
-void Sprite::clearPixels() {
+void Sprite::clearPixels(Video& video) {
 	unsigned char data = 0;
-	setPixels(&data, 1, 1, 0);
+	setPixels(video, &data, 1, 1, 0);
 }
 
 int Sprite::getWidth() {
@@ -218,6 +231,10 @@ void Sprite::flashPalette(int index) {
 	SDL_SetPalette(pixels, SDL_LOGPAL, flash, 0, 256);
 }
 
+void Sprite::restorePalette(Video& video) {
+	if (pixels) video.restoreSurfacePalette(pixels);
+}
+
 void Sprite::restorePalette() {
-	if (pixels) transitionalVideo.restoreSurfacePalette(pixels);
+	restorePalette(transitionalVideo);
 }

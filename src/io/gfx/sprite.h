@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 struct Canvas;
+class Video;
 
 // One 8-bit image with a transparent index and a drawing offset. Colour
 // changes go through the surface's logical palette, so a blit to the canvas
@@ -31,9 +32,13 @@ class Sprite {
 		Sprite();
 		~Sprite();
 
-		// Rows of width bytes, top first; the caller keeps data.
-		void setPixels(const unsigned char* data, int width, int height, unsigned char key);
+		// Rows of width bytes, top first, on a surface in the palette of the
+		// video it is drawn with; the caller keeps data.
+		void setPixels(Video& video, const unsigned char* data, int width, int height, unsigned char key);
 		// A 1 x 1 transparent image: a sprite that draws nothing.
+		void clearPixels(Video& video);
+		// Bridge, to be removed: the same for the start-up's video.
+		void setPixels(const unsigned char* data, int width, int height, unsigned char key);
 		void clearPixels();
 		// The image is `where` on a sheet the caller owns (and frees after
 		// the sprite).
@@ -58,6 +63,9 @@ class Sprite {
 		void setPalette(SDL_Color* palette, int start, int amount);
 		// Every index drawn as index (the transparent index stays transparent).
 		void flashPalette(int index);
+		// The video's palette again.
+		void restorePalette(Video& video);
+		// Bridge, to be removed: the same with the start-up's video.
 		void restorePalette();
 };
 
@@ -65,7 +73,10 @@ class Sprite {
 // bytes, heights[i] of them, from images[i]; a NULL image is a 1 x 1
 // transparent one); each sprite then shows its area of it. A sprite that does not fit gets a surface of
 // its own. Returns the sheet (the caller frees it after the sprites), NULL
-// when none was made.
+// when none was made. The sheet is in the palette of the video.
+SDL_Surface* makeSpriteSheet(Video& video, Sprite* const* sprites, int count, const unsigned char* const* images,
+	const int* widths, const int* heights, unsigned char key);
+// Bridge, to be removed: the same for the start-up's video.
 SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned char* const* images, const int* widths,
 	const int* heights, unsigned char key);
 

@@ -168,7 +168,7 @@ bool Video::create(int width, int height) {
 	screenW = width;
 	screenH = height;
 	if (!setMode()) return false;
-	if (!drawing) drawing = createSurface(NULL, SW, SH);
+	if (!drawing) drawing = createSurface(*this, NULL, SW, SH);
 	if (!drawing) return false;
 	published.width = width;
 	published.height = height;
@@ -369,7 +369,7 @@ void Video::flip(int mspf, PaletteEffect* paletteEffects, const FrameView* view)
 		SDL_Color shownPalette[256];
 		memcpy(shownPalette, currentPalette, sizeof(shownPalette));
 		static const FrameView noView = {0, 0, 0, false, 0};
-		paletteEffects->apply(shownPalette, false, mspf, view ? *view : noView);
+		paletteEffects->apply(*this, shownPalette, false, mspf, view ? *view : noView);
 		// One presentation per frame: where uploading the palette redraws the
 		// screen, that redraw is the frame; an unchanged palette is not sent.
 		if (memcmp(shownPalette, shownColours, sizeof(shownPalette))) {

@@ -129,6 +129,8 @@ class Video {
 		// The display surface and where the canvas shows on it.
 		SDL_Surface* getDisplay() const { return screen; }
 		SDL_Rect getArea() const { return area; }
+		// The canvas this video publishes (its surface and configured size).
+		const Canvas& getCanvas() const { return published; }
 
 	private:
 		SDL_Color shownColours[256];

@@ -1,11 +1,11 @@
 #include "level/event/bridge.h"
 
-#include "globals.h"
 #include "io/gfx/anim.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "level/levelsession.h"
 #include "player/player.h"
+#include "runtime.h"
 
 // How fast the dips move back to the ends once nobody stands there: fixed
 // pixels per millisecond.
@@ -115,9 +115,10 @@ void Bridge::drawEvent(unsigned int ticks, int change) {
 	fixed drawY = getDrawY(change, level->getViewY()) + ITOF(32);
 	// A non-zero length has a non-zero spacing.
 	fixed spacing = ITOF((unsigned char)set[E_BRIDGELENGTH] * 4);
+	fixed right = ITOF(level->getRuntime().display.canvas.width);
 	for (fixed i = 0; i < length; i += spacing) {
 		// Planks past the right edge of the canvas are not seen.
-		if (drawX + i > ITOF(canvasW)) break;
+		if (drawX + i > right) break;
 		plank->draw(drawX + i, drawY + sagAt(i, length));
 	}
 }

@@ -2,12 +2,12 @@
 
 #include "level/event/event.h"
 
-#include "globals.h"
 #include "level/event/eventrules.h"
 #include "level/level.h"
 #include "level/levelplayer.h"
 #include "level/levelsession.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <stdlib.h>
@@ -267,7 +267,7 @@ void Event::turn(signed char* set, unsigned int ticks, fixed width, fixed height
 			fixed viewX = level->getViewX();
 			if (left) {
 				if (level->checkMaskDown(x - ITOF(4), middle) || x - ITOF(4) < viewX) animType = EA_RIGHT;
-			} else if (level->checkMaskDown(x + width + ITOF(4), middle) || x + width + ITOF(4) > viewX + ITOF(canvasW)) {
+			} else if (level->checkMaskDown(x + width + ITOF(4), middle) || x + width + ITOF(4) > viewX + ITOF(level->getRuntime().display.canvas.width)) {
 				animType = EA_LEFT;
 			}
 			return;

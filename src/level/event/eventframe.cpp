@@ -3,7 +3,6 @@
 
 #include "level/event/event.h"
 
-#include "globals.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/video.h"
 #include "level/bullet.h"
@@ -12,6 +11,7 @@
 #include "level/levelplayer.h"
 #include "level/levelsession.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 void Event::updateFrame(signed char* set, unsigned int ticks) {
@@ -31,6 +31,7 @@ signed char* Event::prepareStep(unsigned int ticks, int) {
 	if (!isExploding()) {
 		int viewX = FTOI(level->getViewX()), viewY = FTOI(level->getViewY());
 		int viewH = level->getViewH();
+		int canvasW = level->getRuntime().display.canvas.width;
 		int px = FTOI(x), py = FTOI(y);
 		bool far = px < viewX - 192 || px > viewX + canvasW + 192 || py < viewY - 160 || py > viewY + viewH + 160;
 		bool originOut = gridX < viewX / 32 - 1 || gridX > (canvasW + viewX) / 32 + 1 || gridY < viewY / 32 - 1 ||
@@ -195,12 +196,14 @@ void Event::drawEnergy(unsigned int ticks) {
 		int p = event->cell->hits * 100 / strength;
 		if (p > 100) p = 100;
 		bool flashing = ticks < event->flashTime;
+		const Canvas& canvas = level->getRuntime().display.canvas;
+		int canvasW = canvas.width;
 		Anim* marker = level->getMiscAnim(1);
 		marker->setFrame(0, true);
 		if (flashing) marker->flashPalette(0);
 		marker->draw(ITOF(canvasW - 44), ITOF(p + 48));
 		if (flashing) marker->restorePalette();
-		drawRect(canvasW - 40, p + 40, 12, 100 - p, flashing ? 0 : 32);
+		drawRect(canvas, canvasW - 40, p + 40, 12, 100 - p, flashing ? 0 : 32);
 		return;
 	}
 }

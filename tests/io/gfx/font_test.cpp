@@ -1,7 +1,6 @@
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 
-#include "globals.h"
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
@@ -9,6 +8,7 @@
 
 #include "harness/damage.h"
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <stdlib.h>
 
@@ -64,21 +64,23 @@ SpriteFontData spriteFont(bool bonus, int count) {
 
 // The colours found along a row from x0, one entry per run of equal colour
 // that is not the background 0: (first x, colour).
-std::vector<std::pair<int, int> > runs(int y, int x0, int x1) {
+std::vector<std::pair<int, int> > runs(const Canvas& canvas, int y, int x0, int x1) {
 	std::vector<std::pair<int, int> > found;
 	int previous = 0;
 	for (int x = x0; x < x1; x++) {
-		int colour = pixelAt(x, y);
+		int colour = pixelAt(canvas, x, y);
 		if (colour != 0 && colour != previous) found.push_back(std::make_pair(x, colour));
 		previous = colour;
 	}
 	return found;
 }
 
-class FontTest : public ScreenDirTest {
+class FontTest : public RuntimeDirTest {
 	protected:
+		Video& video = runtime.display.video;
+		const Canvas& canvas = runtime.display.canvas;
 		void SetUp() override {
-			ScreenDirTest::SetUp();
+			RuntimeDirTest::SetUp();
 			fillCanvas(0);
 		}
 		void write(const std::string& name, const std::vector<unsigned char>& bytes) {
@@ -88,29 +90,29 @@ class FontTest : public ScreenDirTest {
 
 TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
 	write("test.0fn", fileFontBytes(fileFont(128)));
-	std::unique_ptr<Font> loadedFont = Font::load("TEST.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load(video, runtime.searchPath, "TEST.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 	EXPECT_EQ(font.getHeight(), 12);
 	EXPECT_EQ(font.getCharacterCount(), 128);
 
 	// A and B are images 27 and 28; each advance is the width + 2.
-	EXPECT_EQ(font.showString("AB", 10, 20), 10 + widthOf(27) + widthOf(28) + 4);
-	EXPECT_EQ(runs(20, 0, 40), (std::vector<std::pair<int, int> >{{10, 37}, {17, 38}}));
+	EXPECT_EQ(font.showString(canvas, "AB", 10, 20), 10 + widthOf(27) + widthOf(28) + 4);
+	EXPECT_EQ(runs(canvas, 20, 0, 40), (std::vector<std::pair<int, int> >{{10, 37}, {17, 38}}));
 	EXPECT_EQ(pixelAt(10, 24), 37);
 	EXPECT_EQ(pixelAt(10, 25), 0);
 
 	// The number sign is not mapped: image 0.
 	fillCanvas(0);
-	font.showString("#", 0, 0);
+	font.showString(canvas, "#", 0, 0);
 	EXPECT_EQ(pixelAt(0, 0), 10);
 
 	// A newline returns to the start x one line lower.
 	fillCanvas(0);
-	EXPECT_EQ(font.showString("a\nb", 50, 10), 50 + 2 + widthOf(2));
+	EXPECT_EQ(font.showString(canvas, "a\nb", 50, 10), 50 + 2 + widthOf(2));
 	EXPECT_EQ(pixelAt(50, 10), 11);
 	EXPECT_EQ(pixelAt(50, 22), 12);
-	EXPECT_EQ(font.showString("ab\n", 50, 10), 50);
+	EXPECT_EQ(font.showString(canvas, "ab\n", 50, 10), 50);
 
 	EXPECT_EQ(font.getStringWidth("abc\ndef"), widthOf(1) + widthOf(2) + widthOf(3) + 6);
 	EXPECT_EQ(font.getStringWidth(""), 0);
@@ -126,53 +128,53 @@ TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
 
 TEST_F(FontTest, NumbersEndAtXWithoutSpacing) {
 	write("test.0fn", fileFontBytes(fileFont(128)));
-	std::unique_ptr<Font> loadedFont = Font::load("TEST.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load(video, runtime.searchPath, "TEST.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 
 	// 5 ends at 100, then 0, 4 and the minus sign to its left.
-	font.showNumber(-405, 100, 10);
+	font.showNumber(canvas, -405, 100, 10);
 	int x5 = 100 - widthOf(58), x0 = x5 - widthOf(53), x4 = x0 - widthOf(57), xMinus = x4 - widthOf(104);
-	EXPECT_EQ(runs(10, 0, 320), (std::vector<std::pair<int, int> >{{xMinus, 114}, {x4, 67}, {x0, 63}, {x5, 68}}));
+	EXPECT_EQ(runs(canvas, 10, 0, 320), (std::vector<std::pair<int, int> >{{xMinus, 114}, {x4, 67}, {x0, 63}, {x5, 68}}));
 	EXPECT_EQ(pixelAt(99, 10), 68);
 	EXPECT_EQ(pixelAt(100, 10), 0);
 
 	fillCanvas(0);
-	font.showNumber(0, 100, 10);
-	EXPECT_EQ(runs(10, 0, 320), (std::vector<std::pair<int, int> >{{100 - widthOf(53), 63}}));
+	font.showNumber(canvas, 0, 100, 10);
+	EXPECT_EQ(runs(canvas, 10, 0, 320), (std::vector<std::pair<int, int> >{{100 - widthOf(53), 63}}));
 
 	// The most negative number has digits too.
 	fillCanvas(0);
-	font.showNumber(-2147483647 - 1, 300, 10);
-	EXPECT_EQ(runs(10, 0, 320).size(), 11u);
+	font.showNumber(canvas, -2147483647 - 1, 300, 10);
+	EXPECT_EQ(runs(canvas, 10, 0, 320).size(), 11u);
 }
 
 TEST_F(FontTest, ShortFileFontsMapMissingImagesToImageZero) {
 	write("short.0fn", fileFontBytes(fileFont(60)));
-	std::unique_ptr<Font> loadedFont = Font::load("SHORT.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load(video, runtime.searchPath, "SHORT.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 	EXPECT_EQ(font.getCharacterCount(), 60);
 	for (char c : std::string("789.,-!\"")) EXPECT_EQ(font.getImageIndex(c), 0) << c;
 	EXPECT_EQ(font.getImageIndex('6'), 59);
-	font.showString("9", 0, 0);
+	font.showString(canvas, "9", 0, 0);
 	EXPECT_EQ(pixelAt(0, 0), 10);
 
 	// A blank record is a transparent image three pixels wide.
 	FontFileData blank = fileFont(30);
 	blank.characters[1] = FontImage();
 	write("blank.0fn", fileFontBytes(blank));
-	std::unique_ptr<Font> loadedWithBlank = Font::load("BLANK.0FN");
+	std::unique_ptr<Font> loadedWithBlank = Font::load(video, runtime.searchPath, "BLANK.0FN");
 	ASSERT_TRUE(loadedWithBlank);
 	Font& withBlank = *loadedWithBlank;
 	fillCanvas(0);
-	EXPECT_EQ(withBlank.showString("ab", 0, 0), 3 + 2 + widthOf(2) + 2);
-	EXPECT_EQ(runs(0, 0, 20), (std::vector<std::pair<int, int> >{{5, 12}}));
+	EXPECT_EQ(withBlank.showString(canvas, "ab", 0, 0), 3 + 2 + widthOf(2) + 2);
+	EXPECT_EQ(runs(canvas, 0, 0, 20), (std::vector<std::pair<int, int> >{{5, 12}}));
 }
 
 TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
 	write("test.0fn", fileFontBytes(fileFont(128)));
-	std::unique_ptr<Font> loadedFileKind = Font::load("TEST.0FN");
+	std::unique_ptr<Font> loadedFileKind = Font::load(video, runtime.searchPath, "TEST.0FN");
 	ASSERT_TRUE(loadedFileKind);
 	Font& fileKind = *loadedFileKind;
 	const char high[] = {(char)0x80, (char)0xFF, 0};
@@ -183,23 +185,23 @@ TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
 	std::string error;
 	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out, error));
 	write("fonts.000", out.bytes);
-	std::unique_ptr<Font> loadedSpriteKind = Font::loadSprites(false);
+	std::unique_ptr<Font> loadedSpriteKind = Font::loadSprites(video, runtime.searchPath, false);
 	ASSERT_TRUE(loadedSpriteKind);
 	Font& spriteKind = *loadedSpriteKind;
 	EXPECT_EQ(spriteKind.getImageIndex(0xC4), 37);
-	EXPECT_EQ(spriteKind.showString(high, 0, 0), 2 * (3 + 2));
+	EXPECT_EQ(spriteKind.showString(canvas, high, 0, 0), 2 * (3 + 2));
 	EXPECT_EQ(countPixels(0, 0, 20, 20, 0), 400);
 }
 
 TEST_F(FontTest, SceneStringsUseImageIndices) {
 	write("test.0fn", fileFontBytes(fileFont(40)));
-	std::unique_ptr<Font> loadedFont = Font::load("TEST.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load(video, runtime.searchPath, "TEST.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 	const unsigned char text[] = {3, 39, 40, 200, 0};
 	int width = widthOf(3) + widthOf(39) + 2 * widthOf(0) + 4;
 	EXPECT_EQ(font.getSceneStringWidth(text), width);
-	EXPECT_EQ(font.showSceneString(text, 5, 0), 5 + width);
+	EXPECT_EQ(font.showSceneString(canvas, text, 5, 0), 5 + width);
 	int x = 5;
 	std::vector<std::pair<int, int> > expected;
 	for (int image : {3, 39, 0, 0}) {
@@ -207,7 +209,7 @@ TEST_F(FontTest, SceneStringsUseImageIndices) {
 		x += widthOf(image) + 1;
 	}
 	// The two image-0 runs touch with one pixel between: the gap shows.
-	EXPECT_EQ(runs(0, 0, 60), expected);
+	EXPECT_EQ(runs(canvas, 0, 0, 60), expected);
 }
 
 TEST_F(FontTest, PanelFontsAreCutFromThePanelImage) {
@@ -217,8 +219,8 @@ TEST_F(FontTest, PanelFontsAreCutFromThePanelImage) {
 	for (int r = 0; r < 8; r++)
 		for (int x = 0; x < 320; x++) panel[r * 320 + x] = (r == 0 && x % 8 == 0) ? 31 : 40 + x / 8;
 
-	Font big(panel.data(), true);
-	Font small(panel.data(), false);
+	Font big(video, panel.data(), true);
+	Font small(video, panel.data(), false);
 	EXPECT_EQ(big.getHeight(), 8);
 	EXPECT_EQ(small.getHeight(), 7);
 	EXPECT_EQ(big.getCharacterCount(), 40);
@@ -236,14 +238,14 @@ TEST_F(FontTest, PanelFontsAreCutFromThePanelImage) {
 	EXPECT_EQ(small.getImageIndex(';'), 12);
 
 	fillCanvas(5);
-	EXPECT_EQ(big.showString("b", 0, 0), 10);
+	EXPECT_EQ(big.showString(canvas, "b", 0, 0), 10);
 	EXPECT_EQ(pixelAt(0, 0), 5);   // keyed
 	EXPECT_EQ(pixelAt(1, 0), 52);
 	EXPECT_EQ(pixelAt(7, 7), 52);
 	EXPECT_EQ(pixelAt(0, 8), 5);
 
 	// The small font is opaque and shows letters as image 0.
-	small.showString("b", 20, 0);
+	small.showString(canvas, "b", 20, 0);
 	EXPECT_EQ(pixelAt(20, 0), 31);
 	EXPECT_EQ(pixelAt(21, 6), 40);
 	EXPECT_EQ(pixelAt(21, 7), 5);
@@ -254,7 +256,7 @@ TEST_F(FontTest, SpriteFontsAddAnInvisibleBlank) {
 	std::string error;
 	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 37), out, error));
 	write("fonts.000", out.bytes);
-	std::unique_ptr<Font> loadedFont = Font::loadSprites(false);
+	std::unique_ptr<Font> loadedFont = Font::loadSprites(video, runtime.searchPath, false);
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 	EXPECT_EQ(font.getCharacterCount(), 38);
@@ -267,7 +269,7 @@ TEST_F(FontTest, SpriteFontsAddAnInvisibleBlank) {
 	EXPECT_EQ(font.getImageIndex(':'), 37);
 
 	// "b" is image 1: 4 x 2 = 8 pixels wide, keyed at 254.
-	EXPECT_EQ(font.showString("b ", 0, 0), 8 + 2 + 3 + 2);
+	EXPECT_EQ(font.showString(canvas, "b ", 0, 0), 8 + 2 + 3 + 2);
 	EXPECT_EQ(pixelAt(0, 0), 0);
 	EXPECT_EQ(pixelAt(1, 0), 11);
 	EXPECT_EQ(pixelAt(7, 5), 11);
@@ -296,7 +298,7 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 	ASSERT_TRUE(writeSpriteFont(font, out, error));
 	write("bonus.000", out.bytes);
 
-	std::unique_ptr<Font> loadedBonus = Font::loadSprites(true);
+	std::unique_ptr<Font> loadedBonus = Font::loadSprites(video, runtime.searchPath, true);
 	ASSERT_TRUE(loadedBonus);
 	Font& bonus = *loadedBonus;
 	EXPECT_EQ(bonus.getCharacterCount(), 42);
@@ -307,7 +309,7 @@ TEST_F(FontTest, BonusFontSkipsTheSpriteRecords) {
 	EXPECT_EQ(bonus.getImageIndex('%'), 41);
 	// Width 5 rounds up to 8 pixels.
 	EXPECT_EQ(bonus.getStringWidth("a"), 8 + 2);
-	bonus.showString("a", 0, 0);
+	bonus.showString(canvas, "a", 0, 0);
 	EXPECT_EQ(pixelAt(7, 8), 10);
 
 	// The reader gives the same records back.
@@ -329,15 +331,15 @@ TEST_F(FontTest, HighlightRemapsAndRestores) {
 	for (int i = 0; i < 8; i++) image.pixels.push_back(240 + i);
 	data.characters.assign(2, image);
 	write("grey.0fn", fileFontBytes(data));
-	std::unique_ptr<Font> loadedFont = Font::load("GREY.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load(video, runtime.searchPath, "GREY.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 
 	font.mapPalette(240, 8, 114, 16);
-	font.showString("a", 0, 0);
+	font.showString(canvas, "a", 0, 0);
 	for (int i = 0; i < 8; i++) EXPECT_EQ(pixelAt(i, 0), 114 + 2 * i);
-	font.restorePalette();
-	font.showString("a", 0, 0);
+	font.restorePalette(video);
+	font.showString(canvas, "a", 0, 0);
 	for (int i = 0; i < 8; i++) EXPECT_EQ(pixelAt(i, 0), 240 + i);
 }
 
@@ -347,25 +349,25 @@ TEST_F(FontTest, SeeThroughColourLastsUntilRestored) {
 	std::vector<unsigned char> panel(320 * 8);
 	for (int r = 0; r < 8; r++)
 		for (int x = 0; x < 320; x++) panel[r * 320 + x] = (r == 0 && x % 8 == 0) ? 31 : 40 + x / 8;
-	Font small(panel.data(), false);
-	Font big(panel.data(), true);
+	Font small(video, panel.data(), false);
+	Font big(video, panel.data(), true);
 
 	fillCanvas(5);
 	small.setSeeThrough(40); // image 0, as letters show
-	small.showString("b", 0, 0);
+	small.showString(canvas, "b", 0, 0);
 	EXPECT_EQ(pixelAt(0, 0), 31);
 	EXPECT_EQ(pixelAt(1, 6), 5);
-	small.restorePalette();
-	small.showString("b", 0, 0);
+	small.restorePalette(video);
+	small.showString(canvas, "b", 0, 0);
 	EXPECT_EQ(pixelAt(1, 6), 40);
 
 	fillCanvas(5);
 	big.setSeeThrough(-1);
-	big.showString("b", 0, 0);
+	big.showString(canvas, "b", 0, 0);
 	EXPECT_EQ(pixelAt(0, 0), 31); // drawn opaque
-	big.restorePalette();
+	big.restorePalette(video);
 	fillCanvas(5);
-	big.showString("b", 0, 0);
+	big.showString(canvas, "b", 0, 0);
 	EXPECT_EQ(pixelAt(0, 0), 5);
 }
 
@@ -419,14 +421,14 @@ TEST_F(FontTest, MissingAndDamagedFilesLoadNothingAndLog) {
 	for (const Case& c : cases) {
 		write("bad.0fn", c.bytes);
 		testing::internal::CaptureStdout();
-		bool loaded = Font::load("BAD.0FN") != NULL;
+		bool loaded = Font::load(video, runtime.searchPath, "BAD.0FN") != NULL;
 		std::string out = testing::internal::GetCapturedStdout();
 		EXPECT_FALSE(loaded) << c.what;
 		EXPECT_NE(out.find(c.log), std::string::npos) << c.what << ": " << out;
 		EXPECT_NE(out.find("bad.0fn"), std::string::npos) << c.what << ": " << out;
 	}
 
-	EXPECT_FALSE(Font::loadSprites(true));
+	EXPECT_FALSE(Font::loadSprites(video, runtime.searchPath, true));
 
 	// A sprite font whose count promises more than the file holds ends early.
 	ByteWriter out;
@@ -434,13 +436,13 @@ TEST_F(FontTest, MissingAndDamagedFilesLoadNothingAndLog) {
 	ASSERT_TRUE(writeSpriteFont(spriteFont(false, 5), out, error));
 	out.bytes[0] = 100;
 	write("fonts.000", out.bytes);
-	std::unique_ptr<Font> fewer = Font::loadSprites(false);
+	std::unique_ptr<Font> fewer = Font::loadSprites(video, runtime.searchPath, false);
 	ASSERT_TRUE(fewer);
 	EXPECT_EQ(fewer->getCharacterCount(), 6);
 	// A cut character record is damage.
 	out.bytes.resize(out.bytes.size() - 1);
 	write("fonts.000", out.bytes);
-	EXPECT_FALSE(Font::loadSprites(false));
+	EXPECT_FALSE(Font::loadSprites(video, runtime.searchPath, false));
 }
 
 // Truncations and random bytes: each load either succeeds or loads nothing,
@@ -464,10 +466,10 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	auto tryLoad = [&](int kind, const std::vector<unsigned char>& bytes) {
 		write(names[kind], bytes);
 		testing::internal::CaptureStdout();
-		std::unique_ptr<Font> font = kind == 0 ? Font::load("FUZZ.0FN") : Font::loadSprites(kind == 2);
+		std::unique_ptr<Font> font = kind == 0 ? Font::load(video, runtime.searchPath, "FUZZ.0FN") : Font::loadSprites(video, runtime.searchPath, kind == 2);
 		if (font) {
-			font->showString("Hello, World 0123456789 %:*/.", 0, 0);
-			font->showNumber(-1234567, 300, 100);
+			font->showString(canvas, "Hello, World 0123456789 %:*/.", 0, 0);
+			font->showNumber(canvas, -1234567, 300, 100);
 		}
 		testing::internal::GetCapturedStdout();
 	};

@@ -1,10 +1,9 @@
 #include "io/gfx/paletteeffects.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
 
-#include "harness/harness.h"
 #include "harness/scoped.h"
+#include "harness/testruntime.h"
 
 #include <string.h>
 
@@ -23,8 +22,9 @@ Rgb rgb(const SDL_Color& c) {
 	return {c.r, c.g, c.b};
 }
 
-class PaletteEffectTest : public ScreenTest {
+class PaletteEffectTest : public RuntimeTest {
 	protected:
+		Video& video = runtime.display.video;
 		SDL_Color installed[256];
 		SDL_Color sky[256];
 		SDL_Color shown[256];
@@ -32,7 +32,7 @@ class PaletteEffectTest : public ScreenTest {
 		FrameView view;
 
 		void SetUp() override {
-			ScreenTest::SetUp();
+			RuntimeTest::SetUp();
 			for (int i = 0; i < 256; i++) {
 				installed[i].r = i;
 				installed[i].g = 255 - i;
@@ -51,7 +51,7 @@ class PaletteEffectTest : public ScreenTest {
 		void run(PaletteEffect* effect, int frames, int mspf) {
 			for (int i = 0; i < frames; i++) {
 				memcpy(shown, installed, sizeof(shown));
-				effect->apply(shown, false, mspf, view);
+				effect->apply(video, shown, false, mspf, view);
 			}
 		}
 
@@ -281,8 +281,8 @@ TEST_F(PaletteEffectTest, SkyFollowsTheViewHeightAndWraps) {
 
 	// A canvas wider than 320 divides by (h - 1) / 100 + 1.
 	{
-		ScopedGlobal<int> width(canvasW, 400);
-		ScopedGlobal<int> height(canvasH, 300);
+		ScopedGlobal<int> width(runtime.display.canvas.width, 400);
+		ScopedGlobal<int> height(runtime.display.canvas.height, 300);
 		view.viewY = 3 * 30 * 2048 + 4096;
 		run(&effect, 1, 16);
 		EXPECT_EQ(shown[156].b, 30);
@@ -353,9 +353,9 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	for (int frame = 0; frame < 20; frame++) {
 		video.flip(16, chain, &view);
 		memcpy(expected, installed, sizeof(expected));
-		skyAlone.apply(expected, false, 16, view);
-		rotateAlone.apply(expected, false, 16, view);
-		flashAlone.apply(expected, false, 16, view);
+		skyAlone.apply(video, expected, false, 16, view);
+		rotateAlone.apply(video, expected, false, 16, view);
+		flashAlone.apply(video, expected, false, 16, view);
 		for (int i = 0; i < 256; i++) ASSERT_EQ(rgb(video.getShownPalette()[i]), rgb(expected[i])) << frame << " " << i;
 	}
 	// The installed palette is never touched.
@@ -372,8 +372,8 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	SDL_Color direct[256];
 	memcpy(direct, installed, sizeof(direct));
 	WhiteOutPaletteEffect white(1, NULL);
-	white.apply(direct, true, 5, view);
-	white.apply(direct, true, 5, view);
+	white.apply(video, direct, true, 5, view);
+	white.apply(video, direct, true, 5, view);
 	EXPECT_EQ(rgb(video.getShownPalette()[3]), (Rgb{255, 255, 255}));
 }
 

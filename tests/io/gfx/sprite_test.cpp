@@ -1,10 +1,10 @@
 #include "io/gfx/anim.h"
 #include "io/gfx/sprite.h"
 
-#include "globals.h"
 #include "io/gfx/video.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <vector>
 
@@ -20,69 +20,75 @@ std::vector<unsigned char> gradient(int w, int h) {
 	return pixels;
 }
 
-using SpriteTest = ScreenTest;
+// Sprites made for the runtime's video and drawn on its canvas.
+class SpriteTest : public RuntimeTest {
+	protected:
+		Video& video = runtime.display.video;
+		const Canvas& target = runtime.display.canvas;
+		SDL_Surface*& canvas = runtime.display.canvas.surface;
+};
 
 TEST_F(SpriteTest, DrawAppliesOffsetsAndColourKey) {
 	Sprite sprite;
 	std::vector<unsigned char> pixels = gradient(4, 3);
-	sprite.setPixels(pixels.data(), 4, 3, 0);
+	sprite.setPixels(video, pixels.data(), 4, 3, 0);
 	sprite.xOffset = -2;
 	sprite.yOffset = 5;
 	EXPECT_EQ(sprite.getWidth(), 4);
 	EXPECT_EQ(sprite.getHeight(), 3);
 
 	fillCanvas(7);
-	sprite.draw(50, 20, true);
+	sprite.draw(target, 50, 20, true);
 	EXPECT_EQ(pixelAt(48, 25), 7);  // the keyed corner
 	EXPECT_EQ(pixelAt(49, 25), 101);
 	EXPECT_EQ(pixelAt(51, 27), 123);
 	EXPECT_EQ(pixelAt(52, 27), 7);
 
 	fillCanvas(7);
-	sprite.draw(50, 20, false);
+	sprite.draw(target, 50, 20, false);
 	EXPECT_EQ(pixelAt(51, 20), 101);
 	EXPECT_EQ(countPixels(50, 20, 4, 3, 7), 1);
 
 	// A cleared sprite draws nothing at all.
-	sprite.clearPixels();
+	sprite.clearPixels(video);
 	fillCanvas(7);
-	sprite.draw(50, 20, false);
+	sprite.draw(target, 50, 20, false);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 7), 320 * 240);
 }
 
 TEST_F(SpriteTest, LogicalPaletteRemapsAndRestores) {
 	Sprite sprite;
 	std::vector<unsigned char> pixels = gradient(4, 3);
-	sprite.setPixels(pixels.data(), 4, 3, 0);
+	sprite.setPixels(video, pixels.data(), 4, 3, 0);
 
 	fillCanvas(7);
 	sprite.flashPalette(36);
-	sprite.draw(0, 0, false);
+	sprite.draw(target, 0, 0, false);
 	EXPECT_EQ(countPixels(0, 0, 4, 3, 36), 11);
 	EXPECT_EQ(pixelAt(0, 0), 7);
 
 	SDL_Color remap[256];
 	for (int i = 0; i < 256; i++) remap[i].r = remap[i].g = remap[i].b = 255 - i;
-	sprite.restorePalette();
+	sprite.restorePalette(video);
 	sprite.setPalette(remap, 110, 10);
 	fillCanvas(7);
-	sprite.draw(0, 0, false);
+	sprite.draw(target, 0, 0, false);
 	EXPECT_EQ(pixelAt(1, 0), 101);        // outside the remapped range
 	EXPECT_EQ(pixelAt(1, 1), 255 - 111);  // inside it
 
-	sprite.restorePalette();
-	sprite.draw(0, 0, false);
+	sprite.restorePalette(video);
+	sprite.draw(target, 0, 0, false);
 	EXPECT_EQ(pixelAt(1, 1), 111);
 }
 
 TEST_F(SpriteTest, DrawScaledCentresClipsAndCopiesIndices) {
 	Sprite sprite;
 	std::vector<unsigned char> pixels = gradient(10, 10);
-	sprite.setPixels(pixels.data(), 10, 10, 0);
+	sprite.setPixels(video, pixels.data(), 10, 10, 0);
 
 	// Unscaled: 10 x 10 at (100, 50) covers columns 95..104, rows 45..54.
 	fillCanvas(7);
-	sprite.drawScaled(100, 50, 1024);
+	sprite.drawScaled(target, 100, 50, 1024);
 	EXPECT_EQ(countPixels(95, 45, 10, 10, 7), 1);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 7), 320 * 240 - 99);
 	EXPECT_EQ(pixelAt(104, 54), 199);
@@ -90,14 +96,14 @@ TEST_F(SpriteTest, DrawScaledCentresClipsAndCopiesIndices) {
 
 	// Doubled: every source pixel becomes a 2 x 2 block.
 	fillCanvas(7);
-	sprite.drawScaled(100, 50, 2048);
+	sprite.drawScaled(target, 100, 50, 2048);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 7), 320 * 240 - 396);
 	for (int dy = 0; dy < 2; dy++)
 		for (int dx = 0; dx < 2; dx++) EXPECT_EQ(pixelAt(90 + 2 * 3 + dx, 40 + 2 * 4 + dy), 143);
 
 	// Halved: every other pixel of every other row.
 	fillCanvas(7);
-	sprite.drawScaled(100, 50, 512);
+	sprite.drawScaled(target, 100, 50, 512);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 7), 320 * 240 - 24);
 	EXPECT_EQ(pixelAt(98, 48), 7);
 	EXPECT_EQ(pixelAt(99, 48), 102);
@@ -106,32 +112,32 @@ TEST_F(SpriteTest, DrawScaledCentresClipsAndCopiesIndices) {
 	// The logical palette does not apply to scaled drawing.
 	sprite.flashPalette(36);
 	fillCanvas(7);
-	sprite.drawScaled(100, 50, 1024);
+	sprite.drawScaled(target, 100, 50, 1024);
 	EXPECT_EQ(pixelAt(104, 54), 199);
 }
 
 TEST_F(SpriteTest, DrawScaledClipsAtTheCanvasEdges) {
 	Sprite sprite;
 	std::vector<unsigned char> pixels = gradient(10, 10);
-	sprite.setPixels(pixels.data(), 10, 10, 0);
+	sprite.setPixels(video, pixels.data(), 10, 10, 0);
 
 	// Right half past canvasW: cut at column 319 (also at the bottom, canvasH).
 	fillCanvas(7);
-	sprite.drawScaled(318, 198, 1024);
+	sprite.drawScaled(target, 318, 198, 1024);
 	EXPECT_EQ(pixelAt(319, 199), 100 + 6 + 60);
 	EXPECT_EQ(countPixels(313, 193, 7, 7, 7), 1);
 	EXPECT_EQ(countPixels(0, 200, 320, 40, 7), 320 * 40);
 
 	// Partly over the left and top edges: the visible part is drawn.
 	fillCanvas(7);
-	sprite.drawScaled(2, 3, 2048);
+	sprite.drawScaled(target, 2, 3, 2048);
 	EXPECT_EQ(pixelAt(0, 0), 100 + 4 + 30);
 	EXPECT_EQ(countPixels(0, 0, 12, 13, 7), 0);
 
 	// More than half its scaled width left of the edge: nothing at all.
 	fillCanvas(7);
-	sprite.drawScaled(-6, 50, 1024);
-	sprite.drawScaled(100, -11, 2048);
+	sprite.drawScaled(target, -6, 50, 1024);
+	sprite.drawScaled(target, 100, -11, 2048);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 7), 320 * 240);
 }
 
@@ -152,11 +158,11 @@ TEST_F(SpriteTest, SpritesOfASheetDrawAsSpritesOfTheirOwn) {
 	Sprite own[count], sheet[count];
 	Sprite* sheetSprites[count];
 	for (int i = 0; i < count; i++) {
-		if (imagePointers[i]) own[i].setPixels(imagePointers[i], widths[i], heights[i], 254);
-		else own[i].clearPixels();
+		if (imagePointers[i]) own[i].setPixels(video, imagePointers[i], widths[i], heights[i], 254);
+		else own[i].clearPixels(video);
 		sheetSprites[i] = &sheet[i];
 	}
-	SDL_Surface* made = makeSpriteSheet(sheetSprites, count, imagePointers, widths, heights, 254);
+	SDL_Surface* made = makeSpriteSheet(video, sheetSprites, count, imagePointers, widths, heights, 254);
 	ASSERT_TRUE(made);
 	EXPECT_EQ(made, sheet[0].getSurface());
 	EXPECT_EQ(made, sheet[3].getSurface());
@@ -174,12 +180,12 @@ TEST_F(SpriteTest, SpritesOfASheetDrawAsSpritesOfTheirOwn) {
 				for (int which = 0; which < 2; which++) {
 					fillCanvas(7);
 					Sprite* sprite = both[which];
-					if (way == 0) sprite->draw(at[0], at[1], false);
-					if (way == 1) sprite->drawScaled(at[0], at[1], 1024 * 3 / 2);
+					if (way == 0) sprite->draw(target, at[0], at[1], false);
+					if (way == 1) sprite->drawScaled(target, at[0], at[1], 1024 * 3 / 2);
 					if (way == 2) {
 						sprite->setPalette(red, 20, 60);
-						sprite->draw(at[0], at[1], false);
-						sprite->restorePalette();
+						sprite->draw(target, at[0], at[1], false);
+						sprite->restorePalette(video);
 					}
 					if (which == 0) memcpy(expected.data(), canvas->pixels, expected.size());
 				}
@@ -188,11 +194,11 @@ TEST_F(SpriteTest, SpritesOfASheetDrawAsSpritesOfTheirOwn) {
 			}
 		}
 	}
-	for (int i = 0; i < count; i++) sheet[i].clearPixels();
+	for (int i = 0; i < count; i++) sheet[i].clearPixels(video);
 	SDL_FreeSurface(made);
 }
 
-using AnimTest = ScreenTest;
+using AnimTest = SpriteTest;
 
 TEST_F(AnimTest, FramesWrapOrStopAtTheLast) {
 	Anim anim;
@@ -212,7 +218,7 @@ TEST_F(AnimTest, FramesWrapOrStopAtTheLast) {
 	anim.setData(30, 0, 0, 0, 0, 0, 0);
 	std::vector<unsigned char> pixels(30 * 2, 1);
 	for (int i = 0; i < 30; i++) {
-		sprites[i].setPixels(pixels.data(), i + 1, 2, 0);
+		sprites[i].setPixels(video, pixels.data(), i + 1, 2, 0);
 		anim.setFrame(i, false);
 		anim.setFrameData(&sprites[i], i, -i);
 	}
@@ -226,7 +232,7 @@ TEST_F(AnimTest, FramesWrapOrStopAtTheLast) {
 TEST_F(AnimTest, DrawUsesTheDefaultOffsetRule) {
 	Sprite sprite;
 	std::vector<unsigned char> pixels(4, 50);
-	sprite.setPixels(pixels.data(), 2, 2, 0);
+	sprite.setPixels(video, pixels.data(), 2, 2, 0);
 	sprite.xOffset = 1;
 	sprite.yOffset = 2;
 
@@ -234,7 +240,7 @@ TEST_F(AnimTest, DrawUsesTheDefaultOffsetRule) {
 	// frame offset of (2, 3): x = 100 + 1 + 4 * 2 + 1, y = 100 + 3 + 1 - v + 2.
 	auto drawnAt = [&](Anim& anim) {
 		fillCanvas(0);
-		anim.draw(100 * 1024, 100 * 1024);
+		anim.draw(target, 100 * 1024, 100 * 1024);
 		for (int y = 0; y < 240; y++)
 			for (int x = 0; x < 320; x++)
 				if (pixelAt(x, y) == 50) return std::make_pair(x, y);
@@ -287,8 +293,8 @@ TEST_F(AnimTest, PaletteAndScaledDrawingActOnTheCurrentFrameOnly) {
 	Sprite first, second;
 	std::vector<unsigned char> pixels = gradient(10, 10);
 	pixels[0] = 200;
-	first.setPixels(pixels.data(), 10, 10, 0);
-	second.setPixels(pixels.data(), 10, 10, 0);
+	first.setPixels(video, pixels.data(), 10, 10, 0);
+	second.setPixels(video, pixels.data(), 10, 10, 0);
 	Anim anim;
 	anim.setData(2, 0, 0, 0, 0, 0, 0);
 	anim.setFrame(0, false);
@@ -301,24 +307,24 @@ TEST_F(AnimTest, PaletteAndScaledDrawingActOnTheCurrentFrameOnly) {
 	anim.setPalette(palette, 128, 128);
 
 	fillCanvas(0);
-	second.draw(0, 0, false);
-	first.draw(20, 0, false);
+	second.draw(target, 0, 0, false);
+	first.draw(target, 20, 0, false);
 	EXPECT_EQ(pixelAt(0, 0), 9);     // 200: remapped
 	EXPECT_EQ(pixelAt(1, 1), 111);   // below 128: unchanged
 	EXPECT_EQ(pixelAt(20, 0), 200);  // the other frame's sprite is untouched
 
 	anim.flashPalette(3);
-	second.draw(0, 0, false);
+	second.draw(target, 0, 0, false);
 	EXPECT_EQ(pixelAt(1, 1), 3);
-	anim.restorePalette();
-	second.draw(0, 0, false);
+	anim.restorePalette(video);
+	second.draw(target, 0, 0, false);
 	EXPECT_EQ(pixelAt(1, 1), 111);
 	EXPECT_EQ(pixelAt(0, 0), 200);
 
 	// Scaled drawing takes the position in fixed point, without offsets.
 	second.xOffset = 40;
 	fillCanvas(0);
-	anim.drawScaled(100 * 1024 + 1023, 50 * 1024, 1024);
+	anim.drawScaled(target, 100 * 1024 + 1023, 50 * 1024, 1024);
 	EXPECT_EQ(pixelAt(104, 54), 199);
 }
 

@@ -1,12 +1,13 @@
 #include "io/gfx/video.h"
 
 #include "clock.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
 #include "loop.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <dirent.h>
 #include <memory>
@@ -26,8 +27,8 @@ class RecordingEffect : public PaletteEffect {
 		int lastMspf = -1;
 		FrameView lastView = {-1, -1, -1, true, -1};
 		RecordingEffect() : PaletteEffect(NULL) {}
-		void apply(SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
-			PaletteEffect::apply(shownPalette, direct, mspf, view);
+		void apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) override {
+			PaletteEffect::apply(video, shownPalette, direct, mspf, view);
 			memcpy(seen, shownPalette, sizeof(seen));
 			calls++;
 			lastMspf = mspf;
@@ -47,15 +48,21 @@ void fillPalette(SDL_Color* palette, int seed) {
 	}
 }
 
-using VideoTest = ScreenTest;
+// The runtime's display, under the names these tests read.
+class VideoTest : public RuntimeTest {
+	protected:
+		Video& video = runtime.display.video;
+		SDL_Surface*& canvas = runtime.display.canvas.surface;
+		Controls& controls = runtime.controls;
+};
 
 TEST_F(VideoTest, CanvasIsAlways320By240) {
 	ASSERT_NE(canvas, nullptr);
 	EXPECT_EQ(canvas->w, 320);
 	EXPECT_EQ(canvas->h, 240);
 	EXPECT_EQ(canvas->format->BitsPerPixel, 8);
-	EXPECT_EQ(canvasW, 320);
-	EXPECT_EQ(canvasH, 200);
+	EXPECT_EQ(runtime.display.canvas.width, 320);
+	EXPECT_EQ(runtime.display.canvas.height, 200);
 	EXPECT_EQ(video.getWidth(), 320);
 	EXPECT_EQ(video.getHeight(), 200);
 
@@ -64,7 +71,7 @@ TEST_F(VideoTest, CanvasIsAlways320By240) {
 	video.clearScreen(3);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 3), 320 * 240);
 
-	drawRect(10, 190, 20, 100, 5);
+	drawRect(runtime.display.canvas, 10, 190, 20, 100, 5);
 	EXPECT_EQ(countPixels(0, 0, 320, 240, 5), 20 * 50);
 	EXPECT_EQ(pixelAt(10, 239), 5);
 	EXPECT_EQ(pixelAt(30, 239), 3);
@@ -130,9 +137,9 @@ TEST_F(VideoTest, EffectsSeeTheViewTheFrameIsGiven) {
 
 	// The frame function passes it on; without one the effects see zeros.
 	view.viewX = ITOF(5);
-	loop(NORMAL_LOOP, &effect, &view);
+	runtime.loop(NORMAL_LOOP, &effect, &view);
 	EXPECT_EQ(ITOF(5), effect.lastView.viewX);
-	loop(NORMAL_LOOP, &effect);
+	runtime.loop(NORMAL_LOOP, &effect);
 	EXPECT_EQ(0, effect.lastView.viewX);
 	EXPECT_EQ(0, effect.lastView.viewY);
 	EXPECT_EQ(0, effect.lastView.viewH);
@@ -142,10 +149,10 @@ TEST_F(VideoTest, EffectsSeeTheViewTheFrameIsGiven) {
 
 TEST_F(VideoTest, SurfacesCarryTheIdentityPalette) {
 	const unsigned char pixels[6] = {1, 2, 3, 4, 5, 6};
-	SDL_Surface* surface = createSurface(pixels, 3, 2);
+	SDL_Surface* surface = createSurface(video, pixels, 3, 2);
 	ASSERT_NE(surface, nullptr);
 	EXPECT_EQ(((unsigned char*)surface->pixels)[surface->pitch + 2], 6);
-	SDL_Surface* blank = createSurface(NULL, 5, 5);
+	SDL_Surface* blank = createSurface(video, NULL, 5, 5);
 	for (int i = 0; i < 256; i++) {
 		EXPECT_EQ(blank->format->palette->colors[i].r, i);
 		EXPECT_EQ(blank->format->palette->colors[i].b, i);
@@ -207,7 +214,7 @@ TEST(Scaling, WholeFactorsInAWindowAndThePicturesShapeInFullScreen) {
 
 // A canvas whose every pixel tells its place: index (x + 3 * y) % 251 + 1,
 // and the rows below the 200-line picture all 0.
-void fillNumberedCanvas() {
+void fillNumberedCanvas(SDL_Surface* canvas) {
 	unsigned char* pixels = (unsigned char*)canvas->pixels;
 	for (int y = 0; y < canvas->h; y++) {
 		for (int x = 0; x < canvas->w; x++) pixels[y * canvas->pitch + x] = y < 200 ? (x + 3 * y) % 251 + 1 : 0;
@@ -237,7 +244,7 @@ TEST_F(VideoTest, TheDisplayShowsThePictureScaledWithSharpPixels) {
 			int height = aspect ? 240 * scale : 200 * scale;
 			ASSERT_EQ(display->w, 320 * scale);
 			ASSERT_EQ(display->h, height);
-			fillNumberedCanvas();
+			fillNumberedCanvas(canvas);
 			video.flip(16, NULL, NULL);
 			const unsigned char* pixels = (const unsigned char*)display->pixels;
 			int previous = -1, repeats = 0, longest = 0, shortest = height;
@@ -276,7 +283,7 @@ TEST_F(VideoTest, TheDisplayShowsThePictureScaledWithSharpPixels) {
 	// At scale 1 the pattern is one row repeated in every five.
 	ASSERT_TRUE(video.setAspect(true));
 	ASSERT_TRUE(video.setScale(1));
-	fillNumberedCanvas();
+	fillNumberedCanvas(canvas);
 	video.flip(16, NULL, NULL);
 	SDL_Surface* display = video.getDisplay();
 	for (int block = 0; block < 40; block++) {
@@ -296,7 +303,7 @@ TEST_F(VideoTest, TheDisplayShowsThePictureScaledWithSharpPixels) {
 	EXPECT_TRUE(area.w == display->w || area.h == display->h);
 	EXPECT_EQ(area.x, (display->w - area.w) / 2);
 	EXPECT_EQ(area.y, (display->h - area.h) / 2);
-	fillNumberedCanvas();
+	fillNumberedCanvas(canvas);
 	video.flip(16, NULL, NULL);
 	const unsigned char* pixels = (const unsigned char*)display->pixels;
 	EXPECT_EQ(pixels[(area.y + area.h - 1) * display->pitch + area.x + area.w - 1], (319 + 3 * 199) % 251 + 1);
@@ -342,7 +349,7 @@ TEST_F(VideoTest, WithoutPresentingNothingReachesTheDisplay) {
 
 // A 240-line canvas already has the monitor's shape: shown with square
 // pixels, aspect correction or not.
-class TallCanvasTest : public ScreenTest {
+class TallCanvasTest : public VideoTest {
 	protected:
 		int canvasHeight() override { return 240; }
 };
@@ -354,7 +361,7 @@ TEST_F(TallCanvasTest, IsShownWithSquarePixels) {
 		EXPECT_EQ(video.getDisplay()->w, 640);
 		EXPECT_EQ(video.getDisplay()->h, 480);
 		fillCanvas(0);
-		drawRect(319, 239, 1, 1, 9);
+		drawRect(runtime.display.canvas, 319, 239, 1, 1, 9);
 		video.flip(16, NULL, NULL);
 		SDL_Surface* display = video.getDisplay();
 		EXPECT_EQ(((const unsigned char*)display->pixels)[479 * display->pitch + 639], 9);
@@ -364,7 +371,7 @@ TEST_F(TallCanvasTest, IsShownWithSquarePixels) {
 	video.setScale(1);
 }
 
-using LoopTest = ScreenTest;
+using LoopTest = VideoTest;
 
 TEST_F(LoopTest, AltEnterSwitchesTheDisplayAndIsNoEnter) {
 	SDL_Event event;
@@ -373,16 +380,16 @@ TEST_F(LoopTest, AltEnterSwitchesTheDisplayAndIsNoEnter) {
 	event.key.keysym.sym = SDLK_RETURN;
 	event.key.keysym.mod = KMOD_LALT;
 	SDL_PushEvent(&event);
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0);
 	EXPECT_TRUE(video.isFullscreen());
 	EXPECT_FALSE(controls.getState(CTRL_ENTER));
 	SDL_PushEvent(&event);
 	// Also where keys are set up: it is never a key to assign.
-	EXPECT_EQ(loop(SET_KEY_LOOP, NULL), 0);
+	EXPECT_EQ(runtime.loop(SET_KEY_LOOP, NULL), 0);
 	EXPECT_FALSE(video.isFullscreen());
 	// Enter on its own is still Enter.
 	pushKey(SDLK_RETURN, true);
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	EXPECT_TRUE(controls.getState(CTRL_ENTER));
 }
 
@@ -393,9 +400,9 @@ TEST_F(LoopTest, F12SavesTheScreenAsAnIndexedPictureAndTellsWhere) {
 	fillCanvas(4);
 	testing::internal::CaptureStdout();
 	pushKey(SDLK_F12, true);
-	EXPECT_EQ(loop(SET_KEY_LOOP, NULL), 0) << "F12 is no key to assign";
+	EXPECT_EQ(runtime.loop(SET_KEY_LOOP, NULL), 0) << "F12 is no key to assign";
 	pushKey(SDLK_F12, true);
-	loop(NORMAL_LOOP, NULL);
+	runtime.loop(NORMAL_LOOP, NULL);
 	std::string out = testing::internal::GetCapturedStdout();
 	setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
 
@@ -424,21 +431,21 @@ TEST_F(LoopTest, F12SavesTheScreenAsAnIndexedPictureAndTellsWhere) {
 TEST_F(LoopTest, QuitEndsTheFrameAndLeavesLaterEventsQueued) {
 	pushQuit();
 	pushKey(SDLK_SPACE, true);
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), ERR_QUIT);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), ERR_QUIT);
 	// The key after the quit is still waiting for the next frame.
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0);
 	EXPECT_TRUE(controls.getState(CTRL_JUMP));
 }
 
 TEST_F(LoopTest, FrameClockComesFromTheClockSeam) {
 	RecordingEffect effect;
 	setTicks(5000);
-	globalTicks = 4950;
-	EXPECT_EQ(loop(NORMAL_LOOP, &effect), 0);
-	EXPECT_EQ(globalTicks, 5000u);
+	runtime.clock.ticks = 4950;
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, &effect), 0);
+	EXPECT_EQ(runtime.clock.ticks, 5000u);
 	EXPECT_EQ(effect.lastMspf, 50);
 	advanceTicks(17);
-	loop(NORMAL_LOOP, &effect);
+	runtime.loop(NORMAL_LOOP, &effect);
 	EXPECT_EQ(effect.lastMspf, 17);
 
 	// Delays on the manual clock advance it instead of sleeping.
@@ -449,8 +456,8 @@ TEST_F(LoopTest, FrameClockComesFromTheClockSeam) {
 TEST_F(LoopTest, SetUpCodeStopsTheFrameAtOnce) {
 	pushKey(SDLK_a, true);
 	pushKey(SDLK_SPACE, true);
-	EXPECT_EQ(loop(SET_KEY_LOOP, NULL), SDLK_a);
-	EXPECT_EQ(loop(NORMAL_LOOP, NULL), 0);
+	EXPECT_EQ(runtime.loop(SET_KEY_LOOP, NULL), SDLK_a);
+	EXPECT_EQ(runtime.loop(NORMAL_LOOP, NULL), 0);
 	EXPECT_TRUE(controls.getState(CTRL_JUMP));
 }
 

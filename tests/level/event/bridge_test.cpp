@@ -4,6 +4,8 @@
 #include "level/event/bridge.h"
 #include "level/event/eventfixture.h"
 
+#include "harness/screenruntime.h"
+
 #include <vector>
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
 // A game that a second player can join.
 class TwoPlayerGame : public Game {
 	public:
-		explicit TwoPlayerGame(const char* level) : Game(transitionalRuntime, (char*)level, 0) {} // bridge
+		explicit TwoPlayerGame(const char* level) : Game(screenTestRuntime(), (char*)level, 0) {}
 		Player* join() {
 			Player* player = addPlayer();
 			if (player) player->init("GUEST", NULL, 0);

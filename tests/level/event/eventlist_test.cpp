@@ -7,6 +7,8 @@
 #include "level/leveldump.h"
 #include "replay/jsonline.h"
 
+#include "harness/screenruntime.h"
+
 #include <stdio.h>
 
 #include <string>
@@ -90,7 +92,7 @@ TEST_F(EventTest, SpawnsFiveCellsAroundTheViewOnce) {
 	// The cells from 5 beyond the view's first column and row up to, not
 	// including, 5 beyond its last.
 	int viewX = FTOI(play->viewX) / 32, viewY = FTOI(play->viewY) / 32;
-	int endColumn = (canvasW + FTOI(play->viewX)) / 32 + 5;
+	int endColumn = (play->getRuntime().display.canvas.width + FTOI(play->viewX)) / 32 + 5;
 	int endRow = (play->viewH + FTOI(play->viewY)) / 32 + 5;
 	ASSERT_LT(endRow, LEVEL_ROWS);
 	ASSERT_EQ(0, viewX) << "the view is at the level's left edge";
@@ -121,7 +123,7 @@ TEST_F(EventTest, SpawnsFiveCellsAroundTheViewOnce) {
 class CountingGame : public Game {
 	public:
 		int tileMessages = 0;
-		explicit CountingGame(char* level) : Game(transitionalRuntime, level, 0) { multiplayer = true; } // bridge
+		explicit CountingGame(char* level) : Game(screenTestRuntime(), level, 0) { multiplayer = true; }
 		void send(const unsigned char* message, int length) override {
 			if (length >= 6 && message[1] == 0x11 && message[4] == 0) tileMessages++;
 		}
@@ -159,14 +161,15 @@ TEST_F(EventTest, EnergyBarShrinksAndStaysOnTheScreen) {
 	// hits 1 of 4: the bar from 65 to 140, 12 wide.
 	play->gridRow(FLOOR_ROW - 1)[8].hits = 1;
 	run(1);
-	EXPECT_EQ(12 * 75, countPixels(canvasW - 40, 40, 12, 110, 32));
-	EXPECT_EQ(12 * 75, countPixels(canvasW - 40, 65, 12, 75, 32));
+	const Canvas& screen = play->getRuntime().display.canvas;
+	EXPECT_EQ(12 * 75, countPixels(screen.width - 40, 40, 12, 110, 32));
+	EXPECT_EQ(12 * 75, countPixels(screen.width - 40, 65, 12, 75, 32));
 
 	// More hits than strength (a message from the network): no bar, and
 	// nothing drawn across the screen.
 	play->gridRow(FLOOR_ROW - 1)[8].hits = 9;
 	run(1);
-	EXPECT_EQ(0, countPixels(0, 0, canvasW, canvasH - LEVEL_PANEL_HEIGHT, 32));
+	EXPECT_EQ(0, countPixels(0, 0, screen.width, screen.height - LEVEL_PANEL_HEIGHT, 32));
 }
 
 }  // namespace

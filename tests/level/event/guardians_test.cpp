@@ -26,11 +26,6 @@ struct Random {
 
 class GuardianTest : public EventTest {
 	protected:
-		void SetUp() override {
-			EventTest::SetUp();
-			// Both guardians move on the sine table.
-			fillSinLut();
-		}
 		// A guardian (kind 8: its last hit ends the level) of this behaviour
 		// and strength that never shoots.
 		signed char* guardian(int behaviour, int strength) {

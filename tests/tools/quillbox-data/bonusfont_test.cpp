@@ -148,8 +148,10 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 		" \"characters\": [{\"image\": \"wide.png\", \"width\": 7, " + extra + "}]}");
 	ToolOutcome build = tool({"build", dir + "/info.json", dir + "/bonus.000"});
 	ASSERT_EQ(build.status, 0) << build.err;
-	setSearchPaths({dir});
-	ByteReader file = readDataFile("BONUS.000");
+	SearchPath searchPath;
+	setSearchPaths(searchPath, {dir});
+	ByteReader file = readDataFile(searchPath, "BONUS.000");
+	searchPath.clear();
 	std::optional<SpriteFontData> fontRead = readSpriteFont(file, true);
 	ASSERT_TRUE(fontRead);
 	SpriteFontData& font = *fontRead;

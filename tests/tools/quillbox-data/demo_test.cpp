@@ -8,7 +8,6 @@
 #include "harness/toolrun.h"
 
 #include "game/gamestart.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
@@ -22,6 +21,7 @@
 #include "menu/menufile.h"
 #include "planet/planet.h"
 #include "planet/planetfile.h"
+#include "runtime.h"
 #include "scene/scene.h"
 #include "scene/scenefile.h"
 
@@ -46,6 +46,8 @@ std::string demoDir() {
 
 class DemoData : public ScreenTest {
 	protected:
+		// The main menu still reads its fonts from the start-up's runtime.
+		Runtime& runtime = transitionalRuntime; // bridge
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({demoDir()});
@@ -146,7 +148,7 @@ TEST_F(DemoData, ReadersLoadEveryFileCompletely) {
 
 TEST_F(DemoData, EngineClassesLoadIt) {
 	for (const char* name : {"FONT2.0FN", "FONTBIG.0FN", "FONTINY.0FN", "FONTMN1.0FN", "FONTMN2.0FN"}) {
-		std::unique_ptr<Font> loadedFont = Font::load(name);
+		std::unique_ptr<Font> loadedFont = Font::load(runtime.display.video, runtime.searchPath, name);
 		ASSERT_TRUE(loadedFont);
 		Font& font = *loadedFont;
 		EXPECT_GT(font.getHeight(), 8) << name;
@@ -158,29 +160,30 @@ TEST_F(DemoData, EngineClassesLoadIt) {
 		for (int colour = 240; colour < 248; colour++) ink += countPixels(0, 0, 100, 40, colour);
 		EXPECT_GT(ink, 40) << name;
 	}
-	std::unique_ptr<Font> loadedLevelFont = Font::loadSprites(false);
+	std::unique_ptr<Font> loadedLevelFont = Font::loadSprites(runtime.display.video, runtime.searchPath, false);
 	ASSERT_TRUE(loadedLevelFont);
 	Font& levelFont = *loadedLevelFont;
 	EXPECT_GT(levelFont.getHeight(), 0);
 	for (const char* name : {"STARTUP.0SC", "END.0SC", "INSTRUCT.0SC", "ORDER.0SC"}) {
-		EXPECT_TRUE(Scene::load(name)) << name;
+		EXPECT_TRUE(Scene::load(name, runtime)) << name;
 	}
-	EXPECT_TRUE(Planet::load("PLANET.000"));
-	EXPECT_EQ(loadSounds("SOUNDS.000"), 0);
+	EXPECT_TRUE(Planet::load("PLANET.000", runtime));
+	EXPECT_EQ(loadSounds(runtime.searchPath, "SOUNDS.000"), 0);
 	EXPECT_GT(nSounds, 10);
 	freeSounds();
 }
 
 TEST_F(DemoData, MainMenuLoadsItsPictures) {
 	// The main menu plays the scenes and uses the menu font.
-	font2 = Font::load("FONT2.0FN").release();
-	fontmn2 = Font::load("FONTMN2.0FN").release();
-	SessionStarter starter(transitionalRuntime); // bridge
-	EXPECT_TRUE(MainMenu::load(transitionalRuntime, starter)); // bridge
-	delete fontmn2;
-	delete font2;
-	fontmn2 = NULL;
-	font2 = NULL;
+	Fonts& fonts = runtime.fonts;
+	fonts.font2 = Font::load(runtime.display.video, runtime.searchPath, "FONT2.0FN").release();
+	fonts.fontmn2 = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
+	SessionStarter starter(runtime);
+	EXPECT_TRUE(MainMenu::load(runtime, starter));
+	delete fonts.fontmn2;
+	delete fonts.font2;
+	fonts.fontmn2 = NULL;
+	fonts.font2 = NULL;
 }
 
 TEST_F(DemoData, TheTuneIsAModuleThatPlays) {

@@ -5,7 +5,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "level/demolevel.h"
@@ -13,6 +12,7 @@
 #include "level/levelplayer.h"
 #include "planet/planet.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/harness.h"
@@ -27,6 +27,8 @@ namespace {
 
 class DemoEpisode : public ScreenTest {
 	protected:
+		// The levels and the game still read the start-up's runtime.
+		Runtime& runtime = transitionalRuntime; // bridge
 		static std::string dir;
 		Font* menuFont = NULL;
 		static void SetUpTestSuite() {
@@ -36,11 +38,11 @@ class DemoEpisode : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = Font::load("FONTMN2.0FN").release();
-			fontmn2 = menuFont;
+			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
+			runtime.fonts.fontmn2 = menuFont;
 		}
 		void TearDown() override {
-			fontmn2 = NULL;
+			runtime.fonts.fontmn2 = NULL;
 			delete menuFont;
 			clearSearchPaths();
 			ScreenTest::TearDown();
@@ -85,7 +87,7 @@ TEST_F(DemoEpisode, TwoPlanetsThenTheEpisodeScene) {
 TEST_F(DemoEpisode, TheTitleDemoWalksTheMeadowToTheEndOfItsRecording) {
 	class Demo : public DemoLevel {
 		public:
-			explicit Demo(Game* game) : DemoLevel(game) {}
+			explicit Demo(Game* game) : DemoLevel(game->getRuntime(), game) {}
 			using DemoLevel::beginDemo;
 			using DemoLevel::playDemoFrame;
 	};

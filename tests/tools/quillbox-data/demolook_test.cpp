@@ -8,6 +8,7 @@
 #include "quillbox-data/demo/music.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include "bonus/bonusmapfile.h"
 #include "io/file.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-class DemoLook : public ScreenTest {
+class DemoLook : public RuntimeTest {
 	protected:
 		static std::string dir;
 		static void SetUpTestSuite() {
@@ -36,12 +37,8 @@ class DemoLook : public ScreenTest {
 			makeDemoData(dir);
 		}
 		void SetUp() override {
-			ScreenTest::SetUp();
+			RuntimeTest::SetUp();
 			setSearchPaths({dir});
-		}
-		void TearDown() override {
-			clearSearchPaths();
-			ScreenTest::TearDown();
 		}
 };
 
@@ -103,7 +100,7 @@ TEST_F(DemoLook, TheDifficultyPictureLeavesTheListWhole) {
 	ByteReader file = readDataFile("MENU.000");
 	std::unique_ptr<MenuData> menu = readMenuData(file);
 	ASSERT_TRUE(menu);
-	std::unique_ptr<Font> loadedFont = Font::load("FONTMN2.0FN");
+	std::unique_ptr<Font> loadedFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN");
 	ASSERT_TRUE(loadedFont);
 	Font& font = *loadedFont;
 	int longest = 0;
@@ -246,7 +243,7 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 		names.push_back(music.c_str());
 	}
 	for (const char* level : {"LEVEL0.000", "LEVEL0.001", "LEVEL1.000"}) {
-		std::optional<ByteReader> file = openFile(level);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, level);
 		ASSERT_TRUE(file);
 		std::unique_ptr<LevelFile> stored = readLevelFile(*file, -1);
 		ASSERT_TRUE(stored);

@@ -5,10 +5,12 @@
 
 #include "level/levelplayfixture.h"
 
+#include "globals.h" // bridge: the names its fixture no longer brings
 #include "harness/inputscript.h"
 
 #include "io/bytereader.h"
 #include "io/controls.h"
+#include "runtime.h"
 #include "level/panelfile.h"
 
 #include <string.h>
@@ -21,6 +23,9 @@ const int VIEW_H = 167; // a 320 x 200 canvas above the panel
 
 class DemoScreen : public ScreenTest {
 	protected:
+		// The levels still read the start-up's runtime.
+		Runtime& runtime = transitionalRuntime; // bridge
+		unsigned char (&characterCols)[4] = runtime.character.colours;
 		static std::string dir;
 		std::unique_ptr<Game> session;
 		std::unique_ptr<TestLevel> play;
@@ -37,21 +42,21 @@ class DemoScreen : public ScreenTest {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
 			memcpy(savedCols, characterCols, 4);
-			menuFont = Font::load("FONTMN2.0FN").release();
-			fontmn2 = menuFont;
+			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
+			runtime.fonts.fontmn2 = menuFont;
 			ByteReader file = readDataFile("PANEL.000");
 			panel = readPanel(file);
 			ASSERT_TRUE(panel);
-			smallFont = new Font(panel->data + PANEL_SMALL_FONT_AT, false);
-			panelSmallFont = smallFont;
+			smallFont = new Font(runtime.display.video, panel->data + PANEL_SMALL_FONT_AT, false);
+			runtime.fonts.panelSmallFont = smallFont;
 		}
 		void TearDown() override {
 			play.reset();
 			session.reset();
-			controls.clearStates();
+			runtime.controls.clearStates();
 			memcpy(characterCols, savedCols, 4);
-			panelSmallFont = NULL;
-			fontmn2 = NULL;
+			runtime.fonts.panelSmallFont = NULL;
+			runtime.fonts.fontmn2 = NULL;
 			delete smallFont;
 			delete menuFont;
 			clearSearchPaths();
@@ -96,7 +101,7 @@ class DemoScreen : public ScreenTest {
 		}
 		// The clock as it reads: minutes, colon, seconds, point, tenths.
 		std::string clock() {
-			int top = canvasH - 27, panelTop = canvasH - 33;
+			int top = runtime.display.canvas.height - 27, panelTop = runtime.display.canvas.height - 33;
 			bool colon = pixelAt(117, panelTop + 8) && pixelAt(117, panelTop + 11) && !pixelAt(117, panelTop + 10);
 			bool point = pixelAt(137, panelTop + 11) && !pixelAt(137, panelTop + 8);
 			return digitAt(100, top) + digitAt(108, top) + (colon ? ":" : " ") + digitAt(120, top) +
@@ -242,7 +247,7 @@ TEST_F(DemoScreen, OneHeroStaysOnScreenFromTheExitToTheHandOver) {
 	load(exitX - 3, exitY);
 
 	// Running right into the exit.
-	controls.held(1 << CTRL_RIGHT);
+	runtime.controls.held(1 << CTRL_RIGHT);
 	int frames = 0, largest = 0;
 	for (; frames < 300 && play->getStage() != LS_END; frames++) {
 		ASSERT_FALSE(frame());
@@ -255,7 +260,7 @@ TEST_F(DemoScreen, OneHeroStaysOnScreenFromTheExitToTheHandOver) {
 
 	// Through the tally and the white-out, the keys still held (with jump
 	// now): one hero, all of him on the screen.
-	controls.held((1 << CTRL_RIGHT) | (1 << CTRL_JUMP));
+	runtime.controls.held((1 << CTRL_RIGHT) | (1 << CTRL_JUMP));
 	int tally = 0;
 	while (!(play->returnTime && play->returnTime < play->ticks + 16) && tally < 5000) {
 		ASSERT_FALSE(frame());

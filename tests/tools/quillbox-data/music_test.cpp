@@ -36,11 +36,12 @@ const std::string& demoTune() {
 
 ModSong readSong(const std::string& path) {
 	size_t slash = path.rfind('/');
-	setSearchPaths({path.substr(0, slash)});
-	ByteReader file = readDataFile(path.substr(slash + 1).c_str());
+	SearchPath searchPath;
+	setSearchPaths(searchPath, {path.substr(0, slash)});
+	ByteReader file = readDataFile(searchPath, path.substr(slash + 1).c_str());
 	std::optional<ModSong> song = readModule(file);
 	EXPECT_TRUE(song) << path;
-	clearSearchPaths();
+	searchPath.clear();
 	return song ? std::move(*song) : ModSong();
 }
 

@@ -14,13 +14,13 @@
 #include "clock.h"
 #include "harness/inputscript.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxtilesetfile.h"
+#include "runtime.h"
 #include "startup.h"
 #include "level/tilesetfile.h"
 
@@ -238,7 +238,7 @@ TEST_F(TiledScratchMap, JsonAndXmlBuildTheSameLevelWhichTheEngineLoads) {
 	EXPECT_EQ(readFileBytes(other + "/blocks.007"), readFileBytes(dir + "/blocks.007"));
 	copyFile(demoSet() + "/sprites.000", dir + "/sprites.007");
 
-	Level loaded(NULL);
+	Level loaded(transitionalRuntime, NULL); // bridge
 	ASSERT_EQ(loaded.load((char*)"level0.007", 1, false), 0);
 	EXPECT_EQ(loaded.getTiles(), 3);
 	EXPECT_EQ(loaded.getCell(5, 40)->tile, 1);
@@ -353,8 +353,10 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 	ToolOutcome built = runDataTool({"build", fixtures + "/second.tmx", dir + "/small.nxl"});
 	ASSERT_EQ(built.status, 0) << built.err;
 	EXPECT_EQ(built.err, "");
-	std::unique_ptr<Font> menuFont = Font::load("FONTMN2.0FN");
-	fontmn2 = menuFont.get();
+	// The level kinds still read the start-up's runtime.
+	Runtime& runtime = transitionalRuntime; // bridge
+	std::unique_ptr<Font> menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN");
+	runtime.fonts.fontmn2 = menuFont.get();
 	{
 		Game session(transitionalRuntime, (char*)"small.nxl", 1); // bridge
 		std::unique_ptr<NVXLevel> level;
@@ -371,7 +373,7 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 		EXPECT_EQ(level->getStartY(), 2);
 		EXPECT_EQ(level->getModifier(1, 2)->type, 29);
 	}
-	fontmn2 = NULL;
+	runtime.fonts.fontmn2 = NULL;
 	// The thing and the property bits as stored.
 	std::vector<unsigned char> bytes = readFileBytes(dir + "/small.nxl");
 	ByteReader reader(std::move(bytes), "small.nxl");
