@@ -25,7 +25,7 @@ void NVXLevel::beginPlay() {
 	Display& display = runtime.display;
 	viewH = display.canvas.height;
 	display.video.setPalette(palette);
-	if (musicFile) playMusic(musicFile);
+	if (musicFile) playMusic(runtime.searchPath, musicFile);
 }
 
 bool NVXLevel::playFrame(int& result) {
@@ -200,5 +200,5 @@ void NVXLevel::drawPauseMenu() {
 		menuFont->mapPalette(240, 8, i == option ? 31 : 71, -8);
 		menuFont->showString(canvas, pauseMenuEntry(i), canvas.width / 4, canvas.height / 2 - 38 + 16 * i);
 	}
-	menuFont->restorePalette();
+	menuFont->restorePalette(runtime.display.video);
 }

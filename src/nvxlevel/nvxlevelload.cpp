@@ -30,8 +30,8 @@ NVXLevel::~NVXLevel() {
 	release();
 	// The panel fonts were recoloured for this level's palette.
 	Fonts& fonts = runtime.fonts;
-	if (fonts.panelBigFont) fonts.panelBigFont->restorePalette();
-	if (fonts.panelSmallFont) fonts.panelSmallFont->restorePalette();
+	if (fonts.panelBigFont) fonts.panelBigFont->restorePalette(runtime.display.video);
+	if (fonts.panelSmallFont) fonts.panelSmallFont->restorePalette(runtime.display.video);
 }
 
 void NVXLevel::release() {
@@ -52,23 +52,23 @@ void NVXLevel::release() {
 	font = NULL;
 }
 
-// A name read from a level: a plain file name, else none. A name that does
-// not exist as it stands gets the extension.
-static char* levelName(const std::string& stored, const char* extension) {
+// A name read from a level: a plain file name, else none. A name that is not
+// found as it stands along the search list gets the extension.
+static char* levelName(const SearchPath& searchPath, const std::string& stored, const char* extension) {
 	if (stored.empty() || !isPlainFileName(stored.c_str())) return NULL;
-	if (fileExists(stored.c_str())) return createString(stored.c_str());
+	if (findDataFile(searchPath, stored.c_str())) return createString(stored.c_str());
 	return createString(stored.c_str(), extension);
 }
 
 int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	release();
 	difficulty = diff > 3 ? 3 : diff;
-	font = Font::loadSprites(false).release();
+	font = Font::loadSprites(runtime.display.video, runtime.searchPath, false).release();
 	if (!font) return ERR_FILE;
 
 	std::optional<NvxLevelFile> data;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 		std::string reason;
 		if (file) data = readNvxLevelFile(*file, reason);
 		if (!data) {
@@ -90,8 +90,8 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 		return result;
 	}
 
-	nextLevel = levelName(data->nextLevel(), ".nxl");
-	musicFile = levelName(data->musicFile(), ".nxb");
+	nextLevel = levelName(runtime.searchPath, data->nextLevel(), ".nxl");
+	musicFile = levelName(runtime.searchPath, data->musicFile(), ".nxb");
 
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NVXLayer::fromFile(data->layers[i], tileSet.storedForm()).release();
 	layer = layers[NVX_MAIN_LAYER];
@@ -125,7 +125,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	}
 	data.reset();
 
-	result = animLibrary.load();
+	result = animLibrary.load(runtime.display.video, runtime.searchPath);
 	if (result < 0) {
 		release();
 		return result;
@@ -151,7 +151,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 }
 
 int NVXLevel::loadTiles(const char* fileName) {
-	std::optional<NvxTileSetFile> data = loadNvxTileSetFile(fileName);
+	std::optional<NvxTileSetFile> data = loadNvxTileSetFile(runtime.searchPath, fileName);
 	if (!data) return ERR_FILE;
 	memcpy(palette, data->palette, sizeof(palette));
 	tileSet.build(*data);

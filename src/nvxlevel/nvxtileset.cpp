@@ -6,8 +6,8 @@
 
 #include <string>
 
-std::optional<NvxTileSetFile> loadNvxTileSetFile(const char* fileName) {
-	std::optional<ByteReader> file = openFile(fileName);
+std::optional<NvxTileSetFile> loadNvxTileSetFile(const SearchPath& searchPath, const char* fileName) {
+	std::optional<ByteReader> file = openFile(searchPath, fileName);
 	if (!file) return std::nullopt;
 	std::string reason;
 	std::optional<NvxTileSetFile> data = readNvxTileSet(*file, reason);

@@ -10,10 +10,11 @@
 #include <optional>
 
 struct NvxTileSetFile;
+struct SearchPath;
 
-// The tile set file of that name read whole; nothing when it is missing or
-// damaged (logged, naming the file).
-std::optional<NvxTileSetFile> loadNvxTileSetFile(const char* fileName);
+// The tile set file of that name along the search list, read whole; nothing
+// when it is missing or damaged (logged, naming the file).
+std::optional<NvxTileSetFile> loadNvxTileSetFile(const SearchPath& searchPath, const char* fileName);
 
 class NVXTileSet {
 	private:

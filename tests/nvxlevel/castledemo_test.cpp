@@ -18,6 +18,7 @@
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,11 @@
 
 namespace {
 
-class CastleDemo : public ScreenTest {
+// The game on a runtime of the test's own, the demo set its search list (and
+// the start-up's, which the game's own level reader still looks along).
+class CastleDemo : public RuntimeTest {
 	protected:
 		static std::string dir;
-		// The runtime the game plays on: the start-up's, which the shared
-		// play loop still shows its frames on.
-		Runtime& runtime = transitionalRuntime; // bridge
 		Font* menuFont = NULL;
 
 		static void SetUpTestSuite() {
@@ -39,16 +39,18 @@ class CastleDemo : public ScreenTest {
 			makeDemoData(dir);
 		}
 		void SetUp() override {
-			ScreenTest::SetUp();
+			RuntimeTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = Font::load("FONTMN2.0FN").release();
+			::setSearchPaths({dir});
+			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
 			runtime.fonts.fontmn2 = menuFont;
 		}
 		void TearDown() override {
 			drainEvents();
 			runtime.fonts.fontmn2 = NULL;
 			delete menuFont;
-			ScreenTest::TearDown();
+			clearSearchPaths();
+			RuntimeTest::TearDown();
 		}
 };
 
@@ -65,7 +67,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 		EXPECT_EQ(93, level->getAnimSetCount());
 		EXPECT_STREQ(CASTLE_NEXT, level->getNextLevel());
 		EXPECT_STREQ("castle.nxb", level->getMusicFile());
-		EXPECT_TRUE(fileExists(level->getMusicFile()));
+		EXPECT_TRUE(findDataFile(runtime.searchPath, level->getMusicFile()));
 		EXPECT_EQ((5u - difficulty) * 120000u, level->getEndTime());
 		EXPECT_EQ(2, level->getStartX());
 		EXPECT_EQ(9, level->getStartY());

@@ -54,25 +54,20 @@ class ModeGame : public Game {
 		}
 };
 
-class NvxLevelTest : public RuntimeTest {
+class NvxLevelTest : public RuntimeDirTest {
 	protected:
-		std::string dir; // the whole search list
 		std::unique_ptr<NvxWorld> world;
 		std::unique_ptr<ModeGame> session;
 		std::unique_ptr<TestNVXLevel> level;
 
 		void SetUp() override {
-			RuntimeTest::SetUp();
-			dir = makeTempDir();
-			// The start-up's list: the level's files are looked up along it.
-			::setSearchPaths({dir});
+			RuntimeDirTest::SetUp();
 			world.reset(new NvxWorld(dir));
 		}
 		void TearDown() override {
 			level.reset();
 			session.reset();
-			clearSearchPaths();
-			RuntimeTest::TearDown();
+			RuntimeDirTest::TearDown();
 		}
 
 		// Writes the world and loads it in a new single-player game, placing
