@@ -506,9 +506,12 @@ int checkDataFiles(int argc, char** argv, const RunOptions& options) {
 }
 
 int runMain(int argc, char** argv) {
-	// Handed down from here; the rest of the program still reaches it through
-	// the bridge in globals.h.
-	Runtime& runtime = transitionalRuntime;
+	// Bridge, to be removed: the rest of the program still reaches the
+	// start-up's runtime through globals.h.
+	return runMain(transitionalRuntime, argc, argv);
+}
+
+int runMain(Runtime& runtime, int argc, char** argv) {
 	RunOptions options;
 	char error[256];
 	if (!parseRunOptions(argc, argv, options, error, sizeof(error))) {
