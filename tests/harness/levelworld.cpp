@@ -1,10 +1,12 @@
 #include "harness/levelworld.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include "io/bytewriter.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -131,7 +133,8 @@ Font* makeColourFont(const std::string& dir, const char* name) {
 	for (char& c : lower)
 		if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
 	writeBytes(dir + "/" + lower, out.bytes);
-	return Font::load(name).release();
+	Runtime& runtime = screenTestRuntime();
+	return Font::load(runtime.display.video, runtime.searchPath, name).release();
 }
 
 std::string readColourText(int x, int y, int length) {

@@ -17,7 +17,7 @@ void MenuRuntimeTest::SetUp() {
 	// still look along.
 	setSearchPaths({dir});
 	::setSearchPaths({dir});
-	runtime.fonts.fontmn2 = makeTestFont();
+	runtime.fonts.fontmn2 = makeMenuTestFont(runtime.display.video);
 	for (int i = 0; i < 256; i++) {
 		runtime.menuPalette[i].r = runtime.menuPalette[i].g = runtime.menuPalette[i].b = (Uint8)i;
 	}

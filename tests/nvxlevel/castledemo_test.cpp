@@ -7,7 +7,6 @@
 
 #include "clock.h"
 #include "game/game.h"
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -15,9 +14,11 @@
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,13 @@ class CastleDemo : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = Font::load("FONTMN2.0FN").release();
-			fontmn2 = menuFont;
+			Runtime& runtime = screenTestRuntime();
+			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
+			runtime.fonts.fontmn2 = menuFont;
 		}
 		void TearDown() override {
 			drainEvents();
-			fontmn2 = NULL;
+			screenTestRuntime().fonts.fontmn2 = NULL;
 			delete menuFont;
 			ScreenTest::TearDown();
 		}
@@ -53,7 +55,7 @@ std::string CastleDemo::dir;
 
 TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 	for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-		Game session(transitionalRuntime, (char*)CASTLE_LEVEL, difficulty); // bridge
+		Game session(screenTestRuntime(), (char*)CASTLE_LEVEL, difficulty);
 		std::unique_ptr<NVXLevel> level;
 		ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 		ASSERT_TRUE(level);
@@ -62,7 +64,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 		EXPECT_EQ(93, level->getAnimSetCount());
 		EXPECT_STREQ(CASTLE_NEXT, level->getNextLevel());
 		EXPECT_STREQ("castle.nxb", level->getMusicFile());
-		EXPECT_TRUE(fileExists(level->getMusicFile()));
+		EXPECT_TRUE(findDataFile(screenTestRuntime().searchPath, level->getMusicFile()));
 		EXPECT_EQ((5u - difficulty) * 120000u, level->getEndTime());
 		EXPECT_EQ(2, level->getStartX());
 		EXPECT_EQ(9, level->getStartY());
@@ -81,7 +83,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 }
 
 TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
-	Game session(transitionalRuntime, (char*)CASTLE_LEVEL, 0); // bridge
+	Game session(screenTestRuntime(), (char*)CASTLE_LEVEL, 0);
 	std::unique_ptr<NVXLevel> level;
 	ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 	session.setCurrentLevel(level.get());

@@ -98,11 +98,13 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 	std::vector<unsigned char> mirrored(NVX_TILE_BYTES);
 	for (int y = 0; y < 32; y++)
 		for (int x = 0; x < 32; x++) mirrored[y * 32 + x] = decor[y * 32 + 31 - x];
-	SDL_Surface* plain = createSurface(decor, 32, 32);
-	SDL_Surface* flipped = createSurface(mirrored.data(), 32, 32);
+	Video& video = screenTestRuntime().display.video;
+	const Canvas& canvas = screenTestRuntime().display.canvas;
+	SDL_Surface* plain = createSurface(video, decor, 32, 32);
+	SDL_Surface* flipped = createSurface(video, mirrored.data(), 32, 32);
 	SDL_SetColorKey(plain, SDL_SRCCOLORKEY, 0);
 	SDL_SetColorKey(flipped, SDL_SRCCOLORKEY, 0);
-	SDL_Surface* expected = createSurface(NULL, canvas->w, canvas->h);
+	SDL_Surface* expected = createSurface(video, NULL, canvas.width, canvas.height);
 	const int views[][2] = {{0, 0}, {45, 13}, {-70, -5}, {1300, 100}, {31, 95}};
 	for (const auto& view : views) {
 		fillCanvas(9);
@@ -116,8 +118,8 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 			}
 		// The layer covers the canvas's picture.
 		int differences = 0;
-		for (int y = 0; y < canvasH; y++)
-			for (int x = 0; x < canvasW; x++)
+		for (int y = 0; y < canvas.height; y++)
+			for (int x = 0; x < canvas.width; x++)
 				differences += pixelAt(x, y) != ((unsigned char*)expected->pixels)[y * expected->pitch + x];
 		EXPECT_EQ(0, differences) << "view " << view[0] << ", " << view[1];
 	}

@@ -6,15 +6,16 @@
 
 #include "game/game.h"
 #include "game/gamemode.h"
-#include "globals.h"
 #include "io/controls.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/nvxworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ class TestNVXLevel : public NVXLevel {
 // A game whose mode the test chooses.
 class ModeGame : public Game {
 	public:
-		ModeGame(char* first, int difficulty) : Game(transitionalRuntime, first, difficulty) {} // bridge
+		ModeGame(char* first, int difficulty) : Game(screenTestRuntime(), first, difficulty) {}
 		void setNetworked() { multiplayer = true; }
 		void useMode(GameModeType type) {
 			delete mode;
