@@ -10,6 +10,7 @@
 #include "io/gfx/fontfile.h"
 #include "io/gfx/sprite.h"
 #include "io/gfx/video.h"
+#include "level/tilelayer.h"
 #include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
@@ -45,14 +46,13 @@ const int THINGS_SHOWN = 12;
 // The level's state the benchmark reads and sets.
 class BenchNvxLevel : public NVXLevel {
 	public:
-		explicit BenchNvxLevel(Game* session) : NVXLevel(session) {}
+		BenchNvxLevel(Runtime& runtime, Game* session) : NVXLevel(runtime, session) {}
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
 		using BaseLevel::ticks;
 		using BaseLevel::prevTicks;
 		using BaseLevel::prevStepTicks;
 		using NVXLevel::tileSet;
-		using NVXLevel::flippedTileSet;
 };
 
 // The tile set's pixels, for the blits of the baseline.
@@ -137,7 +137,7 @@ struct Bench {
 		makeWorld(folder, everyCell);
 		benchRuntime().searchPath.first = folder;
 		game.reset(new Game(benchRuntime(), (char*)"bench.nxl", 0));
-		level.reset(new BenchNvxLevel(game.get()));
+		level.reset(new BenchNvxLevel(benchRuntime(), game.get()));
 		int result = level->load((char*)"bench.nxl", 0, false);
 		benchRuntime().searchPath.first = previous;
 		delete folder;
@@ -254,10 +254,11 @@ void BM_NvxDrawEightLayers(benchmark::State& state) {
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
 	BenchNvxLevel& level = *bench.level;
+	const Canvas& canvas = benchRuntime().display.canvas;
 	for (auto _ : state) {
 		for (int i = NVX_LAYERS - 1; i >= 0; i--) {
 			NVXLayer* layer = level.getLayer(i);
-			layer->draw(level.tileSet, level.flippedTileSet, level.viewX, level.viewY,
+			layer->draw(canvas, level.tileSet, level.viewX, level.viewY,
 				i == NVX_MAIN_LAYER || layer->scrollsWithView());
 		}
 		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
@@ -289,9 +290,10 @@ void BM_TileDrawerSameEightLayers(benchmark::State& state) {
 			}
 	}
 	for (auto _ : state) {
-		level.tileSet.begin(benchRuntime().display.canvas.surface, &benchRuntime().display.canvas.surface->clip_rect);
-		for (const Tile& tile : tiles) level.tileSet.drawTile(tile.tile, tile.x, tile.y);
-		level.tileSet.end();
+		TileLayer& tileSet = level.tileSet.getPlain();
+		tileSet.begin(benchRuntime().display.canvas.surface, &benchRuntime().display.canvas.surface->clip_rect);
+		for (const Tile& tile : tiles) tileSet.drawTile(tile.tile, tile.x, tile.y);
+		tileSet.end();
 		benchmark::DoNotOptimize(benchRuntime().display.canvas.surface->pixels);
 		benchmark::ClobberMemory();
 	}

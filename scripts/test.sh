@@ -17,9 +17,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 TEST_TIMEOUT=300
 
 ./scripts/check-banned-calls.sh
-# Reports the includes that break the layer map (docs/architecture.md); it
-# does not fail the run while folder cycles remain.
-./scripts/include-map.sh
+# The includes keep to the layer map (docs/architecture.md): none reaches up
+# a layer and no units include each other in a circle.
+./scripts/include-map.sh --strict
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBOX_WERROR=ON -DQUILLBOX_TESTS=ON -DQUILLBOX_BENCH=ON \
 	-DQUILLBOX_NETLAB=ON

@@ -138,7 +138,7 @@ bool loadConfig(const ConfiguredState& state, int* screenW, int* screenH) {
 		*screenW = 320;
 		*screenH = 200;
 	}
-	loadExtraSettings(state.searchPath, state.controls, state.video);
+	loadExtraSettings(state.searchPath, state.controls, state.display);
 	return valid;
 }
 
@@ -155,6 +155,6 @@ bool saveConfig(const ConfiguredState& state, int screenW, int screenH) {
 		logError("Could not write configuration file", path);
 		return false;
 	}
-	saveExtraSettings(state.searchPath, state.controls, state.video);
+	saveExtraSettings(state.searchPath, state.controls, state.display);
 	return true;
 }

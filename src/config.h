@@ -6,9 +6,9 @@
 #define CONFIG_SIZE 251
 
 class Controls;
-class Video;
 struct SearchPath;
 struct CharacterSettings;
+struct DisplayChoices;
 
 // What the configuration is read into and written from, all of it the
 // caller's: the controls, the character and the display mode (the last in
@@ -17,7 +17,7 @@ struct CharacterSettings;
 struct ConfiguredState {
 	Controls& controls;
 	CharacterSettings& character;
-	Video& video;
+	DisplayChoices& display;
 	const SearchPath& searchPath;
 };
 

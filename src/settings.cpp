@@ -4,7 +4,6 @@
 #include "io/controls.h"
 #include "io/atomicfile.h"
 #include "io/file.h"
-#include "io/gfx/video.h"
 #include "util.h"
 
 #include <errno.h>
@@ -91,20 +90,20 @@ static bool parseNumber(const char* text, int min, int max, int& value) {
 	return true;
 }
 
-static void applySetting(Controls& controls, Video& video, const char* name, const char* value) {
+static void applySetting(Controls& controls, DisplayChoices& display, const char* name, const char* value) {
 	int number;
 	if (!strcmp(name, "display")) {
-		if (!strcmp(value, "window")) video.setFullscreen(false);
-		else if (!strcmp(value, "fullscreen")) video.setFullscreen(true);
+		if (!strcmp(value, "window")) display.fullscreen = false;
+		else if (!strcmp(value, "fullscreen")) display.fullscreen = true;
 	} else if (!strcmp(name, "scale")) {
-		if (!strcmp(value, "auto")) video.setScale(0);
-		else if (parseNumber(value, 1, VIDEO_MAX_SCALE, number)) video.setScale(number);
+		if (!strcmp(value, "auto")) display.scale = 0;
+		else if (parseNumber(value, 1, VIDEO_MAX_SCALE, number)) display.scale = number;
 	} else if (!strcmp(name, "aspect")) {
-		if (!strcmp(value, "on")) video.setAspect(true);
-		else if (!strcmp(value, "off")) video.setAspect(false);
+		if (!strcmp(value, "on")) display.aspect = true;
+		else if (!strcmp(value, "off")) display.aspect = false;
 	} else if (!strcmp(name, "acceleration")) {
-		if (!strcmp(value, "on")) video.setAccelerated(true);
-		else if (!strcmp(value, "off")) video.setAccelerated(false);
+		if (!strcmp(value, "on")) display.accelerated = true;
+		else if (!strcmp(value, "off")) display.accelerated = false;
 	} else {
 		for (int i = 0; i < N_EXTRA_KEYS; i++) {
 			if (!strcmp(name, extraKeys[i].name) && parseNumber(value, 0, SDLK_LAST - 1, number)) {
@@ -114,7 +113,7 @@ static void applySetting(Controls& controls, Video& video, const char* name, con
 	}
 }
 
-bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video) {
+bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, DisplayChoices& display) {
 	char path[SETTINGS_MAX_PATH];
 	if (!settingsPath(searchPath, SETTINGS_FILE, path, sizeof(path))) return false;
 	FILE* file = openRegularFile(path);
@@ -128,23 +127,23 @@ bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, Video& 
 		char* value = strchr(line, ' ');
 		if (!value) continue;
 		*value++ = 0;
-		applySetting(controls, video, line, value);
+		applySetting(controls, display, line, value);
 	}
 	fclose(file);
 	return true;
 }
 
-bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video) {
+bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, const DisplayChoices& display) {
 	char path[SETTINGS_MAX_PATH];
 	if (!settingsPath(searchPath, SETTINGS_FILE, path, sizeof(path))) return false;
 	char text[1024];
 	int length = snprintf(text, sizeof(text),
 		"# Quillbox settings that quillbox.cfg cannot hold (key codes are SDL key symbols)\n"
-		"display %s\n", video.isFullscreen() ? "fullscreen" : "window");
-	if (video.getScale()) length += snprintf(text + length, sizeof(text) - length, "scale %d\n", video.getScale());
+		"display %s\n", display.fullscreen ? "fullscreen" : "window");
+	if (display.scale) length += snprintf(text + length, sizeof(text) - length, "scale %d\n", display.scale);
 	else length += snprintf(text + length, sizeof(text) - length, "scale auto\n");
 	length += snprintf(text + length, sizeof(text) - length, "aspect %s\nacceleration %s\n",
-		video.getAspect() ? "on" : "off", video.isAccelerated() ? "on" : "off");
+		display.aspect ? "on" : "off", display.accelerated ? "on" : "off");
 	for (int i = 0; i < N_EXTRA_KEYS && length < (int)sizeof(text); i++) {
 		length += snprintf(text + length, sizeof(text) - length, "%s %d\n", extraKeys[i].name,
 			controls.getKey(extraKeys[i].control));

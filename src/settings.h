@@ -34,13 +34,24 @@ bool makeDirectories(const char* path);
 
 
 class Controls;
-class Video;
 
-// The settings file beside quillbox.cfg: read applies what it holds (unknown
-// lines and bad values are skipped) to the display mode and the keys, write
-// stores their current state.
-bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video);
-bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, Video& video);
+// The largest whole scale a window takes.
+#define VIDEO_MAX_SCALE 16
+
+// The display mode as the settings file keeps it: plain values that the
+// display's owner reads from the display and applies to it.
+struct DisplayChoices {
+	bool fullscreen = false;
+	int scale = 0; // 0: the largest that fits
+	bool aspect = true;
+	bool accelerated = false;
+};
+
+// The settings file beside quillbox.cfg: read takes what it holds (unknown
+// lines and bad values are skipped) into the display choices and the keys,
+// write stores them.
+bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, DisplayChoices& display);
+bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, const DisplayChoices& display);
 
 // The player's character as the set-up menu and quillbox.cfg keep it: the
 // name (owned, an editable string of 33 bytes; NULL before start-up) and the

@@ -103,9 +103,10 @@ static void freeStartupState(Runtime& runtime) {
 	runtime.searchPath.clear();
 }
 
-// What quillbox.cfg and the settings file are read into.
-static ConfiguredState configuredState(Runtime& runtime) {
-	return ConfiguredState{runtime.controls, runtime.character, runtime.display.video, runtime.searchPath};
+// What quillbox.cfg and the settings file are read into; the display mode
+// goes through `display`, which the caller takes from and gives to the video.
+static ConfiguredState configuredState(Runtime& runtime, DisplayChoices& display) {
+	return ConfiguredState{runtime.controls, runtime.character, display, runtime.searchPath};
 }
 
 static bool loadFont(Runtime& runtime, Font*& font, const char* fileName) {
@@ -156,7 +157,9 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 	runtime.network.address = createString(DEFAULT_NET_ADDRESS);
 
 	int screenW = 320, screenH = 200;
-	loadConfig(configuredState(runtime), &screenW, &screenH);
+	DisplayChoices display = runtime.display.video.getChoices();
+	loadConfig(configuredState(runtime, display), &screenW, &screenH);
+	runtime.display.video.applyChoices(display);
 	fitScreenSize(&screenW, &screenH);
 	// The command line wins over what was remembered, and is remembered.
 	if (options && options->aspect >= 0) runtime.display.video.setAspect(options->aspect == 1);
@@ -216,7 +219,8 @@ void freeMain(Runtime& runtime) {
 	runtime.network.net = NULL;
 	runtime.fonts.release();
 	closeAudio();
-	saveConfig(configuredState(runtime), runtime.display.video.getWidth(), runtime.display.video.getHeight());
+	DisplayChoices display = runtime.display.video.getChoices();
+	saveConfig(configuredState(runtime, display), runtime.display.video.getWidth(), runtime.display.video.getHeight());
 	if (joystick) SDL_JoystickClose(joystick);
 	joystick = NULL;
 	freeStartupState(runtime);
@@ -502,9 +506,12 @@ int checkDataFiles(int argc, char** argv, const RunOptions& options) {
 }
 
 int runMain(int argc, char** argv) {
-	// Handed down from here; the rest of the program still reaches it through
-	// the bridge in globals.h.
-	Runtime& runtime = transitionalRuntime;
+	// Bridge, to be removed: the rest of the program still reaches the
+	// start-up's runtime through globals.h.
+	return runMain(transitionalRuntime, argc, argv);
+}
+
+int runMain(Runtime& runtime, int argc, char** argv) {
 	RunOptions options;
 	char error[256];
 	if (!parseRunOptions(argc, argv, options, error, sizeof(error))) {

@@ -36,7 +36,13 @@ bool installedDataDirectory(char* directory, size_t size);
 // program ends with; else 0.
 int checkDataFiles(int argc, char** argv, const RunOptions& options);
 
-// The whole program: what main() runs. Returns the exit status.
+// The whole program: what main() runs, on a runtime of its own. Returns the
+// exit status.
 int runMain(int argc, char** argv);
+
+// The same on the runtime given, fresh or left as a previous run left it:
+// whoever runs the program (a test) can reach its controls, frame feed and
+// canvas before, during and after the run.
+int runMain(Runtime& runtime, int argc, char** argv);
 
 #endif

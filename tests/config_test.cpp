@@ -33,7 +33,7 @@ int filesInDir(const std::string& dir) {
 }
 
 // The configuration is read into and written from the test's own controls,
-// character and video (the volume is the audio's). The search list is an
+// character and display choices (the volume is the audio's). The search list is an
 // empty folder, so it lives in the user's folder, here $XDG_CONFIG_HOME of a
 // fresh temporary folder.
 class ConfigTest : public RuntimeDirTest {
@@ -43,7 +43,8 @@ class ConfigTest : public RuntimeDirTest {
 		CharacterSettings character;
 		Canvas canvas;
 		Video video{canvas};
-		ConfiguredState state{controls, character, video, runtime.searchPath};
+		DisplayChoices display;
+		ConfiguredState state{controls, character, display, runtime.searchPath};
 		std::string userDir;
 		std::string savedConfigHome;
 		void SetUp() override {
@@ -255,9 +256,9 @@ TEST_F(ConfigTest, TheUserFolderFollowsTheDesktopVariables) {
 }
 
 TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
-	video.setFullscreen(true);
-	video.setScale(3);
-	video.setAspect(false);
+	display.fullscreen = true;
+	display.scale = 3;
+	display.aspect = false;
 	controls.setKey(CTRL_STATS, SDLK_F5);
 	controls.setKey(CTRL_NO, SDLK_x);
 	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
@@ -267,15 +268,15 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 	std::string settings(text.begin(), text.end());
 	EXPECT_NE(settings.find("display fullscreen\nscale 3\naspect off\nacceleration off\n"), std::string::npos) << settings;
 
-	video.setFullscreen(false);
-	video.setScale(1);
-	video.setAspect(true);
+	display.fullscreen = false;
+	display.scale = 1;
+	display.aspect = true;
 	controls = Controls(clock);
 	int width, height;
 	ASSERT_TRUE(loadConfig(state, &width, &height));
-	EXPECT_TRUE(video.isFullscreen());
-	EXPECT_EQ(video.getScale(), 3);
-	EXPECT_FALSE(video.getAspect());
+	EXPECT_TRUE(display.fullscreen);
+	EXPECT_EQ(display.scale, 3);
+	EXPECT_FALSE(display.aspect);
 	EXPECT_EQ(controls.getKey(CTRL_STATS), SDLK_F5);
 	EXPECT_EQ(controls.getKey(CTRL_NO), SDLK_x);
 	EXPECT_EQ(controls.getKey(CTRL_PAUSE), SDLK_p);
@@ -285,9 +286,9 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 		std::vector<unsigned char>({'s', 'c', 'a', 'l', 'e', ' ', '9', '9', '\n', 'd', 'i', 's', 'p', 'l', 'a', 'y',
 			' ', 'w', 'i', 'n', 'd', 'o', 'w', '\n', 'k', 'e', 'y', '-', 'y', 'e', 's', '\n'}));
 	ASSERT_TRUE(loadConfig(state, &width, &height));
-	EXPECT_FALSE(video.isFullscreen());
-	EXPECT_EQ(video.getScale(), 3);
-	video.setAspect(true);
+	EXPECT_FALSE(display.fullscreen);
+	EXPECT_EQ(display.scale, 3);
+	display.aspect = true;
 }
 
 

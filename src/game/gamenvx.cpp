@@ -44,7 +44,7 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 	showLoadingScreen(runtime, title.c_str());
 	if (runtime.loop(NORMAL_LOOP, NULL) == ERR_QUIT) return ERR_QUIT;
 
-	std::unique_ptr<NVXLevel> level(new NVXLevel(this));
+	std::unique_ptr<NVXLevel> level(new NVXLevel(runtime, this));
 	int result = level->load(fileName, (unsigned char)difficulty, checkpoint);
 	if (result < 0) return result;
 

@@ -47,10 +47,10 @@ Anim* NVXAnimLibrary::getAnim(int set, int anim, bool flipped) const {
 	return (flipped ? flippedAnimSets : animSets)[set] + anim;
 }
 
-int NVXAnimLibrary::load() {
+int NVXAnimLibrary::load(Video& video, const SearchPath& searchPath) {
 	std::optional<NvxAnimFile> data;
 	{
-		std::optional<ByteReader> file = openFile(NVX_ANIMS_FILE);
+		std::optional<ByteReader> file = openFile(searchPath, NVX_ANIMS_FILE);
 		std::string reason;
 		if (!file) return ERR_FILE;
 		data = readNvxAnimFile(*file, reason);
@@ -81,7 +81,7 @@ int NVXAnimLibrary::load() {
 			anim.setData(frames, 0, 0, 0, 0, 0, 0);
 			flipped.setData(frames, 0, 0, 0, 0, 0, 0);
 			for (int k = 0; k < frames; k++, s++) {
-				loadSprite(stored.frames[k], spriteSet + s, flippedSpriteSet + s);
+				loadSprite(video, stored.frames[k], spriteSet + s, flippedSpriteSet + s);
 				anim.setFrame(k, false);
 				anim.setFrameData(spriteSet + s, 0, 0);
 				flipped.setFrame(k, false);
@@ -98,16 +98,16 @@ int NVXAnimLibrary::load() {
 	return 0;
 }
 
-void NVXAnimLibrary::loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite) {
+void NVXAnimLibrary::loadSprite(Video& video, const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite) {
 	if (!frame.width || !frame.height) {
 		// Both stay drawable: an empty frame draws nothing.
-		sprite->clearPixels();
-		flippedSprite->clearPixels();
+		sprite->clearPixels(video);
+		flippedSprite->clearPixels(video);
 		return;
 	}
 	sprite->xOffset = (short)frame.xOffset;
 	sprite->yOffset = (short)frame.yOffset;
-	sprite->setPixels(frame.pixels.data(), frame.width, frame.height, 0);
+	sprite->setPixels(video, frame.pixels.data(), frame.width, frame.height, 0);
 	std::vector<unsigned char> mirrored(frame.pixels.size());
 	for (int y = 0; y < frame.height; y++) {
 		const unsigned char* row = &frame.pixels[(size_t)y * frame.width];
@@ -116,5 +116,5 @@ void NVXAnimLibrary::loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* f
 	}
 	flippedSprite->xOffset = (short)(-frame.xOffset - frame.width);
 	flippedSprite->yOffset = (short)frame.yOffset;
-	flippedSprite->setPixels(mirrored.data(), frame.width, frame.height, 0);
+	flippedSprite->setPixels(video, mirrored.data(), frame.width, frame.height, 0);
 }

@@ -7,7 +7,9 @@
 
 class Anim;
 class Sprite;
+class Video;
 struct NvxFrame;
+struct SearchPath;
 
 // The animation set of the players.
 #define NVXA_PLAYER_SET 54
@@ -27,14 +29,15 @@ class NVXAnimLibrary {
 		NVXAnimLibrary(const NVXAnimLibrary&);
 		NVXAnimLibrary& operator=(const NVXAnimLibrary&);
 
-		void loadSprite(const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite);
+		void loadSprite(Video& video, const NvxFrame& frame, Sprite* sprite, Sprite* flippedSprite);
 
 	public:
 		NVXAnimLibrary();
 		~NVXAnimLibrary();
 
-		// Reads NVX_ANIMS_FILE; 0 or the error code (logged).
-		int load();
+		// Reads NVX_ANIMS_FILE along the search list, its frames in the
+		// video's palette; 0 or the error code (logged).
+		int load(Video& video, const SearchPath& searchPath);
 		void clear();
 
 		int getSpriteCount() const { return sprites; }

@@ -38,6 +38,6 @@ void NVXEventList::step(NVXLevel& level, unsigned int ticks, int msps) {
 	tail = link;
 }
 
-void NVXEventList::draw(NVXLevel& level, unsigned int ticks, int change) {
-	for (NVXEvent* event = first; event; event = event->next) event->draw(level, ticks, change);
+void NVXEventList::draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) {
+	for (NVXEvent* event = first; event; event = event->next) event->draw(level, canvas, ticks, change);
 }

@@ -6,6 +6,7 @@
 
 class NVXEvent;
 class NVXLevel;
+struct Canvas;
 
 class NVXEventList {
 	private:
@@ -27,7 +28,7 @@ class NVXEventList {
 
 		// Steps every thing in order, deleting those that go.
 		void step(NVXLevel& level, unsigned int ticks, int msps);
-		void draw(NVXLevel& level, unsigned int ticks, int change);
+		void draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change);
 };
 
 #endif

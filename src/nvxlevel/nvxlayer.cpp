@@ -1,8 +1,9 @@
 #include "nvxlevel/nvxlayer.h"
 
+#include "io/gfx/video.h"
 #include "level/tilelayer.h"
-
-#include "globals.h"
+#include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxtileset.h"
 
 #include <string.h>
 
@@ -17,6 +18,15 @@ NVXLayer::NVXLayer() : NVXLayer(1, 1, 0) {}
 
 NVXLayer::~NVXLayer() {
 	delete[] grid;
+}
+
+std::unique_ptr<NVXLayer> NVXLayer::fromFile(const NvxLayerFile& stored, int tiles) {
+	if (!stored.present) return std::unique_ptr<NVXLayer>(new NVXLayer());
+	std::unique_ptr<NVXLayer> layer(new NVXLayer(stored.width, stored.height, (int)(stored.flags & 0xFF)));
+	for (int y = 0; y < stored.height; y++) {
+		for (int x = 0; x < stored.width; x++) layer->setTile(x, y, stored.tile(x, y), tiles);
+	}
+	return layer;
 }
 
 // x modulo n into 0 .. n - 1, also for negative x.
@@ -74,18 +84,21 @@ static int floorDiv32(int value) {
 	return value >= 0 ? value / 32 : -((-value + 31) / 32);
 }
 
-void NVXLayer::draw(TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const {
-	if (!canvas || !tileSet.getCount()) return;
+void NVXLayer::draw(const Canvas& canvas, NVXTileSet& tiles, fixed viewX, fixed viewY, bool scrolls) const {
+	TileLayer& tileSet = tiles.getPlain();
+	TileLayer& flippedTileSet = tiles.getMirrored();
+	SDL_Surface* surface = canvas.surface;
+	if (!surface || !tileSet.getCount()) return;
 	int offsetX = scrolls ? FTOI(viewX) : 0;
 	int offsetY = scrolls ? FTOI(viewY) : 0;
 	int firstX = floorDiv32(offsetX);
 	int firstY = floorDiv32(offsetY);
 	int shiftX = offsetX - 32 * firstX;
 	int shiftY = offsetY - 32 * firstY;
-	int rows = (canvasH - 1) / 32 + 1;
-	int columns = (canvasW - 1) / 32 + 1;
-	if (!tileSet.begin(canvas, &canvas->clip_rect)) return;
-	bool flips = flippedTileSet.begin(canvas, &canvas->clip_rect);
+	int rows = (canvas.height - 1) / 32 + 1;
+	int columns = (canvas.width - 1) / 32 + 1;
+	if (!tileSet.begin(surface, &surface->clip_rect)) return;
+	bool flips = flippedTileSet.begin(surface, &surface->clip_rect);
 	for (int r = 0; r <= rows; r++) {
 		int y = firstY + r;
 		for (int c = 0; c <= columns; c++) {

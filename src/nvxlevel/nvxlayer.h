@@ -8,7 +8,11 @@
 
 #include <SDL.h>
 
-class TileLayer;
+#include <memory>
+
+class NVXTileSet;
+struct Canvas;
+struct NvxLayerFile;
 
 struct NVXTile {
 	unsigned short tile; // 0 = empty
@@ -36,6 +40,10 @@ class NVXLayer {
 		// An empty 1 x 1 layer.
 		NVXLayer();
 		~NVXLayer();
+		// The layer as the level file stores it, its tiles decoded in the
+		// tile set's form (see setTile); an empty 1 x 1 layer for one that
+		// holds no tiles.
+		static std::unique_ptr<NVXLayer> fromFile(const NvxLayerFile& stored, int tiles);
 
 		int getWidth() const { return width; }
 		int getHeight() const { return height; }
@@ -56,7 +64,7 @@ class NVXLayer {
 
 		// The visible cells under the camera (viewX, viewY) onto the canvas:
 		// a layer at most 30 tiles wide stays put unless it is the main layer.
-		void draw(TileLayer& tileSet, TileLayer& flippedTileSet, fixed viewX, fixed viewY, bool scrolls) const;
+		void draw(const Canvas& canvas, NVXTileSet& tileSet, fixed viewX, fixed viewY, bool scrolls) const;
 		// Whether the layer moves with the camera.
 		bool scrollsWithView() const { return width > 30; }
 };

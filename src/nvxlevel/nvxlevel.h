@@ -8,12 +8,12 @@
 
 #include "level/avatarlist.h"
 #include "level/baselevel.h"
-#include "level/tilelayer.h"
 #include "nvxlevel/nvxanimlibrary.h"
 #include "nvxlevel/nvxcollisionmap.h"
 #include "nvxlevel/nvxeventlist.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevelfile.h"
+#include "nvxlevel/nvxtileset.h"
 
 #include <SDL.h>
 
@@ -22,9 +22,10 @@ class Font;
 class NVXEvent;
 class NVXLevelPlayer;
 class Player;
+class Runtime;
 class Sprite;
+struct Canvas;
 struct NvxFrame;
-struct NvxTileSetFile;
 
 // Modifier types the level itself reads (with NVXM_WARP_TARGET of the
 // collision map).
@@ -41,18 +42,15 @@ struct NvxTileSetFile;
 
 class NVXLevel : public BaseLevel {
 	protected:
-		TileLayer tileSet;           // colour key 0
-		TileLayer flippedTileSet;    // each tile mirrored in place
+		NVXTileSet tileSet;
 		NVXEventList events;
 		Font* font;
-		int tiles;
 		char* musicFile;
 		char* nextLevel;
 		NVXAnimLibrary animLibrary;
 		NVXLayer* layers[NVX_LAYERS];
 		NVXLayer* layer;             // layers[3]
 		NVXCollisionMap collisionMap; // the masks under the main layer, its modifiers
-		bool TSF;                    // the tile set has 4096 slots
 		unsigned char difficulty;
 		int startX, startY;
 		fixed waterLevel, waterLevelTarget, waterLevelSpeed;
@@ -66,7 +64,6 @@ class NVXLevel : public BaseLevel {
 
 		void release();
 		int loadTiles(const char* fileName);
-		void makeTileLayers(const NvxTileSetFile& tileSet);
 
 		int getPlayerCount();
 		Player* getPlayer(int index);
@@ -74,15 +71,16 @@ class NVXLevel : public BaseLevel {
 
 		void stepWater(int msps);
 		void updateView(int mspf);
-		void drawWater();
-		void drawCounters();
+		void drawWater(const Canvas& canvas);
+		void drawCounters(const Canvas& canvas);
 		void drawTally();
 		void drawPauseMenu();
 		void sendGridChange(int gridX, int gridY, unsigned char field, unsigned char value);
 
 	public:
-		// An empty level of the session (NULL: a level loaded on its own).
-		explicit NVXLevel(LevelSession* session);
+		// An empty level of the session (NULL: a level loaded on its own) on
+		// that runtime.
+		NVXLevel(Runtime& runtime, LevelSession* session);
 		virtual ~NVXLevel();
 
 		// Reads the level, its tile set and the animation library; 0 or the
@@ -151,8 +149,8 @@ class NVXLevel : public BaseLevel {
 			avatars = stepAvatars;
 			return stepAvatarCount;
 		}
-		int getTiles() const { return tiles; }
-		bool hasLargeTileSet() const { return TSF; }
+		int getTiles() const { return tileSet.getTiles(); }
+		bool hasLargeTileSet() const { return tileSet.isLarge(); }
 		int getAnimSetCount() const { return animLibrary.getAnimSetCount(); }
 		int getStartX() const { return startX; }
 		int getStartY() const { return startY; }

@@ -3,7 +3,6 @@
 
 #include "nvxlevel/nvxlevel.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
@@ -14,6 +13,7 @@
 #include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxpanel.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #define WATER_ACCELERATION 100
 #define WATER_MAX_SPEED 40000
@@ -22,9 +22,10 @@
 
 void NVXLevel::beginPlay() {
 	BaseLevel::beginPlay();
-	viewH = canvasH;
-	video.setPalette(palette);
-	if (musicFile) playMusic(musicFile);
+	Display& display = runtime.display;
+	viewH = display.canvas.height;
+	display.video.setPalette(palette);
+	if (musicFile) playMusic(runtime.searchPath, musicFile);
 }
 
 bool NVXLevel::playFrame(int& result) {
@@ -44,6 +45,7 @@ bool NVXLevel::playFrame(int& result) {
 	if (!paused && ticks >= prevStepTicks + LEVEL_STEP_MS) {
 		Player* local = game ? game->getLocalPlayer() : NULL;
 		if (local) {
+			Controls& controls = runtime.controls;
 			for (int c = CTRL_UP; c <= CTRL_WEAPON; c++) local->setControl(c, controls.getState(c));
 		}
 		ret = step();
@@ -54,7 +56,10 @@ bool NVXLevel::playFrame(int& result) {
 	}
 
 	draw();
-	if (message && !menu && font) font->showString("pause", canvasW / 2 - 44, 32);
+	if (message && !menu && font) {
+		const Canvas& canvas = runtime.display.canvas;
+		font->showString(canvas, "pause", canvas.width / 2 - 44, 32);
+	}
 	drawStats(0);
 	if (stage == LS_END) drawTally();
 	if (menu) drawPauseMenu();
@@ -102,16 +107,17 @@ void NVXLevel::stepWater(int msps) {
 }
 
 void NVXLevel::updateView(int mspf) {
+	const Canvas& canvas = runtime.display.canvas;
 	if (game && stage == LS_END) {
 		// The camera glides toward the checkpoint while the level shows its end.
 		game->view((fixed)mspf * 160, viewX, viewY);
 	} else {
 		NVXLevelPlayer* avatar = getLocalAvatar();
-		if (avatar) avatar->view(ticks, mspf, viewX, viewY);
+		if (avatar) avatar->view(canvas, ticks, mspf, viewX, viewY);
 	}
 	// Kept on the main layer; one smaller than the canvas shows from 0.
-	int64_t maxX = ITOF(32 * layer->getWidth()) - (int64_t)ITOF(canvasW);
-	int64_t maxY = ITOF(32 * layer->getHeight()) - (int64_t)ITOF(canvasH);
+	int64_t maxX = ITOF(32 * layer->getWidth()) - (int64_t)ITOF(canvas.width);
+	int64_t maxY = ITOF(32 * layer->getHeight()) - (int64_t)ITOF(canvas.height);
 	if (viewX > maxX) viewX = (fixed)maxX;
 	if (viewY > maxY) viewY = (fixed)maxY;
 	if (viewX < 0) viewX = 0;
@@ -119,38 +125,40 @@ void NVXLevel::updateView(int mspf) {
 }
 
 void NVXLevel::draw() {
-	if (!canvas || !layer) return;
+	const Canvas& canvas = runtime.display.canvas;
+	if (!canvas.surface || !layer) return;
 	int change = paused ? 0 : (int)(ticks - prevStepTicks);
 	updateView(paused ? 0 : (int)(ticks - prevTicks));
 
 	// Nothing else covers every pixel: no old frame may show through.
-	SDL_FillRect(canvas, NULL, 0);
+	SDL_FillRect(canvas.surface, NULL, 0);
 	for (int i = NVX_LAYERS - 1; i >= NVX_MAIN_LAYER; i--) {
-		layers[i]->draw(tileSet, flippedTileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
+		layers[i]->draw(canvas, tileSet, viewX, viewY, layers[i] == layer || layers[i]->scrollsWithView());
 	}
-	events.draw(*this, ticks, change);
+	events.draw(*this, canvas, ticks, change);
 	int count = getPlayerCount();
+	Font* nameFont = runtime.fonts.panelBigFont;
 	for (int i = 0; i < count; i++) {
 		NVXLevelPlayer* avatar = getAvatar(i);
-		if (avatar) avatar->draw(ticks, change);
+		if (avatar) avatar->draw(canvas, nameFont, ticks, change);
 	}
 	for (int i = NVX_MAIN_LAYER - 1; i >= 0; i--) {
-		layers[i]->draw(tileSet, flippedTileSet, viewX, viewY, layers[i]->scrollsWithView());
+		layers[i]->draw(canvas, tileSet, viewX, viewY, layers[i]->scrollsWithView());
 	}
-	drawWater();
-	drawCounters();
+	drawWater(canvas);
+	drawCounters(canvas);
 }
 
-void NVXLevel::drawWater() {
+void NVXLevel::drawWater(const Canvas& canvas) {
 	int64_t surface = ((int64_t)waterLevel - viewY) / 1024;
 	static const int lines[5] = {0, 1, 3, 6, 10};
 	for (int i = 0; i < 5; i++) {
 		int64_t y = surface + lines[i];
-		if (y >= 0 && y < canvasH) drawRect(0, (int)y, canvasW, 1, WATER_COLOUR);
+		if (y >= 0 && y < canvas.height) drawRect(canvas, 0, (int)y, canvas.width, 1, WATER_COLOUR);
 	}
 }
 
-void NVXLevel::drawCounters() {
+void NVXLevel::drawCounters(const Canvas& canvas) {
 	Player* local = game ? game->getLocalPlayer() : NULL;
 	NVXLevelPlayer* avatar = getAvatar(local);
 	if (multiplayer) {
@@ -164,7 +172,7 @@ void NVXLevel::drawCounters() {
 	counters.lives = local ? local->getLives() : 0;
 	counters.ammoType = local ? local->getAmmo(false) : -1;
 	counters.ammo = local ? local->getAmmo(true) : 0;
-	drawNVXPanel(transitionalCanvas, counters, panelSmallFont);
+	drawNVXPanel(canvas, counters, runtime.fonts.panelSmallFont);
 }
 
 void NVXLevel::drawTally() {
@@ -173,21 +181,24 @@ void NVXLevel::drawTally() {
 		::playSound(TALLY_SOUND);
 	}
 	if (!font) return;
+	const Canvas& canvas = runtime.display.canvas;
 	NVXLevelPlayer* avatar = getLocalAvatar();
 	static const char* const names[3] = {"red gems", "green gems", "blue gems"};
 	for (int i = 0; i < 3; i++) {
-		int y = canvasH / 2 - 60 + 20 * i;
-		font->showString(names[i], canvasW / 2 - 152, y);
-		font->showNumber(avatar ? avatar->getGems(i) : 0, canvasW / 2 + 124, y);
+		int y = canvas.height / 2 - 60 + 20 * i;
+		font->showString(canvas, names[i], canvas.width / 2 - 152, y);
+		font->showNumber(canvas, avatar ? avatar->getGems(i) : 0, canvas.width / 2 + 124, y);
 	}
 }
 
 void NVXLevel::drawPauseMenu() {
-	if (!fontmn2) return;
-	drawRect(canvasW / 4 - 8, canvasH / 2 - 46, 144, 92, 0);
+	Font* menuFont = runtime.fonts.fontmn2;
+	if (!menuFont) return;
+	const Canvas& canvas = runtime.display.canvas;
+	drawRect(canvas, canvas.width / 4 - 8, canvas.height / 2 - 46, 144, 92, 0);
 	for (int i = 0; i < PAUSE_MENU_OPTIONS; i++) {
-		fontmn2->mapPalette(240, 8, i == option ? 31 : 71, -8);
-		fontmn2->showString(pauseMenuEntry(i), canvasW / 4, canvasH / 2 - 38 + 16 * i);
+		menuFont->mapPalette(240, 8, i == option ? 31 : 71, -8);
+		menuFont->showString(canvas, pauseMenuEntry(i), canvas.width / 4, canvas.height / 2 - 38 + 16 * i);
 	}
-	fontmn2->restorePalette();
+	menuFont->restorePalette(runtime.display.video);
 }

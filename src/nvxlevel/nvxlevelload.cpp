@@ -3,7 +3,6 @@
 
 #include "nvxlevel/nvxlevel.h"
 
-#include "globals.h"
 #include "io/file.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -12,6 +11,7 @@
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevelplayer.h"
 #include "nvxlevel/nvxtilesetfile.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -19,10 +19,9 @@
 #include <memory>
 #include <string>
 
-NVXLevel::NVXLevel(LevelSession* session)
-	: BaseLevel(transitionalRuntime, session), // bridge
-	  font(NULL),
-	  tiles(0), musicFile(NULL), nextLevel(NULL), layer(NULL), TSF(false), difficulty(0),
+NVXLevel::NVXLevel(Runtime& runtime, LevelSession* session)
+	: BaseLevel(runtime, session), font(NULL),
+	  musicFile(NULL), nextLevel(NULL), layer(NULL), difficulty(0),
 	  startX(1), startY(1), waterLevel(0), waterLevelTarget(0), waterLevelSpeed(0), stepAvatarCount(0) {
 	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NULL;
 }
@@ -30,8 +29,9 @@ NVXLevel::NVXLevel(LevelSession* session)
 NVXLevel::~NVXLevel() {
 	release();
 	// The panel fonts were recoloured for this level's palette.
-	if (panelBigFont) panelBigFont->restorePalette();
-	if (panelSmallFont) panelSmallFont->restorePalette();
+	Fonts& fonts = runtime.fonts;
+	if (fonts.panelBigFont) fonts.panelBigFont->restorePalette(runtime.display.video);
+	if (fonts.panelSmallFont) fonts.panelSmallFont->restorePalette(runtime.display.video);
 }
 
 void NVXLevel::release() {
@@ -48,28 +48,27 @@ void NVXLevel::release() {
 	animLibrary.clear();
 	sprites = 0;
 	tileSet.clear();
-	flippedTileSet.clear();
 	delete font;
 	font = NULL;
 }
 
-// A name read from a level: a plain file name, else none. A name that does
-// not exist as it stands gets the extension.
-static char* levelName(const std::string& stored, const char* extension) {
+// A name read from a level: a plain file name, else none. A name that is not
+// found as it stands along the search list gets the extension.
+static char* levelName(const SearchPath& searchPath, const std::string& stored, const char* extension) {
 	if (stored.empty() || !isPlainFileName(stored.c_str())) return NULL;
-	if (fileExists(stored.c_str())) return createString(stored.c_str());
+	if (findDataFile(searchPath, stored.c_str())) return createString(stored.c_str());
 	return createString(stored.c_str(), extension);
 }
 
 int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	release();
 	difficulty = diff > 3 ? 3 : diff;
-	font = Font::loadSprites(false).release();
+	font = Font::loadSprites(runtime.display.video, runtime.searchPath, false).release();
 	if (!font) return ERR_FILE;
 
 	std::optional<NvxLevelFile> data;
 	{
-		std::optional<ByteReader> file = openFile(fileName);
+		std::optional<ByteReader> file = openFile(runtime.searchPath, fileName);
 		std::string reason;
 		if (file) data = readNvxLevelFile(*file, reason);
 		if (!data) {
@@ -91,21 +90,10 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 		return result;
 	}
 
-	nextLevel = levelName(data->nextLevel(), ".nxl");
-	musicFile = levelName(data->musicFile(), ".nxb");
+	nextLevel = levelName(runtime.searchPath, data->nextLevel(), ".nxl");
+	musicFile = levelName(runtime.searchPath, data->musicFile(), ".nxb");
 
-	int value = TSF ? -tiles : tiles;
-	for (int i = 0; i < NVX_LAYERS; i++) {
-		const NvxLayerFile& stored = data->layers[i];
-		if (!stored.present) {
-			layers[i] = new NVXLayer();
-			continue;
-		}
-		layers[i] = new NVXLayer(stored.width, stored.height, (int)(stored.flags & 0xFF));
-		for (int y = 0; y < stored.height; y++) {
-			for (int x = 0; x < stored.width; x++) layers[i]->setTile(x, y, stored.tile(x, y), value);
-		}
-	}
+	for (int i = 0; i < NVX_LAYERS; i++) layers[i] = NVXLayer::fromFile(data->layers[i], tileSet.storedForm()).release();
 	layer = layers[NVX_MAIN_LAYER];
 
 	int width = layer->getWidth();
@@ -137,7 +125,7 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 	}
 	data.reset();
 
-	result = animLibrary.load();
+	result = animLibrary.load(runtime.display.video, runtime.searchPath);
 	if (result < 0) {
 		release();
 		return result;
@@ -151,48 +139,22 @@ int NVXLevel::load(char* fileName, unsigned char diff, bool) {
 
 	endTime = (unsigned int)(5 - difficulty) * 120000;
 
-	if (panelBigFont) panelBigFont->mapPalette(0, 32, 64, 8);
-	if (panelSmallFont) {
-		panelSmallFont->mapPalette(75, 5, 64, 8);
+	Fonts& fonts = runtime.fonts;
+	if (fonts.panelBigFont) fonts.panelBigFont->mapPalette(0, 32, 64, 8);
+	if (fonts.panelSmallFont) {
+		fonts.panelSmallFont->mapPalette(75, 5, 64, 8);
 		// Drawn over the level, not the panel's black wells: its black is
 		// see-through.
-		panelSmallFont->setSeeThrough(0);
+		fonts.panelSmallFont->setSeeThrough(0);
 	}
 	return 0;
 }
 
 int NVXLevel::loadTiles(const char* fileName) {
-	std::optional<NvxTileSetFile> data;
-	{
-		std::optional<ByteReader> file = openFile(fileName);
-		std::string reason;
-		if (!file) return ERR_FILE;
-		data = readNvxTileSet(*file, reason);
-		if (!data) {
-			log("Damaged tile set", (std::string(file->getPath()) + ": " + reason).c_str());
-			return ERR_FILE;
-		}
-	}
+	std::optional<NvxTileSetFile> data = loadNvxTileSetFile(runtime.searchPath, fileName);
+	if (!data) return ERR_FILE;
 	memcpy(palette, data->palette, sizeof(palette));
-	TSF = data->isLarge();
-	tiles = data->tiles();
-	makeTileLayers(*data);
-
-	collisionMap.setMasks(*data, tiles);
-	return tiles | ((TSF ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS) << 16);
-}
-
-void NVXLevel::makeTileLayers(const NvxTileSetFile& data) {
-	int count = tiles < (int)(data.images.size() / 1024) ? tiles : (int)(data.images.size() / 1024);
-	if (count <= 0) return;
-	tileSet.build(data.images.data(), count, 0);
-	unsigned char* mirrored = flippedTileSet.reserve(count, 0);
-	for (int t = 0; t < count; t++) {
-		for (int y = 0; y < 32; y++) {
-			const unsigned char* row = &data.images[(size_t)t * 1024 + y * 32];
-			unsigned char* out = mirrored + (size_t)t * 1024 + y * 32;
-			for (int x = 0; x < 32; x++) out[x] = row[31 - x];
-		}
-	}
-	flippedTileSet.classify(count);
+	tileSet.build(*data);
+	collisionMap.setMasks(*data, tileSet.getTiles());
+	return 0;
 }

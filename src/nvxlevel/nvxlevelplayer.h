@@ -18,10 +18,12 @@
 #include <SDL.h>
 
 class Anim;
+class Font;
 class LevelRules;
 class NVXEvent;
 class NVXLevel;
 class Player;
+struct Canvas;
 struct NVXModifier;
 
 enum NVXShield {
@@ -121,9 +123,12 @@ class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 		void buildPalette();
 		void control(unsigned int ticks, int msps);
 		void move(unsigned int ticks, int msps);
-		// The camera for this avatar: reads the previous view, sets the new one.
-		void view(unsigned int ticks, int mspf, fixed& viewX, fixed& viewY);
-		void draw(unsigned int ticks, int change);
+		// The camera for this avatar on a canvas of that size: reads the
+		// previous view, sets the new one.
+		void view(const Canvas& canvas, unsigned int ticks, int mspf, fixed& viewX, fixed& viewY);
+		// On the canvas, the player's name above it in nameFont (NULL: none)
+		// when the game has more than one player.
+		void draw(const Canvas& canvas, Font* nameFont, unsigned int ticks, int change);
 
 		bool touchEvent(NVXEvent* touched, unsigned int ticks, int msps);
 		bool overlap(fixed left, fixed top, fixed width, fixed height) const;

@@ -3,7 +3,6 @@
 
 #include "nvxlevel/nvxlevelplayer.h"
 
-#include "globals.h"
 #include "io/controls.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
@@ -11,6 +10,7 @@
 #include "level/levelsession.h"
 #include "nvxlevel/nvxlevel.h"
 #include "player/player.h"
+#include "runtime.h"
 
 #define PX(n) ITOF(n)
 #define MAX_SPEED ITOF(500)
@@ -206,7 +206,7 @@ void NVXLevelPlayer::fire(unsigned int ticks) {
 
 void NVXLevelPlayer::changeWeapon() {
 	if (!player) return;
-	if (isLocal()) controls.release(CTRL_WEAPON);
+	if (level && isLocal()) level->getRuntime().controls.release(CTRL_WEAPON);
 	int type = player->getAmmo(false);
 	do {
 		type = (type + 2) % 5 - 1;
@@ -394,11 +394,11 @@ void NVXLevelPlayer::move(unsigned int, int msps) {
 	else if (px > 0) moveRight(px);
 }
 
-void NVXLevelPlayer::view(unsigned int ticks, int mspf, fixed& viewX, fixed& viewY) {
+void NVXLevelPlayer::view(const Canvas& canvas, unsigned int ticks, int mspf, fixed& viewX, fixed& viewY) {
 	fixed oldX = viewX;
 	fixed oldY = viewY;
-	int64_t targetX = (int64_t)x - canvasW * 512 + 8192;
-	int64_t targetY = (int64_t)y - canvasH * 512 - 24576;
+	int64_t targetX = (int64_t)x - canvas.width * 512 + 8192;
+	int64_t targetY = (int64_t)y - canvas.height * 512 - 24576;
 	if (lookTime < 0) {
 		int64_t since = (int64_t)ticks + lookTime; // ticks - t
 		if (since >= 2000) targetY -= ITOF(64);
@@ -419,7 +419,7 @@ void NVXLevelPlayer::view(unsigned int ticks, int mspf, fixed& viewX, fixed& vie
 	viewY = (fixed)targetY;
 }
 
-void NVXLevelPlayer::draw(unsigned int ticks, int change) {
+void NVXLevelPlayer::draw(const Canvas& canvas, Font* nameFont, unsigned int ticks, int change) {
 	if (!level) return;
 	if (stopTime) change = 0;
 	fixed drawX = getDrawX(change, level->getViewX());
@@ -429,11 +429,11 @@ void NVXLevelPlayer::draw(unsigned int ticks, int change) {
 		if (reaction == NVXPR_KILLED) anim->setFrame((int)((ticks - reactionTime + 2000) / 75), false);
 		else anim->setFrame((int)(ticks / 75), true);
 		anim->setPalette(palette, 16, 32);
-		if (reaction != NVXPR_HURT || (ticks / 60) & 1) anim->draw(drawX + PX(16), drawY + PX(16));
+		if (reaction != NVXPR_HURT || (ticks / 60) & 1) anim->draw(canvas, drawX + PX(16), drawY + PX(16));
 	}
 	LevelSession* game = level->getSession();
-	if (game && game->getPlayerCount() > 1 && panelBigFont && player && player->getName()) {
+	if (game && game->getPlayerCount() > 1 && nameFont && player && player->getName()) {
 		const char* name = player->getName();
-		panelBigFont->showString(name, FTOI(drawX + PX(16)) - panelBigFont->getStringWidth(name) / 2, FTOI(drawY - PX(48)));
+		nameFont->showString(canvas, name, FTOI(drawX + PX(16)) - nameFont->getStringWidth(name) / 2, FTOI(drawY - PX(48)));
 	}
 }

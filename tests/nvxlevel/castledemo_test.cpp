@@ -18,7 +18,7 @@
 #include "util.h"
 
 #include "harness/harness.h"
-#include "harness/screenruntime.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@
 
 namespace {
 
-class CastleDemo : public ScreenTest {
+// The game on a runtime of the test's own, the demo set its search list (and
+// the start-up's, which the game's own level reader still looks along).
+class CastleDemo : public RuntimeTest {
 	protected:
 		static std::string dir;
 		Font* menuFont = NULL;
@@ -37,17 +39,18 @@ class CastleDemo : public ScreenTest {
 			makeDemoData(dir);
 		}
 		void SetUp() override {
-			ScreenTest::SetUp();
+			RuntimeTest::SetUp();
 			setSearchPaths({dir});
-			Runtime& runtime = screenTestRuntime();
+			::setSearchPaths({dir});
 			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
 			runtime.fonts.fontmn2 = menuFont;
 		}
 		void TearDown() override {
 			drainEvents();
-			screenTestRuntime().fonts.fontmn2 = NULL;
+			runtime.fonts.fontmn2 = NULL;
 			delete menuFont;
-			ScreenTest::TearDown();
+			clearSearchPaths();
+			RuntimeTest::TearDown();
 		}
 };
 
@@ -55,7 +58,7 @@ std::string CastleDemo::dir;
 
 TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 	for (unsigned char difficulty = 0; difficulty < 4; difficulty++) {
-		Game session(screenTestRuntime(), (char*)CASTLE_LEVEL, difficulty);
+		Game session(runtime, (char*)CASTLE_LEVEL, difficulty);
 		std::unique_ptr<NVXLevel> level;
 		ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 		ASSERT_TRUE(level);
@@ -64,7 +67,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 		EXPECT_EQ(93, level->getAnimSetCount());
 		EXPECT_STREQ(CASTLE_NEXT, level->getNextLevel());
 		EXPECT_STREQ("castle.nxb", level->getMusicFile());
-		EXPECT_TRUE(findDataFile(screenTestRuntime().searchPath, level->getMusicFile()));
+		EXPECT_TRUE(findDataFile(runtime.searchPath, level->getMusicFile()));
 		EXPECT_EQ((5u - difficulty) * 120000u, level->getEndTime());
 		EXPECT_EQ(2, level->getStartX());
 		EXPECT_EQ(9, level->getStartY());
@@ -83,7 +86,7 @@ TEST_F(CastleDemo, LoadsWithEverythingItNames) {
 }
 
 TEST_F(CastleDemo, PlaysThroughItsTallyToTheNextLevel) {
-	Game session(screenTestRuntime(), (char*)CASTLE_LEVEL, 0);
+	Game session(runtime, (char*)CASTLE_LEVEL, 0);
 	std::unique_ptr<NVXLevel> level;
 	ASSERT_EQ(0, session.loadNvxLevel((char*)CASTLE_LEVEL, false, level));
 	session.setCurrentLevel(level.get());

@@ -4,7 +4,7 @@
 
 #include "io/gfx/video.h"
 #include "game/protocol.h"
-#include "level/tilelayer.h"
+#include "nvxlevel/nvxtileset.h"
 #include "nvxlevelfixture.h"
 
 #include "util.h"
@@ -68,8 +68,8 @@ TEST_F(NvxLevelTest, LayersOf30TilesStayPutWiderOnesAndTheMainLayerScroll) {
 	level->viewX = ITOF(40);
 	level->viewY = 0;
 	fillCanvas(0);
-	TileLayer none;
-	level->getLayer(6)->draw(none, none, level->viewX, 0, false); // no tile set: nothing
+	NVXTileSet none;
+	level->getLayer(6)->draw(screen(), none, level->viewX, 0, false); // no tile set: nothing
 	EXPECT_EQ(0, pixelAt(33, 2));
 	// Drawn by the level with the camera at 40 pixels.
 	NVXLevelPlayer* player = avatar();
@@ -98,18 +98,16 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 	std::vector<unsigned char> mirrored(NVX_TILE_BYTES);
 	for (int y = 0; y < 32; y++)
 		for (int x = 0; x < 32; x++) mirrored[y * 32 + x] = decor[y * 32 + 31 - x];
-	Video& video = screenTestRuntime().display.video;
-	const Canvas& canvas = screenTestRuntime().display.canvas;
-	SDL_Surface* plain = createSurface(video, decor, 32, 32);
-	SDL_Surface* flipped = createSurface(video, mirrored.data(), 32, 32);
+	SDL_Surface* plain = createSurface(runtime.display.video, decor, 32, 32);
+	SDL_Surface* flipped = createSurface(runtime.display.video, mirrored.data(), 32, 32);
 	SDL_SetColorKey(plain, SDL_SRCCOLORKEY, 0);
 	SDL_SetColorKey(flipped, SDL_SRCCOLORKEY, 0);
-	SDL_Surface* expected = createSurface(video, NULL, canvas.width, canvas.height);
+	SDL_Surface* expected = createSurface(runtime.display.video, NULL, screen().width, screen().height);
 	const int views[][2] = {{0, 0}, {45, 13}, {-70, -5}, {1300, 100}, {31, 95}};
 	for (const auto& view : views) {
 		fillCanvas(9);
 		SDL_FillRect(expected, NULL, 9);
-		layer->draw(level->tileSet, level->flippedTileSet, ITOF(view[0]), ITOF(view[1]), true);
+		layer->draw(screen(), level->tileSet, ITOF(view[0]), ITOF(view[1]), true);
 		for (int cy = view[1] / 32 - 2; cy <= (view[1] + 240) / 32 + 1; cy++)
 			for (int cx = view[0] / 32 - 2; cx <= (view[0] + 320) / 32 + 1; cx++) {
 				if (layer->getTile(cx, cy) != NT_DECOR) continue;
@@ -118,8 +116,8 @@ TEST_F(NvxLevelTest, LayersDrawWhatBlitsOfTheirTilesDraw) {
 			}
 		// The layer covers the canvas's picture.
 		int differences = 0;
-		for (int y = 0; y < canvas.height; y++)
-			for (int x = 0; x < canvas.width; x++)
+		for (int y = 0; y < screen().height; y++)
+			for (int x = 0; x < screen().width; x++)
 				differences += pixelAt(x, y) != ((unsigned char*)expected->pixels)[y * expected->pitch + x];
 		EXPECT_EQ(0, differences) << "view " << view[0] << ", " << view[1];
 	}
@@ -253,7 +251,7 @@ TEST_F(NvxLevelTest, NamesThatAreNotPlainFileNamesAreRefused) {
 	EXPECT_EQ(NULL, level->getMusicFile());
 	world->level->setTileSetName("../test.nxt");
 	world->write();
-	TestNVXLevel other(NULL);
+	TestNVXLevel other(runtime, NULL);
 	EXPECT_EQ(ERR_FILE, other.load((char*)"test.nxl", 0, false));
 }
 
@@ -263,14 +261,14 @@ TEST_F(NvxLevelTest, MissingAndDamagedFilesFailTheLoad) {
 		SCOPED_TRACE(name);
 		std::vector<unsigned char> bytes = readBytes(dir + "/" + name);
 		writeBytes(dir + "/" + name, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
-		TestNVXLevel cut(NULL);
+		TestNVXLevel cut(runtime, NULL);
 		EXPECT_EQ(ERR_FILE, cut.load((char*)"test.nxl", 0, false));
 		remove((dir + "/" + name).c_str());
-		TestNVXLevel missing(NULL);
+		TestNVXLevel missing(runtime, NULL);
 		EXPECT_EQ(ERR_FILE, missing.load((char*)"test.nxl", 0, false));
 		writeBytes(dir + "/" + name, bytes);
 	}
-	TestNVXLevel whole(NULL);
+	TestNVXLevel whole(runtime, NULL);
 	EXPECT_EQ(0, whole.load((char*)"test.nxl", 0, false));
 }
 
@@ -279,12 +277,12 @@ TEST_F(NvxLevelTest, ALevelWithMoreThingsThanItMayHoldIsRefused) {
 	for (int y = 0; y < 257; y++)
 		for (int x = 0; x < 1024; x++) world->event(x, y, 44);
 	world->write();
-	TestNVXLevel crowded(NULL);
+	TestNVXLevel crowded(runtime, NULL);
 	EXPECT_EQ(ERR_FILE, crowded.load((char*)"test.nxl", 0, false));
 	world->event(5, 5, 0);
 	for (int x = 0; x < 1024; x++) world->event(x, 256, 0);
 	world->write();
-	TestNVXLevel full(NULL);
+	TestNVXLevel full(runtime, NULL);
 	EXPECT_EQ(0, full.load((char*)"test.nxl", 0, false));
 }
 
@@ -367,7 +365,7 @@ TEST_F(NvxLevelTest, ThingsAreCollectedLingerAndLeave) {
 	// where they are placed).
 	level->viewX = level->viewY = 0;
 	fillCanvas(0);
-	coin->draw(*level, 1100, 0);
+	coin->draw(*level, screen(), 1100, 0);
 	int x = 3 * 32 + 16 + 1, y = 32 + 48 + 1 - 31;
 	EXPECT_EQ(16, countPixels(x, y, 4, 4, 100 + NVXA_SPARKLE));
 	EXPECT_EQ(16, countPixels(x + 25, y + 100, 4, 4, 100 + 84));
@@ -389,7 +387,7 @@ TEST_F(NvxLevelTest, ThingsAreCollectedLingerAndLeave) {
 	level->viewX = level->viewY = 0;
 	fillCanvas(0);
 	for (NVXEvent* event = level->getEvents(); event; event = event->next) {
-		if (event->getType() == 200) event->draw(*level, level->ticks, 0);
+		if (event->getType() == 200) event->draw(*level, screen(), level->ticks, 0);
 	}
 	EXPECT_EQ(256, countPixels(8 * 32 + 8, 2 * 32 + 8, 16, 16, 200));
 }

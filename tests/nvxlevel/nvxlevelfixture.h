@@ -2,7 +2,8 @@
 #define QUILLBOX_TESTS_NVXLEVEL_NVXLEVELFIXTURE_H
 
 // A second-format level loaded from a small test world inside a
-// single-player game, stepped and drawn at chosen level times.
+// single-player game on a runtime of the test's own, stepped and drawn at
+// chosen level times.
 
 #include "game/game.h"
 #include "game/gamemode.h"
@@ -15,7 +16,7 @@
 
 #include "harness/harness.h"
 #include "harness/nvxworld.h"
-#include "harness/screenruntime.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 // The level's protected state, open to the tests.
 class TestNVXLevel : public NVXLevel {
 	public:
-		explicit TestNVXLevel(Game* session) : NVXLevel(session) {}
+		TestNVXLevel(Runtime& runtime, Game* session) : NVXLevel(runtime, session) {}
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
 		using BaseLevel::ticks;
@@ -40,13 +41,12 @@ class TestNVXLevel : public NVXLevel {
 		using NVXLevel::events;
 		using NVXLevel::updateView;
 		using NVXLevel::tileSet;
-		using NVXLevel::flippedTileSet;
 };
 
 // A game whose mode the test chooses.
 class ModeGame : public Game {
 	public:
-		ModeGame(char* first, int difficulty) : Game(screenTestRuntime(), first, difficulty) {}
+		ModeGame(Runtime& runtime, char* first, int difficulty) : Game(runtime, first, difficulty) {}
 		void setNetworked() { multiplayer = true; }
 		void useMode(GameModeType type) {
 			delete mode;
@@ -54,20 +54,20 @@ class ModeGame : public Game {
 		}
 };
 
-class NvxLevelTest : public ScreenDirTest {
+class NvxLevelTest : public RuntimeDirTest {
 	protected:
 		std::unique_ptr<NvxWorld> world;
 		std::unique_ptr<ModeGame> session;
 		std::unique_ptr<TestNVXLevel> level;
 
 		void SetUp() override {
-			ScreenDirTest::SetUp();
+			RuntimeDirTest::SetUp();
 			world.reset(new NvxWorld(dir));
 		}
 		void TearDown() override {
 			level.reset();
 			session.reset();
-			ScreenTest::TearDown();
+			RuntimeDirTest::TearDown();
 		}
 
 		// Writes the world and loads it in a new single-player game, placing
@@ -75,8 +75,8 @@ class NvxLevelTest : public ScreenDirTest {
 		TestNVXLevel* load(unsigned char difficulty = 0) {
 			std::string name = world->write();
 			level.reset();
-			session.reset(new ModeGame((char*)name.c_str(), difficulty));
-			level.reset(new TestNVXLevel(session.get()));
+			session.reset(new ModeGame(runtime, (char*)name.c_str(), difficulty));
+			level.reset(new TestNVXLevel(runtime, session.get()));
 			int result = level->load((char*)name.c_str(), difficulty, false);
 			EXPECT_EQ(0, result);
 			if (result) return NULL;
@@ -87,6 +87,9 @@ class NvxLevelTest : public ScreenDirTest {
 			return level.get();
 		}
 		Player* local() { return session ? session->getLocalPlayer() : NULL; }
+		// What the level draws on, and the font of the avatars' names.
+		const Canvas& screen() { return runtime.display.canvas; }
+		Font* nameFont() { return runtime.fonts.panelBigFont; }
 		NVXLevelPlayer* avatar() { return level ? level->getAvatar(local()) : NULL; }
 		// One step at level time t; its result.
 		int stepAt(unsigned int t) {

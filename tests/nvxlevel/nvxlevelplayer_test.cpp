@@ -69,7 +69,7 @@ TEST_F(NvxPlayerTest, EveryAnimationIsDrawnInTheCharactersColours) {
 			player->setPosition(ITOF(100), ITOF(100));
 		}
 		fillCanvas(0);
-		player->draw(1000, 0);
+		player->draw(screen(), nameFont(), 1000, 0);
 		// Drawn at (x + 16 px + 1, feet + 16 px + 1 - 31); colours {4, 3, 2, 8}.
 		int x = 100 + 17, y = 100 + 16 + 1 - 31;
 		EXPECT_EQ(16, pixelAt(x, y));
@@ -85,7 +85,7 @@ TEST_F(NvxPlayerTest, EveryAnimationIsDrawnInTheCharactersColours) {
 	player = avatar();
 	player->setPosition(ITOF(100), ITOF(100));
 	fillCanvas(0);
-	player->draw(1000, 0);
+	player->draw(screen(), nameFont(), 1000, 0);
 	EXPECT_EQ(208, pixelAt(100 + 17, 100 + 16 + 1 - 31));
 	EXPECT_EQ(222, pixelAt(100 + 17 + 3, 100 + 16 + 1 - 31));
 }
@@ -323,10 +323,10 @@ TEST_F(NvxPlayerTest, TheHurtAvatarBlinksAndTheDeadOneIsReportedOnce) {
 	ASSERT_EQ(NVXA_HURT, player->getAnimType());
 	// Test frames are 4 x 4 blocks in colour 100 + their animation number.
 	fillCanvas(0);
-	player->draw(1020, 0); // 1020 / 60 = 17: shown
+	player->draw(screen(), nameFont(), 1020, 0); // 1020 / 60 = 17: shown
 	EXPECT_EQ(16, countPixels(0, 0, 320, 200, 100 + NVXA_HURT));
 	fillCanvas(0);
-	player->draw(1080, 0); // 18: hidden
+	player->draw(screen(), nameFont(), 1080, 0); // 18: hidden
 	EXPECT_EQ(0, countPixels(0, 0, 320, 200, 100 + NVXA_HURT));
 
 	player->kill(NULL, 5000); // still hurt: refused
@@ -375,7 +375,7 @@ TEST_F(NvxPlayerTest, MessagesKeepEveryValueInRange) {
 	const unsigned char anims[4] = {4, MSG_PLAYER_ANIMS, 0, 250};
 	copy.receive(anims, 4);
 	EXPECT_EQ(NULL, copy.getAnim()); // a set the library lacks draws nothing
-	copy.draw(100, 0);
+	copy.draw(screen(), nameFont(), 100, 0);
 }
 
 }

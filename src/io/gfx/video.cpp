@@ -421,3 +421,10 @@ void drawRect(const Canvas& canvas, int x, int y, int width, int height, int ind
 	dst.h = height;
 	SDL_FillRect(canvas.surface, &dst, index);
 }
+
+void Video::applyChoices(const DisplayChoices& choices) {
+	setFullscreen(choices.fullscreen);
+	setScale(choices.scale);
+	setAspect(choices.aspect);
+	setAccelerated(choices.accelerated);
+}

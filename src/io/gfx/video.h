@@ -1,6 +1,8 @@
 #ifndef QUILLBOX_IO_GFX_VIDEO_H
 #define QUILLBOX_IO_GFX_VIDEO_H
 
+#include "settings.h"
+
 #include <SDL.h>
 
 class PaletteEffect;
@@ -14,7 +16,6 @@ struct FrameView;
 // drawn for showed it: its pixels 6/5 as tall as wide, by repeating rows.
 #define SW 320
 #define SH 240
-#define VIDEO_MAX_SCALE 16
 // Room left on the desktop for a title bar and panels when choosing the
 // largest window that fits.
 #define VIDEO_DESKTOP_MARGIN 48
@@ -107,6 +108,9 @@ class Video {
 		// window (cheapest without one, the default). Set before the video
 		// subsystem starts; while it runs, the display is made again.
 		bool setAccelerated(bool hardware);
+		// The mode as the settings file keeps it, and back.
+		DisplayChoices getChoices() const { return DisplayChoices{fullscreen, scale, aspect, accelerated}; }
+		void applyChoices(const DisplayChoices& choices);
 		bool isAccelerated() const { return accelerated; }
 		// Sets SDL's hints for the chosen way; a hint the user set wins.
 		void applyDrawingHints() const;

@@ -12,6 +12,7 @@
 
 class Anim;
 class NVXLevel;
+struct Canvas;
 
 // How long a collected thing stays in the list.
 #define NVX_COLLECT_MS 500
@@ -26,10 +27,10 @@ class NVXEvent : public Movable {
 		// The common part of step: true when the event is to be removed now.
 		bool prepareStep(NVXLevel& level, unsigned int ticks, int msps);
 		// True when the event lies too far outside the view to be drawn.
-		bool prepareDraw(const NVXLevel& level) const;
+		bool prepareDraw(const NVXLevel& level, const Canvas& canvas) const;
 		// An animation of the level, drawn at (a, b) pixels from the event's
 		// drawing position, frame by frame every 60 ms; nothing without one.
-		void drawAnim(Anim* anim, unsigned int ticks, fixed drawX, fixed drawY, int a, int b) const;
+		void drawAnim(const Canvas& canvas, Anim* anim, unsigned int ticks, fixed drawX, fixed drawY, int a, int b) const;
 
 	public:
 		NVXEvent* next; // the list, oldest first; owned by the level
@@ -39,8 +40,8 @@ class NVXEvent : public Movable {
 
 		// One step; true when the event is to be removed (the level deletes it).
 		virtual bool step(NVXLevel& level, unsigned int ticks, int msps) = 0;
-		// change: the time since the last step.
-		virtual void draw(NVXLevel& level, unsigned int ticks, int change) = 0;
+		// On the canvas; change: the time since the last step.
+		virtual void draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) = 0;
 
 		// Marks the event collected at ticks.
 		void destroy(unsigned int ticks) { endTime = ticks + NVX_COLLECT_MS; }
@@ -61,7 +62,7 @@ class PickupNVXEvent : public NVXEvent {
 class AmmoNVXEvent : public PickupNVXEvent {
 	public:
 		AmmoNVXEvent(int gridX, int gridY, unsigned char newType) : PickupNVXEvent(gridX, gridY, newType) {}
-		void draw(NVXLevel& level, unsigned int ticks, int change) override;
+		void draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) override;
 };
 
 class CoinGemNVXEvent : public PickupNVXEvent {
@@ -72,13 +73,13 @@ class CoinGemNVXEvent : public PickupNVXEvent {
 
 	public:
 		CoinGemNVXEvent(int gridX, int gridY, unsigned char newType) : PickupNVXEvent(gridX, gridY, newType) {}
-		void draw(NVXLevel& level, unsigned int ticks, int change) override;
+		void draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) override;
 };
 
 class FoodNVXEvent : public PickupNVXEvent {
 	public:
 		FoodNVXEvent(int gridX, int gridY, unsigned char newType) : PickupNVXEvent(gridX, gridY, newType) {}
-		void draw(NVXLevel& level, unsigned int ticks, int change) override;
+		void draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) override;
 };
 
 class OtherNVXEvent : public NVXEvent {
@@ -86,7 +87,7 @@ class OtherNVXEvent : public NVXEvent {
 		OtherNVXEvent(int gridX, int gridY, unsigned char newType, int newProperties)
 			: NVXEvent(gridX, gridY, newType, newProperties) {}
 		bool step(NVXLevel& level, unsigned int ticks, int msps) override;
-		void draw(NVXLevel& level, unsigned int ticks, int change) override;
+		void draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) override;
 };
 
 // Whether a cell's event type is a modifier (kept in the level's modifier

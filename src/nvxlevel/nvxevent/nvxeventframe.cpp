@@ -2,43 +2,43 @@
 
 #include "nvxlevel/nvxevent/nvxevent.h"
 
-#include "globals.h"
 #include "io/gfx/anim.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
 #include "nvxlevel/nvxlevel.h"
+#include "runtime.h"
 
 #define FRAME_MS 60
 #define CULL_MARGIN ITOF(64)
 
-bool NVXEvent::prepareDraw(const NVXLevel& level) const {
+bool NVXEvent::prepareDraw(const NVXLevel& level, const Canvas& canvas) const {
 	fixed viewX = level.getViewX();
 	fixed viewY = level.getViewY();
-	return x < viewX - CULL_MARGIN || y < viewY - CULL_MARGIN || x > viewX + ITOF(canvasW) + CULL_MARGIN ||
-		y > viewY + ITOF(canvasH) + CULL_MARGIN;
+	return x < viewX - CULL_MARGIN || y < viewY - CULL_MARGIN || x > viewX + ITOF(canvas.width) + CULL_MARGIN ||
+		y > viewY + ITOF(canvas.height) + CULL_MARGIN;
 }
 
-void NVXEvent::drawAnim(Anim* anim, unsigned int ticks, fixed drawX, fixed drawY, int a, int b) const {
+void NVXEvent::drawAnim(const Canvas& canvas, Anim* anim, unsigned int ticks, fixed drawX, fixed drawY, int a, int b) const {
 	if (!anim) return;
 	anim->setFrame((int)(ticks / FRAME_MS), true);
-	anim->draw(drawX + ITOF(a), drawY + ITOF(b));
+	anim->draw(canvas, drawX + ITOF(a), drawY + ITOF(b));
 }
 
-void AmmoNVXEvent::draw(NVXLevel& level, unsigned int ticks, int change) {
-	if (prepareDraw(level)) return;
+void AmmoNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) {
+	if (prepareDraw(level, canvas)) return;
 	fixed drawX = getDrawX(change, level.getViewX());
 	fixed drawY = getDrawY(change, level.getViewY());
 	Anim* anim = endTime ? level.getAnim(NVXA_ITEM_SET, NVXA_SPARKLE, flipped)
 		: level.getAnim(NVXA_AMMO_SET, nvxAmmoAnim(type) + 1, flipped);
-	drawAnim(anim, ticks, drawX, drawY, 16, 48);
+	drawAnim(canvas, anim, ticks, drawX, drawY, 16, 48);
 }
 
-void FoodNVXEvent::draw(NVXLevel& level, unsigned int ticks, int change) {
-	if (prepareDraw(level)) return;
+void FoodNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) {
+	if (prepareDraw(level, canvas)) return;
 	fixed drawX = getDrawX(change, level.getViewX());
 	fixed drawY = getDrawY(change, level.getViewY());
 	Anim* anim = level.getAnim(NVXA_ITEM_SET, endTime ? NVXA_SPARKLE : nvxPickupAnim(type), flipped);
-	drawAnim(anim, ticks, drawX, drawY, 16, 48);
+	drawAnim(canvas, anim, ticks, drawX, drawY, 16, 48);
 }
 
 void CoinGemNVXEvent::mapPalette(Anim* anim, int start) {
@@ -55,12 +55,12 @@ void CoinGemNVXEvent::mapPalette(Anim* anim, int start) {
 	anim->setPalette(palette, 128, 128);
 }
 
-void CoinGemNVXEvent::draw(NVXLevel& level, unsigned int ticks, int change) {
-	if (prepareDraw(level)) return;
+void CoinGemNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) {
+	if (prepareDraw(level, canvas)) return;
 	fixed drawX = getDrawX(change, level.getViewX());
 	fixed drawY = getDrawY(change, level.getViewY());
 	if (endTime) {
-		drawAnim(level.getAnim(NVXA_ITEM_SET, NVXA_SPARKLE, flipped), ticks, drawX, drawY, 16, 48);
+		drawAnim(canvas, level.getAnim(NVXA_ITEM_SET, NVXA_SPARKLE, flipped), ticks, drawX, drawY, 16, 48);
 		// The item flies off to the lower right from where it was taken.
 		int t = (int)(ticks + NVX_COLLECT_MS - endTime);
 		drawX += t << 8;
@@ -71,11 +71,11 @@ void CoinGemNVXEvent::draw(NVXLevel& level, unsigned int ticks, int change) {
 	anim->setFrame((int)(ticks / FRAME_MS), true);
 	int start = type == 63 ? 54 : type == 64 ? 86 : type == 65 ? 38 : type == 66 ? 94 : -1;
 	if (start >= 0) mapPalette(anim, start);
-	anim->draw(drawX + ITOF(16), drawY + ITOF(48));
+	anim->draw(canvas, drawX + ITOF(16), drawY + ITOF(48));
 }
 
-void OtherNVXEvent::draw(NVXLevel& level, unsigned int ticks, int change) {
-	if (prepareDraw(level)) return;
+void OtherNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int ticks, int change) {
+	if (prepareDraw(level, canvas)) return;
 	fixed drawX = getDrawX(change, level.getViewX());
 	fixed drawY = getDrawY(change, level.getViewY());
 	int spring = type == 60 || type == 86 ? 5 : type == 62 || type == 87 ? 0 : type == 85 ? 7 : -1;
@@ -83,15 +83,16 @@ void OtherNVXEvent::draw(NVXLevel& level, unsigned int ticks, int change) {
 		Anim* anim = level.getAnim(NVXA_SPRING_SET, spring, flipped);
 		if (!anim) return;
 		anim->setFrame(0, false);
-		anim->draw(drawX + ITOF(16), drawY + ITOF(16));
+		anim->draw(canvas, drawX + ITOF(16), drawY + ITOF(16));
 		return;
 	}
 	int item = nvxPickupAnim(type);
 	if (item) {
-		drawAnim(level.getAnim(NVXA_ITEM_SET, item, flipped), ticks, drawX, drawY, 16, 48);
+		drawAnim(canvas, level.getAnim(NVXA_ITEM_SET, item, flipped), ticks, drawX, drawY, 16, 48);
 	} else if (!endTime) {
 		// Kinds the level does not act out: a box in the type's colour.
-		drawRect(FTOI(drawX) + 8, FTOI(drawY) + 8, 16, 16, type);
+		drawRect(canvas, FTOI(drawX) + 8, FTOI(drawY) + 8, 16, 16, type);
 	}
-	if (panelBigFont) panelBigFont->showNumber(type, FTOI(drawX) + 24, FTOI(drawY) + 12);
+	Font* numberFont = level.getRuntime().fonts.panelBigFont;
+	if (numberFont) numberFont->showNumber(canvas, type, FTOI(drawX) + 24, FTOI(drawY) + 12);
 }
