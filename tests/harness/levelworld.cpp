@@ -138,9 +138,13 @@ Font* makeColourFont(const std::string& dir, const char* name) {
 }
 
 std::string readColourText(int x, int y, int length) {
+	return readColourText(screenTestRuntime().display.canvas, x, y, length);
+}
+
+std::string readColourText(const Canvas& canvas, int x, int y, int length) {
 	std::string text;
 	for (int i = 0; i < length; i++) {
-		int index = pixelAt(x + 5 * i + 1, y + 2);
+		int index = pixelAt(canvas, x + 5 * i + 1, y + 2);
 		char c = ' ';
 		if (index >= 1 && index <= 26) c = 'a' + index - 1;
 		else if (index >= 27 && index <= 52) c = 'A' + index - 27;

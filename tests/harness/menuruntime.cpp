@@ -1,6 +1,7 @@
 #include "harness/menuruntime.h"
 
 #include "harness/harness.h"
+#include "harness/levelworld.h"
 #include "harness/menufixture.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -50,15 +51,5 @@ void MenuRuntimeTest::fillCanvas(int index) {
 }
 
 std::string MenuRuntimeTest::readColourText(int x, int y, int length) const {
-	std::string text;
-	for (int i = 0; i < length; i++) {
-		int index = pixelAt(x + 5 * i + 1, y + 2);
-		char c = ' ';
-		if (index >= 1 && index <= 26) c = 'a' + index - 1;
-		else if (index >= 27 && index <= 52) c = 'A' + index - 27;
-		else if (index >= 53 && index <= 62) c = '0' + index - 53;
-		else if (index > 0) c = '#';
-		text += c;
-	}
-	return text;
+	return ::readColourText(canvas, x, y, length);
 }
