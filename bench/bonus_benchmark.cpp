@@ -63,7 +63,7 @@ class BenchBonus : public Bonus {
 			spriteSet = new Sprite[sprites + 1];
 			std::vector<unsigned char> gem(32 * 32);
 			for (int i = 0; i < 32 * 32; i++) gem[i] = (i % 32 + i / 32) % 3 ? (unsigned char)(1 + random.next() % 200) : 0;
-			for (int i = 0; i <= sprites; i++) spriteSet[i].setPixels(gem.data(), 32, 32, 0);
+			for (int i = 0; i <= sprites; i++) spriteSet[i].setPixels(benchRuntime().display.video, gem.data(), 32, 32, 0);
 			unsigned char sky[BONUS_SKY_W * BONUS_SKY_H];
 			for (unsigned char& pixel : sky) pixel = (unsigned char)random.next();
 			background = createSurface(benchRuntime().display.video, sky, BONUS_SKY_W, BONUS_SKY_H);

@@ -55,7 +55,7 @@ class BenchLevel : public Level {
 			sprites = 1;
 			Sprite* made = spriteSet.make(runtime.display.video, 1);
 			std::vector<unsigned char> image(SPRITE_SIZE * SPRITE_SIZE, 22);
-			made[0].setPixels(image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
+			made[0].setPixels(benchRuntime().display.video, image.data(), SPRITE_SIZE, SPRITE_SIZE, 254);
 			animSet[1].setData(1, 0, 0, 0, 0, 0, 0);
 			animSet[1].setFrame(0, false);
 			animSet[1].setFrameData(made, 0, 0);

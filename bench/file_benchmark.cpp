@@ -81,7 +81,7 @@ template <typename Decode>
 void decodeFile(benchmark::State& state, const char* name, Decode decode) {
 	fixture();
 	for (auto _ : state) {
-		std::optional<ByteReader> file = openFile(name);
+		std::optional<ByteReader> file = openFile(benchRuntime().searchPath, name);
 		std::vector<unsigned char> pixels = decode(*file);
 		benchmark::DoNotOptimize(pixels.data());
 	}

@@ -31,7 +31,7 @@ class BenchLevel : public Level {
 	public:
 		BenchLevel() : Level(benchRuntime(), NULL) {}
 		int loadData(char* fileName) {
-			std::optional<ByteReader> opened = openFile(fileName);
+			std::optional<ByteReader> opened = openFile(runtime.searchPath, fileName);
 			if (!opened) return ERR_FILE;
 			ByteReader& file = *opened;
 			std::optional<LevelHeader> header = readLevelHeader(file);

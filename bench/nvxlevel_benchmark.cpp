@@ -200,7 +200,7 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 	for (int t = 0; t < tileCount; t++)
 		for (int y = 0; y < 32; y++)
 			memcpy(&sheet[((size_t)(t / 32) * 32 + y) * 1024 + (t % 32) * 32], &images[(size_t)t * 1024 + y * 32], 32);
-	SDL_Surface* tileSurface = createSurface(sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
+	SDL_Surface* tileSurface = createSurface(benchRuntime().display.video, sheet.data(), 1024, 32 * ((tileCount + 31) / 32));
 	SDL_SetColorKey(tileSurface, SDL_SRCCOLORKEY, 0);
 	fixed viewX = bench.level->viewX, viewY = bench.level->viewY;
 	for (int i = NVX_LAYERS - 1; i >= 0; i--) {

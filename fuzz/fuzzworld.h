@@ -18,11 +18,17 @@
 #include <string>
 #include <vector>
 
+// The runtime the level loaders' targets run on.
+inline Runtime& fuzzRuntime() {
+	// bridge: the level kinds still read the start-up's runtime; a runtime of
+	// the fuzz targets' own once they do not.
+	return transitionalRuntime; // bridge
+}
+
 // For LLVMFuzzerInitialize: SDL without a display mode (showing the loading
 // screen would cost far more than the load, and surfaces need none) on the
 // manual clock, the loader's log lines out of the way, and an empty folder
-// in memory as the whole search list: the start-up's, which the level
-// kinds still read.
+// in memory as the whole search list of fuzzRuntime().
 inline Path* startFuzzWorld() {
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -30,7 +36,7 @@ inline Path* startFuzzWorld() {
 	useManualClock(1000);
 	if (!freopen("/dev/null", "w", stdout)) abort();
 	Path* world = new Path(NULL);
-	transitionalRuntime.searchPath.first = world; // bridge
+	fuzzRuntime().searchPath.first = world;
 	return world;
 }
 

@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	files.replace(world, data, size);
 
 	int difficulty = data[0] / FILES % 4;
-	Game session(transitionalRuntime, (char*)"LEVEL0.000", difficulty); // bridge
+	Game session(fuzzRuntime(), (char*)"LEVEL0.000", difficulty);
 	{
 		PlayedLevel loaded(&session);
 		if (loaded.load((char*)"LEVEL0.000", (unsigned char)difficulty, false) == 0) {

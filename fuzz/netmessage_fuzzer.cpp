@@ -10,11 +10,11 @@
 #include "game/clientgame.h"
 #include "game/protocol.h"
 #include "game/servergame.h"
-#include "globals.h"
 #include "io/connection.h"
 #include "io/discovery.h"
 #include "io/network.h"
 #include "level/level.h"
+#include "runtime.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -22,6 +22,9 @@
 #include <memory>
 
 namespace {
+
+// What the games run on: no display, no search list, the network below.
+Runtime gameRuntime;
 
 // A level of four tiles and nothing else: enough for every level message.
 class FuzzLevel : public Level {
@@ -31,13 +34,13 @@ class FuzzLevel : public Level {
 
 class FuzzServer : public ServerGame {
 	public:
-		FuzzServer() : ServerGame(transitionalRuntime, M_TEAMBATTLE, 1) {} // bridge
+		FuzzServer() : ServerGame(gameRuntime, M_TEAMBATTLE, 1) {}
 		void take(int slot, unsigned char* data, int length) { handle(slot, data, length); }
 };
 
 class FuzzClient : public ClientGame {
 	public:
-		explicit FuzzClient(const GameInfo& info) : ClientGame(transitionalRuntime, info) {} // bridge
+		explicit FuzzClient(const GameInfo& info) : ClientGame(gameRuntime, info) {}
 		int take(unsigned char* data, int length) { return handle(data, length); }
 };
 
@@ -62,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	GameAnnouncement announced;
 	decodeDiscoveryQuery(data, (int)(size < 65536 ? size : 65536), nonce);
 	decodeDiscoveryAnswer(data, (int)(size < 65536 ? size : 65536), nonce, announced);
-	net = &network;
+	gameRuntime.network.net = &network;
 	// Any free port: the server is never connected to.
 	network.setPort(0);
 	unsigned char slots = data[0];
@@ -72,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	std::unique_ptr<FuzzServer> server(new FuzzServer());
 	if (server->host(NULL) < 0) {
 		server.reset();
-		net = NULL;
+		gameRuntime.network.net = NULL;
 		return 0;
 	}
 	std::unique_ptr<FuzzLevel> serverLevel(new FuzzLevel(server.get()));
@@ -107,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	serverLevel.reset();
 	client.reset();
 	server.reset();
-	net = NULL;
+	gameRuntime.network.net = NULL;
 	return 0;
 }

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;
 	files.replace(world, data, size);
 
-	NVXLevel loaded(transitionalRuntime, NULL); // bridge
+	NVXLevel loaded(fuzzRuntime(), NULL);
 	if (loaded.load((char*)"castle1.nxl", data[0] / FILES % 4, false) == 0) {
 		// Touch what the runtime uses: animations, modifiers, masks, a few steps.
 		for (int set = 0; set < 100; set++) {

@@ -123,15 +123,18 @@ int main(int argc, char** argv) {
 		return 2;
 	}
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) return 1;
-	if (loadMain(transitionalRuntime, (int)arguments.size(), arguments.data(), &options)) return 1;
-	paceLiveFrames(transitionalRuntime, options.uncapped);
-	Video& video = transitionalRuntime.display.video; // bridge
+	// bridge: the game still plays on the start-up's runtime; a runtime of
+	// this program's own once it does not.
+	Runtime& runtime = transitionalRuntime; // bridge
+	if (loadMain(runtime, (int)arguments.size(), arguments.data(), &options)) return 1;
+	paceLiveFrames(runtime, options.uncapped);
+	Video& video = runtime.display.video;
 	int refresh = video.refreshRate();
 	Stopwatch watch;
 	watch.seconds = seconds;
-	setFrameWatcher(&watch);
+	runtime.feed.setFrameWatcher(&watch);
 	char* levelName = createString("LEVEL0.000");
-	std::unique_ptr<Game> game(new Game(transitionalRuntime, levelName, 1)); // bridge
+	std::unique_ptr<Game> game(new Game(runtime, levelName, 1));
 	delete[] levelName;
 	game->play();
 	game.reset();
@@ -140,9 +143,9 @@ int main(int argc, char** argv) {
 	SDL_Surface* display = video.getDisplay();
 	int width = display ? display->w : 0, height = display ? display->h : 0;
 	bool accelerated = video.isAccelerated();
-	unsigned int period = getFramePeriod();
-	resetFrameFeed();
-	freeMain(transitionalRuntime);
+	unsigned int period = runtime.feed.getFramePeriod();
+	runtime.feed.resetFrameFeed();
+	freeMain(runtime);
 
 	rusage usage;
 	getrusage(RUSAGE_SELF, &usage);

@@ -56,7 +56,7 @@ class BonusFixture : public ScreenTest {
 
 		// The demo map, to be changed and saved under another name.
 		BonusMapFile* demoMap() {
-			std::optional<ByteReader> file = openFile("BONUSMAP.000");
+			std::optional<ByteReader> file = openFile(screenTestRuntime().searchPath, "BONUSMAP.000");
 			std::unique_ptr<BonusMapFile> map = file ? readBonusMap(*file) : nullptr;
 			EXPECT_TRUE(map);
 			return map ? map.release() : new BonusMapFile;

@@ -66,7 +66,7 @@ TEST_F(ConnectingScreenTest, EscapeWhileConnectingGoesBack) {
 }
 
 TEST_F(ConnectingScreenTest, ShowsOneLineOnBlackAQuarterAcrossAndJustAboveTheMiddle) {
-	std::unique_ptr<Font> font(makeTestFont());
+	std::unique_ptr<Font> font(makeMenuTestFont(runtime.display.video));
 	ScopedGlobal<Font*> menuFont(runtime.fonts.fontmn2, font.get());
 	SDL_FillRect(runtime.display.canvas.surface, NULL, 9);
 	const Canvas& canvas = runtime.display.canvas;

@@ -10,6 +10,7 @@
 #include "harness/harness.h"
 #include "harness/levelworld.h"
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,13 @@
 
 namespace {
 
-// The level kinds still play on the start-up's startupRuntime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 // A game whose players join and leave as in a network game.
 class OpenGame : public Game {
 	public:
-		OpenGame() : Game(startupRuntime, (char*)"LEVEL0.005", 0) {}
+		OpenGame() : Game(testRuntime, (char*)"LEVEL0.005", 0) {}
 		Player* join(const char* name) {
 			Player* player = addPlayer();
 			if (player) player->init((char*)name, NULL, 0);
@@ -36,8 +36,8 @@ class OpenGame : public Game {
 };
 
 TEST(Game, SinglePlayerGameHasTheLocalPlayer) {
-	ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"Quill");
-	Game game(startupRuntime, (char*)"LEVEL1.003", 2);
+	ScopedGlobal<char*> name(testRuntime.character.name, (char*)"Quill");
+	Game game(testRuntime, (char*)"LEVEL1.003", 2);
 	ASSERT_EQ(1, game.getPlayerCount());
 	EXPECT_EQ(game.getPlayer(0), game.getLocalPlayer());
 	EXPECT_STREQ("Quill", game.getLocalPlayer()->getName());
@@ -109,7 +109,7 @@ class GameLoadTest : public ScreenTest {
 			setSearchPaths({dir});
 			world.reset(new LevelWorld(dir));
 			menuFont.reset(makeColourFont(dir, "FONTMN2.0FN"));
-			menuFontSet.reset(new ScopedGlobal<Font*>(startupRuntime.fonts.fontmn2, menuFont.get()));
+			menuFontSet.reset(new ScopedGlobal<Font*>(testRuntime.fonts.fontmn2, menuFont.get()));
 		}
 		void TearDown() override {
 			menuFontSet.reset();
@@ -147,8 +147,8 @@ TEST_F(GameLoadTest, LoadingSpawnsEveryPlayerInTheLevel) {
 
 TEST_F(GameLoadTest, FailedLoadLeavesNoLevelAndNoAvatar) {
 	world->write(0);
-	Game game(startupRuntime, (char*)"LEVEL0.005", 0);
-	std::unique_ptr<Level> loaded(new Level(startupRuntime, &game));
+	Game game(testRuntime, (char*)"LEVEL0.005", 0);
+	std::unique_ptr<Level> loaded(new Level(testRuntime, &game));
 	EXPECT_EQ(ERR_FILE, game.loadLevel((char*)"LEVEL0.099", false, loaded));
 	EXPECT_FALSE(loaded);
 	// Avatars live in their level: none is left to be played.

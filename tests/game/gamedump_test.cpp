@@ -7,6 +7,7 @@
 #include "runtime.h"
 
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's startupRuntime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 class FakeLevelKind : public DumpSource {
 	public:
@@ -43,8 +43,8 @@ std::string written(const DumpSource& source) {
 }
 
 TEST(GameDump, TheGamesObjectFollowsWhatTheLevelKindTells) {
-	ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"Quill");
-	Game game(startupRuntime, (char*)"LEVEL0.003", 1);
+	ScopedGlobal<char*> name(testRuntime.character.name, (char*)"Quill");
+	Game game(testRuntime, (char*)"LEVEL0.003", 1);
 	game.setCheckpoint(4, 9);
 	FakeLevelKind kind;
 	GameLevelDump dump(kind, &game);

@@ -10,6 +10,7 @@
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's startupRuntime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 // A network game on one machine: the players join as the server adds them,
 // and the points it would send are kept.
@@ -29,7 +29,7 @@ class ModeGame : public Game {
 		std::vector<int> scored; // teams, in order
 		int joined = 0;
 
-		explicit ModeGame(GameModeType type) : Game(startupRuntime, (char*)"LEVEL0.000", 0) {
+		explicit ModeGame(GameModeType type) : Game(testRuntime, (char*)"LEVEL0.000", 0) {
 			delete mode;
 			mode = createMode(type);
 			multiplayer = type != M_SINGLE;
@@ -63,7 +63,7 @@ class StageLevel : public BaseLevel {
 };
 
 TEST(GameMode, EachTypeMakesItsModeAndNoOtherValueMakesOne) {
-	Game game(startupRuntime, (char*)"LEVEL0.000", 0);
+	Game game(testRuntime, (char*)"LEVEL0.000", 0);
 	for (GameModeType type : {M_SINGLE, M_COOP, M_BATTLE, M_TEAMBATTLE, M_RACE}) {
 		std::unique_ptr<GameMode> mode(game.createMode(type));
 		ASSERT_TRUE(mode);
@@ -170,7 +170,7 @@ TEST_F(GameModeScore, FreeForAllAndTeamModesShowTheLocalTeamScore) {
 		bool shows = type == M_BATTLE || type == M_TEAMBATTLE || type == M_RACE;
 		// Numbers end at x 64, in the top rows.
 		EXPECT_EQ(shows, countPixels(0, 0, 64, 16, 0) < 64 * 16) << type;
-		const Canvas& canvas = startupRuntime.display.canvas;
+		const Canvas& canvas = testRuntime.display.canvas;
 		EXPECT_EQ(canvas.width * canvas.height - 64 * 16, countPixels(0, 0, canvas.width, canvas.height, 0) - countPixels(0, 0, 64, 16, 0))
 			<< type;
 	}

@@ -1,6 +1,8 @@
 // The level sequence: next level by name, a lost life again from the
 // checkpoint while lives remain, and every other result passed up.
 
+#include "harness/screenruntime.h"
+
 #include "game/game.h"
 
 #include "player/player.h"
@@ -14,9 +16,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 // What a level does as it ends, in place of playing it.
 struct Outcome {
@@ -29,7 +30,7 @@ class ScriptedGame : public Game {
 		std::vector<Outcome> outcomes;
 		std::vector<std::pair<std::string, bool> > played; // file, from the checkpoint
 
-		ScriptedGame(std::vector<Outcome> script) : Game(startupRuntime, (char*)"LEVEL0.000", 1), outcomes(script) {}
+		ScriptedGame(std::vector<Outcome> script) : Game(testRuntime, (char*)"LEVEL0.000", 1), outcomes(script) {}
 
 	protected:
 		int playLevel(char* fileName, bool checkpoint, int&) override {
@@ -54,8 +55,8 @@ class LevelEnds : public FrameWatcher {
 class GamePlay : public ::testing::Test {
 	protected:
 		LevelEnds watcher;
-		void SetUp() override { startupRuntime.feed.setFrameWatcher(&watcher); }
-		void TearDown() override { startupRuntime.feed.resetFrameFeed(); }
+		void SetUp() override { testRuntime.feed.setFrameWatcher(&watcher); }
+		void TearDown() override { testRuntime.feed.resetFrameFeed(); }
 };
 
 typedef std::vector<std::pair<std::string, bool> > Played;

@@ -28,6 +28,7 @@
 #include "harness/menufixture.h"
 #include "harness/nvxworld.h"
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,16 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 // A game whose levels are loaded as the game loads them and then handed to
 // the test instead of being played.
 class ScriptedGame : public Game {
 	public:
 		std::function<int(ScriptedGame&, BaseLevel*)> script;
-		ScriptedGame(const std::string& first, int difficulty) : Game(startupRuntime, (char*)first.c_str(), difficulty) {}
-		explicit ScriptedGame(const SavedGame& save) : Game(startupRuntime, save) {}
+		ScriptedGame(const std::string& first, int difficulty) : Game(testRuntime, (char*)first.c_str(), difficulty) {}
+		explicit ScriptedGame(const SavedGame& save) : Game(testRuntime, save) {}
 
 	protected:
 		int runLevel(Level* playing) override { return script(*this, playing); }
@@ -71,7 +71,7 @@ class GameSaveTest : public ScreenDirTest {
 			refreshSlots();
 		}
 		void TearDown() override {
-			startupRuntime.feed.resetFrameFeed();
+			testRuntime.feed.resetFrameFeed();
 			data.reset();
 			ScreenDirTest::TearDown();
 		}
@@ -185,13 +185,13 @@ TEST_F(GameSaveTest, ASecondFormatLevelIsSavedAndLoaded) {
 
 TEST_F(GameSaveTest, OnlyThePlayersOwnGameIsSaved) {
 	// The demo's game names no level.
-	Game demo(startupRuntime, NULL, 0);
+	Game demo(testRuntime, NULL, 0);
 	SavedGame save;
 	EXPECT_FALSE(demo.canSave());
 	EXPECT_FALSE(demo.makeSave(save));
 	// A level name the file cannot hold.
 	std::string longName(80, 'L');
-	Game odd(startupRuntime, (char*)longName.c_str(), 0);
+	Game odd(testRuntime, (char*)longName.c_str(), 0);
 	EXPECT_FALSE(odd.canSave());
 }
 
@@ -211,7 +211,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 			void levelEnded(int, int, const char*) override {}
 	} watcher;
 	watcher.seen = &screens;
-	startupRuntime.feed.setFrameWatcher(&watcher);
+	testRuntime.feed.setFrameWatcher(&watcher);
 	game.script = [&](ScriptedGame& g, BaseLevel*) {
 		g.getLocalPlayer()->addScore(10);
 		g.getLocalPlayer()->loseLife();
@@ -222,7 +222,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 	EXPECT_EQ(game.getLocalPlayer()->getScore(), 30);
 	ASSERT_FALSE(screens.empty());
 	EXPECT_EQ(screens.back(), "gameover");
-	startupRuntime.feed.setFrameWatcher(NULL);
+	testRuntime.feed.setFrameWatcher(NULL);
 }
 
 class ScoreTableTest : public MenuScreenTest {
@@ -254,14 +254,14 @@ TEST_F(ScoreTableTest, TenAPlaceBestFirstAndTiesBelow) {
 }
 
 TEST_F(ScoreTableTest, AScoreThatRanksIsEnteredWithTheCharactersNameAndKept) {
-	ScopedGlobal<char*> name(startupRuntime.character.name, createEditableString("brio"));
+	ScopedGlobal<char*> name(testRuntime.character.name, createEditableString("brio"));
 	{
 		InputScript script;
 		// The name offered, one letter more.
 		script.type("x").key(SDLK_RETURN).frames(3).key(SDLK_RETURN);
-		EXPECT_EQ(offerHighScore(transitionalRuntime, 2, 4200), 0); // bridge
+		EXPECT_EQ(offerHighScore(testRuntime, 2, 4200), 0);
 	}
-	delete[] startupRuntime.character.name;
+	delete[] testRuntime.character.name;
 	HighScoreTable table = loadHighScores();
 	ASSERT_EQ(table.count[2], 1);
 	EXPECT_STREQ(table.entries[2][0].name, "briox");
@@ -269,7 +269,7 @@ TEST_F(ScoreTableTest, AScoreThatRanksIsEnteredWithTheCharactersNameAndKept) {
 	// A score of nothing asks nothing.
 	{
 		InputScript script;
-		EXPECT_EQ(offerHighScore(transitionalRuntime, 2, 0), 0); // bridge
+		EXPECT_EQ(offerHighScore(testRuntime, 2, 0), 0);
 		EXPECT_EQ(script.frameCount(), 0);
 	}
 }
@@ -296,15 +296,15 @@ TEST_F(ScoreTableTest, ADamagedTableIsReplacedByAnEmptyOne) {
 	EXPECT_EQ(loadHighScores().count[0], 1);
 	// A new score writes the table whole again over a damaged one.
 	writeBytes(path, {'Q', 'B'});
-	ScopedGlobal<char*> name(startupRuntime.character.name, createEditableString("ada"));
+	ScopedGlobal<char*> name(testRuntime.character.name, createEditableString("ada"));
 	{
 		InputScript script;
 		script.key(SDLK_RETURN).frames(3).key(SDLK_RETURN);
 		testing::internal::CaptureStderr();
-		EXPECT_EQ(offerHighScore(transitionalRuntime, 0, 5), 0); // bridge
+		EXPECT_EQ(offerHighScore(testRuntime, 0, 5), 0);
 		testing::internal::GetCapturedStderr();
 	}
-	delete[] startupRuntime.character.name;
+	delete[] testRuntime.character.name;
 	EXPECT_EQ(loadHighScores().count[0], 1);
 }
 

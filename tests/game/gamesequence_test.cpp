@@ -16,6 +16,7 @@
 
 #include "harness/harness.h"
 #include "harness/levelworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 // Which screens the game showed, by the level they belong to.
 class ScreenLog : public FrameWatcher {
@@ -57,7 +57,7 @@ class SequenceGame : public Game {
 		std::vector<std::string> bonusStages;
 		std::vector<int> bonusResults;
 
-		SequenceGame(const std::string& first) : Game(startupRuntime, (char*)first.c_str(), 0) {}
+		SequenceGame(const std::string& first) : Game(testRuntime, (char*)first.c_str(), 0) {}
 		using Game::setLevel;
 
 	protected:
@@ -78,10 +78,10 @@ class GameSequence : public ScreenDirTest {
 		ScreenLog screens;
 		void SetUp() override {
 			ScreenDirTest::SetUp();
-			startupRuntime.feed.setFrameWatcher(&screens);
+			testRuntime.feed.setFrameWatcher(&screens);
 		}
 		void TearDown() override {
-			startupRuntime.feed.resetFrameFeed();
+			testRuntime.feed.resetFrameFeed();
 			ScreenDirTest::TearDown();
 		}
 		// Level `digit` of `world`, whose planet file holds planet `planetId`.

@@ -20,6 +20,7 @@
 #include "harness/harness.h"
 #include "harness/inputscript.h"
 #include "harness/networld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -244,7 +244,7 @@ TEST_F(NetFaultTest, VanishedClientsAreDroppedAndTheirPlayersLeave) {
 // A client with its messages handed over directly.
 class DirectClient : public ClientGame {
 	public:
-		explicit DirectClient(const GameInfo& info) : ClientGame(startupRuntime, info) {}
+		explicit DirectClient(const GameInfo& info) : ClientGame(testRuntime, info) {}
 		int take(Bytes bytes) { return handle(bytes.data(), (int)bytes.size()); }
 };
 
@@ -278,7 +278,7 @@ TEST_F(NetFaultTest, ChunksGoWhereTheirOffsetsSayAndOnlyWholeLevelsAreStored) {
 	ASSERT_TRUE(client.getLevelBytes());
 	EXPECT_EQ(*client.getLevelBytes(), file);
 	// The level is found under its name ahead of every directory.
-	std::optional<ByteReader> found = openFile(DOWNLOADED_LEVEL);
+	std::optional<ByteReader> found = openFile(testRuntime.searchPath, DOWNLOADED_LEVEL);
 	ASSERT_TRUE(found);
 	EXPECT_EQ(found->getSize(), 600);
 	EXPECT_EQ(found->loadChar(), file[0]);
@@ -309,8 +309,8 @@ class GreetingTest : public ScreenDirTest {
 
 		void SetUp() override {
 			ScreenDirTest::SetUp();
-			saved = startupRuntime.network.net;
-			startupRuntime.network.net = &network;
+			saved = testRuntime.network.net;
+			testRuntime.network.net = &network;
 			network.setPort(0);
 			listener = network.host();
 			ASSERT_GE(listener, 0);
@@ -320,7 +320,7 @@ class GreetingTest : public ScreenDirTest {
 		void TearDown() override {
 			if (accepted >= 0) close(accepted);
 			network.close(listener);
-			startupRuntime.network.net = saved;
+			testRuntime.network.net = saved;
 			ScreenDirTest::TearDown();
 		}
 		void answer(const Bytes& bytes) {
@@ -331,7 +331,7 @@ class GreetingTest : public ScreenDirTest {
 			}
 		}
 		int joinCode() {
-			ClientGame client(startupRuntime);
+			ClientGame client(testRuntime);
 			return client.join((char*)"127.0.0.1");
 		}
 };

@@ -17,6 +17,7 @@
 #include "harness/harness.h"
 #include "harness/networld.h"
 #include "harness/scoped.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -59,8 +59,8 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 	file[990] = 3;
 	file[996] = 3;
 	writeBytes(dir + "/custom.lev", file);
-	ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"Host");
-	server.reset(new ServerGame(startupRuntime, M_BATTLE, 2));
+	ScopedGlobal<char*> name(testRuntime.character.name, (char*)"Host");
+	server.reset(new ServerGame(testRuntime, M_BATTLE, 2));
 	ASSERT_EQ(server->host((char*)"custom.lev"), 0);
 	network.setPort(network.boundPort(server->getListeningSocket()));
 	EXPECT_EQ(levelBytes(*server), file);
@@ -95,10 +95,10 @@ TEST_F(NetGameTest, ANewClientGetsTheGameThePlayersThenTheLevelInChunks) {
 TEST_F(NetGameTest, ALevelTooLargeForTheChunkOffsetsIsNotHosted) {
 	writeBytes(dir + "/huge.lev", Bytes(LEVEL_SEND_MAX + 1, 1));
 	writeBytes(dir + "/large.lev", Bytes(LEVEL_SEND_MAX, 1));
-	int code = ServerGame(startupRuntime, M_COOP, 0).host((char*)"huge.lev");
+	int code = ServerGame(testRuntime, M_COOP, 0).host((char*)"huge.lev");
 	EXPECT_EQ(code, ERR_LEVEL_SIZE);
 	EXPECT_STREQ(hostFailureText(code), "LEVEL TOO LARGE FOR\nA NETWORK GAME");
-	ServerGame game(startupRuntime, M_COOP, 0);
+	ServerGame game(testRuntime, M_COOP, 0);
 	ASSERT_EQ(game.host((char*)"large.lev"), 0);
 	EXPECT_EQ(game.getLevelSize(), LEVEL_SEND_MAX);
 }
@@ -111,19 +111,19 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 		int code;
 	} cases[] = {{"BONUSMAP.000", ERR_LEVEL_KIND}, {"missing.nxl", ERR_FILE}};
 	for (const Case& c : cases) {
-		EXPECT_EQ(ServerGame(startupRuntime, M_COOP, 0).host((char*)c.level), c.code) << c.level;
+		EXPECT_EQ(ServerGame(testRuntime, M_COOP, 0).host((char*)c.level), c.code) << c.level;
 	}
 	EXPECT_STREQ(hostFailureText(ERR_FILE), "FILE NOT FOUND");
 	EXPECT_STREQ(hostFailureText(ERR_LEVEL_KIND), "BONUS STAGES ARE FOR\nONE PLAYER ONLY");
 	// A level that is there but does not load: not "not found" in a network
 	// game (single player keeps its message).
-	EXPECT_STREQ(gameFailureText(startupRuntime.searchPath, ERR_FILE, "damaged.nxl", true), "LEVEL COULD NOT\nBE LOADED");
-	EXPECT_STREQ(gameFailureText(startupRuntime.searchPath, ERR_FILE, "missing.nxl", true), "FILE NOT FOUND");
-	EXPECT_STREQ(gameFailureText(startupRuntime.searchPath, ERR_FILE, "damaged.nxl", false), "FILE NOT FOUND");
-	EXPECT_EQ(gameFailureText(startupRuntime.searchPath, 0, "damaged.nxl", true), nullptr);
+	EXPECT_STREQ(gameFailureText(testRuntime.searchPath, ERR_FILE, "damaged.nxl", true), "LEVEL COULD NOT\nBE LOADED");
+	EXPECT_STREQ(gameFailureText(testRuntime.searchPath, ERR_FILE, "missing.nxl", true), "FILE NOT FOUND");
+	EXPECT_STREQ(gameFailureText(testRuntime.searchPath, ERR_FILE, "damaged.nxl", false), "FILE NOT FOUND");
+	EXPECT_EQ(gameFailureText(testRuntime.searchPath, 0, "damaged.nxl", true), nullptr);
 	// Hosted, a damaged second-format level ends the game with the file
 	// error the menu turns into that message.
-	ServerGame game(startupRuntime, M_COOP, 0);
+	ServerGame game(testRuntime, M_COOP, 0);
 	ASSERT_EQ(game.host((char*)"damaged.nxl"), 0);
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
@@ -137,11 +137,11 @@ TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
 	ClientGame* first;
 	ClientGame* second;
 	{
-		ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"First");
+		ScopedGlobal<char*> name(testRuntime.character.name, (char*)"First");
 		first = join();
 	}
 	{
-		ScopedGlobal<char*> name(startupRuntime.character.name, (char*)"Second");
+		ScopedGlobal<char*> name(testRuntime.character.name, (char*)"Second");
 		second = join();
 	}
 	ASSERT_TRUE(first && second);
@@ -208,7 +208,7 @@ TEST_F(NetGameTest, ALeaveRenumbersThePlayersOnEveryMachine) {
 	host(M_BATTLE);
 	const char* names[] = {"One", "Two", "Three"};
 	for (const char* n : names) {
-		ScopedGlobal<char*> name(startupRuntime.character.name, (char*)n);
+		ScopedGlobal<char*> name(testRuntime.character.name, (char*)n);
 		ASSERT_TRUE(join());
 	}
 	frames(5);
@@ -402,30 +402,30 @@ TEST_F(NetGameTest, APeerHeardNothingFromForSixSecondsIsGone) {
 	ASSERT_EQ(server->getPlayerCount(), 2);
 	auto tick = [] {
 		advanceTicks(10);
-		startupRuntime.clock.ticks = getTicks();
+		testRuntime.clock.ticks = getTicks();
 	};
 	// The server stops (a broken link says nothing): the client gives up
 	// at the first check after six seconds of silence.
-	unsigned int start = startupRuntime.clock.ticks;
+	unsigned int start = testRuntime.clock.ticks;
 	int result = 0;
 	for (int i = 0; i < 1000 && !result; i++) {
 		tick();
-		result = client->step(startupRuntime.clock.ticks);
+		result = client->step(testRuntime.clock.ticks);
 	}
 	EXPECT_EQ(result, ERR_DISCONNECTED);
-	EXPECT_GE(startupRuntime.clock.ticks - start, (unsigned int)NET_SILENCE_MS);
-	EXPECT_LE(startupRuntime.clock.ticks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
+	EXPECT_GE(testRuntime.clock.ticks - start, (unsigned int)NET_SILENCE_MS);
+	EXPECT_LE(testRuntime.clock.ticks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
 
 	// Now the client is silent: the server reads what it had sent, then
 	// drops its player six seconds later.
-	start = startupRuntime.clock.ticks;
+	start = testRuntime.clock.ticks;
 	for (int i = 0; i < 1000 && server->getPlayerCount() == 2; i++) {
 		tick();
-		server->step(startupRuntime.clock.ticks);
+		server->step(testRuntime.clock.ticks);
 	}
 	EXPECT_EQ(server->getPlayerCount(), 1);
-	EXPECT_GE(startupRuntime.clock.ticks - start, (unsigned int)NET_SILENCE_MS);
-	EXPECT_LE(startupRuntime.clock.ticks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
+	EXPECT_GE(testRuntime.clock.ticks - start, (unsigned int)NET_SILENCE_MS);
+	EXPECT_LE(testRuntime.clock.ticks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "harness/descriptors.h"
 #include "harness/harness.h"
 #include "harness/networld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 typedef NetTest NetLoadTest;
 
@@ -40,7 +40,7 @@ double serverFrame(ServerGame& server, Level& level, unsigned int ticks) {
 	auto start = std::chrono::steady_clock::now();
 	server.step(ticks);
 	FrameView view = level.getFrameView();
-	startupRuntime.loop(NORMAL_LOOP, NULL, &view);
+	testRuntime.loop(NORMAL_LOOP, NULL, &view);
 	level.step();
 	level.draw();
 	return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -98,7 +98,7 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	while (getTicks() - start < (unsigned int)duration) {
 		advanceTicks(FRAME_MS);
 		unsigned int ticks = getTicks();
-		startupRuntime.clock.ticks = ticks;
+		testRuntime.clock.ticks = ticks;
 		stamp(*server, ticks);
 		for (auto& client : clients) stamp(*client, ticks);
 		loaded += serverFrame(*server, *serverLevel, ticks);

@@ -20,6 +20,7 @@
 #include "harness/harness.h"
 #include "harness/networld.h"
 #include "harness/nvxworld.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,8 @@
 
 namespace {
 
-// The level kinds still play on the start-up's runtime: the games here are
-// made on it too.
-Runtime& startupRuntime = transitionalRuntime; // bridge
+// The games here are made on the runtime the harness's screens run on.
+Runtime& testRuntime = screenTestRuntime();
 
 class NetNvxTest : public NetTest {
 	protected:
@@ -55,7 +55,7 @@ class NetNvxTest : public NetTest {
 			// The level's end, at the right.
 			nvx->event(26, 10, 17);
 			levelName = nvx->write();
-			server.reset(new ServerGame(startupRuntime, mode, 1));
+			server.reset(new ServerGame(testRuntime, mode, 1));
 			int code = server->host((char*)levelName.c_str());
 			ASSERT_EQ(code, 0) << "hosting failed: " << code;
 			port = network.boundPort(server->getListeningSocket());

@@ -4,6 +4,7 @@
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
+#include "harness/screenruntime.h"
 #include "runtime.h"
 #include "util.h"
 
@@ -32,14 +33,15 @@ void openTestDisplay(Runtime& runtime, int canvasWidth, int canvasHeight) {
 }
 
 void ScreenTest::SetUp() {
-	openTestDisplay(transitionalRuntime, canvasWidth(), canvasHeight()); // bridge
+	openTestDisplay(screenTestRuntime(), canvasWidth(), canvasHeight());
 }
 
 void ScreenTest::TearDown() {
+	Runtime& runtime = screenTestRuntime();
 	drainEvents();
-	transitionalRuntime.controls.clearStates(); // bridge
+	runtime.controls.clearStates();
 	useSystemClock();
-	transitionalRuntime.display.video.release(); // bridge
+	runtime.display.video.release();
 	SDL_Quit();
 	clearSearchPaths();
 }
@@ -122,15 +124,15 @@ void fillCanvas(const Canvas& canvas, int index) {
 }
 
 int pixelAt(int x, int y) {
-	return pixelAt(transitionalRuntime.display.canvas, x, y); // bridge
+	return pixelAt(screenTestRuntime().display.canvas, x, y);
 }
 
 int countPixels(int x, int y, int w, int h, int index) {
-	return countPixels(transitionalRuntime.display.canvas, x, y, w, h, index); // bridge
+	return countPixels(screenTestRuntime().display.canvas, x, y, w, h, index);
 }
 
 void fillCanvas(int index) {
-	fillCanvas(transitionalRuntime.display.canvas, index); // bridge
+	fillCanvas(screenTestRuntime().display.canvas, index);
 }
 
 static std::vector<std::string>& tempDirs() {
@@ -178,15 +180,15 @@ void setSearchPaths(SearchPath& searchPath, const std::vector<std::string>& dire
 }
 
 void setSearchPaths(const std::vector<std::string>& directories) {
-	setSearchPaths(transitionalRuntime.searchPath, directories); // bridge
+	setSearchPaths(screenTestRuntime().searchPath, directories);
 }
 
 void clearSearchPaths() {
-	transitionalRuntime.searchPath.clear(); // bridge
+	screenTestRuntime().searchPath.clear();
 }
 
 ByteReader readDataFile(const char* name) {
-	return readDataFile(transitionalRuntime.searchPath, name); // bridge
+	return readDataFile(screenTestRuntime().searchPath, name);
 }
 
 ByteReader readDataFile(const SearchPath& searchPath, const char* name) {

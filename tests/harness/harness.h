@@ -24,8 +24,8 @@ void openTestDisplay(Runtime& runtime, int canvasWidth, int canvasHeight);
 
 // Brings up SDL's dummy video (and audio) and a 320 x 240 display with the
 // given canvas size, on the manual clock at 1000 ms; the tear-down releases
-// them again. Derive fixtures from it. It works on the start-up's runtime,
-// for tests not yet handed one; RuntimeTest (testruntime.h) has its own.
+// them again. Derive fixtures from it. It works on the harness's runtime
+// (screenruntime.h); RuntimeTest (testruntime.h) has one per test.
 class ScreenTest : public ::testing::Test {
 	protected:
 		void SetUp() override;
@@ -66,7 +66,7 @@ int pixelAt(const Canvas& canvas, int x, int y);
 int countPixels(const Canvas& canvas, int x, int y, int w, int h, int index);
 // Fills the whole canvas surface with an index.
 void fillCanvas(const Canvas& canvas, int index);
-// The same on the start-up's canvas (ScreenTest's).
+// The same on the harness's canvas (ScreenTest's).
 int pixelAt(int x, int y);
 int countPixels(int x, int y, int w, int h, int index);
 void fillCanvas(int index);
@@ -79,7 +79,7 @@ std::vector<unsigned char> readBytes(const std::string& path);
 
 // Replaces the search list by the given directories (searched in this order).
 void setSearchPaths(SearchPath& searchPath, const std::vector<std::string>& directories);
-// The same for the start-up's search list (ScreenTest's and DataDirTest's).
+// The same for the harness's search list (ScreenTest's and DataDirTest's).
 void setSearchPaths(const std::vector<std::string>& directories);
 void clearSearchPaths();
 

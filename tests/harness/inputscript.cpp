@@ -4,11 +4,12 @@
 
 #include "clock.h"
 #include "io/controls.h"
+#include "harness/screenruntime.h"
 #include "runtime.h"
 
 static InputScript* active = NULL;
 
-InputScript::InputScript() : InputScript(transitionalRuntime.controls) {} // bridge
+InputScript::InputScript() : InputScript(screenTestRuntime().controls) {}
 
 InputScript::InputScript(Controls& heldControls) : controls(heldControls), next(0), waits(0) {
 	active = this;

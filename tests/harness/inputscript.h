@@ -29,7 +29,7 @@ class InputScript {
 	public:
 		// Becomes the active script; the screen reads these controls.
 		explicit InputScript(Controls& controls);
-		InputScript();  // on the start-up's controls
+		InputScript();  // on the harness's controls (screenruntime.h)
 		~InputScript(); // stops feeding, drops what is queued, releases every key
 
 		// A key press: down, held for a frame, up. A press of the same key, button

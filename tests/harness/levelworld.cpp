@@ -1,10 +1,12 @@
 #include "harness/levelworld.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include "io/bytewriter.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>
@@ -131,13 +133,18 @@ Font* makeColourFont(const std::string& dir, const char* name) {
 	for (char& c : lower)
 		if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
 	writeBytes(dir + "/" + lower, out.bytes);
-	return Font::load(name).release();
+	Runtime& runtime = screenTestRuntime();
+	return Font::load(runtime.display.video, runtime.searchPath, name).release();
 }
 
 std::string readColourText(int x, int y, int length) {
+	return readColourText(screenTestRuntime().display.canvas, x, y, length);
+}
+
+std::string readColourText(const Canvas& canvas, int x, int y, int length) {
 	std::string text;
 	for (int i = 0; i < length; i++) {
-		int index = pixelAt(x + 5 * i + 1, y + 2);
+		int index = pixelAt(canvas, x + 5 * i + 1, y + 2);
 		char c = ' ';
 		if (index >= 1 && index <= 26) c = 'a' + index - 1;
 		else if (index >= 27 && index <= 52) c = 'A' + index - 27;

@@ -50,5 +50,7 @@ Font* makeColourFont(const std::string& dir, const char* name);
 // The text a colour font drew on the canvas in row y, from x on, reading
 // characters 5 pixels apart (spaces where nothing is drawn).
 std::string readColourText(int x, int y, int length);
+struct Canvas;
+std::string readColourText(const Canvas& canvas, int x, int y, int length);
 
 #endif

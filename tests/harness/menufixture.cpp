@@ -4,6 +4,7 @@
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 #include "menu/menufile.h"
+#include "harness/screenruntime.h"
 #include "runtime.h"
 #include "util.h"
 
@@ -12,7 +13,7 @@
 
 #include <memory>
 
-Font* makeTestFont() {
+Font* makeMenuTestFont(Video& video) {
 	FontImages images;
 	images.kind = FONT_FILE;
 	images.lineHeight = 16;
@@ -24,7 +25,7 @@ Font* makeTestFont() {
 		image.pixels.assign(image.width * image.height, i ? TEST_FONT_INK : 0);
 		images.images.push_back(image);
 	}
-	return new Font(images);
+	return new Font(video, images);
 }
 
 void writeMenuFiles(const std::string& dir, int episodes) {
@@ -65,13 +66,13 @@ void writeMenuFiles(const std::string& dir, int episodes) {
 
 void MenuScreenTest::SetUp() {
 	ScreenDirTest::SetUp();
-	Runtime& runtime = transitionalRuntime; // bridge: the menus under test read it
-	runtime.fonts.fontmn2 = makeTestFont();
+	Runtime& runtime = screenTestRuntime();
+	runtime.fonts.fontmn2 = makeMenuTestFont(runtime.display.video);
 	for (int i = 0; i < 256; i++) runtime.menuPalette[i].r = runtime.menuPalette[i].g = runtime.menuPalette[i].b = (Uint8)i;
 }
 
 void MenuScreenTest::TearDown() {
-	Font*& menuFont = transitionalRuntime.fonts.fontmn2; // bridge
+	Font*& menuFont = screenTestRuntime().fonts.fontmn2;
 	delete menuFont;
 	menuFont = NULL;
 	ScreenTest::TearDown();

@@ -9,11 +9,12 @@
 #include <string>
 
 class Font;
+class Video;
 
 // Every character image is 6 x 8 of colour TEST_FONT_INK, except image 0 (the
 // space and every unmapped code), which is blank. Line height 16.
 #define TEST_FONT_INK 241
-Font* makeTestFont();
+Font* makeMenuTestFont(Video& video);
 
 // Colours of the menu files below.
 #define TEST_BACKGROUND 50 // title picture, transparent (0) at x < 80, y >= 140

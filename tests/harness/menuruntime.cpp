@@ -1,6 +1,7 @@
 #include "harness/menuruntime.h"
 
 #include "harness/harness.h"
+#include "harness/levelworld.h"
 #include "harness/menufixture.h"
 #include "io/controls.h"
 #include "io/gfx/font.h"
@@ -16,8 +17,8 @@ void MenuRuntimeTest::SetUp() {
 	// This runtime's list, and the start-up's, which the menus' readers
 	// still look along.
 	setSearchPaths({dir});
-	::setSearchPaths({dir});
-	runtime.fonts.fontmn2 = makeTestFont();
+	::setSearchPaths({dir}); // bridge
+	runtime.fonts.fontmn2 = makeMenuTestFont(runtime.display.video);
 	for (int i = 0; i < 256; i++) {
 		runtime.menuPalette[i].r = runtime.menuPalette[i].g = runtime.menuPalette[i].b = (Uint8)i;
 	}
@@ -50,15 +51,5 @@ void MenuRuntimeTest::fillCanvas(int index) {
 }
 
 std::string MenuRuntimeTest::readColourText(int x, int y, int length) const {
-	std::string text;
-	for (int i = 0; i < length; i++) {
-		int index = pixelAt(x + 5 * i + 1, y + 2);
-		char c = ' ';
-		if (index >= 1 && index <= 26) c = 'a' + index - 1;
-		else if (index >= 27 && index <= 52) c = 'A' + index - 27;
-		else if (index >= 53 && index <= 62) c = '0' + index - 53;
-		else if (index > 0) c = '#';
-		text += c;
-	}
-	return text;
+	return ::readColourText(canvas, x, y, length);
 }

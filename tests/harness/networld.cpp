@@ -70,7 +70,7 @@ static void stepHook(unsigned int ticks) {
 
 void NetTest::SetUp() {
 	ScreenDirTest::SetUp();
-	Network*& net = transitionalRuntime.network.net; // bridge
+	Network*& net = screenTestRuntime().network.net;
 	savedNet = net;
 	net = &network;
 	network.setPort(0);
@@ -90,17 +90,17 @@ void NetTest::TearDown() {
 	if (server) server->setCurrentLevel(NULL);
 	serverLevel.reset();
 	server.reset();
-	transitionalRuntime.network.net = savedNet; // bridge
+	screenTestRuntime().network.net = savedNet;
 	ScreenDirTest::TearDown();
 }
 
 void NetTest::host(GameModeType mode) {
 	levelName = world->write(0);
 	network.setPort(0);
-	server.reset(new ServerGame(transitionalRuntime, mode, 1)); // bridge
+	server.reset(new ServerGame(screenTestRuntime(), mode, 1));
 	int code = server->host((char*)levelName.c_str());
 	ASSERT_EQ(code, 0) << "hosting failed: " << code;
-	if (transitionalRuntime.network.net == &network) { // bridge
+	if (screenTestRuntime().network.net == &network) {
 		port = network.boundPort(server->getListeningSocket());
 		network.setPort(port);
 	}
@@ -117,7 +117,7 @@ void NetTest::stepAll(unsigned int ticks) {
 
 ClientGame* NetTest::join(bool withLevel, int* code) {
 	setManualDelayHook(stepHook);
-	ClientGame* client = new ClientGame(transitionalRuntime); // bridge
+	ClientGame* client = new ClientGame(screenTestRuntime());
 	int error = client->join((char*)"127.0.0.1");
 	if (error < 0) {
 		delete client;
@@ -142,7 +142,7 @@ ClientGame* NetTest::join(bool withLevel, int* code) {
 int NetTest::frame(unsigned int ms) {
 	advanceTicks(ms);
 	unsigned int ticks = getTicks();
-	transitionalRuntime.clock.ticks = ticks; // bridge
+	screenTestRuntime().clock.ticks = ticks;
 	if (server) server->step(ticks);
 	int result = 0;
 	for (auto& client : clients) {

@@ -15,6 +15,7 @@
 #include "harness/harness.h"
 #include "harness/levelworld.h"
 #include "harness/pairnetwork.h"
+#include "harness/screenruntime.h"
 
 #include "runtime.h"
 
@@ -62,7 +63,7 @@ class NetTest : public ScreenDirTest {
 		void TearDown() override;
 
 		// Connections are socket pairs from now on (before host()).
-		void usePairs() { transitionalRuntime.network.net = &pairs; } // bridge
+		void usePairs() { screenTestRuntime().network.net = &pairs; }
 		// Hosts the world's level 0 (written first) and plays it on the server.
 		void host(GameModeType mode);
 		// A client joins; with a level, it loads the downloaded one as the

@@ -1,5 +1,7 @@
 #include "harness/programrun.h"
 
+#include "harness/screenruntime.h"
+
 #include "startup.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@ int runProgram(const std::vector<std::string>& args, std::string& out, std::stri
 	for (std::string& word : words) argv.push_back(&word[0]);
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
-	int status = runMain((int)argv.size(), argv.data());
+	int status = runMain(screenTestRuntime(), (int)argv.size(), argv.data());
 	out = testing::internal::GetCapturedStdout();
 	err = testing::internal::GetCapturedStderr();
 	return status;

@@ -12,7 +12,8 @@ std::string demoDataDir();
 
 // Runs the program with these arguments (after the program name) and returns
 // its exit status; what it printed on standard output and error is captured
-// into `out` and `err`.
+// into `out` and `err`. It runs on the harness's runtime (screenruntime.h), so
+// input scripts, frame watchers and the pixel helpers see the program's.
 int runProgram(const std::vector<std::string>& args, std::string& out, std::string& err);
 
 #endif

@@ -3,5 +3,7 @@
 #include "runtime.h"
 
 Runtime& screenTestRuntime() {
-	return transitionalRuntime; // bridge: ScreenTest works on the start-up's runtime
+	// bridge: the level kinds and menus under test still read the start-up's
+	// runtime; this becomes a runtime of the harness's own once they do not.
+	return transitionalRuntime; // bridge
 }

@@ -4,11 +4,12 @@
 
 #include "clock.h"
 #include "io/controls.h"
+#include "harness/screenruntime.h"
 #include "runtime.h"
 
 static WaitScript* active = NULL;
 
-WaitScript::WaitScript() : WaitScript(transitionalRuntime.controls) {} // bridge
+WaitScript::WaitScript() : WaitScript(screenTestRuntime().controls) {}
 
 WaitScript::WaitScript(Controls& heldControls) : controls(heldControls), next(0), waits(0) {
 	active = this;

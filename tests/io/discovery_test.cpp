@@ -6,6 +6,7 @@
 #include "clock.h"
 
 #include "harness/networld.h"
+#include "harness/screenruntime.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -184,9 +185,9 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	DiscoveryBrowser browser;
 	ASSERT_TRUE(browser.open(port, false));
 	for (int i = 0; i < 5 && !browser.getCount(); i++) {
-		browser.step(transitionalRuntime.clock.ticks);
+		browser.step(screenTestRuntime().clock.ticks);
 		frame(20);
-		browser.step(transitionalRuntime.clock.ticks);
+		browser.step(screenTestRuntime().clock.ticks);
 	}
 	ASSERT_EQ(browser.getCount(), 1); // on 127.0.0.1 and ::1, but one game
 	const FoundGame* found = browser.getGame(0);
@@ -203,7 +204,7 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	std::string address = found->address;
 	network.setPort(1); // the address carries the port
 	setManualDelayHook([](unsigned int ticks) { NetTest::current->stepAll(ticks); });
-	ClientGame* client = new ClientGame(transitionalRuntime); // bridge
+	ClientGame* client = new ClientGame(screenTestRuntime());
 	int code = client->join((char*)address.c_str());
 	if (code < 0) delete client;
 	ASSERT_EQ(code, 0) << "joining " << address << " failed: " << code;
@@ -212,7 +213,7 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	clientLevels.emplace_back();
 	for (int i = 0; i < 120; i++) {
 		frame(10);
-		browser.step(transitionalRuntime.clock.ticks);
+		browser.step(screenTestRuntime().clock.ticks);
 	}
 	ASSERT_EQ(browser.getCount(), 1);
 	EXPECT_EQ(browser.getGame(0)->game.players, 2);
@@ -224,8 +225,8 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	server.reset();
 	for (int i = 0; i < 40; i++) {
 		advanceTicks(100);
-		transitionalRuntime.clock.ticks = getTicks();
-		browser.step(transitionalRuntime.clock.ticks);
+		screenTestRuntime().clock.ticks = getTicks();
+		browser.step(screenTestRuntime().clock.ticks);
 	}
 	EXPECT_EQ(browser.getCount(), 0);
 }

@@ -331,7 +331,7 @@ TEST_F(BaseLevelTest, ExtraTimeAndStageMessages) {
 TEST_F(BaseLevelTest, StatisticsOverlayBoxes) {
 	// Panel fonts cut from an empty panel: characters of colour 0.
 	PanelFile panel;
-	Font big(panel.data + PANEL_BIG_FONT_AT, true);
+	Font big(screenTestRuntime().display.video, panel.data + PANEL_BIG_FONT_AT, true);
 	ScopedGlobal<Font*> font(screenTestRuntime().fonts.panelBigFont, &big);
 	Game session(screenTestRuntime(), (char*)"LEVEL0.000", 0);
 	session.getPlayer(0)->init((char*)"Al", NULL, 0);
@@ -386,7 +386,7 @@ TEST_F(BaseLevelTest, FramesHandTheLevelsViewToThePaletteEffects) {
 
 TEST_F(BaseLevelTest, ALevelDrawsOnTheCanvasOfTheRuntimeItIsHanded) {
 	PanelFile panel;
-	Font big(panel.data + PANEL_BIG_FONT_AT, true);
+	Font big(screenTestRuntime().display.video, panel.data + PANEL_BIG_FONT_AT, true);
 	Runtime other;
 	other.fonts.panelBigFont = &big;
 	SDL_Surface* surface = createSurface(screenTestRuntime().display.video, NULL, 200, 100);

@@ -44,9 +44,10 @@ class DemoLevels : public ScreenTest {
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({dir});
-			menuFont = Font::load("FONTMN2.0FN").release();
-			screenTestRuntime().fonts.fontmn2 = menuFont;
-			ASSERT_EQ(0, loadSounds("SOUNDS.000"));
+			Runtime& runtime = screenTestRuntime();
+			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
+			runtime.fonts.fontmn2 = menuFont;
+			ASSERT_EQ(0, loadSounds(runtime.searchPath, "SOUNDS.000"));
 		}
 		void TearDown() override {
 			freeSounds();
@@ -76,13 +77,13 @@ TEST_F(DemoLevels, LoadWithEverythingTheyName) {
 			// Every sound name is in SOUNDS.000; the music and cutscene exist.
 			for (int sound = 1; sound <= 11; sound++) EXPECT_GE(loaded->getSoundEffect(sound), 0) << sound;
 			ASSERT_TRUE(loaded->getMusicFile());
-			EXPECT_TRUE(fileExists(loaded->getMusicFile()));
+			EXPECT_TRUE(findDataFile(screenTestRuntime().searchPath, loaded->getMusicFile()));
 			if (loaded->getNextLevel() == 99) {
 				ASSERT_TRUE(loaded->getSceneFile());
-				EXPECT_TRUE(fileExists(loaded->getSceneFile()));
+				EXPECT_TRUE(findDataFile(screenTestRuntime().searchPath, loaded->getSceneFile()));
 			} else {
 				char* next = createFileName("LEVEL", loaded->getNextLevel(), loaded->getNextWorld());
-				EXPECT_TRUE(fileExists(next)) << next;
+				EXPECT_TRUE(findDataFile(screenTestRuntime().searchPath, next)) << next;
 				delete[] next;
 			}
 
@@ -274,7 +275,7 @@ TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
 		Game session(screenTestRuntime(), (char*)name, 3);
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name, false, level));
-		std::optional<ByteReader> file = openFile(name);
+		std::optional<ByteReader> file = openFile(screenTestRuntime().searchPath, name);
 		ASSERT_TRUE(file);
 		std::unique_ptr<LevelFile> stored = readLevelFile(*file, level->getTiles() * 8);
 		ASSERT_TRUE(stored);

@@ -131,7 +131,7 @@ TEST_F(LevelLoadTest, ALevelHeldInMemoryLoadsWithoutTouchingTheDisk) {
 	std::vector<unsigned char> levelBytes = readBytes(world->path(name));
 	memory->putFile("quillbox.tmp", levelBytes);
 	clearSearchPaths();
-	firstPath = memory;
+	screenTestRuntime().searchPath.first = memory;
 
 	std::unique_ptr<Level> loaded(loadNamed("quillbox.tmp"));
 	ASSERT_TRUE(loaded) << error;

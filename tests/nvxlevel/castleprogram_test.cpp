@@ -6,10 +6,12 @@
 
 #include "clock.h"
 #include "replay/framefeed.h"
+#include "runtime.h"
 
 #include "harness/harness.h"
 #include "harness/programrun.h"
 #include "harness/inputscript.h"
+#include "harness/screenruntime.h"
 
 #include <SDL.h>
 #include <stdlib.h>
@@ -52,7 +54,7 @@ class CastleProgram : public ::testing::Test {
 
 TEST_F(CastleProgram, PlaysFromTheSpecificLevelPromptToItsNextLevel) {
 	LevelEnds watcher;
-	setFrameWatcher(&watcher);
+	screenTestRuntime().feed.setFrameWatcher(&watcher);
 	{
 		InputScript script;
 		script.frames(5).key(SDLK_ESCAPE).frames(5);          // start-up scene
@@ -65,7 +67,7 @@ TEST_F(CastleProgram, PlaysFromTheSpecificLevelPromptToItsNextLevel) {
 		EXPECT_EQ(out.find("Damaged"), std::string::npos) << out;
 		EXPECT_EQ(err.find("Damaged"), std::string::npos) << err;
 	}
-	resetFrameFeed();
+	screenTestRuntime().feed.resetFrameFeed();
 	ASSERT_FALSE(watcher.ends.empty());
 	// Completed, on to the demo's first level (then left by closing the window).
 	EXPECT_EQ(1, watcher.ends[0].first);

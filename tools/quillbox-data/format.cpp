@@ -5,6 +5,7 @@
 #include "wav.h"
 
 #include "io/file.h"
+#include "util.h"
 
 #include <algorithm>
 #include <stdarg.h>
@@ -35,6 +36,12 @@ Input::Input(const std::string& newPath) : path(newPath) {
 	for (char& c : lowerName) {
 		if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
 	}
+	Path* inDirectory = new Path(NULL, createString(directory.c_str()));
+	searchPath.first = new Path(inDirectory, createString(path.c_str()));
+}
+
+Input::~Input() {
+	searchPath.clear();
 }
 
 static StoredBlocks* inputBlocks = NULL;

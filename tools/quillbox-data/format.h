@@ -38,11 +38,10 @@
 //    or let the engine reader's int error code (ERR_FILE) propagate: the
 //    framework turns both into a message and a non-zero exit.
 // 5. Reading the input: input.open() gives a ByteReader over the whole of
-//    that file, read into memory. While a handler runs, the search list (the start-up's) is set up so
-//    that the name input.engineName() finds exactly the input file, and
-//    every other name is looked up in the input's directory (as the game
-//    does: lower case), for readers that open files by name or load
-//    companion files.
+//    that file, read into memory. input.searchPath is set up so that the
+//    name input.engineName() finds exactly the input file, and every other
+//    name is looked up in the input's directory (as the game does: lower
+//    case), for readers that open files by name or load companion files.
 //
 // Conventions shared by all formats: pictures are 8-bit indexed PNG files
 // keeping the stored palette indices, with the file's own palette (as 8-bit
@@ -55,6 +54,7 @@
 #include "json.h"
 
 #include "io/bytereader.h"
+#include "io/file.h"
 
 #include <SDL.h>
 
@@ -73,7 +73,17 @@ class Input {
 		std::string lowerName; // the name part in lower case (what matchers see)
 		std::string directory; // its directory with a final "/", or ""
 
+		// Where readers of the input look files up by name: the name
+		// engineName() finds exactly this file (a path prefix with an empty
+		// name: File puts a prefix in front of the name as it stands and
+		// lower-cases only the name), every other name is looked up in the
+		// input's directory.
+		SearchPath searchPath;
+
 		explicit Input(const std::string& newPath);
+		~Input();
+		Input(const Input&) = delete;
+		Input& operator=(const Input&) = delete;
 
 		// The whole file in a reader (log lines name it by its path). Throws
 		// ToolError when it cannot be read.

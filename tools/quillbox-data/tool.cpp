@@ -9,7 +9,6 @@
 #include "tiled.h"
 
 #include "io/file.h"
-#include "runtime.h"
 #include "util.h"
 
 #include <iostream>
@@ -76,26 +75,6 @@ static const char* EXPORT_LAYOUT =
 	"sprite-NNN.png, char-NNN.png (font character by image index), planet.png,\n"
 	"panel.png, icon-N.png, sound-NNN.wav (NNN, N: decimal, zero-padded to\n"
 	"three or one digits, counting from 0), info.json.\n";
-
-// Sets the engine's search list so that the input is found under its exact
-// path (as a prefix with an empty name: File puts a path prefix in front of
-// the name as it stands and lower-cases only the name) and every other name
-// in the input's directory. The old list comes back afterwards. The list is
-// the start-up's: the level kinds' readers look up companion files along it.
-class SearchScope {
-	public:
-		explicit SearchScope(const Input& input) : searchPath(transitionalRuntime.searchPath), saved(searchPath.first) { // bridge
-			Path* directory = new Path(NULL, createString(input.directory.c_str()));
-			searchPath.first = new Path(directory, createString(input.path.c_str()));
-		}
-		~SearchScope() {
-			delete searchPath.first;
-			searchPath.first = saved;
-		}
-	private:
-		SearchPath& searchPath;
-		Path* saved;
-};
 
 // The input's readers note its blocks while this exists.
 class RecordScope {
@@ -193,7 +172,6 @@ static int runCommand(std::vector<std::string> args) {
 			requireFile(subject);
 			Input input(subject);
 			const FormatHandler* handler = chooseFormat(forced, input.name);
-			SearchScope scope(input);
 			StoredBlocks seen;
 			RecordScope record(&seen);
 			handler->info(input, std::cout);
@@ -209,7 +187,6 @@ static int runCommand(std::vector<std::string> args) {
 			Input input(subject);
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			makeDirectories(args[2]);
-			SearchScope scope(input);
 			StoredBlocks seen;
 			{
 				RecordScope record(&seen);

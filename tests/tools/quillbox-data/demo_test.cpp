@@ -6,6 +6,7 @@
 
 #include "harness/harness.h"
 #include "harness/toolrun.h"
+#include "harness/screenruntime.h"
 
 #include "game/gamestart.h"
 #include "io/file.h"
@@ -46,8 +47,7 @@ std::string demoDir() {
 
 class DemoData : public ScreenTest {
 	protected:
-		// The main menu still reads its fonts from the start-up's runtime.
-		Runtime& runtime = transitionalRuntime; // bridge
+		Runtime& runtime = screenTestRuntime();
 		void SetUp() override {
 			ScreenTest::SetUp();
 			setSearchPaths({demoDir()});
@@ -155,7 +155,7 @@ TEST_F(DemoData, EngineClassesLoadIt) {
 		// Letters of both cases, digits and the menus' punctuation are drawn,
 		// in the shades the menus remap.
 		fillCanvas(0);
-		font.showString("Aa0:", 0, 0);
+		font.showString(runtime.display.canvas, "Aa0:", 0, 0);
 		int ink = 0;
 		for (int colour = 240; colour < 248; colour++) ink += countPixels(0, 0, 100, 40, colour);
 		EXPECT_GT(ink, 40) << name;

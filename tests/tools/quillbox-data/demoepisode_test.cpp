@@ -16,6 +16,7 @@
 #include "util.h"
 
 #include "harness/harness.h"
+#include "harness/screenruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ namespace {
 
 class DemoEpisode : public ScreenTest {
 	protected:
-		// The levels and the game still read the start-up's runtime.
-		Runtime& runtime = transitionalRuntime; // bridge
+		Runtime& runtime = screenTestRuntime();
 		static std::string dir;
 		Font* menuFont = NULL;
 		static void SetUpTestSuite() {
@@ -57,18 +57,18 @@ TEST_F(DemoEpisode, TwoPlanetsThenTheEpisodeScene) {
 	std::string name = "LEVEL0.000";
 	for (int i = 0; i < 6 && !name.empty(); i++) {
 		order.push_back(name);
-		Game session(transitionalRuntime, (char*)name.c_str(), 1); // bridge
+		Game session(runtime, (char*)name.c_str(), 1);
 		std::unique_ptr<Level> level;
 		ASSERT_EQ(0, session.loadLevel((char*)name.c_str(), false, level)) << name;
 		char* planetName = createFileName("PLANET", level->getWorld());
-		std::unique_ptr<Planet> planet = Planet::load(planetName);
+		std::unique_ptr<Planet> planet = Planet::load(planetName, runtime);
 		if (planet) planets.push_back(planet->getId());
 		else ADD_FAILURE() << planetName;
 		delete[] planetName;
 		if (level->getNextLevel() == LEVEL_EPISODE_END) {
 			ASSERT_TRUE(level->getSceneFile());
 			EXPECT_STREQ("EPISODE.0SC", level->getSceneFile());
-			EXPECT_TRUE(fileExists(level->getSceneFile()));
+			EXPECT_TRUE(findDataFile(runtime.searchPath, level->getSceneFile()));
 			name.clear();
 		} else {
 			char* next = createFileName("LEVEL", level->getNextLevel(), level->getNextWorld());
@@ -91,7 +91,7 @@ TEST_F(DemoEpisode, TheTitleDemoWalksTheMeadowToTheEndOfItsRecording) {
 			using DemoLevel::beginDemo;
 			using DemoLevel::playDemoFrame;
 	};
-	Game session(transitionalRuntime, NULL, 0); // bridge
+	Game session(runtime, NULL, 0);
 	Demo demo(&session);
 	ASSERT_EQ(0, demo.loadDemo("MACRO.2"));
 	EXPECT_STREQ("LEVEL0.000", demo.getLevelFile());

@@ -126,7 +126,7 @@ TEST_F(DemoLook, BonusCountersLineUp) {
 	std::optional<SpriteFontData> dataRead = readSpriteFont(file, true);
 	ASSERT_TRUE(dataRead);
 	SpriteFontData& data = *dataRead;
-	Font font(spriteFontImages(data));
+	Font font(runtime.display.video, spriteFontImages(data));
 	FontImages images = spriteFontImages(data);
 	// The width the font spaces a character by (its picture is padded).
 	auto width = [&](char c) { return (int)data.characters[font.getImageIndex((unsigned char)c)].widthField; };

@@ -5,8 +5,8 @@
 
 #include "level/levelplayfixture.h"
 
-#include "globals.h" // bridge: the names its fixture no longer brings
 #include "harness/inputscript.h"
+#include "harness/screenruntime.h"
 
 #include "io/bytereader.h"
 #include "io/controls.h"
@@ -23,8 +23,7 @@ const int VIEW_H = 167; // a 320 x 200 canvas above the panel
 
 class DemoScreen : public ScreenTest {
 	protected:
-		// The levels still read the start-up's runtime.
-		Runtime& runtime = transitionalRuntime; // bridge
+		Runtime& runtime = screenTestRuntime();
 		unsigned char (&characterCols)[4] = runtime.character.colours;
 		static std::string dir;
 		std::unique_ptr<Game> session;
@@ -67,7 +66,7 @@ class DemoScreen : public ScreenTest {
 		// now, its player at the start (or at a cell).
 		void load(int column = -1, int row = -1) {
 			play.reset();
-			session.reset(new Game(transitionalRuntime, (char*)"LEVEL0.000", 0)); // bridge
+			session.reset(new Game(runtime, (char*)"LEVEL0.000", 0));
 			play.reset(new TestLevel(session.get()));
 			ASSERT_EQ(0, play->load((char*)"LEVEL0.000", 0, false));
 			session->setCheckpoint(play->getStartX(), play->getStartY());

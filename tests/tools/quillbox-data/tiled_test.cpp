@@ -13,6 +13,7 @@
 
 #include "clock.h"
 #include "harness/inputscript.h"
+#include "harness/screenruntime.h"
 #include "game/game.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
@@ -238,7 +239,7 @@ TEST_F(TiledScratchMap, JsonAndXmlBuildTheSameLevelWhichTheEngineLoads) {
 	EXPECT_EQ(readFileBytes(other + "/blocks.007"), readFileBytes(dir + "/blocks.007"));
 	copyFile(demoSet() + "/sprites.000", dir + "/sprites.007");
 
-	Level loaded(transitionalRuntime, NULL); // bridge
+	Level loaded(screenTestRuntime(), NULL);
 	ASSERT_EQ(loaded.load((char*)"level0.007", 1, false), 0);
 	EXPECT_EQ(loaded.getTiles(), 3);
 	EXPECT_EQ(loaded.getCell(5, 40)->tile, 1);
@@ -353,12 +354,11 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 	ToolOutcome built = runDataTool({"build", fixtures + "/second.tmx", dir + "/small.nxl"});
 	ASSERT_EQ(built.status, 0) << built.err;
 	EXPECT_EQ(built.err, "");
-	// The level kinds still read the start-up's runtime.
-	Runtime& runtime = transitionalRuntime; // bridge
+	Runtime& runtime = screenTestRuntime();
 	std::unique_ptr<Font> menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN");
 	runtime.fonts.fontmn2 = menuFont.get();
 	{
-		Game session(transitionalRuntime, (char*)"small.nxl", 1); // bridge
+		Game session(runtime, (char*)"small.nxl", 1);
 		std::unique_ptr<NVXLevel> level;
 		ASSERT_EQ(0, session.loadNvxLevel((char*)"small.nxl", false, level));
 		NVXLayer* main = level->getLayer(3);

@@ -52,10 +52,10 @@ std::string lowerCase(std::string text) {
 }
 
 // The map's tile set <name>.000 from the map's directory, or NULL.
-std::unique_ptr<BonusTileSetFile> readTiles(const BonusMapFile& map) {
+std::unique_ptr<BonusTileSetFile> readTiles(const SearchPath& searchPath, const BonusMapFile& map) {
 	if (!isPlainFileName(map.tileSet.c_str())) return NULL;
 	char* name = createFileName(map.tileSet.c_str(), 0);
-	std::optional<ByteReader> file = openFile(name);
+	std::optional<ByteReader> file = openFile(searchPath, name);
 	delete[] name;
 	if (!file) return NULL;
 	return readBonusTileSet(*file);
@@ -106,8 +106,8 @@ class BonusMapHandler : public FormatHandler {
 			manifest.set("unread", unread);
 			writeJson(joinPath(outDir, "info.json"), manifest);
 
-			std::unique_ptr<BonusTileSetFile> tiles = readTiles(*map);
-			std::optional<ByteReader> spriteFile = openFile("BONUS.000");
+			std::unique_ptr<BonusTileSetFile> tiles = readTiles(input.searchPath, *map);
+			std::optional<ByteReader> spriteFile = openFile(input.searchPath, "BONUS.000");
 			std::optional<std::vector<BonusSpriteRecord> > sprites =
 				spriteFile ? readBonusSprites(*spriteFile) : std::nullopt;
 			exportBonusTiled(*map, tiles.get(), sprites ? &*sprites : NULL, outDir);

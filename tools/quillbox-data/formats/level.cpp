@@ -43,10 +43,10 @@ std::unique_ptr<LevelFile> readLevel(const Input& input) {
 
 // The level's tile set from the level's directory, or NULL when it is not
 // there or cannot be read (the map is then not drawn).
-std::unique_ptr<TileSetFile> readTiles(const LevelFile& level, std::string& name) {
+std::unique_ptr<TileSetFile> readTiles(const SearchPath& searchPath, const LevelFile& level, std::string& name) {
 	name = tileSetFileName(level.tileSetExtension, level.worldNum);
 	if (name.empty()) return NULL;
-	std::optional<ByteReader> file = openFile(name.c_str());
+	std::optional<ByteReader> file = openFile(searchPath, name.c_str());
 	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
 	if (!tiles) return NULL;
 	return std::unique_ptr<TileSetFile>(new TileSetFile(std::move(*tiles)));
@@ -75,12 +75,12 @@ Image levelMap(const LevelFile& level, const TileSetFile& tiles) {
 
 // The world's sprite set (SPRITES.www with MAINCHAR.000) from the level's
 // directory, or NULL.
-std::unique_ptr<SpriteSetFile> readSprites(const LevelFile& level) {
+std::unique_ptr<SpriteSetFile> readSprites(const SearchPath& searchPath, const LevelFile& level) {
 	char* name = createFileName("SPRITES", level.worldNum);
-	std::optional<ByteReader> file = openFile(name);
+	std::optional<ByteReader> file = openFile(searchPath, name);
 	delete[] name;
 	if (!file) return NULL;
-	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
+	std::optional<ByteReader> mainchar = openFile(searchPath, "MAINCHAR.000");
 	std::optional<SpriteSetFile> sprites = readSpriteSet(*file, mainchar ? &*mainchar : NULL);
 	if (!sprites) return NULL;
 	return std::unique_ptr<SpriteSetFile>(new SpriteSetFile(std::move(*sprites)));
@@ -170,7 +170,7 @@ class LevelHandler : public FormatHandler {
 			manifest.set("gridEvents", "grid-events.png");
 
 			std::string tileSetName;
-			std::unique_ptr<TileSetFile> tiles = readTiles(*level, tileSetName);
+			std::unique_ptr<TileSetFile> tiles = readTiles(input.searchPath, *level, tileSetName);
 			if (tiles) {
 				writePng(joinPath(outDir, "map.png"), levelMap(*level, *tiles));
 				// For people: build does not read the map.
@@ -256,7 +256,7 @@ class LevelHandler : public FormatHandler {
 			manifest.set("unread", unread);
 			writeJson(joinPath(outDir, "info.json"), manifest);
 
-			std::unique_ptr<SpriteSetFile> sprites = readSprites(*level);
+			std::unique_ptr<SpriteSetFile> sprites = readSprites(input.searchPath, *level);
 			exportLevelTiled(*level, tiles.get(), sprites.get(), outDir);
 		}
 

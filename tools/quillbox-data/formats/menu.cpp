@@ -162,12 +162,12 @@ class MenuHandler : public FormatHandler {
 
 // The logo has no palette of its own: it is shown with the title palette of
 // the MENU.000 beside it when there is one, else as greys.
-void logoPalette(SDL_Color* palette) {
+void logoPalette(const SearchPath& searchPath, SDL_Color* palette) {
 	for (int i = 0; i < 256; i++) {
 		palette[i].r = palette[i].g = palette[i].b = (Uint8)i;
 		palette[i].unused = 0;
 	}
-	std::optional<ByteReader> file = openFile("MENU.000");
+	std::optional<ByteReader> file = openFile(searchPath, "MENU.000");
 	if (!file) return;
 	std::unique_ptr<MenuData> data = readMenuData(*file);
 	if (data) memcpy(palette, data->titleSets[0].palette, sizeof(SDL_Color) * 256);
@@ -197,7 +197,7 @@ class LogoHandler : public FormatHandler {
 			LogoData logo;
 			readLogo(input, logo);
 			SDL_Color palette[256];
-			logoPalette(palette);
+			logoPalette(input.searchPath, palette);
 			writePng(joinPath(outDir, "logo.png"), picture(logo.pixels, LOGO_W, LOGO_H, palette, 28));
 			json::Value manifest = newManifest();
 			manifest.set("logo", "logo.png");

@@ -39,10 +39,10 @@ std::unique_ptr<NvxLevelFile> readLevel(const Input& input) {
 
 // The tile set the level names, looked up beside it; NULL when it is missing
 // or damaged.
-std::unique_ptr<NvxTileSetFile> readTileSet(const NvxLevelFile& level) {
+std::unique_ptr<NvxTileSetFile> readTileSet(const SearchPath& searchPath, const NvxLevelFile& level) {
 	std::string name = level.tileSetName();
 	if (name.empty() || !isPlainFileName(name.c_str())) return NULL;
-	std::optional<ByteReader> file = openFile(name.c_str());
+	std::optional<ByteReader> file = openFile(searchPath, name.c_str());
 	std::string reason;
 	std::optional<NvxTileSetFile> tiles = file ? readNvxTileSet(*file, reason) : std::nullopt;
 	if (!tiles) return NULL;
@@ -110,7 +110,7 @@ class NxlHandler : public FormatHandler {
 
 		void exportFile(const Input& input, const std::string& outDir) const override {
 			std::unique_ptr<NvxLevelFile> level = readLevel(input);
-			std::unique_ptr<NvxTileSetFile> tiles = readTileSet(*level);
+			std::unique_ptr<NvxTileSetFile> tiles = readTileSet(input.searchPath, *level);
 			json::Value manifest = newManifest();
 			manifest.set("title", level->title());
 			manifest.set("tileSet", level->tileSetName());

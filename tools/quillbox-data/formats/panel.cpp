@@ -21,9 +21,9 @@ namespace {
 
 // The panel is drawn in the level palette; the file has none. BLOCKS.000
 // beside it gives one, else grey.
-void panelPalette(SDL_Color* palette) {
+void panelPalette(const SearchPath& searchPath, SDL_Color* palette) {
 	for (int i = 0; i < 256; i++) palette[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
-	std::optional<ByteReader> file = openFile("BLOCKS.000");
+	std::optional<ByteReader> file = openFile(searchPath, "BLOCKS.000");
 	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
 	if (tiles) memcpy(palette, tiles->palette, sizeof(tiles->palette));
 }
@@ -62,7 +62,7 @@ class PanelHandler : public FormatHandler {
 		void exportFile(const Input& input, const std::string& outDir) const override {
 			std::unique_ptr<PanelFile> panel = readPanelFile(input);
 			SDL_Color palette[256];
-			panelPalette(palette);
+			panelPalette(input.searchPath, palette);
 			json::Value manifest = newManifest();
 
 			std::vector<unsigned char> block(BLOCK_ROWS * PANEL_W, 0);

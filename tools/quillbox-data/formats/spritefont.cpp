@@ -23,8 +23,8 @@ namespace {
 
 // The font is drawn in the level palette; BLOCKS.000 beside it gives one,
 // else grey.
-void levelPalette(SDL_Color* palette) {
-	std::optional<ByteReader> file = openFile("BLOCKS.000");
+void levelPalette(const SearchPath& searchPath, SDL_Color* palette) {
+	std::optional<ByteReader> file = openFile(searchPath, "BLOCKS.000");
 	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
 	if (tiles) memcpy(palette, tiles->palette, sizeof(tiles->palette));
 }
@@ -74,7 +74,7 @@ class SpriteFontHandler : public FormatHandler {
 			for (int i = 0; i < 256; i++) palette[i] = {(Uint8)i, (Uint8)i, (Uint8)i, 0};
 			// The bonus stage's palette comes with its map's tile set, which
 			// nothing beside BONUS.000 names: grey.
-			if (!bonus) levelPalette(palette);
+			if (!bonus) levelPalette(input.searchPath, palette);
 			json::Value manifest = newManifest();
 			if (bonus) {
 				json::Value sprites = json::Value::array();

@@ -32,7 +32,7 @@ void spritePalette(const Input& input, SpriteSetInput& data) {
 	data.paletteSource = "grey";
 	if (input.lowerName.size() < 3) return;
 	std::string blocks = "BLOCKS." + input.lowerName.substr(input.lowerName.size() - 3);
-	std::optional<ByteReader> file = openFile(blocks.c_str());
+	std::optional<ByteReader> file = openFile(input.searchPath, blocks.c_str());
 	std::optional<TileSetFile> tiles = file ? readTileSet(*file) : std::nullopt;
 	if (tiles) {
 		memcpy(data.palette, tiles->palette, sizeof(data.palette));
@@ -42,7 +42,7 @@ void spritePalette(const Input& input, SpriteSetInput& data) {
 
 void readSet(const Input& input, SpriteSetInput& data) {
 	ByteReader file = input.open();
-	std::optional<ByteReader> mainchar = openFile("MAINCHAR.000");
+	std::optional<ByteReader> mainchar = openFile(input.searchPath, "MAINCHAR.000");
 	data.withMainchar = mainchar.has_value();
 	std::optional<SpriteSetFile> set = readSpriteSet(file, mainchar ? &*mainchar : NULL);
 	if (!set) {
