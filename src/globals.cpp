@@ -8,10 +8,6 @@
 // Bridge, to be removed: the start-up's runtime under the old names.
 Runtime transitionalRuntime;
 
-Path*& firstPath = transitionalRuntime.searchPath.first;
-Video& transitionalVideo = transitionalRuntime.display.video;
-Canvas& transitionalCanvas = transitionalRuntime.display.canvas;
-
 int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view) {
 	return transitionalRuntime.loop(type, paletteEffects, view);
 }

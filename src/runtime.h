@@ -26,14 +26,10 @@
 //
 // Bridge, to be removed once every caller is handed its runtime:
 // globals.cpp defines the one `transitionalRuntime` that start-up uses and
-// hands down; globals.h (and, for their own pieces, io/controls.h,
-// io/file.h and io/gfx/video.h) keep the old global names as references to
-// its members; and these old calls forward to it: the free functions of
+// hands down; globals.h keeps the old global names as references to its
+// members; and these old calls forward to it: the free functions of
 // replay/framefeed.h, loop() (loop.h), Scene::load(fileName),
-// Planet::load(fileName), Planet::play(), openFile and findDataFile without
-// a search path, the video-less making of fonts, sprites and sheets and
-// restoring their palettes, and the canvas-less drawing calls of Font,
-// Sprite, createSurface and drawRect.
+// Planet::load(fileName) and Planet::play().
 
 #include "clock.h"
 #include "io/controls.h"

@@ -124,14 +124,6 @@ bool locateFile(const char* directory, const char* name, std::string& found) {
 	return regularFile(found) || findCaseless(directory, name, found);
 }
 
-std::optional<ByteReader> openFile(const char* name) {
-	return openFile(SearchPath{firstPath}, name);
-}
-
-bool findDataFile(const char* name) {
-	return findDataFile(SearchPath{firstPath}, name);
-}
-
 std::optional<ByteReader> openFile(const SearchPath& searchPath, const char* name) {
 	std::string lower = lowerCaseName(name);
 	for (Path* node = searchPath.first; node; node = node->next) {
@@ -163,6 +155,3 @@ bool findDataFile(const SearchPath& searchPath, const char* name) {
 	return false;
 }
 
-bool fileExists(const char* fileName) {
-	return findDataFile(fileName);
-}

@@ -45,9 +45,6 @@ struct SearchPath {
 	void clear();
 };
 
-// Bridge until every lookup is handed its search path: the start-up's list.
-extern Path*& firstPath;
-
 // The name as data files are stored: letters in lower case.
 std::string lowerCaseName(const char* name);
 
@@ -70,10 +67,5 @@ std::optional<ByteReader> openFile(const SearchPath& searchPath, const char* nam
 // may be missing is no failure).
 bool findDataFile(const SearchPath& searchPath, const char* name);
 
-// Bridge, to be removed: the same along the start-up's search list.
-std::optional<ByteReader> openFile(const char* name);
-bool findDataFile(const char* name);
-// The same as findDataFile.
-bool fileExists(const char* fileName);
 
 #endif

@@ -80,10 +80,6 @@ static SoundEffect* swapSounds(SoundEffect* table, int count, int* oldCount) {
 	return old;
 }
 
-int loadSounds(const char* fileName) {
-	return loadSounds(SearchPath{firstPath}, fileName);
-}
-
 int loadSounds(const SearchPath& searchPath, const char* fileName) {
 	SoundFileData file;
 	{
@@ -154,10 +150,6 @@ static void unloadMusic() {
 	SDL_UnlockAudio();
 	if (old) ModPlug_Unload(old);
 	if (audioOpen) SDL_PauseAudio(0);
-}
-
-void playMusic(const char* fileName) {
-	playMusic(SearchPath{firstPath}, fileName);
 }
 
 void playMusic(const SearchPath& searchPath, const char* fileName) {

@@ -49,16 +49,12 @@ void closeAudio();
 bool isAudioOpen();
 // 0, or ERR_FILE when the file is missing or damaged (no effects then).
 int loadSounds(const SearchPath& searchPath, const char* fileName);
-// Bridge, to be removed: the same along the start-up's search list.
-int loadSounds(const char* fileName);
 void freeSounds();
 // (Re)starts an effect from its beginning; indices outside the table are ignored.
 void playSound(int index);
 // Replaces the music by the module in fileName, found along the search list;
 // a missing or unreadable file leaves the music off.
 void playMusic(const SearchPath& searchPath, const char* fileName);
-// Bridge, to be removed: the same along the start-up's search list.
-void playMusic(const char* fileName);
 void stopMusic();
 // The SDL audio callback: renders the music, then mixes the playing effects.
 void audioCallback(void* userdata, unsigned char* stream, int len);

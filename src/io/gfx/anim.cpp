@@ -123,14 +123,6 @@ void Anim::drawScaled(const Canvas& canvas, fixed x, fixed y, fixed scale) {
 	if (sprites[frame]) sprites[frame]->drawScaled(canvas, FTOI(x), FTOI(y), scale);
 }
 
-void Anim::draw(fixed x, fixed y) {
-	draw(transitionalCanvas, x, y);
-}
-
-void Anim::drawScaled(fixed x, fixed y, fixed scale) {
-	drawScaled(transitionalCanvas, x, y, scale);
-}
-
 void Anim::setPalette(SDL_Color* palette, int start, int amount) {
 	if (sprites[frame]) sprites[frame]->setPalette(palette, start, amount);
 }
@@ -141,8 +133,4 @@ void Anim::flashPalette(int index) {
 
 void Anim::restorePalette(Video& video) {
 	if (sprites[frame]) sprites[frame]->restorePalette(video);
-}
-
-void Anim::restorePalette() {
-	if (sprites[frame]) sprites[frame]->restorePalette();
 }

@@ -70,15 +70,10 @@ class Anim {
 
 		void draw(const Canvas& canvas, fixed x, fixed y);
 		void drawScaled(const Canvas& canvas, fixed x, fixed y, fixed scale);
-		// Bridge, to be removed: the same on the start-up's canvas.
-		void draw(fixed x, fixed y);
-		void drawScaled(fixed x, fixed y, fixed scale);
 
 		void setPalette(SDL_Color* palette, int start, int amount);
 		void flashPalette(int index);
 		void restorePalette(Video& video);
-		// Bridge, to be removed: the same with the start-up's video.
-		void restorePalette();
 };
 
 #endif

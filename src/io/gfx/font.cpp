@@ -7,18 +7,6 @@
 
 #include <string.h>
 
-std::unique_ptr<Font> Font::load(const char* fileName) {
-	return load(transitionalVideo, SearchPath{firstPath}, fileName);
-}
-
-Font::Font(unsigned char* pixels, bool big) : Font(transitionalVideo, pixels, big) {}
-
-std::unique_ptr<Font> Font::loadSprites(bool bonus) {
-	return loadSprites(transitionalVideo, SearchPath{firstPath}, bonus);
-}
-
-Font::Font(const FontImages& images) : Font(transitionalVideo, images) {}
-
 std::unique_ptr<Font> Font::load(Video& video, const SearchPath& searchPath, const char* fileName) {
 	FontFileData data;
 	{
@@ -123,18 +111,6 @@ SDL_Surface* Font::imageOf(unsigned char code) {
 	return nCharacters ? characters[getImageIndex(code)] : NULL;
 }
 
-int Font::showString(const char* string, int x, int y) {
-	return showString(transitionalCanvas, string, x, y);
-}
-
-int Font::showSceneString(const unsigned char* string, int x, int y) {
-	return showSceneString(transitionalCanvas, string, x, y);
-}
-
-void Font::showNumber(int n, int x, int y) {
-	showNumber(transitionalCanvas, n, x, y);
-}
-
 int Font::showString(const Canvas& canvas, const char* string, int x, int y) {
 	int penX = x;
 	int penY = y;
@@ -224,6 +200,3 @@ void Font::restorePalette(Video& video) {
 	setSeeThrough(key);
 }
 
-void Font::restorePalette() {
-	restorePalette(transitionalVideo);
-}

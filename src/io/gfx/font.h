@@ -43,12 +43,6 @@ class Font {
 		// A font made from images already decoded (as the readers produce
 		// them), with the map of the given kind.
 		Font(Video& video, const FontImages& images);
-		// Bridge, to be removed: the same for the start-up's video and
-		// search list.
-		static std::unique_ptr<Font> load(const char* fileName);
-		Font(unsigned char* pixels, bool big);
-		static std::unique_ptr<Font> loadSprites(bool bonus);
-		explicit Font(const FontImages& images);
 		~Font();
 
 		// Drawn on the canvas. Returns the x after the last character drawn.
@@ -57,10 +51,6 @@ class Font {
 		int showSceneString(const Canvas& canvas, const unsigned char* string, int x, int y);
 		// Right-aligned so that the number ends at x.
 		void showNumber(const Canvas& canvas, int n, int x, int y);
-		// Bridge, to be removed: the same on the start-up's canvas.
-		int showString(const char* string, int x, int y);
-		int showSceneString(const unsigned char* string, int x, int y);
-		void showNumber(int n, int x, int y);
 		int getStringWidth(const char* string);
 		int getSceneStringWidth(const unsigned char* string);
 		int getHeight();
@@ -76,8 +66,6 @@ class Font {
 		void setSeeThrough(int index);
 		// The video's colours and the font's see-through colour again.
 		void restorePalette(Video& video);
-		// Bridge, to be removed: the same with the start-up's video.
-		void restorePalette();
 };
 
 #endif

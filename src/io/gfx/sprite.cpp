@@ -15,14 +15,6 @@ Sprite::~Sprite() {
 	if (pixels && !shared) SDL_FreeSurface(pixels);
 }
 
-void Sprite::setPixels(const unsigned char* data, int width, int height, unsigned char key) {
-	setPixels(transitionalVideo, data, width, height, key);
-}
-
-void Sprite::clearPixels() {
-	clearPixels(transitionalVideo);
-}
-
 void Sprite::setPixels(Video& video, const unsigned char* data, int width, int height, unsigned char key) {
 	if (pixels && !shared) SDL_FreeSurface(pixels);
 	pixels = NULL;
@@ -48,11 +40,6 @@ void Sprite::useSheet(SDL_Surface* sheet, const SDL_Rect& where) {
 #define SHEET_WIDTH 1024
 // Rectangles on a surface reach no further than this.
 #define SHEET_MAX_HEIGHT 32767
-
-SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned char* const* images, const int* widths,
-	const int* heights, unsigned char key) {
-	return makeSpriteSheet(transitionalVideo, sprites, count, images, widths, heights, key);
-}
 
 SDL_Surface* makeSpriteSheet(Video& video, Sprite* const* sprites, int count, const unsigned char* const* images,
 	const int* widths, const int* heights, unsigned char key) {
@@ -119,14 +106,6 @@ int Sprite::getWidth() {
 
 int Sprite::getHeight() {
 	return pixels ? area.h : 0;
-}
-
-void Sprite::draw(int x, int y, bool includeOffsets) {
-	draw(transitionalCanvas, x, y, includeOffsets);
-}
-
-void Sprite::drawScaled(int x, int y, fixed scale) {
-	drawScaled(transitionalCanvas, x, y, scale);
 }
 
 void Sprite::draw(const Canvas& target, int x, int y, bool includeOffsets) {
@@ -235,6 +214,3 @@ void Sprite::restorePalette(Video& video) {
 	if (pixels) video.restoreSurfacePalette(pixels);
 }
 
-void Sprite::restorePalette() {
-	restorePalette(transitionalVideo);
-}

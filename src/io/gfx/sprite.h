@@ -37,9 +37,6 @@ class Sprite {
 		void setPixels(Video& video, const unsigned char* data, int width, int height, unsigned char key);
 		// A 1 x 1 transparent image: a sprite that draws nothing.
 		void clearPixels(Video& video);
-		// Bridge, to be removed: the same for the start-up's video.
-		void setPixels(const unsigned char* data, int width, int height, unsigned char key);
-		void clearPixels();
 		// The image is `where` on a sheet the caller owns (and frees after
 		// the sprite).
 		void useSheet(SDL_Surface* sheet, const SDL_Rect& where);
@@ -55,9 +52,6 @@ class Sprite {
 		// Scaled by scale (1024 = unscaled), centred on (x, y), no offsets.
 		// Copies indices unchanged: the logical palette is not applied.
 		void drawScaled(const Canvas& canvas, int x, int y, fixed scale);
-		// Bridge, to be removed: the same on the start-up's canvas.
-		void draw(int x, int y, bool includeOffsets);
-		void drawScaled(int x, int y, fixed scale);
 
 		// Logical palette entries start .. start + amount - 1 from palette[start].
 		void setPalette(SDL_Color* palette, int start, int amount);
@@ -65,8 +59,6 @@ class Sprite {
 		void flashPalette(int index);
 		// The video's palette again.
 		void restorePalette(Video& video);
-		// Bridge, to be removed: the same with the start-up's video.
-		void restorePalette();
 };
 
 // One surface holding the images of `count` sprites (rows of widths[i]
@@ -76,8 +68,5 @@ class Sprite {
 // when none was made. The sheet is in the palette of the video.
 SDL_Surface* makeSpriteSheet(Video& video, Sprite* const* sprites, int count, const unsigned char* const* images,
 	const int* widths, const int* heights, unsigned char key);
-// Bridge, to be removed: the same for the start-up's video.
-SDL_Surface* makeSpriteSheet(Sprite* const* sprites, int count, const unsigned char* const* images, const int* widths,
-	const int* heights, unsigned char key);
 
 #endif

@@ -390,10 +390,6 @@ void Video::release() {
 	fakePalette = false;
 }
 
-SDL_Surface* createSurface(const unsigned char* pixels, int width, int height) {
-	return createSurface(transitionalVideo, pixels, width, height);
-}
-
 SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height) {
 	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 8, 0, 0, 0, 0);
 	if (!surface) return NULL;
@@ -406,10 +402,6 @@ SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width,
 		if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 	}
 	return surface;
-}
-
-void drawRect(int x, int y, int width, int height, int index) {
-	drawRect(transitionalCanvas, x, y, width, height, index);
 }
 
 void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index) {

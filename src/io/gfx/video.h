@@ -140,20 +140,10 @@ class Video {
 		SDL_Color shownColours[256];
 };
 
-// Bridge until every caller is handed its display: the start-up's video and
-// canvas (see runtime.h), for the canvas-less calls below and in the other
-// io/gfx files. The old names (video, canvas, canvasW, canvasH) are in
-// globals.h. To be removed.
-extern Video& transitionalVideo;
-extern Canvas& transitionalCanvas;
-
 // An 8-bit surface in the video's palette, with these pixels (width x
 // height, row by row) or blank for NULL.
 SDL_Surface* createSurface(Video& video, const unsigned char* pixels, int width, int height);
 // A filled rectangle on the canvas, clipped to it.
 void drawRect(const Canvas& canvas, int x, int y, int width, int height, int index);
-// Bridge, to be removed: the same on the start-up's display.
-SDL_Surface* createSurface(const unsigned char* pixels, int width, int height);
-void drawRect(int x, int y, int width, int height, int index);
 
 #endif
