@@ -26,10 +26,8 @@
 //
 // Bridge, to be removed once every caller is handed its runtime:
 // globals.cpp defines the one `transitionalRuntime` that start-up uses and
-// hands down; globals.h keeps the old global names as references to its
-// members; and these old calls forward to it: the free functions of
-// replay/framefeed.h, loop() (loop.h), Scene::load(fileName),
-// Planet::load(fileName) and Planet::play().
+// hands down, and globals.h keeps the old global names as references to its
+// members.
 
 #include "clock.h"
 #include "io/controls.h"

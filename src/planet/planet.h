@@ -33,15 +33,11 @@ class Planet {
 		// display; nothing when it is missing or damaged (logged with the
 		// name).
 		static std::unique_ptr<Planet> load(const char* fileName, Runtime& runtime);
-		// Bridge, to be removed: load for the start-up's runtime (globals.cpp).
-		static std::unique_ptr<Planet> load(const char* fileName);
 		~Planet();
 
 		// Shows the screen on the runtime's display. 0 when the screen ended
 		// by itself or escape skipped it, ERR_QUIT when the window was closed.
 		int play(Runtime& runtime);
-		// Bridge, to be removed: play on the start-up's runtime (globals.cpp).
-		int play();
 		int getId();
 		const char* getName() const { return name; }
 

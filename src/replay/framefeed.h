@@ -149,22 +149,4 @@ class FrameFeed {
 		int frames = 0;
 };
 
-// Bridge until every caller is handed its runtime: the same calls on the
-// start-up's frame feed (defined in globals.cpp). To be removed.
-void setFrameCap(unsigned int ms);
-void setFrameRate(unsigned int hz);
-unsigned int getFramePeriod();
-void feedFromRecording(RecordingReader* reader, bool timedemo);
-void feedControlsFrom(RecordingReader* reader);
-void recordNextGame(const char* fileName);
-void setFrameWatcher(FrameWatcher* watcher);
-void resetFrameFeed();
-bool gameStarts(const char* levelFile, int difficulty, const SavedGame* loaded = nullptr);
-void gameEnds();
-void levelEnded(int result, const char* next);
-int getFrameCount();
-bool isReplaying();
-bool recordingFailed();
-const char* getReplayError();
-
 #endif

@@ -164,8 +164,6 @@ class Scene {
 		// display); nothing when it is missing or damaged (the reason is
 		// logged with the file's name).
 		static std::unique_ptr<Scene> load(const char* fileName, Runtime& runtime);
-		// Bridge, to be removed: load for the start-up's runtime (globals.cpp).
-		static std::unique_ptr<Scene> load(const char* fileName);
 		~Scene();
 
 		// Shows the scene. 0 when it ran past its last page or the user left

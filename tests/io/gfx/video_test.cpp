@@ -3,7 +3,6 @@
 #include "clock.h"
 #include "io/controls.h"
 #include "io/gfx/paletteeffects.h"
-#include "loop.h"
 #include "runtime.h"
 
 #include "harness/harness.h"
