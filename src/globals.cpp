@@ -1,6 +1,4 @@
-#include "globals.h"
-
 #include "runtime.h"
 
-// Bridge, to be removed: the start-up's runtime under the old names.
+// Bridge, to be removed: see runtime.h.
 Runtime transitionalRuntime;

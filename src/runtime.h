@@ -1,8 +1,9 @@
 #ifndef QUILLBOX_RUNTIME_H
 #define QUILLBOX_RUNTIME_H
 
-// The program's running state, made by start-up and passed down: what used
-// to be reachable by everyone through globals.h.
+// The program's running state: made by whoever runs the program (start-up's
+// runMain, or a test running it) and passed down; nothing reaches it but
+// through what it is handed.
 //
 // A Runtime aggregates small owning pieces, each in the layer it belongs to:
 //   display     io/gfx/display.h   the video (mode, palette, presenting) and
@@ -13,7 +14,7 @@
 //   searchPath  io/file.h          where data files are looked up
 //   network     (here)             the network session and the address typed
 //   character   settings.h         the player's name and colours
-//   clock       clock.h            the frame's time (once `globalTicks`)
+//   clock       clock.h            the frame's time
 //   feed        replay/framefeed.h the frame feed: pacing, recording, replay
 // and loop(), the per-frame call of every screen.
 //
@@ -23,11 +24,6 @@
 // audio device and what its callback shares (io/sound.h: the effect table
 // and the volume), the clock source (clock.h) and constant tables
 // (util.h: the sine table).
-//
-// Bridge, to be removed once every caller is handed its runtime:
-// globals.cpp defines the one `transitionalRuntime` that start-up uses and
-// hands down, and globals.h keeps the old global names as references to its
-// members.
 
 #include "clock.h"
 #include "io/controls.h"
@@ -77,7 +73,9 @@ class Runtime {
 		int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view = nullptr);
 };
 
-// Bridge, to be removed: the start-up's runtime (see above).
+// Bridge, to be removed: a runtime for the harness, benchmarks and fuzz
+// targets that still name it (globals.cpp); the program itself runs on the
+// one runMain makes.
 extern Runtime transitionalRuntime;
 
 #endif

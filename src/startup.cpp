@@ -506,9 +506,8 @@ int checkDataFiles(int argc, char** argv, const RunOptions& options) {
 }
 
 int runMain(int argc, char** argv) {
-	// Bridge, to be removed: the rest of the program still reaches the
-	// start-up's runtime through globals.h.
-	return runMain(transitionalRuntime, argc, argv);
+	Runtime runtime;
+	return runMain(runtime, argc, argv);
 }
 
 int runMain(Runtime& runtime, int argc, char** argv) {
