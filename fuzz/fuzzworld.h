@@ -20,9 +20,8 @@
 
 // The runtime the level loaders' targets run on.
 inline Runtime& fuzzRuntime() {
-	// bridge: the level kinds still read the start-up's runtime; a runtime of
-	// the fuzz targets' own once they do not.
-	return transitionalRuntime; // bridge
+	static Runtime runtime;
+	return runtime;
 }
 
 // For LLVMFuzzerInitialize: SDL without a display mode (showing the loading

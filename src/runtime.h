@@ -73,9 +73,5 @@ class Runtime {
 		int loop(LoopType type, PaletteEffect* paletteEffects, const FrameView* view = nullptr);
 };
 
-// Bridge, to be removed: a runtime for the harness, benchmarks and fuzz
-// targets that still name it (globals.cpp); the program itself runs on the
-// one runMain makes.
-extern Runtime transitionalRuntime;
 
 #endif

@@ -123,9 +123,7 @@ int main(int argc, char** argv) {
 		return 2;
 	}
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) return 1;
-	// bridge: the game still plays on the start-up's runtime; a runtime of
-	// this program's own once it does not.
-	Runtime& runtime = transitionalRuntime; // bridge
+	Runtime runtime;
 	if (loadMain(runtime, (int)arguments.size(), arguments.data(), &options)) return 1;
 	paceLiveFrames(runtime, options.uncapped);
 	Video& video = runtime.display.video;

@@ -2,15 +2,14 @@
 #define QUILLBOX_BENCH_BENCHRUNTIME_H
 
 // The runtime the benchmarks run on, the one the level kinds and menus they
-// measure are made on. Bound at compile time, so reaching a piece costs what
-// a global does.
+// measure are made on. Made on first use; what they measure holds on to it,
+// so no hot loop asks for it.
 
 #include "runtime.h"
 
 inline Runtime& benchRuntime() {
-	// bridge: what they measure still reads the start-up's runtime; an inline
-	// Runtime of the benchmarks' own once it does not.
-	return transitionalRuntime; // bridge
+	static Runtime runtime;
+	return runtime;
 }
 
 #endif

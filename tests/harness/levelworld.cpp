@@ -133,8 +133,12 @@ Font* makeColourFont(const std::string& dir, const char* name) {
 	for (char& c : lower)
 		if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
 	writeBytes(dir + "/" + lower, out.bytes);
-	Runtime& runtime = screenTestRuntime();
-	return Font::load(runtime.display.video, runtime.searchPath, name).release();
+	// Read back from where it was written, whatever the test's search list.
+	SearchPath written;
+	setSearchPaths(written, {dir});
+	Font* font = Font::load(screenTestRuntime().display.video, written, name).release();
+	written.clear();
+	return font;
 }
 
 std::string readColourText(int x, int y, int length) {

@@ -14,10 +14,7 @@ MenuInput::~MenuInput() {
 void MenuRuntimeTest::SetUp() {
 	RuntimeTest::SetUp();
 	dir = makeTempDir();
-	// This runtime's list, and the start-up's, which the menus' readers
-	// still look along.
 	setSearchPaths({dir});
-	::setSearchPaths({dir}); // bridge
 	runtime.fonts.fontmn2 = makeMenuTestFont(runtime.display.video);
 	for (int i = 0; i < 256; i++) {
 		runtime.menuPalette[i].r = runtime.menuPalette[i].g = runtime.menuPalette[i].b = (Uint8)i;

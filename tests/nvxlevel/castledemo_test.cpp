@@ -41,7 +41,6 @@ class CastleDemo : public RuntimeTest {
 		void SetUp() override {
 			RuntimeTest::SetUp();
 			setSearchPaths({dir});
-			::setSearchPaths({dir}); // bridge
 			menuFont = Font::load(runtime.display.video, runtime.searchPath, "FONTMN2.0FN").release();
 			runtime.fonts.fontmn2 = menuFont;
 		}

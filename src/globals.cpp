@@ -1,4 +1,0 @@
-#include "runtime.h"
-
-// Bridge, to be removed: see runtime.h.
-Runtime transitionalRuntime;
