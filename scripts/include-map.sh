@@ -35,7 +35,6 @@ function unit(path,   rel, base) {
 		if (base == "types" || base == "util" || base == "clock") return "base"
 		if (base == "config" || base == "settings") return "settings"
 		if (base == "loop" || base == "screenshot" || base == "runtime") return "frame"
-		if (base == "globals") return "globals"
 		return "startup"
 	}
 	if (rel ~ /^game\/protocol\.[^\/]*$/) return "game/protocol"
@@ -55,7 +54,7 @@ function rank(u) {
 	if (u == "player") return 4
 	if (u == "scene" || u == "planet" || u == "menu" || u == "level" || u == "bonus" || u == "nvxlevel") return 5
 	if (u == "game") return 6
-	if (u == "startup" || u == "globals") return 7
+	if (u == "startup") return 7
 	return -1
 }
 function layerName(r) {

@@ -544,7 +544,7 @@ int runMain(Runtime& runtime, int argc, char** argv) {
 
 	paceLiveFrames(runtime, options.uncapped);
 	if (options.record) runtime.feed.recordNextGame(options.record);
-	FrameDump dump(runtime.display);
+	FrameDump dump(runtime.display, runtime.feed.dumpSources());
 	if (options.dump && !dump.open(options.dump)) {
 		runtime.feed.resetFrameFeed();
 		freeMain(runtime);

@@ -30,7 +30,7 @@ int Game::playBonusStage(char* fileName) {
 	setCurrentLevel(bonus.get());
 	{
 		BonusDump dump(fileName, bonus.get(), this);
-		DumpScope scope(&dump);
+		DumpScope scope(runtime.feed.dumpSources(), &dump);
 		result = bonus->play();
 	}
 	bonus.reset();

@@ -65,7 +65,7 @@ int Game::loadNvxLevel(char* fileName, bool checkpoint, std::unique_ptr<NVXLevel
 
 int Game::playNvxLevel(char* fileName, bool checkpoint) {
 	GameScreenDump loading("loading", fileName, this);
-	DumpScope loadingScope(&loading);
+	DumpScope loadingScope(runtime.feed.dumpSources(), &loading);
 
 	std::unique_ptr<NVXLevel> playing;
 	int result = loadNvxLevel(fileName, checkpoint, playing);
@@ -77,7 +77,7 @@ int Game::playNvxLevel(char* fileName, bool checkpoint) {
 	{
 		NvxLevelDump level(fileName, playing.get(), this);
 		GameLevelDump dump(level, this);
-		DumpScope scope(&dump);
+		DumpScope scope(runtime.feed.dumpSources(), &dump);
 		result = playing->play();
 	}
 	setCurrentLevel(NULL);

@@ -11,7 +11,7 @@
 
 int showGameOver(Runtime& runtime, int score) {
 	ScreenDump screen("gameover");
-	DumpScope scope(&screen);
+	DumpScope scope(runtime.feed.dumpSources(), &screen);
 	Video& video = runtime.display.video;
 	const Canvas& canvas = runtime.display.canvas;
 	Controls& controls = runtime.controls;

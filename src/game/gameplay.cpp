@@ -34,7 +34,7 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 	int result;
 	{
 		GameScreenDump screen("planet", fileName, game);
-		DumpScope scope(&screen);
+		DumpScope scope(runtime.feed.dumpSources(), &screen);
 		result = planet->play(game->getRuntime());
 	}
 	planetId = planet->getId();
@@ -43,7 +43,7 @@ static int showPlanet(Game* game, Level* playing, const char* fileName, int& pla
 
 int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
 	GameScreenDump loading("loading", fileName, this);
-	DumpScope loadingScope(&loading);
+	DumpScope loadingScope(runtime.feed.dumpSources(), &loading);
 
 	std::unique_ptr<Level> playing;
 	int result = loadLevel(fileName, checkpoint, playing);
@@ -59,7 +59,7 @@ int Game::playLevel(char* fileName, bool checkpoint, int& planetId) {
 	if (result == 0) {
 		LevelDump level(fileName, playing.get(), this);
 		GameLevelDump dump(level, this);
-		DumpScope scope(&dump);
+		DumpScope scope(runtime.feed.dumpSources(), &dump);
 		result = runLevel(playing.get());
 	}
 	setCurrentLevel(NULL);

@@ -239,6 +239,6 @@ int BaseLevel::playScene(char* file) {
 	std::unique_ptr<Scene> scene = Scene::load(file, runtime);
 	if (!scene) return ERR_FILE;
 	ScreenDump screen("scene");
-	DumpScope scope(&screen);
+	DumpScope scope(runtime.feed.dumpSources(), &screen);
 	return scene->play();
 }

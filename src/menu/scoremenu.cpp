@@ -16,7 +16,7 @@ int ScoreMenu::show(const HighScoreTable& table, int difficulty, int lit) {
 	const Canvas& canvas = runtime.display.canvas;
 	Font* fontmn2 = runtime.fonts.fontmn2;
 	ScreenDump screen("highscores");
-	DumpScope scope(&screen);
+	DumpScope scope(runtime.feed.dumpSources(), &screen);
 	video.setPalette(runtime.menuPalette);
 	if (difficulty < 0 || difficulty >= HIGH_SCORE_DIFFICULTIES) difficulty = 1;
 

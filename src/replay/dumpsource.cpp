@@ -1,17 +1,9 @@
 #include "replay/dumpsource.h"
 
-#include <stddef.h>
-
-static DumpSource* current = NULL;
-
-DumpScope::DumpScope(DumpSource* source) : previous(current) {
-	current = source;
+DumpScope::DumpScope(DumpSources& sources, DumpSource* source) : sources(sources), previous(sources.current) {
+	sources.current = source;
 }
 
 DumpScope::~DumpScope() {
-	current = previous;
-}
-
-DumpSource* getDumpSource() {
-	return current;
+	sources.current = previous;
 }

@@ -27,21 +27,31 @@ class ScreenDump : public DumpSource {
 		void dump(JsonLine&) const override {}
 };
 
+// Which source is current: the one the per-frame dump asks. The frame feed
+// keeps one for the game it feeds.
+class DumpSources {
+	private:
+		DumpSource* current = nullptr;
+		friend class DumpScope;
+
+	public:
+		// NULL while no screen has made itself current.
+		DumpSource* get() const { return current; }
+};
+
 // Makes a source current while it exists; the one before it comes back
 // afterwards.
 class DumpScope {
 	private:
+		DumpSources& sources;
 		DumpSource* previous;
 
 		DumpScope(const DumpScope&);
 		DumpScope& operator=(const DumpScope&);
 
 	public:
-		explicit DumpScope(DumpSource* source);
+		DumpScope(DumpSources& sources, DumpSource* source);
 		~DumpScope();
 };
-
-// NULL while no screen has made itself current.
-DumpSource* getDumpSource();
 
 #endif

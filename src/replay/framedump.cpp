@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-FrameDump::FrameDump(Display& shown) : display(shown), failed(false), snapCount(0), nextSnap(0) {}
+FrameDump::FrameDump(Display& shown, const DumpSources& told)
+	: display(shown), sources(told), failed(false), snapCount(0), nextSnap(0) {}
 
 FrameDump::~FrameDump() {
 	close();
@@ -42,7 +43,7 @@ bool FrameDump::close() {
 
 void FrameDump::frameShown(int frame) {
 	if (file.isOpen()) {
-		DumpSource* source = getDumpSource();
+		DumpSource* source = sources.get();
 		JsonLine line(file.stream());
 		line.field("frame", frame);
 		line.field("screen", source ? source->getScreen() : "none");

@@ -12,12 +12,14 @@
 #include <stdio.h>
 
 struct Display;
+class DumpSources;
 
 #define DUMP_MAX_SNAPS 256
 
 class FrameDump : public FrameWatcher {
 	private:
 		Display& display;
+		const DumpSources& sources;
 		AtomicFile file;
 		bool failed; // a snapshot could not be written
 		int snaps[DUMP_MAX_SNAPS]; // ascending
@@ -29,7 +31,8 @@ class FrameDump : public FrameWatcher {
 
 	public:
 		// Snapshots are taken of this display.
-		explicit FrameDump(Display& display);
+		// Each line tells what the current one of `sources` says of its screen.
+		FrameDump(Display& display, const DumpSources& sources);
 		~FrameDump();
 
 		// Creates the dump file (it appears under its name when closed whole);

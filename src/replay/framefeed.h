@@ -11,6 +11,7 @@
 // it can. During a recording or a replay the game's clock starts at the same
 // value, so the recorded run and its replay see exactly the same times.
 
+#include "replay/dumpsource.h"
 #include "replay/recording.h"
 
 // Told of every frame of a game (the dump and the snapshots).
@@ -70,6 +71,9 @@ class FrameFeed {
 		void recordNextGame(const char* fileName);
 		// NULL: no one is told.
 		void setFrameWatcher(FrameWatcher* watcher);
+		// The screen each frame of the game is shown by, for the dump (the game
+		// makes each of its screens current with a DumpScope).
+		DumpSources& dumpSources() { return sources; }
 		// Back to plain live play with no frame cap: no recording, replay or watcher
 		// (closes a recording that is still open).
 		void resetFrameFeed();
@@ -145,6 +149,7 @@ class FrameFeed {
 		bool recordFailed = false;
 
 		FrameWatcher* watcher = nullptr;
+		DumpSources sources;
 		bool inGame = false;
 		int frames = 0;
 };

@@ -204,7 +204,7 @@ TEST_F(GameSaveTest, TheLastLifeEndsTheGameWithGameOver) {
 		public:
 			std::vector<std::string>* seen;
 			void frameShown(int) override {
-				DumpSource* source = getDumpSource();
+				DumpSource* source = testRuntime.feed.dumpSources().get();
 				std::string screen = source ? source->getScreen() : "none";
 				if (seen->empty() || seen->back() != screen) seen->push_back(screen);
 			}

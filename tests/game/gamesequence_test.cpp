@@ -36,7 +36,7 @@ class ScreenLog : public FrameWatcher {
 		std::vector<int> planets; // levels begun when each planet screen started
 		std::string last;
 		void frameShown(int) override {
-			DumpSource* source = getDumpSource();
+			DumpSource* source = game->getRuntime().feed.dumpSources().get();
 			std::string screen = source ? source->getScreen() : "none";
 			if (screen == "planet" && last != "planet") planets.push_back(game->getLevelsBegun());
 			last = screen;

@@ -66,7 +66,7 @@ class FrameDumpTest : public RuntimeTest {
 };
 
 TEST_F(FrameDumpTest, EachFrameIsOneLineFromTheCurrentScreen) {
-	FrameDump dump(runtime.display);
+	FrameDump dump(runtime.display, runtime.feed.dumpSources());
 	ASSERT_TRUE(dump.open("dump.jsonl"));
 	runtime.feed.setFrameWatcher(&dump);
 	runtime.loop(NORMAL_LOOP, NULL); // before the game: no frame
@@ -74,11 +74,11 @@ TEST_F(FrameDumpTest, EachFrameIsOneLineFromTheCurrentScreen) {
 	runtime.loop(NORMAL_LOOP, NULL);
 	FakeScreen screen;
 	{
-		DumpScope scope(&screen);
+		DumpScope scope(runtime.feed.dumpSources(), &screen);
 		runtime.loop(NORMAL_LOOP, NULL);
 		ScreenDump planet("planet");
 		{
-			DumpScope inner(&planet);
+			DumpScope inner(runtime.feed.dumpSources(), &planet);
 			runtime.loop(NORMAL_LOOP, NULL);
 		}
 		screen.value = 7;
@@ -103,7 +103,7 @@ TEST_F(FrameDumpTest, EachFrameIsOneLineFromTheCurrentScreen) {
 }
 
 TEST_F(FrameDumpTest, SnapshotsHoldTheShownIndicesAndColours) {
-	FrameDump dump(runtime.display); // snapshots only, no dump file
+	FrameDump dump(runtime.display, runtime.feed.dumpSources()); // snapshots only, no dump file
 	int snaps[] = {3, 1, 3, 99};
 	dump.setSnaps(snaps, 4);
 	runtime.feed.setFrameWatcher(&dump);
@@ -139,7 +139,7 @@ TEST_F(FrameDumpTest, SnapshotsHoldTheShownIndicesAndColours) {
 }
 
 TEST_F(FrameDumpTest, AnUnwritableDumpIsReported) {
-	FrameDump dump(runtime.display);
+	FrameDump dump(runtime.display, runtime.feed.dumpSources());
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(dump.open("no/such/dir/dump.jsonl"));
 	std::string err = testing::internal::GetCapturedStderr();
