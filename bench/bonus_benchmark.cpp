@@ -27,11 +27,11 @@ RatioPair floorPair("BM_BonusFloor", "BM_BonusFloorPlain", 0.5);
 RatioPair framePair("BM_BonusFrame", "BM_BonusFloor", 2.0);
 
 struct Random {
-	unsigned int state = 4321;
-	unsigned int next() {
-		state = state * 1103515245u + 12345u;
-		return state >> 8;
-	}
+		unsigned int state = 4321;
+		unsigned int next() {
+			state = state * 1103515245u + 12345u;
+			return state >> 8;
+		}
 };
 
 // Views the two floors are compared at: the player somewhere in the maze,
@@ -188,4 +188,4 @@ BENCHMARK(BM_BonusFloorPlain);
 BENCHMARK(BM_BonusFloor);
 BENCHMARK(BM_BonusFrame);
 
-}  // namespace
+} // namespace

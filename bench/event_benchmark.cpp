@@ -127,7 +127,7 @@ class BenchLevel : public Level {
 			for (int row = 0; row < LEVEL_ROWS; row++)
 				for (int column = 0; column < LEVEL_COLUMNS; column++) {
 					bool walkers = row >= FIRST_ROW && row <= LAST_ROW && (row - FIRST_ROW) % 2 == 0 && column > LEFT_WALL &&
-					               column < RIGHT_WALL;
+						column < RIGHT_WALL;
 					collisionMap.row(row)[column].event = every || walkers ? WALKER : 0;
 				}
 		}
@@ -211,4 +211,4 @@ BENCHMARK(BM_StepAndDraw200Walkers);
 BENCHMARK(BM_StepAndDraw2000Walkers);
 BENCHMARK(BM_StepAndDrawEveryCellAnEvent);
 
-}  // namespace
+} // namespace

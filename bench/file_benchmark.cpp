@@ -20,38 +20,38 @@ namespace {
 const int BLOCK = 64 * 1024;
 
 struct Fixture {
-	std::string dir;
-	Fixture() {
-		char pattern[] = "/tmp/quillbox-bench-XXXXXX";
-		dir = mkdtemp(pattern);
-		benchRuntime().searchPath.first = new Path(NULL, strdupNew((dir + "/").c_str()));
+		std::string dir;
+		Fixture() {
+			char pattern[] = "/tmp/quillbox-bench-XXXXXX";
+			dir = mkdtemp(pattern);
+			benchRuntime().searchPath.first = new Path(NULL, strdupNew((dir + "/").c_str()));
 
-		// Picture-like data: horizontal runs mixed with detailed stretches.
-		std::vector<unsigned char> image(BLOCK);
-		unsigned int seed = 99;
-		for (int i = 0; i < BLOCK; i++) {
-			seed = seed * 1103515245 + 12345;
-			image[i] = (i / 256) % 3 == 0 ? (unsigned char)(seed >> 24) : (unsigned char)((i / 40) & 0x3F);
+			// Picture-like data: horizontal runs mixed with detailed stretches.
+			std::vector<unsigned char> image(BLOCK);
+			unsigned int seed = 99;
+			for (int i = 0; i < BLOCK; i++) {
+				seed = seed * 1103515245 + 12345;
+				image[i] = (i / 256) % 3 == 0 ? (unsigned char)(seed >> 24) : (unsigned char)((i / 40) & 0x3F);
+			}
+			ByteWriter rle;
+			rle.putRLE(image);
+			rle.save(dir + "/rle.bin");
+			ByteWriter planes;
+			planes.putPixels(image.data(), image.size());
+			planes.save(dir + "/planes.bin");
 		}
-		ByteWriter rle;
-		rle.putRLE(image);
-		rle.save(dir + "/rle.bin");
-		ByteWriter planes;
-		planes.putPixels(image.data(), image.size());
-		planes.save(dir + "/planes.bin");
-	}
-	~Fixture() {
-		remove((dir + "/rle.bin").c_str());
-		remove((dir + "/planes.bin").c_str());
-		remove(dir.c_str());
-		delete benchRuntime().searchPath.first;
-		benchRuntime().searchPath.first = NULL;
-	}
-	static char* strdupNew(const char* text) {
-		char* copy = new char[strlen(text) + 1];
-		memcpy(copy, text, strlen(text) + 1);
-		return copy;
-	}
+		~Fixture() {
+			remove((dir + "/rle.bin").c_str());
+			remove((dir + "/planes.bin").c_str());
+			remove(dir.c_str());
+			delete benchRuntime().searchPath.first;
+			benchRuntime().searchPath.first = NULL;
+		}
+		static char* strdupNew(const char* text) {
+			char* copy = new char[strlen(text) + 1];
+			memcpy(copy, text, strlen(text) + 1);
+			return copy;
+		}
 };
 
 Fixture& fixture() {
@@ -108,5 +108,4 @@ BENCHMARK(BM_DecodePlanar64K);
 RatioPair rlePair("BM_DecodeRLE64K", "BM_FreadRLEFile", 3.0);
 RatioPair planarPair("BM_DecodePlanar64K", "BM_FreadPlanarFile", 3.0);
 
-}  // namespace
-
+} // namespace

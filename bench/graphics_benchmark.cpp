@@ -18,22 +18,22 @@
 namespace {
 
 struct Screen {
-	bool ready;
-	SDL_Color palette[256];
-	SDL_Color sky[256];
-	Screen() {
-		ready = (benchRuntime().display.canvas.surface || (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && benchRuntime().display.video.create(320, 200)));
-		for (int i = 0; i < 256; i++) {
-			palette[i].r = i;
-			palette[i].g = 255 - i;
-			palette[i].b = i / 2;
-			palette[i].unused = 0;
-			sky[i].r = sky[i].g = i / 4;
-			sky[i].b = 255 - i / 2;
-			sky[i].unused = 0;
+		bool ready;
+		SDL_Color palette[256];
+		SDL_Color sky[256];
+		Screen() {
+			ready = (benchRuntime().display.canvas.surface || (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && benchRuntime().display.video.create(320, 200)));
+			for (int i = 0; i < 256; i++) {
+				palette[i].r = i;
+				palette[i].g = 255 - i;
+				palette[i].b = i / 2;
+				palette[i].unused = 0;
+				sky[i].r = sky[i].g = i / 4;
+				sky[i].b = 255 - i / 2;
+				sky[i].unused = 0;
+			}
+			if (ready) benchRuntime().display.video.setPalette(palette);
 		}
-		if (ready) benchRuntime().display.video.setPalette(palette);
-	}
 };
 
 Screen& screen() {
@@ -76,29 +76,29 @@ RatioPair flipPair("BM_FlipWithLevelChain", "BM_FlipWithoutEffects", 1.2);
 
 // Glyphs 8 pixels wide and 8 high; a canvas of 32 characters by 25 lines.
 struct Text {
-	Font* font;
-	std::vector<char> page;
-	Text() {
-		FontImages images;
-		images.kind = FONT_FILE;
-		images.lineHeight = 8;
-		images.key = 0;
-		for (int i = 0; i < 128; i++) {
-			FontImage image;
-			image.width = 8;
-			image.height = 8;
-			for (int p = 0; p < 64; p++) image.pixels.push_back((p * 7 + i) % 3 ? 0 : 16 + i);
-			images.images.push_back(image);
+		Font* font;
+		std::vector<char> page;
+		Text() {
+			FontImages images;
+			images.kind = FONT_FILE;
+			images.lineHeight = 8;
+			images.key = 0;
+			for (int i = 0; i < 128; i++) {
+				FontImage image;
+				image.width = 8;
+				image.height = 8;
+				for (int p = 0; p < 64; p++) image.pixels.push_back((p * 7 + i) % 3 ? 0 : 16 + i);
+				images.images.push_back(image);
+			}
+			font = new Font(benchRuntime().display.video, images);
+			const char* letters = "The quick brown fox jumps over the lazy dog 0123456789";
+			int k = 0;
+			for (int line = 0; line < 25; line++) {
+				for (int c = 0; c < 32; c++) page.push_back(letters[k++ % 54]);
+				page.push_back('\n');
+			}
+			page.push_back(0);
 		}
-		font = new Font(benchRuntime().display.video, images);
-		const char* letters = "The quick brown fox jumps over the lazy dog 0123456789";
-		int k = 0;
-		for (int line = 0; line < 25; line++) {
-			for (int c = 0; c < 32; c++) page.push_back(letters[k++ % 54]);
-			page.push_back('\n');
-		}
-		page.push_back(0);
-	}
 };
 
 Text& text() {
@@ -128,8 +128,8 @@ void BM_BlitSameGlyphs(benchmark::State& state) {
 	}
 	Font* font = text().font;
 	struct Glyph {
-		SDL_Surface* image;
-		Sint16 x, y;
+			SDL_Surface* image;
+			Sint16 x, y;
 	};
 	std::vector<Glyph> glyphs;
 	int x = 0, y = 0;
@@ -154,4 +154,4 @@ BENCHMARK(BM_BlitSameGlyphs);
 
 RatioPair textPair("BM_ShowStringFullCanvas", "BM_BlitSameGlyphs", 0);
 
-}  // namespace
+} // namespace

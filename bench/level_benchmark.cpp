@@ -59,40 +59,40 @@ long fileSize(const std::string& path) {
 }
 
 struct DemoSet {
-	std::string dir;
-	std::string level;            // the largest level's name
-	std::vector<std::string> files; // its files' paths
-	bool ready = false;
+		std::string dir;
+		std::string level;              // the largest level's name
+		std::vector<std::string> files; // its files' paths
+		bool ready = false;
 
-	DemoSet() {
-		// The demo set lies beside the build's bench folder.
-		char exe[4096];
-		ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-		if (length <= 0) return;
-		exe[length] = 0;
-		std::string path(exe);
-		std::string build = path.substr(0, path.rfind('/'));
-		build = build.substr(0, build.rfind('/'));
-		dir = build + "/demo-data/";
-		long largest = -1;
-		for (int digit = 0; digit < 10; digit++) {
-			std::string name = "level" + std::to_string(digit) + ".000";
-			long size = fileSize(dir + name);
-			if (size > largest) {
-				largest = size;
-				level = "LEVEL" + std::to_string(digit) + ".000";
+		DemoSet() {
+			// The demo set lies beside the build's bench folder.
+			char exe[4096];
+			ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+			if (length <= 0) return;
+			exe[length] = 0;
+			std::string path(exe);
+			std::string build = path.substr(0, path.rfind('/'));
+			build = build.substr(0, build.rfind('/'));
+			dir = build + "/demo-data/";
+			long largest = -1;
+			for (int digit = 0; digit < 10; digit++) {
+				std::string name = "level" + std::to_string(digit) + ".000";
+				long size = fileSize(dir + name);
+				if (size > largest) {
+					largest = size;
+					level = "LEVEL" + std::to_string(digit) + ".000";
+				}
 			}
-		}
-		if (largest < 0) return;
-		files = {dir + "level" + level.substr(5), dir + "blocks.000", dir + "sprites.000", dir + "mainchar.000"};
-		for (const std::string& file : files)
-			if (fileSize(file) < 0) return;
+			if (largest < 0) return;
+			files = {dir + "level" + level.substr(5), dir + "blocks.000", dir + "sprites.000", dir + "mainchar.000"};
+			for (const std::string& file : files)
+				if (fileSize(file) < 0) return;
 
-		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200)) return;
-		benchRuntime().searchPath.first = new Path(NULL, createString(dir.c_str()));
-		ready = true;
-	}
+			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			if (SDL_Init(SDL_INIT_VIDEO) || !benchRuntime().display.video.create(320, 200)) return;
+			benchRuntime().searchPath.first = new Path(NULL, createString(dir.c_str()));
+			ready = true;
+		}
 };
 
 DemoSet& demoSet() {

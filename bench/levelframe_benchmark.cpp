@@ -31,11 +31,11 @@ RatioPair stepPair("BM_LevelStep", "BM_DrawTileLayers", 0);
 
 // A small deterministic generator, so every run draws the same level.
 struct Random {
-	unsigned int state = 12345;
-	unsigned int next() {
-		state = state * 1103515245u + 12345u;
-		return state >> 8;
-	}
+		unsigned int state = 12345;
+		unsigned int next() {
+			state = state * 1103515245u + 12345u;
+			return state >> 8;
+		}
 };
 
 // A level built in memory: 240 tiles (a quarter empty, half opaque, a
@@ -71,7 +71,8 @@ class BenchLevel : public Level {
 					cell.tile = (unsigned char)(random.next() % MAX_TILES);
 					cell.bg = random.next() % 4 == 0;
 					unsigned int roll = random.next() % 8;
-					cell.event = roll == 0 ? EVENT_FG_TILE : roll == 1 ? EVENT_ANIM_TILE : 0;
+					cell.event = roll == 0 ? EVENT_FG_TILE : roll == 1 ? EVENT_ANIM_TILE
+																	   : 0;
 				}
 			events.properties(EVENT_ANIM_TILE)[E_MULTIPURPOSE] = 5;
 			events.properties(EVENT_ANIM_TILE)[E_YAXIS] = 7;
@@ -176,7 +177,7 @@ void BM_DrawTileLayersWithBlits(benchmark::State& state) {
 // a list as a caller's positions would come.
 const int POINTS = 4096;
 struct Point {
-	fixed x, y;
+		fixed x, y;
 };
 
 // The baseline: a byte at a random point of a plain two-dimensional table
@@ -238,4 +239,4 @@ BENCHMARK(BM_RandomByteRead);
 BENCHMARK(BM_MaskQuery);
 BENCHMARK(BM_LevelStep);
 
-}  // namespace
+} // namespace

@@ -47,11 +47,11 @@ const int THINGS_SHOWN = 12;
 class BenchNvxLevel : public NVXLevel {
 	public:
 		BenchNvxLevel(Runtime& runtime, Game* session) : NVXLevel(runtime, session) {}
+		using BaseLevel::prevStepTicks;
+		using BaseLevel::prevTicks;
+		using BaseLevel::ticks;
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
-		using BaseLevel::ticks;
-		using BaseLevel::prevTicks;
-		using BaseLevel::prevStepTicks;
 		using NVXLevel::tileSet;
 };
 
@@ -125,34 +125,34 @@ void makeWorld(Path* folder, bool everyCell) {
 }
 
 struct Bench {
-	std::unique_ptr<Game> game;
-	std::unique_ptr<BenchNvxLevel> level;
-	bool ready = false;
+		std::unique_ptr<Game> game;
+		std::unique_ptr<BenchNvxLevel> level;
+		bool ready = false;
 
-	explicit Bench(bool everyCell) {
-		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		if (SDL_Init(SDL_INIT_VIDEO) || (!benchRuntime().display.canvas.surface && !benchRuntime().display.video.create(320, 200))) return;
-		Path* previous = benchRuntime().searchPath.first;
-		Path* folder = new Path(NULL);
-		makeWorld(folder, everyCell);
-		benchRuntime().searchPath.first = folder;
-		game.reset(new Game(benchRuntime(), (char*)"bench.nxl", 0));
-		level.reset(new BenchNvxLevel(benchRuntime(), game.get()));
-		int result = level->load((char*)"bench.nxl", 0, false);
-		benchRuntime().searchPath.first = previous;
-		delete folder;
-		if (result) return;
-		game->setCheckpoint(5, 5);
-		game->resetPlayer(game->getLocalPlayer(), level.get(), LT_NVXLEVEL, level->getPlayerAnims());
-		level->ticks = 1000;
-		level->prevTicks = level->prevStepTicks = level->ticks;
-		ready = true;
-	}
-	void frame() {
-		level->ticks += 16;
-		level->prevTicks = level->prevStepTicks = level->ticks;
-		level->draw();
-	}
+		explicit Bench(bool everyCell) {
+			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			if (SDL_Init(SDL_INIT_VIDEO) || (!benchRuntime().display.canvas.surface && !benchRuntime().display.video.create(320, 200))) return;
+			Path* previous = benchRuntime().searchPath.first;
+			Path* folder = new Path(NULL);
+			makeWorld(folder, everyCell);
+			benchRuntime().searchPath.first = folder;
+			game.reset(new Game(benchRuntime(), (char*)"bench.nxl", 0));
+			level.reset(new BenchNvxLevel(benchRuntime(), game.get()));
+			int result = level->load((char*)"bench.nxl", 0, false);
+			benchRuntime().searchPath.first = previous;
+			delete folder;
+			if (result) return;
+			game->setCheckpoint(5, 5);
+			game->resetPlayer(game->getLocalPlayer(), level.get(), LT_NVXLEVEL, level->getPlayerAnims());
+			level->ticks = 1000;
+			level->prevTicks = level->prevStepTicks = level->ticks;
+			ready = true;
+		}
+		void frame() {
+			level->ticks += 16;
+			level->prevTicks = level->prevStepTicks = level->ticks;
+			level->draw();
+		}
 };
 
 Bench& drawBench() {
@@ -189,8 +189,8 @@ void BM_NvxSameBlitsAtPrecomputedRectangles(benchmark::State& state) {
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
 	struct Blit {
-		SDL_Surface* from;
-		SDL_Rect src, dst;
+			SDL_Surface* from;
+			SDL_Rect src, dst;
 	};
 	std::vector<Blit> blits;
 	// The tiles 32 to a row of one colour-keyed surface.
@@ -275,7 +275,7 @@ void BM_TileDrawerSameEightLayers(benchmark::State& state) {
 	}
 	for (int i = 0; i < 4; i++) bench.frame();
 	struct Tile {
-		int tile, x, y;
+			int tile, x, y;
 	};
 	std::vector<Tile> tiles;
 	BenchNvxLevel& level = *bench.level;

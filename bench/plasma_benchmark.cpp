@@ -15,14 +15,14 @@
 namespace {
 
 struct Display {
-	bool ready;
-	Display() {
-		ready = SDL_Init(SDL_INIT_VIDEO) == 0 && benchRuntime().display.video.create(320, 240);
-	}
-	~Display() {
-		benchRuntime().display.video.release();
-		SDL_Quit();
-	}
+		bool ready;
+		Display() {
+			ready = SDL_Init(SDL_INIT_VIDEO) == 0 && benchRuntime().display.video.create(320, 240);
+		}
+		~Display() {
+			benchRuntime().display.video.release();
+			SDL_Quit();
+		}
 };
 
 Display& display() {
@@ -60,4 +60,4 @@ BENCHMARK(BM_MemsetCanvas);
 
 RatioPair pair("BM_PlasmaDraw", "BM_MemsetCanvas", 4.0);
 
-}  // namespace
+} // namespace

@@ -30,25 +30,25 @@ void rectangle(Bytes& picture, int x0, int y0, int w, int h, unsigned char colou
 // An animation frame: a drawn scene (flat areas, shapes, detail) in which a
 // figure of 80 x 90 pixels moves and a few lights change.
 struct Frames {
-	Bytes before, after, ff, compacted, background;
+		Bytes before, after, ff, compacted, background;
 
-	Frames() : before(SCENE_PIXELS, 3) {
-		for (int s = 0; s < 40; s++)
-			rectangle(before, below(SCENE_WIDTH), below(SCENE_HEIGHT), 5 + below(100), 5 + below(60),
-				(unsigned char)below(256));
-		for (int n = 0; n < 4000; n++) before[below(SCENE_PIXELS)] = (unsigned char)below(256);
-		after = before;
-		for (int y = 0; y < 90; y++)
-			for (int x = 0; x < 80; x++) {
-				after[(60 + y) * SCENE_WIDTH + 100 + x] = (unsigned char)(((x ^ y) & 7) + 200);
-				before[(60 + y) * SCENE_WIDTH + 96 + x] = (unsigned char)(((x ^ y) & 7) + 200);
-			}
-		for (int n = 0; n < 20; n++) rectangle(after, below(SCENE_WIDTH), below(SCENE_HEIGHT), 6, 4, 250);
-		ff = encodeFF(before.data(), after.data());
-		compacted = encodeCompacted(before.data(), after.data());
-		Bytes black(SCENE_PIXELS, 0);
-		background = encodeCompacted(black.data(), after.data());
-	}
+		Frames() : before(SCENE_PIXELS, 3) {
+			for (int s = 0; s < 40; s++)
+				rectangle(before, below(SCENE_WIDTH), below(SCENE_HEIGHT), 5 + below(100), 5 + below(60),
+					(unsigned char)below(256));
+			for (int n = 0; n < 4000; n++) before[below(SCENE_PIXELS)] = (unsigned char)below(256);
+			after = before;
+			for (int y = 0; y < 90; y++)
+				for (int x = 0; x < 80; x++) {
+					after[(60 + y) * SCENE_WIDTH + 100 + x] = (unsigned char)(((x ^ y) & 7) + 200);
+					before[(60 + y) * SCENE_WIDTH + 96 + x] = (unsigned char)(((x ^ y) & 7) + 200);
+				}
+			for (int n = 0; n < 20; n++) rectangle(after, below(SCENE_WIDTH), below(SCENE_HEIGHT), 6, 4, 250);
+			ff = encodeFF(before.data(), after.data());
+			compacted = encodeCompacted(before.data(), after.data());
+			Bytes black(SCENE_PIXELS, 0);
+			background = encodeCompacted(black.data(), after.data());
+		}
 };
 
 Frames& frames() {
@@ -103,4 +103,4 @@ RatioPair ffPair("BM_DecodeFFFrame", "BM_MemcpyFramePixels", 0);
 RatioPair compactedPair("BM_DecodeCompactedFrame", "BM_MemcpyFramePixels", 0);
 RatioPair picturePair("BM_DecodeCompactedPicture", "BM_MemcpyFramePixels", 0);
 
-}  // namespace
+} // namespace

@@ -53,46 +53,46 @@ std::vector<unsigned char> busySong() {
 }
 
 struct Audio {
-	bool ready;
-	std::string dir;
-	SearchPath searchPath;
-	Audio() : ready(false) {
-		char pattern[] = "/tmp/quillbox-bench-sound-XXXXXX";
-		if (!mkdtemp(pattern)) return;
-		dir = pattern;
+		bool ready;
+		std::string dir;
+		SearchPath searchPath;
+		Audio() : ready(false) {
+			char pattern[] = "/tmp/quillbox-bench-sound-XXXXXX";
+			if (!mkdtemp(pattern)) return;
+			dir = pattern;
 
-		SoundFileData sounds;
-		for (int i = 0; i < 8; i++) {
-			SoundClip clip;
-			snprintf((char*)clip.name, sizeof(clip.name), "FX%d", i);
-			for (int k = 0; k < 20000; k++) clip.samples.push_back((unsigned char)(k * (i + 3)));
-			sounds.clips.push_back(clip);
+			SoundFileData sounds;
+			for (int i = 0; i < 8; i++) {
+				SoundClip clip;
+				snprintf((char*)clip.name, sizeof(clip.name), "FX%d", i);
+				for (int k = 0; k < 20000; k++) clip.samples.push_back((unsigned char)(k * (i + 3)));
+				sounds.clips.push_back(clip);
+			}
+			ByteWriter effects;
+			std::string error;
+			writeSoundFile(sounds, effects, error);
+			effects.save(dir + "/sounds.000");
+			ByteWriter music;
+			music.putBlock(busySong());
+			music.save(dir + "/bench.mod");
+
+			char* path = new char[dir.size() + 2];
+			snprintf(path, dir.size() + 2, "%s/", dir.c_str());
+			searchPath.first = new Path(NULL, path);
+			if (SDL_InitSubSystem(SDL_INIT_AUDIO)) return;
+			openAudio(searchPath);
+			playMusic(searchPath, "BENCH.MOD");
+			// The device's own thread stays out of the measurement.
+			SDL_PauseAudio(1);
+			ready = isAudioOpen() && nSounds == 8 && musicFile.load();
 		}
-		ByteWriter effects;
-		std::string error;
-		writeSoundFile(sounds, effects, error);
-		effects.save(dir + "/sounds.000");
-		ByteWriter music;
-		music.putBlock(busySong());
-		music.save(dir + "/bench.mod");
-
-		char* path = new char[dir.size() + 2];
-		snprintf(path, dir.size() + 2, "%s/", dir.c_str());
-		searchPath.first = new Path(NULL, path);
-		if (SDL_InitSubSystem(SDL_INIT_AUDIO)) return;
-		openAudio(searchPath);
-		playMusic(searchPath, "BENCH.MOD");
-		// The device's own thread stays out of the measurement.
-		SDL_PauseAudio(1);
-		ready = isAudioOpen() && nSounds == 8 && musicFile.load();
-	}
-	~Audio() {
-		closeAudio();
-		searchPath.clear();
-		remove((dir + "/sounds.000").c_str());
-		remove((dir + "/bench.mod").c_str());
-		remove(dir.c_str());
-	}
+		~Audio() {
+			closeAudio();
+			searchPath.clear();
+			remove((dir + "/sounds.000").c_str());
+			remove((dir + "/bench.mod").c_str());
+			remove(dir.c_str());
+		}
 };
 
 Audio& audio() {
@@ -124,4 +124,4 @@ BENCHMARK(BM_AudioBufferPlayingTime)->UseManualTime();
 
 RatioPair audioPair("BM_AudioCallbackMusicAndEightEffects", "BM_AudioBufferPlayingTime/manual_time", 0.01);
 
-}  // namespace
+} // namespace

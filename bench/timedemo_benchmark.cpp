@@ -6,8 +6,8 @@
 
 #include "ratio.h"
 
-#include "io/gfx/video.h"
 #include "benchruntime.h"
+#include "io/gfx/video.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -34,7 +34,7 @@ std::string writeRecording() {
 	}
 	fprintf(file, "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n");
 	for (int frame = 0; frame < 3000; frame++) {
-		int mask = frame < 60 ? 0 : 0x8; // right
+		int mask = frame < 60 ? 0 : 0x8;   // right
 		if (frame % 90 > 70) mask |= 0x10; // jump
 		fprintf(file, "16 %04x\n", mask);
 	}
@@ -50,9 +50,9 @@ void BM_TimedemoFrame(benchmark::State& state) {
 	}
 	// The program keeps its settings and saves under /tmp, not in the user's folder.
 	std::string command = "cd /tmp && XDG_CONFIG_HOME=/tmp/quillbox-bench-config XDG_DATA_HOME=/tmp/quillbox-bench-data "
-	                      "SDL_VIDEODRIVER=dummy "
-	                      "SDL_AUDIODRIVER=dummy '" QUILLBOX_PROGRAM "' --timedemo='" +
-	                      recording + "' '" QUILLBOX_DEMO_DATA "' 2>/dev/null";
+						  "SDL_VIDEODRIVER=dummy "
+						  "SDL_AUDIODRIVER=dummy '" QUILLBOX_PROGRAM "' --timedemo='" +
+		recording + "' '" QUILLBOX_DEMO_DATA "' 2>/dev/null";
 	for (auto _ : state) {
 		FILE* output = popen(command.c_str(), "r");
 		int frames = 0;
@@ -87,4 +87,4 @@ void BM_PresentUnchangedCanvas(benchmark::State& state) {
 BENCHMARK(BM_TimedemoFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentUnchangedCanvas)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -8,10 +8,10 @@
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 #include "io/gfx/video.h"
-#include "io/storedblocks.h"
 #include "io/modulefile.h"
 #include "io/sound.h"
 #include "io/soundfile.h"
+#include "io/storedblocks.h"
 #include "menu/menufile.h"
 #include "planet/planet.h"
 #include "planet/planetfile.h"
@@ -96,7 +96,7 @@ void load(int format) {
 	}
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!folder) setUp();

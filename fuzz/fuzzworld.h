@@ -59,7 +59,7 @@ inline void putFuzzFont(Path* world) {
 class FuzzFiles {
 	private:
 		const char* const* names;
-		std::vector<std::vector<unsigned char> > originals;
+		std::vector<std::vector<unsigned char>> originals;
 		int replaced;
 
 	public:

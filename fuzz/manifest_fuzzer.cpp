@@ -47,7 +47,7 @@ void build(const std::vector<unsigned char>& manifest) {
 	remove(path.c_str());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (directory.empty()) setUp();

@@ -56,7 +56,7 @@ class Sink : public GameMessageHandler, public LevelMessageHandler, public Playe
 		void receiveState(const PlayerState&) override {}
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;

@@ -62,7 +62,7 @@ void checkRecording(const uint8_t* data, size_t size) {
 	}
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!size) return 0;

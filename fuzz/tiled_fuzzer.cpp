@@ -10,8 +10,8 @@
 #include "quillbox-data/error.h"
 #include "quillbox-data/tiled.h"
 #include "quillbox-data/tiledbonus.h"
-#include "quillbox-data/tilednxl.h"
 #include "quillbox-data/tiledlevel.h"
+#include "quillbox-data/tilednxl.h"
 
 #include "bonus/bonusmapfile.h"
 #include "io/bytereader.h"
@@ -68,6 +68,7 @@ class MemoryFiles : public TiledFiles {
 			if (found == files.end()) fail("%s: no such file", path.c_str());
 			return found->second;
 		}
+
 	private:
 		std::map<std::string, std::string> files;
 };

@@ -26,7 +26,7 @@ void setManualDelayHook(void (*hook)(unsigned int ticks));
 // the frame feed (from the clock above, or from a recording), read by
 // everything that moves with the game's time.
 struct FrameClock {
-	unsigned int ticks = 0;
+		unsigned int ticks = 0;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "config.h"
 
-#include "io/controls.h"
 #include "io/atomicfile.h"
+#include "io/controls.h"
 #include "io/file.h"
 #include "io/sound.h"
 #include "settings.h"

@@ -15,10 +15,10 @@ struct DisplayChoices;
 // the settings file beside it, settings.h). The volume is the audio's
 // (io/sound.h).
 struct ConfiguredState {
-	Controls& controls;
-	CharacterSettings& character;
-	DisplayChoices& display;
-	const SearchPath& searchPath;
+		Controls& controls;
+		CharacterSettings& character;
+		DisplayChoices& display;
+		const SearchPath& searchPath;
 };
 
 // Reads "quillbox.cfg" from the settings folder (settings.h) into the
@@ -41,14 +41,14 @@ bool saveConfig(const ConfiguredState& state, int screenW, int screenH);
 // Everything the file holds, as stored. Keys are stored for controls 0..9
 // only; the other controls keep their defaults.
 struct ConfigData {
-	int screenW, screenH;
-	int keys[CONFIG_STORED_KEYS];
-	int buttons[14];
-	int axes[14];
-	bool directions[14];
-	char name[33];
-	unsigned char colours[4];
-	signed char volume;
+		int screenW, screenH;
+		int keys[CONFIG_STORED_KEYS];
+		int buttons[14];
+		int axes[14];
+		bool directions[14];
+		char name[33];
+		unsigned char colours[4];
+		signed char volume;
 };
 
 // The one reader and writer of the 251 stored bytes. decodeConfig fails (and

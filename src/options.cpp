@@ -26,21 +26,21 @@ const char* versionText() {
 
 // What parsing the command line has found so far.
 struct OptionParse {
-	RunOptions& options;
-	char* error;
-	size_t size;
-	bool difficultyGiven, snapGiven, modeGiven;
+		RunOptions& options;
+		char* error;
+		size_t size;
+		bool difficultyGiven, snapGiven, modeGiven;
 
-	bool fail(const char* format, const char* argument) {
-		snprintf(error, size, format, argument);
-		return false;
-	}
+		bool fail(const char* format, const char* argument) {
+			snprintf(error, size, format, argument);
+			return false;
+		}
 };
 
 static bool parseModeName(const char* text, GameModeType& mode) {
 	static const struct {
-		const char* name;
-		GameModeType mode;
+			const char* name;
+			GameModeType mode;
 	} modes[] = {{"coop", M_COOP}, {"battle", M_BATTLE}, {"teambattle", M_TEAMBATTLE}, {"race", M_RACE}};
 	for (const auto& entry : modes) {
 		if (!strcmp(text, entry.name)) {
@@ -185,7 +185,8 @@ bool parseDisplay(const char*, const char*, OptionParse& parse) {
 template <int RunOptions::*Field>
 bool parseSwitch(const char* argument, const char* value, OptionParse& parse) {
 	int& target = parse.options.*Field;
-	int choice = !strcmp(value, "on") ? 1 : !strcmp(value, "off") ? 0 : -1;
+	int choice = !strcmp(value, "on") ? 1 : !strcmp(value, "off") ? 0
+																  : -1;
 	if (target >= 0 || choice < 0) return parse.fail("%s: on or off expected (once)", argument);
 	target = choice;
 	return true;
@@ -419,9 +420,9 @@ static const char* const SECTION_HEADINGS[OPTIONS_SECTIONS] = {
 
 static std::string makeUsageText() {
 	std::string text = "Usage: quillbox [OPTION...] [DATA-DIRECTORY...]\n"
-		"Plays the game from its data files, looked up (in lower case, then in any case)\n"
-		"in the current directory, the program's directory, the data directories from\n"
-		"the last to the first, then the installed demo data.\n";
+					   "Plays the game from its data files, looked up (in lower case, then in any case)\n"
+					   "in the current directory, the program's directory, the data directories from\n"
+					   "the last to the first, then the installed demo data.\n";
 	int section = -1;
 	for (size_t i = 0; i < OPTION_COUNT; i++) {
 		const OptionSpec& option = OPTION_TABLE[i];
@@ -441,14 +442,14 @@ static std::string makeUsageText() {
 		}
 	}
 	return text + "\n"
-		"Keys: F12 saves a screenshot, Alt+Enter switches window and full screen.\n"
-		"Settings: quillbox.cfg in the first search directory holding one, else in\n"
-		"$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
-		"Saved games and high scores: $XDG_DATA_HOME/quillbox/saves/ (normally\n"
-		"~/.local/share/quillbox/saves/). A recording of a loaded game carries the save.\n"
-		"Exit status: 0 normally (a joined game also when the host ended it), 1 a game or\n"
-		"recording that cannot be played or a lost connection, 2 a bad option, 255 or\n"
-		"252 when data files the game needs are missing.\n";
+				  "Keys: F12 saves a screenshot, Alt+Enter switches window and full screen.\n"
+				  "Settings: quillbox.cfg in the first search directory holding one, else in\n"
+				  "$XDG_CONFIG_HOME/quillbox/ (normally ~/.config/quillbox/).\n"
+				  "Saved games and high scores: $XDG_DATA_HOME/quillbox/saves/ (normally\n"
+				  "~/.local/share/quillbox/saves/). A recording of a loaded game carries the save.\n"
+				  "Exit status: 0 normally (a joined game also when the host ended it), 1 a game or\n"
+				  "recording that cannot be played or a lost connection, 2 a bad option, 255 or\n"
+				  "252 when data files the game needs are missing.\n";
 }
 
 const char* usageText() {

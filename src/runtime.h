@@ -43,8 +43,8 @@ struct FrameView;
 // The network session (owned; NULL when there is none) and the address last
 // typed to join (owned; NULL before start-up).
 struct NetworkLink {
-	Network* net = nullptr;
-	char* address = nullptr;
+		Network* net = nullptr;
+		char* address = nullptr;
 };
 
 class Runtime {

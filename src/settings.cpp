@@ -1,8 +1,8 @@
 #include "settings.h"
 
 #include "config.h"
-#include "io/controls.h"
 #include "io/atomicfile.h"
+#include "io/controls.h"
 #include "io/file.h"
 #include "util.h"
 
@@ -19,8 +19,8 @@ static bool directoryChosen = false;
 
 // The keys quillbox.cfg leaves out, by the names the settings file uses.
 static const struct {
-	const char* name;
-	int control;
+		const char* name;
+		int control;
 } extraKeys[] = {
 	{"key-statistics", CTRL_STATS},
 	{"key-pause", CTRL_PAUSE},
@@ -139,7 +139,8 @@ bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, const D
 	char text[1024];
 	int length = snprintf(text, sizeof(text),
 		"# Quillbox settings that quillbox.cfg cannot hold (key codes are SDL key symbols)\n"
-		"display %s\n", display.fullscreen ? "fullscreen" : "window");
+		"display %s\n",
+		display.fullscreen ? "fullscreen" : "window");
 	if (display.scale) length += snprintf(text + length, sizeof(text) - length, "scale %d\n", display.scale);
 	else length += snprintf(text + length, sizeof(text) - length, "scale auto\n");
 	length += snprintf(text + length, sizeof(text) - length, "aspect %s\nacceleration %s\n",

@@ -41,10 +41,10 @@ class Controls;
 // The display mode as the settings file keeps it: plain values that the
 // display's owner reads from the display and applies to it.
 struct DisplayChoices {
-	bool fullscreen = false;
-	int scale = 0; // 0: the largest that fits
-	bool aspect = true;
-	bool accelerated = false;
+		bool fullscreen = false;
+		int scale = 0; // 0: the largest that fits
+		bool aspect = true;
+		bool accelerated = false;
 };
 
 // The settings file beside quillbox.cfg: read takes what it holds (unknown
@@ -57,8 +57,8 @@ bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, const D
 // name (owned, an editable string of 33 bytes; NULL before start-up) and the
 // four colours.
 struct CharacterSettings {
-	char* name = nullptr;
-	unsigned char colours[4] = {4, 3, 2, 8};
+		char* name = nullptr;
+		unsigned char colours[4] = {4, 3, 2, 8};
 };
 
 #endif

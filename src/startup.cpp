@@ -125,7 +125,7 @@ static int loadFonts(Runtime& runtime) {
 	fonts.panelSmallFont = new Font(video, panel->data + PANEL_SMALL_FONT_AT, false);
 	// The first font that fails stops the loading (one log line).
 	if (!loadFont(runtime, fonts.font2, "FONT2.0FN") || !loadFont(runtime, fonts.fontbig, "FONTBIG.0FN") || !loadFont(runtime, fonts.fontiny, "FONTINY.0FN") ||
-	    !loadFont(runtime, fonts.fontmn1, "FONTMN1.0FN") || !loadFont(runtime, fonts.fontmn2, "FONTMN2.0FN")) {
+		!loadFont(runtime, fonts.fontmn1, "FONTMN1.0FN") || !loadFont(runtime, fonts.fontmn2, "FONTMN2.0FN")) {
 		fonts.release();
 		return ERR_FILE;
 	}
@@ -390,7 +390,8 @@ static int playNetworkGame(Runtime& runtime, const RunOptions& options) {
 	game.reset();
 	if (result < 0 && result != ERR_QUIT && result != ERR_BACK) {
 		const char* text = result == ERR_DISCONNECTED ? "The connection to the server was lost"
-			: result == ERR_TIMEOUT ? joinFailureText(ERR_TIMEOUT) : "The game ended with an error";
+			: result == ERR_TIMEOUT                   ? joinFailureText(ERR_TIMEOUT)
+													  : "The game ended with an error";
 		logError(text, options.host ? options.host : options.join);
 		return 1;
 	}
@@ -452,13 +453,19 @@ static int runNetworkGame(Runtime& runtime, const RunOptions& options, FrameDump
 // The files start-up and the first screens read, and what the program
 // returns when one is missing (as start-up or the screen would fail).
 static const struct {
-	const char* name;
-	int status;
-	bool menu; // needed only on the way to the main menu
+		const char* name;
+		int status;
+		bool menu; // needed only on the way to the main menu
 } neededFiles[] = {
-	{"PANEL.000", -1, false}, {"FONT2.0FN", -1, false}, {"FONTBIG.0FN", -1, false},
-	{"FONTINY.0FN", -1, false}, {"FONTMN1.0FN", -1, false}, {"FONTMN2.0FN", -1, false},
-	{"STARTUP.0SC", ERR_FILE, true}, {"MENU.000", ERR_FILE, true}, {"quillbox.000", ERR_FILE, true},
+	{"PANEL.000", -1, false},
+	{"FONT2.0FN", -1, false},
+	{"FONTBIG.0FN", -1, false},
+	{"FONTINY.0FN", -1, false},
+	{"FONTMN1.0FN", -1, false},
+	{"FONTMN2.0FN", -1, false},
+	{"STARTUP.0SC", ERR_FILE, true},
+	{"MENU.000", ERR_FILE, true},
+	{"quillbox.000", ERR_FILE, true},
 };
 
 static bool foundAlong(Path* list, const char* name) {

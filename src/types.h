@@ -24,7 +24,7 @@ inline constexpr int64_t floorShift(int64_t value) {
 	return value / 1024 - (value % 1024 < 0 ? 1 : 0);
 }
 
-}  // namespace fixedpoint
+} // namespace fixedpoint
 
 // Integer to fixed point: x * 1024.
 inline constexpr fixed ITOF(int x) {

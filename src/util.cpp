@@ -109,18 +109,18 @@ int loadBigInt(const unsigned char* at) {
 
 static const fixed* sineTable() {
 	static const struct Table {
-		fixed values[1024];
-		Table() {
-			values[0] = 0;
-			for (int i = 1; i < 1024; i++) {
-				// Single precision throughout, products in this order, as the
-				// table has always been built.
-				volatile float angle = (float)i * 6.283184f;
-				angle = angle * 0.0009765625f;
-				volatile float value = sinf(angle) * 1024.0f;
-				values[i] = (fixed)value;
+			fixed values[1024];
+			Table() {
+				values[0] = 0;
+				for (int i = 1; i < 1024; i++) {
+					// Single precision throughout, products in this order, as the
+					// table has always been built.
+					volatile float angle = (float)i * 6.283184f;
+					angle = angle * 0.0009765625f;
+					volatile float value = sinf(angle) * 1024.0f;
+					values[i] = (fixed)value;
+				}
 			}
-		}
 	} table;
 	return table.values;
 }

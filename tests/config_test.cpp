@@ -119,15 +119,18 @@ TEST_F(ConfigTest, ForeignShortAndMissingFilesMeanDefaults) {
 	good[250] = 50;
 
 	struct Case {
-		const char* what;
-		std::vector<unsigned char> bytes;
-		bool present;
+			const char* what;
+			std::vector<unsigned char> bytes;
+			bool present;
 	};
 	std::vector<unsigned char> version2 = good, version4 = good, shortFile(good.begin(), good.begin() + 200);
 	version2[0] = 2;
 	version4[0] = 4;
 	Case cases[] = {
-		{"missing", {}, false}, {"version 2", version2, true}, {"version 4", version4, true}, {"short", shortFile, true},
+		{"missing", {}, false},
+		{"version 2", version2, true},
+		{"version 4", version4, true},
+		{"short", shortFile, true},
 		{"empty", {}, true},
 	};
 	for (const Case& c : cases) {
@@ -149,8 +152,8 @@ TEST_F(ConfigTest, VolumeIsClampedToItsRange) {
 	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	struct {
-		unsigned char stored;
-		int read;
+			unsigned char stored;
+			int read;
 	} cases[] = {{100, 100}, {101, 100}, {127, 100}, {0, 0}, {128, 0}, {255, 0}};
 	for (auto& c : cases) {
 		bytes[250] = c.stored;
@@ -184,11 +187,17 @@ TEST_F(ConfigTest, AScreenSizeTheDisplayCannotHoldFallsBack) {
 	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::vector<unsigned char> bytes = readBytes(config());
 	const struct {
-		int storedW, storedH;
-		bool fits;
+			int storedW, storedH;
+			bool fits;
 	} cases[] = {
-		{320, 240, true}, {320, 200, true}, {160, 120, true}, {65535, 65535, false}, {321, 200, false},
-		{320, 241, false}, {0, 200, false}, {320, 0, false},
+		{320, 240, true},
+		{320, 200, true},
+		{160, 120, true},
+		{65535, 65535, false},
+		{321, 200, false},
+		{320, 241, false},
+		{0, 200, false},
+		{320, 0, false},
 	};
 	for (const auto& c : cases) {
 		bytes[1] = c.storedW & 0xFF;
@@ -234,9 +243,9 @@ TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
 TEST_F(ConfigTest, TheUserFolderFollowsTheDesktopVariables) {
 	char folder[SETTINGS_MAX_PATH];
 	struct Case {
-		const char* configHome;
-		const char* home;
-		std::string expected;
+			const char* configHome;
+			const char* home;
+			std::string expected;
 	} cases[] = {
 		{"/x/config", "/home/u", "/x/config/quillbox/"},
 		{NULL, "/home/u", "/home/u/.config/quillbox/"},
@@ -292,4 +301,4 @@ TEST_F(ConfigTest, DisplayAndTheUnstoredKeysGoToTheSettingsFileBeside) {
 }
 
 
-}  // namespace
+} // namespace

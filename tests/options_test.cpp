@@ -9,9 +9,9 @@
 namespace {
 
 struct Parsed {
-	bool ok;
-	RunOptions options;
-	std::string error;
+		bool ok;
+		RunOptions options;
+		std::string error;
 };
 
 Parsed parse(std::vector<std::string> arguments) {
@@ -116,8 +116,8 @@ TEST(RunOptions, GoodCommandLines) {
 
 TEST(RunOptions, BadCommandLinesNameTheOption) {
 	struct Case {
-		std::vector<std::string> arguments;
-		const char* named;
+			std::vector<std::string> arguments;
+			const char* named;
 	} cases[] = {
 		{{"--level=../LEVEL0.000"}, "--level=../LEVEL0.000"},
 		{{"--level=a/b"}, "--level=a/b"},

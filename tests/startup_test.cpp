@@ -25,8 +25,8 @@ std::vector<std::string> searchOrder(std::vector<const char*> argv) {
 
 TEST(SearchPaths, CurrentThenProgramThenArgumentsLastToFirst) {
 	struct Case {
-		std::vector<const char*> argv;
-		std::vector<std::string> order;
+			std::vector<const char*> argv;
+			std::vector<std::string> order;
 	} cases[] = {
 		{{"quillbox", "data", "-x"}, {"", "data/"}},
 		{{"quillbox", "data/"}, {"", "data/"}},
@@ -39,9 +39,9 @@ TEST(SearchPaths, CurrentThenProgramThenArgumentsLastToFirst) {
 }
 
 struct ProgramRun {
-	int status;
-	std::string out;
-	std::string err;
+		int status;
+		std::string out;
+		std::string err;
 };
 
 // Runs the real program headless in a directory and collects what it printed.
@@ -60,7 +60,7 @@ ProgramRun runProgram(const std::string& dir, const std::string& arguments = "")
 // the check before the display opens (the panel fails to decode later).
 void writeNeededFiles(const std::string& dir) {
 	for (const char* name : {"panel.000", "font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn",
-		     "startup.0sc", "menu.000", "quillbox.000"}) {
+			 "startup.0sc", "menu.000", "quillbox.000"}) {
 		writeBytes(dir + "/" + name, {0x10, 0x00, 0x85});
 	}
 }
@@ -137,4 +137,4 @@ TEST(Program, AHandEditedScreenSizeFallsBackAtStartUp) {
 		<< run.out;
 }
 
-}  // namespace
+} // namespace

@@ -11,21 +11,38 @@ static_assert(FTOI(-1) == -1, "FTOI is constexpr");
 TEST(FixedPoint, ConversionsMatchTwosComplementShifts) {
 	// Right shifts round towards minus infinity: -0.5 is -1, not 0.
 	const struct {
-		fixed value;
-		int integer;
+			fixed value;
+			int integer;
 	} down[] = {
-		{0, 0}, {1023, 0}, {1024, 1}, {-1, -1}, {-512, -1}, {-1024, -1}, {-1025, -2}, {-2048, -2},
-		{INT32_MAX, INT32_MAX / 1024}, {INT32_MIN, INT32_MIN / 1024}, {INT32_MIN + 1, INT32_MIN / 1024},
+		{0, 0},
+		{1023, 0},
+		{1024, 1},
+		{-1, -1},
+		{-512, -1},
+		{-1024, -1},
+		{-1025, -2},
+		{-2048, -2},
+		{INT32_MAX, INT32_MAX / 1024},
+		{INT32_MIN, INT32_MIN / 1024},
+		{INT32_MIN + 1, INT32_MIN / 1024},
 	};
 	for (const auto& c : down) EXPECT_EQ(FTOI(c.value), c.integer) << c.value;
 
 	// Left shifts keep the low 32 bits, so out-of-range integers wrap.
 	const struct {
-		int integer;
-		fixed value;
+			int integer;
+			fixed value;
 	} up[] = {
-		{0, 0}, {1, 1024}, {-1, -1024}, {-632, -647168}, {2097151, 2147482624}, {-2097152, INT32_MIN},
-		{2097152, INT32_MIN}, {-2097153, 2147482624}, {INT_MAX, -1024}, {INT_MIN, 0},
+		{0, 0},
+		{1, 1024},
+		{-1, -1024},
+		{-632, -647168},
+		{2097151, 2147482624},
+		{-2097152, INT32_MIN},
+		{2097152, INT32_MIN},
+		{-2097153, 2147482624},
+		{INT_MAX, -1024},
+		{INT_MIN, 0},
 	};
 	for (const auto& c : up) EXPECT_EQ(ITOF(c.integer), c.value) << c.integer;
 
@@ -34,7 +51,7 @@ TEST(FixedPoint, ConversionsMatchTwosComplementShifts) {
 
 TEST(FixedPoint, ProductsAndQuotientsUseWideIntermediates) {
 	const struct {
-		fixed a, b, product, quotient;
+			fixed a, b, product, quotient;
 	} cases[] = {
 		{ITOF(3), ITOF(4), ITOF(12), 768},
 		{ITOF(-3), ITOF(4), ITOF(-12), -768},

@@ -6,8 +6,8 @@
 
 TEST(Util, FileNamesKeepTheLastDigits) {
 	struct Case {
-		std::string made;
-		const char* expected;
+			std::string made;
+			const char* expected;
 	};
 	auto take = [](char* name) {
 		std::string result(name);

@@ -98,7 +98,7 @@ int bare(int width, int height) {
 	return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 	started = now();

@@ -1,7 +1,7 @@
 #include "ratio.h"
 
-#include "io/gfx/video.h"
 #include "benchruntime.h"
+#include "io/gfx/video.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,8 @@
 namespace {
 
 struct Pair {
-	std::string measured, baseline;
-	double goal;
+		std::string measured, baseline;
+		double goal;
 };
 
 std::vector<Pair>& pairs() {
@@ -56,7 +56,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 		}
 };
 
-}  // namespace
+} // namespace
 
 RatioPair::RatioPair(const char* measured, const char* baseline, double goal) {
 	pairs().push_back({measured, baseline, goal});

@@ -7,7 +7,7 @@
 // and after all benchmarks ran the report lists each ratio of real time per
 // iteration, with the goal when one is given (0 means "report only").
 struct RatioPair {
-	RatioPair(const char* measured, const char* baseline, double goal);
+		RatioPair(const char* measured, const char* baseline, double goal);
 };
 
 #endif

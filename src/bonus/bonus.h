@@ -32,15 +32,15 @@ class Sprite;
 #define BONUS_ENDED 2
 
 struct BonusGridElement {
-	unsigned char tile;  // 0-59
-	unsigned char event;
+		unsigned char tile; // 0-59
+		unsigned char event;
 };
 
 class Bonus : public BaseLevel {
 	protected:
 		SDL_Surface* background; // the sky strip, 512 x 20
 		Font* font;
-		Sprite* spriteSet;       // sprites + 1, the last one empty
+		Sprite* spriteSet; // sprites + 1, the last one empty
 		Anim animSet[BONUS_ANIMS];
 		Anim* playerAnims[BONUS_PLAYER_ANIMS]; // into animSet
 		// The grid in two planes, row by row: the floor reads the tiles four

@@ -100,9 +100,10 @@ void Bonus::drawObjects() {
 			int64_t divisor = 0x4000 - ((oy * c) >> 10) + ((ox * s) >> 10);
 			if ((divisor >> 10) <= 8) continue;
 			int sprite = event == BONUS_EVENT_TIME ? SPRITE_TIME
-				: event == BONUS_EVENT_GEM ? SPRITE_GEM
-				: event == BONUS_EVENT_OBSTACLE ? SPRITE_OBSTACLE
-				: event == BONUS_EVENT_END ? SPRITE_END : SPRITE_OTHER;
+				: event == BONUS_EVENT_GEM         ? SPRITE_GEM
+				: event == BONUS_EVENT_OBSTACLE    ? SPRITE_OBSTACLE
+				: event == BONUS_EVENT_END         ? SPRITE_END
+												   : SPRITE_OTHER;
 			int64_t side = ((oy * s) >> 10) + ((ox * c) >> 10);
 			int screenX = (short)(canvasW / 2 + ((((side * 1024) / divisor) * canvasW) >> 10));
 			int screenY = (short)(canvasH / 2);

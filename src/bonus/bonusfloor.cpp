@@ -29,7 +29,7 @@ int64_t bonusFloorDistance(int r, int height) {
 namespace {
 
 struct FloorRow {
-	int64_t x0, y0, sx, sy;
+		int64_t x0, y0, sx, sy;
 };
 
 // Column fractions (i * 1024 / width) of the last width asked for.
@@ -100,7 +100,7 @@ bool hasAvx2() {
 }
 #endif
 
-}  // namespace
+} // namespace
 
 void drawBonusFloor(SDL_Surface* surface, int width, int height, const unsigned char* cellTiles,
 	const unsigned char* tilePixels, const BonusFloorView& view) {

@@ -17,8 +17,8 @@
 
 // The view the floor is seen from.
 struct BonusFloorView {
-	fixed x, y;      // the player, fixed pixels
-	fixed direction; // 1024 a turn; 0 faces decreasing y
+		fixed x, y;      // the player, fixed pixels
+		fixed direction; // 1024 a turn; 0 faces decreasing y
 };
 
 // Rows of the floor for a canvas `height` high: 0 when there is no room.

@@ -55,7 +55,7 @@ static bool usableName(const std::string& name) {
 int Bonus::loadSprites() {
 	std::optional<ByteReader> file = openFile(runtime.searchPath, "BONUS.000");
 	if (!file) return ERR_FILE;
-	std::optional<std::vector<BonusSpriteRecord> > read = readBonusSprites(*file);
+	std::optional<std::vector<BonusSpriteRecord>> read = readBonusSprites(*file);
 	if (!read) return file->damaged();
 	const std::vector<BonusSpriteRecord>& records = *read;
 	sprites = (int)records.size();

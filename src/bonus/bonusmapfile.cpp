@@ -1,7 +1,7 @@
 #include "bonus/bonusmapfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 
 #include <string.h>
 
@@ -134,8 +134,8 @@ bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::st
 	return true;
 }
 
-std::optional<std::vector<BonusSpriteRecord> > readBonusSprites(ByteReader& file) {
-	std::optional<std::vector<BonusSpriteRecord> > read(std::in_place);
+std::optional<std::vector<BonusSpriteRecord>> readBonusSprites(ByteReader& file) {
+	std::optional<std::vector<BonusSpriteRecord>> read(std::in_place);
 	std::vector<BonusSpriteRecord>& sprites = *read;
 	file.seek(2, true);
 	int count = file.loadShort();

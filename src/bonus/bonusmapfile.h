@@ -43,25 +43,25 @@ class ByteWriter;
 #define BONUS_SKY_H 20
 
 struct BonusMapFile {
-	// Bytes 0-133 as stored; the name slots in it are overwritten with
-	// tileSet and music when written.
-	unsigned char head[BONUS_MAP_HEAD_BYTES];
-	std::string tileSet; // base name; the file read is <name>.000
-	std::string music;
-	LevelFileAnim anims[BONUS_ANIMS];
-	unsigned char gap[BONUS_MAP_GAP_BYTES];
-	// Row by row (y, then x), as stored: tiles above 59 are kept.
-	unsigned char tiles[BONUS_CELLS];
-	std::vector<unsigned char> block2; // run-length codes as stored, not read
-	unsigned char events[BONUS_CELLS];
-	unsigned char tailGap[BONUS_MAP_TAIL_GAP];
-	unsigned short timeLimit; // seconds
-	unsigned short items;     // gems needed
-	unsigned short startColumn, startRow; // low bytes used
+		// Bytes 0-133 as stored; the name slots in it are overwritten with
+		// tileSet and music when written.
+		unsigned char head[BONUS_MAP_HEAD_BYTES];
+		std::string tileSet; // base name; the file read is <name>.000
+		std::string music;
+		LevelFileAnim anims[BONUS_ANIMS];
+		unsigned char gap[BONUS_MAP_GAP_BYTES];
+		// Row by row (y, then x), as stored: tiles above 59 are kept.
+		unsigned char tiles[BONUS_CELLS];
+		std::vector<unsigned char> block2; // run-length codes as stored, not read
+		unsigned char events[BONUS_CELLS];
+		unsigned char tailGap[BONUS_MAP_TAIL_GAP];
+		unsigned short timeLimit;             // seconds
+		unsigned short items;                 // gems needed
+		unsigned short startColumn, startRow; // low bytes used
 
-	BonusMapFile(); // all zero, empty names
-	unsigned char& tile(int x, int y) { return tiles[(y & 255) * BONUS_GRID_SIZE + (x & 255)]; }
-	unsigned char& event(int x, int y) { return events[(y & 255) * BONUS_GRID_SIZE + (x & 255)]; }
+		BonusMapFile(); // all zero, empty names
+		unsigned char& tile(int x, int y) { return tiles[(y & 255) * BONUS_GRID_SIZE + (x & 255)]; }
+		unsigned char& event(int x, int y) { return events[(y & 255) * BONUS_GRID_SIZE + (x & 255)]; }
 };
 
 // Nothing when the file is short or damaged (on the heap: 128 KB of grids).
@@ -71,11 +71,11 @@ std::unique_ptr<BonusMapFile> readBonusMap(ByteReader& file);
 bool writeBonusMap(const BonusMapFile& map, ByteWriter& out, std::string& error);
 
 struct BonusTileSetFile {
-	unsigned char sky[BONUS_SKY_STORED_W * BONUS_SKY_H];
-	SDL_Color palette[256];
-	unsigned char pixels[BONUS_TILE_SET_BYTES]; // tile t at bytes 1024t on
+		unsigned char sky[BONUS_SKY_STORED_W * BONUS_SKY_H];
+		SDL_Color palette[256];
+		unsigned char pixels[BONUS_TILE_SET_BYTES]; // tile t at bytes 1024t on
 
-	BonusTileSetFile();
+		BonusTileSetFile();
 };
 
 // Nothing when the file is short or damaged.
@@ -84,17 +84,17 @@ bool writeBonusTileSet(const BonusTileSetFile& tileSet, ByteWriter& out, std::st
 
 // One sprite record of BONUS.000.
 struct BonusSpriteRecord {
-	int width;  // in pixels (a masked record stores a quarter of it)
-	int height;
-	bool masked;
-	std::vector<unsigned char> pixels; // width x height, 0 = transparent
+		int width; // in pixels (a masked record stores a quarter of it)
+		int height;
+		bool masked;
+		std::vector<unsigned char> pixels; // width x height, 0 = transparent
 
-	BonusSpriteRecord() : width(0), height(0), masked(false) {}
+		BonusSpriteRecord() : width(0), height(0), masked(false) {}
 };
 
 // The sprite records of BONUS.000 (the font follows them and has its own
 // reader). Empty when a record's data would run past the file.
-std::optional<std::vector<BonusSpriteRecord> > readBonusSprites(ByteReader& file);
+std::optional<std::vector<BonusSpriteRecord>> readBonusSprites(ByteReader& file);
 // One record as stored (the records go into the font file's record list).
 bool writeBonusSpriteRecord(const BonusSpriteRecord& sprite, ByteWriter& out, std::string& error);
 

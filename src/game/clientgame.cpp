@@ -1,5 +1,6 @@
 #include "game/clientgame.h"
 
+#include "clock.h"
 #include "game/connectingscreen.h"
 #include "game/playermessages.h"
 #include "game/protocol.h"
@@ -10,7 +11,6 @@
 #include "io/network.h"
 #include "level/level.h"
 #include "nvxlevel/nvxlevelfile.h"
-#include "clock.h"
 #include "player/player.h"
 #include "runtime.h"
 #include "util.h"

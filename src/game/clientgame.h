@@ -28,12 +28,12 @@ class Path;
 
 class ClientGame : public Game, private GameMessageHandler {
 	private:
-		Network* network; // the runtime's; NULL: none, and joining fails
+		Network* network;                   // the runtime's; NULL: none, and joining fails
 		std::unique_ptr<Connection> server; // on the network (none without one)
 		GameModeType modeType;
 		int clientID;
 		int maxPlayers;
-		Player* self;   // the local player, once its own join has come back
+		Player* self; // the local player, once its own join has come back
 		bool joinSent;
 		// The level being received: each chunk at its offset, and which bytes
 		// have arrived, so that only a whole file is ever played.
@@ -41,12 +41,12 @@ class ClientGame : public Game, private GameMessageHandler {
 		std::unique_ptr<unsigned char[]> covered;
 		int downloadSize;
 		bool downloading;
-		bool downloaded; // a whole level waits in DOWNLOADED_LEVEL
-		Path* folder;    // owned; holds DOWNLOADED_LEVEL, at the front of the search list
-		bool finished;   // the server has no further level
+		bool downloaded;        // a whole level waits in DOWNLOADED_LEVEL
+		Path* folder;           // owned; holds DOWNLOADED_LEVEL, at the front of the search list
+		bool finished;          // the server has no further level
 		unsigned int lastHeard; // frame time of the server's last message
-		bool waiting;    // for a level: the wait's own deadline applies, not the silence
-		bool joining;    // in the constructor: one deadline for all of it
+		bool waiting;           // for a level: the wait's own deadline applies, not the silence
+		bool joining;           // in the constructor: one deadline for all of it
 		unsigned int waitStart; // frame time when the current wait began
 		unsigned char message[MESSAGE_MAX];
 

@@ -30,7 +30,7 @@ class Game : public LevelSession {
 	private:
 		// Each record stays where it is while it exists: joins and leaves
 		// move the pointers, never the players.
-		std::vector<std::unique_ptr<Player> > players;
+		std::vector<std::unique_ptr<Player>> players;
 		BaseLevel* currentLevel; // not owned
 
 		Game(const Game&);
@@ -47,10 +47,10 @@ class Game : public LevelSession {
 		unsigned int sendTime;
 		unsigned int checkTime;
 		unsigned char checkX, checkY;
-		int levelsBegun; // levels (and bonus stages) started in this game
-		int planetId;    // the planet shown last (-1: none yet)
-		std::unique_ptr<SavedGame> origin; // what a loaded game started from
-		bool over;       // the last life was lost
+		int levelsBegun;                        // levels (and bonus stages) started in this game
+		int planetId;                           // the planet shown last (-1: none yet)
+		std::unique_ptr<SavedGame> origin;      // what a loaded game started from
+		bool over;                              // the last life was lost
 		std::unique_ptr<SavedGame> pendingLoad; // chosen in the pause menu
 
 		explicit Game(Runtime& runtime);

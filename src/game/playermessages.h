@@ -12,7 +12,7 @@ class Player;
 
 class PlayerMessages : public PlayerMessageHandler {
 	private:
-		Player* record; // the one the message speaks for (not NULL)
+		Player* record;   // the one the message speaks for (not NULL)
 		BaseLevel* level; // NULL between levels
 
 	public:

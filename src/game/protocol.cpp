@@ -8,9 +8,9 @@
 namespace {
 
 struct TypeEntry {
-	unsigned char type;
-	unsigned char length; // of the defined fields
-	const char* name;
+		unsigned char type;
+		unsigned char length; // of the defined fields
+		const char* name;
 };
 
 const TypeEntry messageTypes[] = {
@@ -45,7 +45,7 @@ int joinNameLength(const unsigned char* message, int length) {
 	return n;
 }
 
-}  // namespace
+} // namespace
 
 int messageLength(unsigned char type) {
 	const TypeEntry* entry = findType(type);
@@ -356,7 +356,7 @@ int typedLength(const unsigned char* message, int length, unsigned char type) {
 	return length >= messageLength(type) ? length : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool decodeLevelProperty(const unsigned char* message, int length, LevelProperty& property) {
 	if (!typedLength(message, length, MSG_LEVEL_PROPERTY)) return false;

@@ -57,10 +57,14 @@ enum MessageType : unsigned char {
 
 // What a level property message sets: the next level (bytes 3 and 4: its
 // level and world numbers), the water's target row (byte 3), or extra time.
-enum LevelPropertyKind : unsigned char { PROPERTY_NEXT = 0, PROPERTY_WATER = 1, PROPERTY_TIME = 2 };
+enum LevelPropertyKind : unsigned char { PROPERTY_NEXT = 0,
+	PROPERTY_WATER = 1,
+	PROPERTY_TIME = 2 };
 // The field of a cell a level grid message sets (a second-format level's
 // frame is its tile field).
-enum GridField : unsigned char { GRID_FIELD_TILE = 0, GRID_FIELD_EVENT = 2, GRID_FIELD_HITS = 3 };
+enum GridField : unsigned char { GRID_FIELD_TILE = 0,
+	GRID_FIELD_EVENT = 2,
+	GRID_FIELD_HITS = 3 };
 
 #define GAME_INFO_LENGTH 8
 #define PLAYER_ANIMS_LENGTH (3 + PLAYER_ANIMS)
@@ -91,16 +95,16 @@ const char* messageName(unsigned char type);
 // What the receiving machine's tables hold: every field that indexes
 // something must lie below these.
 struct MessageLimits {
-	int players;      // player numbers
-	int gridWidth;    // grid cells (0: no level, so no level message applies)
-	int gridHeight;
-	int tiles;
-	int events;
-	int anims;        // animation numbers of a primary level
-	int animSets;     // animation sets of a second-format level (0: none)
-	int energy;       // the most a player's avatar has
+		int players;   // player numbers
+		int gridWidth; // grid cells (0: no level, so no level message applies)
+		int gridHeight;
+		int tiles;
+		int events;
+		int anims;    // animation numbers of a primary level
+		int animSets; // animation sets of a second-format level (0: none)
+		int energy;   // the most a player's avatar has
 
-	MessageLimits();
+		MessageLimits();
 };
 
 // True when the message is long enough for its type, of a known type, and
@@ -109,51 +113,51 @@ struct MessageLimits {
 bool checkMessage(const unsigned char* message, int length, const MessageLimits& limits);
 
 struct GameInfo {
-	unsigned char version, mode, difficulty, maxPlayers, players, slot;
+		unsigned char version, mode, difficulty, maxPlayers, players, slot;
 };
 
 struct PlayerJoin {
-	unsigned char slot, player, team;
-	unsigned char cols[4];
-	char name[JOIN_NAME_MAX + 1];
+		unsigned char slot, player, team;
+		unsigned char cols[4];
+		char name[JOIN_NAME_MAX + 1];
 };
 
 struct LevelChunk {
-	int offset;
-	const unsigned char* data; // into the message
-	int size;
+		int offset;
+		const unsigned char* data; // into the message
+		int size;
 };
 
 struct PlayerAnims {
-	unsigned char player;
-	bool set;                    // the second format's form
-	unsigned char anims[PLAYER_ANIMS]; // the set number in anims[0] for that form
+		unsigned char player;
+		bool set;                          // the second format's form
+		unsigned char anims[PLAYER_ANIMS]; // the set number in anims[0] for that form
 };
 
 struct LevelProperty {
-	unsigned char property; // a LevelPropertyKind
-	unsigned char a, b;
+		unsigned char property; // a LevelPropertyKind
+		unsigned char a, b;
 };
 
 struct LevelGrid {
-	unsigned char gridX, gridY;
-	unsigned char field; // a GridField
-	unsigned char value;
+		unsigned char gridX, gridY;
+		unsigned char field; // a GridField
+		unsigned char value;
 };
 
 // A player-state message's fields, as sent (range checks belong to the
 // receiver: checkMessage bounds only what indexes tables).
 struct PlayerState {
-	unsigned char player;
-	unsigned char up, down, left, right, jump, fire, swim; // control states
-	unsigned char flags;    // bit 0: the bird comes along
-	int ammo[4];            // 16 bits each
-	unsigned char ammoType; // 0 the blaster, 1-4 a collected weapon
-	int score;
-	unsigned char energy, lives, shield, floating, facing, fireSpeed;
-	int jumpHeight;
-	int jumpY;              // a second-format avatar's throw height
-	int x, y;
+		unsigned char player;
+		unsigned char up, down, left, right, jump, fire, swim; // control states
+		unsigned char flags;                                   // bit 0: the bird comes along
+		int ammo[4];                                           // 16 bits each
+		unsigned char ammoType;                                // 0 the blaster, 1-4 a collected weapon
+		int score;
+		unsigned char energy, lives, shield, floating, facing, fireSpeed;
+		int jumpHeight;
+		int jumpY; // a second-format avatar's throw height
+		int x, y;
 };
 
 // What the level kinds take from the network.
@@ -192,9 +196,9 @@ class GameMessageHandler {
 // played and the player that a player message speaks for. NULL: nobody, and
 // messages of that class are dropped.
 struct MessageHandlers {
-	GameMessageHandler* game;
-	LevelMessageHandler* level;
-	PlayerMessageHandler* player;
+		GameMessageHandler* game;
+		LevelMessageHandler* level;
+		PlayerMessageHandler* player;
 };
 
 // The one dispatch of a received message: decoded and handed to the typed

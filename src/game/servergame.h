@@ -55,32 +55,32 @@
 
 // What the host keeps about a connection besides its status and player.
 struct ClientRecord {
-	unsigned int connected;  // clock times: of the connection,
-	unsigned int levelStart; // of the current level's download,
-	unsigned int moved;      // when its queue last moved or was empty
-	unsigned long sent;      // the connection's bytes sent by then
-	unsigned long levelEnd;  // its bytes sent once the level's last chunk is out
-	bool levelTaken;         // the level's last chunk has gone out
-	int refused;             // messages against the rules
-	int dropped;             // messages beyond the rates
-	int stateBudget;         // thousandths of a message
-	int relayBudget;
-	unsigned int budgetTime;
-	unsigned int killReport; // when a kill report last counted (0: never)
-	unsigned int heard;      // when its last message came (or its download ended)
+		unsigned int connected;  // clock times: of the connection,
+		unsigned int levelStart; // of the current level's download,
+		unsigned int moved;      // when its queue last moved or was empty
+		unsigned long sent;      // the connection's bytes sent by then
+		unsigned long levelEnd;  // its bytes sent once the level's last chunk is out
+		bool levelTaken;         // the level's last chunk has gone out
+		int refused;             // messages against the rules
+		int dropped;             // messages beyond the rates
+		int stateBudget;         // thousandths of a message
+		int relayBudget;
+		unsigned int budgetTime;
+		unsigned int killReport; // when a kill report last counted (0: never)
+		unsigned int heard;      // when its last message came (or its download ended)
 };
 
 class ServerGame : public Game {
 	private:
 		Network* network; // the runtime's; NULL: none, and hosting fails
-		int sock; // listening
+		int sock;         // listening
 		GameModeType modeType;
 		int clientStatus[NET_SLOTS];
-		Player* clientPlayer[NET_SLOTS]; // follows its record when players renumber
+		Player* clientPlayer[NET_SLOTS];                // follows its record when players renumber
 		std::unique_ptr<Connection> clients[NET_SLOTS]; // on the network (none without one)
-		unsigned int flushTicks[NET_SLOTS]; // of the slot's last flush
+		unsigned int flushTicks[NET_SLOTS];             // of the slot's last flush
 		ClientRecord records[NET_SLOTS];
-		unsigned int lastStep; // clock time of the last step (0: none yet)
+		unsigned int lastStep;    // clock time of the last step (0: none yet)
 		unsigned char* levelData; // owned; NULL without a level
 		int levelSize;
 		unsigned char message[MESSAGE_MAX];

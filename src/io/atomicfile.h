@@ -49,7 +49,7 @@ class AtomicFile {
 // its temporary file first; commit renames them all.
 class FileBatch {
 	private:
-		std::vector<std::pair<std::string, std::string> > pending; // path, temporary
+		std::vector<std::pair<std::string, std::string>> pending; // path, temporary
 
 		FileBatch(const FileBatch&);
 		FileBatch& operator=(const FileBatch&);

@@ -26,11 +26,11 @@ class Network;
 
 class Connection {
 	private:
-		Network& network;        // not owned; outlives the connection
-		int sock;                // -1 when closed
-		bool lost;               // end of stream, an error or an overflow
-		int lostCode;            // errno when known, else 0
-		unsigned char* output;   // ring of outputSize bytes
+		Network& network;      // not owned; outlives the connection
+		int sock;              // -1 when closed
+		bool lost;             // end of stream, an error or an overflow
+		int lostCode;          // errno when known, else 0
+		unsigned char* output; // ring of outputSize bytes
 		int outputSize, outputStart, outputCount;
 		unsigned long sentTotal; // bytes the system took since the opening
 		unsigned char input[CONNECTION_INPUT];

@@ -31,27 +31,27 @@ enum {
 class Controls {
 	private:
 		struct {
-			int key;
-			bool state;
+				int key;
+				bool state;
 		} keys[CTRL_COUNT];
 		struct {
-			int button;
-			bool state;
+				int button;
+				bool state;
 		} buttons[CTRL_COUNT];
 		struct {
-			int axis;
-			bool direction;
-			bool state;
+				int axis;
+				bool direction;
+				bool state;
 		} axes[CTRL_COUNT];
 		struct {
-			unsigned int time;
-			bool state;
-			// A source went down since the last frame that could show it: a
-			// press let go again before the frame still reads as held once.
-			bool pressed;
-			// Held when a screen began that waits for new presses: it reads
-			// as released until it is let go.
-			bool stale;
+				unsigned int time;
+				bool state;
+				// A source went down since the last frame that could show it: a
+				// press let go again before the frame still reads as held once.
+				bool pressed;
+				// Held when a screen began that waits for new presses: it reads
+				// as released until it is let go.
+				bool stale;
 		} controls[CTRL_COUNT];
 		// The frame's time, for auto-repeat.
 		const FrameClock* clock;

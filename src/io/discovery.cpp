@@ -371,7 +371,8 @@ void DiscoveryBrowser::receive(int sock, unsigned int ticks) {
 		// The kernel's receive time, so the frame rate does not add to it.
 		timeval stamp;
 		long long received = ioctl(sock, SIOCGSTAMP, &stamp) == 0
-			? (long long)stamp.tv_sec * 1000000 + stamp.tv_usec : realMicroseconds();
+			? (long long)stamp.tv_sec * 1000000 + stamp.tv_usec
+			: realMicroseconds();
 		int rtt = (int)((received - roundSent[round] + 999) / 1000);
 		if (rtt < 0) rtt = 0;
 

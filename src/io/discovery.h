@@ -32,13 +32,13 @@
 #define DISCOVERY_TARGETS 16
 
 struct GameAnnouncement {
-	unsigned int instance; // tells the same game apart when it answers on two addresses
-	unsigned short port;   // TCP
-	unsigned char mode, players, maxPlayers;
-	char hostName[DISCOVERY_NAME_MAX + 1];
-	char level[DISCOVERY_NAME_MAX + 1];
+		unsigned int instance; // tells the same game apart when it answers on two addresses
+		unsigned short port;   // TCP
+		unsigned char mode, players, maxPlayers;
+		char hostName[DISCOVERY_NAME_MAX + 1];
+		char level[DISCOVERY_NAME_MAX + 1];
 
-	GameAnnouncement();
+		GameAnnouncement();
 };
 
 // The query: DISCOVERY_QUERY_SIZE bytes into buffer (that size at least).
@@ -55,10 +55,10 @@ class DiscoveryResponder {
 	private:
 		int socks[2]; // IPv4 and IPv6, -1 where not open
 		struct Sender {
-			sockaddr_storage address; // the port is not part of it
-			unsigned int windowStart;
-			int count;
-			bool used;
+				sockaddr_storage address; // the port is not part of it
+				unsigned int windowStart;
+				int count;
+				bool used;
 		} senders[DISCOVERY_SENDERS];
 		unsigned int totalStart;
 		int totalCount;
@@ -80,10 +80,10 @@ class DiscoveryResponder {
 };
 
 struct FoundGame {
-	GameAnnouncement game;
-	char address[NET_HOST_MAX + 10]; // "HOST:PORT" or "[HOST]:PORT", for join
-	int rtt;                         // ms, the shortest seen lately
-	unsigned int seen;               // ticks of the last answer
+		GameAnnouncement game;
+		char address[NET_HOST_MAX + 10]; // "HOST:PORT" or "[HOST]:PORT", for join
+		int rtt;                         // ms, the shortest seen lately
+		unsigned int seen;               // ticks of the last answer
 };
 
 class DiscoveryBrowser {

@@ -154,4 +154,3 @@ bool findDataFile(const SearchPath& searchPath, const char* name) {
 	}
 	return false;
 }
-

@@ -23,7 +23,7 @@ class Path {
 
 		Path(Path* newNext, char* newPath); // takes ownership of newPath
 		explicit Path(Path* newNext);       // an empty folder in memory
-		~Path(); // deletes the whole tail
+		~Path();                            // deletes the whole tail
 		Path(const Path&) = delete;
 		Path& operator=(const Path&) = delete;
 
@@ -40,9 +40,9 @@ class Path {
 // The folders data files are looked up in, in order (owned: clear deletes
 // the list).
 struct SearchPath {
-	Path* first = NULL;
+		Path* first = NULL;
 
-	void clear();
+		void clear();
 };
 
 // The name as data files are stored: letters in lower case.

@@ -11,10 +11,10 @@
 #define NET_HOST_MAX 255
 
 struct HostLookup {
-	gaicb request;
-	addrinfo hints;
-	char name[NET_HOST_MAX + 1];
-	char service[8];
+		gaicb request;
+		addrinfo hints;
+		char name[NET_HOST_MAX + 1];
+		char service[8];
 };
 
 // Starts looking up the name's stream addresses for the numeric service;

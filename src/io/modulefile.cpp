@@ -1,7 +1,7 @@
 #include "io/modulefile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -14,8 +14,7 @@
 static const unsigned short periods[MOD_NOTES] = {
 	856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
 	428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-	214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113
-};
+	214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 
 int modNotePeriod(int note) {
 	return note >= 0 && note < MOD_NOTES ? periods[note] : 0;
@@ -113,12 +112,12 @@ std::string loadText(ByteReader& file, int size) {
 
 // A sample record as stored, lengths in words.
 struct SampleRecord {
-	std::string name;
-	int words;
-	int finetune;
-	int volume;
-	int loopStartWords;
-	int loopWords;
+		std::string name;
+		int words;
+		int finetune;
+		int volume;
+		int loopStartWords;
+		int loopWords;
 };
 
 // The record as players take it: the volume at most 64, a loop of more than
@@ -195,8 +194,7 @@ std::optional<ModSong> readModule(ByteReader& file, std::string* error) {
 	// Check the size before allocating anything for the patterns.
 	int patternBytes = MOD_ROWS * channels * 4;
 	if ((long)patternCount * patternBytes > file.remaining()) {
-		return damage(file, error, format("the file ends inside the patterns (%d patterns of %d bytes, %d bytes left)",
-			patternCount, patternBytes, file.remaining()));
+		return damage(file, error, format("the file ends inside the patterns (%d patterns of %d bytes, %d bytes left)", patternCount, patternBytes, file.remaining()));
 	}
 	const unsigned char* cells = file.viewBlock(patternCount * patternBytes);
 	if (!cells) return damage(file, error, "the file ends inside the patterns");
@@ -227,8 +225,7 @@ std::optional<ModSong> readModule(ByteReader& file, std::string* error) {
 		ModSample sample = sampleOf(record);
 		int size = record.words * 2;
 		if (size > file.remaining()) {
-			return damage(file, error, format("sample %d (\"%s\") is cut short: %d of %d bytes", i + 1,
-				sample.name.c_str(), file.remaining(), size));
+			return damage(file, error, format("sample %d (\"%s\") is cut short: %d of %d bytes", i + 1, sample.name.c_str(), file.remaining(), size));
 		}
 		const unsigned char* data = file.viewBlock(size);
 		if (!data) return damage(file, error, format("sample %d is cut short", i + 1));

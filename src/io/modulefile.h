@@ -22,23 +22,23 @@
 class ByteWriter;
 class ByteReader;
 
-#define MOD_CHANNELS 4        // what "M.K." holds
+#define MOD_CHANNELS 4 // what "M.K." holds
 #define MOD_MAX_CHANNELS 32
 #define MOD_ROWS 64
 #define MOD_SAMPLES 31
 #define MOD_ORDERS 128
-#define MOD_NOTES 36          // C-1 .. B-3
+#define MOD_NOTES 36 // C-1 .. B-3
 #define MOD_HEADER_SIZE 1084
 
 struct ModSample {
-	std::string name;               // at most 22 bytes; trailing zero bytes are not kept
-	std::vector<signed char> data;  // signed 8-bit, even length, at most 131070
-	int finetune = 0;               // -8..7, in eighths of a semitone
-	int volume = 64;                // 0..64
-	int loopStart = 0;              // in samples (even); loopLength 0: no loop
-	int loopLength = 0;
+		std::string name;              // at most 22 bytes; trailing zero bytes are not kept
+		std::vector<signed char> data; // signed 8-bit, even length, at most 131070
+		int finetune = 0;              // -8..7, in eighths of a semitone
+		int volume = 64;               // 0..64
+		int loopStart = 0;             // in samples (even); loopLength 0: no loop
+		int loopLength = 0;
 
-	bool operator==(const ModSample& other) const;
+		bool operator==(const ModSample& other) const;
 };
 
 // One cell of a pattern. note: semitones from C of octave 1 (0..35, the
@@ -47,37 +47,37 @@ struct ModSample {
 // sample: 1-based, 0 for none; effect and parameter as the format defines
 // them.
 struct ModCell {
-	int note = -1;
-	int sample = 0;
-	int effect = 0;
-	int parameter = 0;
-	int period = 0;
+		int note = -1;
+		int sample = 0;
+		int effect = 0;
+		int parameter = 0;
+		int period = 0;
 
-	bool operator==(const ModCell& other) const;
+		bool operator==(const ModCell& other) const;
 };
 
 // Cells of channels beyond the song's channel count are not stored.
 struct ModPattern {
-	ModCell cells[MOD_ROWS][MOD_MAX_CHANNELS];
+		ModCell cells[MOD_ROWS][MOD_MAX_CHANNELS];
 
-	bool operator==(const ModPattern& other) const;
+		bool operator==(const ModPattern& other) const;
 };
 
 struct ModSong {
-	std::string title;              // at most 20 bytes; trailing zero bytes are not kept
-	std::string tag = "M.K.";       // 4 bytes naming the channel count (modTagChannels)
-	int restart = 127;              // the byte after the song length, 0..255
-	std::vector<ModSample> samples; // at most 31; the slots after them are stored empty
-	// Exactly as many patterns as the highest order entry below 128 (in order
-	// and unusedOrder) names: the format stores no other.
-	std::vector<ModPattern> patterns;
-	std::vector<int> order;         // pattern numbers, 1..128 entries
-	// The order entries stored after the song's end (0..255 each; the rest
-	// are zero). They are not played but count for the stored patterns.
-	std::vector<int> unusedOrder;
+		std::string title;              // at most 20 bytes; trailing zero bytes are not kept
+		std::string tag = "M.K.";       // 4 bytes naming the channel count (modTagChannels)
+		int restart = 127;              // the byte after the song length, 0..255
+		std::vector<ModSample> samples; // at most 31; the slots after them are stored empty
+		// Exactly as many patterns as the highest order entry below 128 (in order
+		// and unusedOrder) names: the format stores no other.
+		std::vector<ModPattern> patterns;
+		std::vector<int> order; // pattern numbers, 1..128 entries
+		// The order entries stored after the song's end (0..255 each; the rest
+		// are zero). They are not played but count for the stored patterns.
+		std::vector<int> unusedOrder;
 
-	int channels() const;
-	bool operator==(const ModSong& other) const;
+		int channels() const;
+		bool operator==(const ModSong& other) const;
 };
 
 // The channel count a tag names, 0 for a tag this reader does not know.

@@ -65,7 +65,7 @@ int startConnect(const addrinfo* address, bool& done, int& error) {
 	return ERR_CONNECT;
 }
 
-}  // namespace
+} // namespace
 
 PendingConnection::PendingConnection(Network& owner, int settled)
 	: network(owner), result(settled), lookup(NULL), found(NULL), next(NULL), sock(-1), failure(ERR_CONNECT),

@@ -19,13 +19,13 @@ class Network;
 class PendingConnection {
 	private:
 		Network& network;
-		int result;           // WAITING until settled
+		int result;                      // WAITING until settled
 		char hostName[NET_HOST_MAX + 1]; // for the log
-		HostLookup* lookup;   // while the name is looked up
-		addrinfo* found;      // the host's addresses, owned
-		const addrinfo* next; // the next of them to try
-		int sock;             // the attempt in flight (-1: none)
-		int failure;          // what running out of addresses answers
+		HostLookup* lookup;              // while the name is looked up
+		addrinfo* found;                 // the host's addresses, owned
+		const addrinfo* next;            // the next of them to try
+		int sock;                        // the attempt in flight (-1: none)
+		int failure;                     // what running out of addresses answers
 		unsigned int start;
 
 		friend class Network;

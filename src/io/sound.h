@@ -18,15 +18,15 @@ struct SearchPath;
 // One sound effect. position is shared with the audio callback, which
 // advances it; the main thread only sets it to 0 (playSound).
 struct SoundEffect {
-	unsigned char* data;        // owned: the clip at the device's byte rate
-	char* name;                 // owned: 12 raw bytes, not terminated
-	int length;                 // bytes of data
-	std::atomic<int> position;  // next byte to mix, -1 when not playing
+		unsigned char* data;       // owned: the clip at the device's byte rate
+		char* name;                // owned: 12 raw bytes, not terminated
+		int length;                // bytes of data
+		std::atomic<int> position; // next byte to mix, -1 when not playing
 
-	SoundEffect();
-	~SoundEffect();
-	SoundEffect(const SoundEffect&) = delete;
-	SoundEffect& operator=(const SoundEffect&) = delete;
+		SoundEffect();
+		~SoundEffect();
+		SoundEffect(const SoundEffect&) = delete;
+		SoundEffect& operator=(const SoundEffect&) = delete;
 };
 
 // Process-wide, as the one audio device is: the effect table (swapped

@@ -18,12 +18,12 @@ class ByteReader;
 #define SOUND_FILE_ENTRY_SIZE 18
 
 struct SoundClip {
-	unsigned char name[SOUND_FILE_NAME_LENGTH] = {};
-	std::vector<unsigned char> samples;
+		unsigned char name[SOUND_FILE_NAME_LENGTH] = {};
+		std::vector<unsigned char> samples;
 };
 
 struct SoundFileData {
-	std::vector<SoundClip> clips;
+		std::vector<SoundClip> clips;
 };
 
 // Empty when the directory offset or an entry points outside the file, or

@@ -171,50 +171,50 @@ namespace {
 // What sets run-length codes apart from this program's (runs of 3 to 127
 // bytes as runs, everything else in copies of up to 127 bytes).
 struct CodeHabits {
-	long singles = 0;     // single bytes as code 0
-	long shortRuns = 0;   // runs of one or two bytes
-	long splitRuns = 0;   // a run shorter than 127 followed by a run of the same byte
-	long splitCopies = 0; // a copy shorter than 127 followed by another copy
-	long runsInCopies = 0; // three or more equal bytes inside a copy
-	long trailing = 0;    // blocks holding bytes after their codes
+		long singles = 0;      // single bytes as code 0
+		long shortRuns = 0;    // runs of one or two bytes
+		long splitRuns = 0;    // a run shorter than 127 followed by a run of the same byte
+		long splitCopies = 0;  // a copy shorter than 127 followed by another copy
+		long runsInCopies = 0; // three or more equal bytes inside a copy
+		long trailing = 0;     // blocks holding bytes after their codes
 
-	void scan(const StoredBlock& block) {
-		const unsigned char* codes = block.encoded.data();
-		size_t n = block.encoded.size(), in = 0, out = 0;
-		if (block.kind == SB_RLE || block.kind == SB_PALETTE_ITEM) in = 2;
-		int lastRun = -1;  // the value of the run just before, or -1
-		bool lastCopy = false;
-		while (out < block.length && in < n) {
-			unsigned char code = codes[in++];
-			if (code & 0x80) {
-				if (in >= n) break;
-				int amount = code & 0x7F, value = codes[in++];
-				if (amount < 3) shortRuns++;
-				if (lastRun == value) splitRuns++;
-				lastRun = amount < 127 ? value : -1;
-				lastCopy = false;
-				out += amount;
-			} else {
-				size_t amount = code ? code : 1;
-				if (amount > n - in) break;
-				if (!code) singles++;
-				else if (lastCopy) splitCopies++;
-				for (size_t i = 0; i + 2 < amount; i++) {
-					if (codes[in + i] == codes[in + i + 1] && codes[in + i] == codes[in + i + 2]) {
-						runsInCopies++;
-						break;
+		void scan(const StoredBlock& block) {
+			const unsigned char* codes = block.encoded.data();
+			size_t n = block.encoded.size(), in = 0, out = 0;
+			if (block.kind == SB_RLE || block.kind == SB_PALETTE_ITEM) in = 2;
+			int lastRun = -1; // the value of the run just before, or -1
+			bool lastCopy = false;
+			while (out < block.length && in < n) {
+				unsigned char code = codes[in++];
+				if (code & 0x80) {
+					if (in >= n) break;
+					int amount = code & 0x7F, value = codes[in++];
+					if (amount < 3) shortRuns++;
+					if (lastRun == value) splitRuns++;
+					lastRun = amount < 127 ? value : -1;
+					lastCopy = false;
+					out += amount;
+				} else {
+					size_t amount = code ? code : 1;
+					if (amount > n - in) break;
+					if (!code) singles++;
+					else if (lastCopy) splitCopies++;
+					for (size_t i = 0; i + 2 < amount; i++) {
+						if (codes[in + i] == codes[in + i + 1] && codes[in + i] == codes[in + i + 2]) {
+							runsInCopies++;
+							break;
+						}
 					}
+					lastCopy = code && code < 127;
+					lastRun = -1;
+					in += amount;
+					out += amount;
+					// The tile stream's single byte carries two bytes of padding.
+					if (!code && block.kind == SB_TILES) in += 2;
 				}
-				lastCopy = code && code < 127;
-				lastRun = -1;
-				in += amount;
-				out += amount;
-				// The tile stream's single byte carries two bytes of padding.
-				if (!code && block.kind == SB_TILES) in += 2;
 			}
+			if ((block.kind == SB_RLE || block.kind == SB_PALETTE_ITEM) && in < n) trailing++;
 		}
-		if ((block.kind == SB_RLE || block.kind == SB_PALETTE_ITEM) && in < n) trailing++;
-	}
 };
 
 void addCount(std::string& text, long count, const char* what) {
@@ -223,7 +223,7 @@ void addCount(std::string& text, long count, const char* what) {
 	text += std::to_string(count) + " " + what;
 }
 
-}  // namespace
+} // namespace
 
 std::string StoredBlocks::describeDifferences() const {
 	std::string result;

@@ -25,12 +25,12 @@ class ByteReader;
 class ByteWriter;
 
 enum StoredKind {
-	SB_RLE = 1,   // a 16-bit size, then run-length codes (loadRLE)
-	SB_CODES = 2, // run-length codes without a size, up to the decoded length
-	SB_LZ = 3,    // a zlib stream
-	SB_TILES = 4, // a tile set's pixel stream (its own single-byte code)
+	SB_RLE = 1,          // a 16-bit size, then run-length codes (loadRLE)
+	SB_CODES = 2,        // run-length codes without a size, up to the decoded length
+	SB_LZ = 3,           // a zlib stream
+	SB_TILES = 4,        // a tile set's pixel stream (its own single-byte code)
 	SB_PALETTE_ITEM = 5, // a cutscene's palette item: a run-length block whose first code is never 3 to 6
-	SB_UNREAD_LZ = 6, // a zlib stream the game skips, kept by its place among them (length: as the file states)
+	SB_UNREAD_LZ = 6,    // a zlib stream the game skips, kept by its place among them (length: as the file states)
 	SB_KINDS
 };
 
@@ -38,12 +38,12 @@ enum StoredKind {
 typedef bool (*StoredDecoder)(const unsigned char* encoded, size_t n, const unsigned char* data, size_t length);
 
 struct StoredBlock {
-	unsigned char kind;
-	uint32_t length;     // decoded
-	uint32_t digest;     // CRC-32 of the decoded bytes: finds candidates fast
-	bool ours;           // the encoding this program writes for those bytes
-	bool used;           // already written into the file being built
-	std::vector<unsigned char> encoded;
+		unsigned char kind;
+		uint32_t length; // decoded
+		uint32_t digest; // CRC-32 of the decoded bytes: finds candidates fast
+		bool ours;       // the encoding this program writes for those bytes
+		bool used;       // already written into the file being built
+		std::vector<unsigned char> encoded;
 };
 
 class StoredBlocks {

@@ -13,11 +13,12 @@
 
 class Player;
 
-template <class Avatar> class AvatarList {
+template <class Avatar>
+class AvatarList {
 	private:
 		struct Entry {
-			const Player* player;
-			std::unique_ptr<Avatar> avatar;
+				const Player* player;
+				std::unique_ptr<Avatar> avatar;
 		};
 		std::vector<Entry> entries;
 

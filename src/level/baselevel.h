@@ -87,7 +87,8 @@ class BaseLevel : public LevelMessageHandler {
 		// The frame loop every level kind shares: begin, then frame until it
 		// reports the play result. A kind whose frames are not playFrame's
 		// (the demo) passes its own.
-		template <class Kind> int playLoop(Kind* kind, void (Kind::*begin)(), bool (Kind::*frame)(int&)) {
+		template <class Kind>
+		int playLoop(Kind* kind, void (Kind::*begin)(), bool (Kind::*frame)(int&)) {
 			(kind->*begin)();
 			int result;
 			while (!(kind->*frame)(result)) {

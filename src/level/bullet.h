@@ -19,9 +19,9 @@ class LevelPlayer;
 class Sprite;
 
 // Row bytes of the bullet table.
-#define B_SPRITE 0     // 0-3: sprite for each direction
-#define B_XSPEED 4     // 4-7: horizontal speed, units of 500 px/s
-#define B_YSPEED 8     // 8-11: vertical speed, units of 250 px/s
+#define B_SPRITE 0 // 0-3: sprite for each direction
+#define B_XSPEED 4 // 4-7: horizontal speed, units of 500 px/s
+#define B_YSPEED 8 // 8-11: vertical speed, units of 250 px/s
 #define B_GRAVITY 12
 #define B_WALLSOUND 17
 #define B_MOTION 18
@@ -42,14 +42,14 @@ class Sprite;
 
 class Bullet : public Movable {
 	private:
-		Bullet* next;         // owned: destroying a bullet destroys the rest of its list
-		LevelPlayer* source;  // who fired it (also the bird's shots); NULL for enemies
+		Bullet* next;        // owned: destroying a bullet destroys the rest of its list
+		LevelPlayer* source; // who fired it (also the bird's shots); NULL for enemies
 		Sprite* sprite;
-		int type;             // bullet table row; BULLET_EXPLOSIVE for the explosive
-		int direction;        // 0 left, 1 right; 2, 3 the second bullet of a pair
-		unsigned int time;    // level time at which it expires
+		int type;               // bullet table row; BULLET_EXPLOSIVE for the explosive
+		int direction;          // 0 left, 1 right; 2, 3 the second bullet of a pair
+		unsigned int time;      // level time at which it expires
 		unsigned int blastTime; // when the explosive's first blast went off; 0 = not yet
-		Level* level;         // not owned
+		Level* level;           // not owned
 
 		Bullet(const Bullet&);
 		Bullet& operator=(const Bullet&);

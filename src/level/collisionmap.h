@@ -10,16 +10,16 @@
 #include <stdint.h>
 
 struct GridElement {
-	unsigned char tile;
-	unsigned char bg;    // 1: a black square behind the tile
-	unsigned char event; // 0-127, 0 = none
-	unsigned char hits;
-	unsigned int time;
+		unsigned char tile;
+		unsigned char bg;    // 1: a black square behind the tile
+		unsigned char event; // 0-127, 0 = none
+		unsigned char hits;
+		unsigned int time;
 };
 
 // Grid events the collision tests read.
-#define EVENT_PASSABLE 122  // passable from below
-#define EVENT_SPIKES 126    // the tile's solid part is deadly
+#define EVENT_PASSABLE 122 // passable from below
+#define EVENT_SPIKES 126   // the tile's solid part is deadly
 
 class CollisionMap {
 	private:

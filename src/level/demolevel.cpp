@@ -1,10 +1,10 @@
 #include "level/demolevel.h"
 
-#include "level/levelsession.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/font.h"
 #include "io/gfx/video.h"
+#include "level/levelsession.h"
 #include "player/player.h"
 #include "runtime.h"
 #include "util.h"

@@ -27,10 +27,10 @@ class Sprite;
 struct SearchPath;
 
 struct PathElement {
-	short* x;            // pixels
-	short* y;            // pixels
-	unsigned char length; // at least 1
-	unsigned char node;
+		short* x;             // pixels
+		short* y;             // pixels
+		unsigned char length; // at least 1
+		unsigned char node;
 };
 
 // Special grid events that never become event objects (with
@@ -71,8 +71,8 @@ class Level : public BaseLevel {
 	protected:
 		LevelPanel panel;
 		LevelEvents events;
-		char* musicFile;  // NULL when the level names none usable
-		char* sceneFile;  // NULL when the level names none usable
+		char* musicFile; // NULL when the level names none usable
+		char* sceneFile; // NULL when the level names none usable
 		LevelSpriteSet spriteSet;
 		Anim animSet[LEVEL_ANIMS];
 		char miscAnims[4];
@@ -94,13 +94,13 @@ class Level : public BaseLevel {
 		unsigned char startX, startY;
 		unsigned char playerAnimNumbers[PLAYER_ANIMS];
 		Anim* playerAnims[PLAYER_ANIMS]; // into animSet
-		TileLayer tileLayer; // the tile set's pixels, for drawing
+		TileLayer tileLayer;             // the tile set's pixels, for drawing
 
 		// One avatar per player that has one here, made by createAvatar.
 		AvatarList<LevelPlayer> avatars;
 
 		// The end-of-level tally.
-		int timeBonus;           // -1 until the tally's first frame
+		int timeBonus; // -1 until the tally's first frame
 		int perfect;
 
 		Player* getLocalRecord();

@@ -1,7 +1,7 @@
 #include "level/levelfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/storedblocks.h"
 #include "util.h"
 

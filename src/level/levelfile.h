@@ -44,14 +44,14 @@ class ByteReader;
 #define LEVEL_PATH_BYTES 512
 // 64 bytes per animation.
 struct LevelFileAnim {
-	signed char shootX, shootY;
-	unsigned char accessory;
-	signed char accessoryX, accessoryY;
-	signed char yOffset;
-	unsigned char frames;
-	unsigned char sprite[ANIM_RECORD_FRAMES];
-	signed char frameX[ANIM_RECORD_FRAMES]; // units of 4 pixels
-	signed char frameY[ANIM_RECORD_FRAMES];
+		signed char shootX, shootY;
+		unsigned char accessory;
+		signed char accessoryX, accessoryY;
+		signed char yOffset;
+		unsigned char frames;
+		unsigned char sprite[ANIM_RECORD_FRAMES];
+		signed char frameX[ANIM_RECORD_FRAMES]; // units of 4 pixels
+		signed char frameY[ANIM_RECORD_FRAMES];
 };
 
 // One stored animation record (ANIM_BYTES), as level files and bonus maps
@@ -60,74 +60,74 @@ void decodeAnimRecord(const unsigned char* record, LevelFileAnim& anim);
 void encodeAnimRecord(const LevelFileAnim& anim, unsigned char* record);
 
 struct LevelFile {
-	unsigned char head[LEVEL_DATA_START];
-	// The grid as stored: by column, then row; per cell the tile, then a byte
-	// holding bg in bit 7 and the event in bits 0-6.
-	unsigned char grid[LEVEL_COLUMNS][LEVEL_ROWS][2];
-	std::vector<unsigned char> block2;            // run-length codes as stored, not read
-	std::vector<unsigned char> masks;             // 8 bytes per tile
-	// As stored: byte 0 the node count (0 is read as 1), byte 1 not read,
-	// then per node the y offset (pixels) and the x offset (units of 4
-	// pixels), both signed.
-	unsigned char paths[LEVEL_PATHS][LEVEL_PATH_BYTES];
-	signed char eventSet[EVENT_SETS][EVENT_PROPERTIES]; // as stored (no +1)
-	std::vector<unsigned char> block6;
-	LevelFileAnim anims[LEVEL_ANIMS];
-	std::vector<unsigned char> block8;
-	unsigned char gap[LEVEL_GAP_BYTES];
-	std::string soundNames[LEVEL_SOUNDS];
-	std::string musicFile;
-	std::string sceneFile;
-	unsigned short startColumn;      // low byte used
-	unsigned short startRowMinusOne; // the low byte of this + 1 is the row
-	unsigned char nextLevel;
-	unsigned char nextWorld;
-	unsigned char unread372[4];
-	unsigned short waterLevel;       // pixels
-	unsigned char unread378[3];
-	unsigned char playerAnims[PLAYER_ANIMS][2]; // first byte of each pair used
-	unsigned char miscAnims[4];
-	signed char bulletSet[BULLET_TYPES][BULLET_BYTES]; // as stored
-	std::vector<unsigned char> blockAfterBullets;
-	unsigned char effectType;
-	unsigned char unreadAfterEffect;
-	unsigned char skyOrb;
-	unsigned char unreadAfterOrb[22];
-	std::vector<unsigned char> blockAfterOrb;
-	unsigned char unreadBeforeNumbers[3];
-	unsigned char levelNum;  // stored exclusive-or 0xD2
-	unsigned char worldNum;  // stored exclusive-or 0x04
-	unsigned char unreadAfterNumbers[8];
-	std::string tileSetExtension; // "999": the world number
+		unsigned char head[LEVEL_DATA_START];
+		// The grid as stored: by column, then row; per cell the tile, then a byte
+		// holding bg in bit 7 and the event in bits 0-6.
+		unsigned char grid[LEVEL_COLUMNS][LEVEL_ROWS][2];
+		std::vector<unsigned char> block2; // run-length codes as stored, not read
+		std::vector<unsigned char> masks;  // 8 bytes per tile
+		// As stored: byte 0 the node count (0 is read as 1), byte 1 not read,
+		// then per node the y offset (pixels) and the x offset (units of 4
+		// pixels), both signed.
+		unsigned char paths[LEVEL_PATHS][LEVEL_PATH_BYTES];
+		signed char eventSet[EVENT_SETS][EVENT_PROPERTIES]; // as stored (no +1)
+		std::vector<unsigned char> block6;
+		LevelFileAnim anims[LEVEL_ANIMS];
+		std::vector<unsigned char> block8;
+		unsigned char gap[LEVEL_GAP_BYTES];
+		std::string soundNames[LEVEL_SOUNDS];
+		std::string musicFile;
+		std::string sceneFile;
+		unsigned short startColumn;      // low byte used
+		unsigned short startRowMinusOne; // the low byte of this + 1 is the row
+		unsigned char nextLevel;
+		unsigned char nextWorld;
+		unsigned char unread372[4];
+		unsigned short waterLevel; // pixels
+		unsigned char unread378[3];
+		unsigned char playerAnims[PLAYER_ANIMS][2]; // first byte of each pair used
+		unsigned char miscAnims[4];
+		signed char bulletSet[BULLET_TYPES][BULLET_BYTES]; // as stored
+		std::vector<unsigned char> blockAfterBullets;
+		unsigned char effectType;
+		unsigned char unreadAfterEffect;
+		unsigned char skyOrb;
+		unsigned char unreadAfterOrb[22];
+		std::vector<unsigned char> blockAfterOrb;
+		unsigned char unreadBeforeNumbers[3];
+		unsigned char levelNum; // stored exclusive-or 0xD2
+		unsigned char worldNum; // stored exclusive-or 0x04
+		unsigned char unreadAfterNumbers[8];
+		std::string tileSetExtension; // "999": the world number
 
-	LevelFile(); // all zero, no masks, empty names
+		LevelFile(); // all zero, no masks, empty names
 
-	unsigned char startRow() const { return (unsigned char)(startRowMinusOne + 1); }
+		unsigned char startRow() const { return (unsigned char)(startRowMinusOne + 1); }
 
-	unsigned char tile(int column, int row) const { return grid[column][row][0]; }
-	unsigned char event(int column, int row) const { return grid[column][row][1] & 0x7F; }
-	bool bg(int column, int row) const { return (grid[column][row][1] & 0x80) != 0; }
-	void setCell(int column, int row, unsigned char tile, unsigned char event, bool bg) {
-		grid[column][row][0] = tile;
-		grid[column][row][1] = (bg ? 0x80 : 0) | (event & 0x7F);
-	}
-	void setEvent(int column, int row, unsigned char event) { setCell(column, row, tile(column, row), event, bg(column, row)); }
+		unsigned char tile(int column, int row) const { return grid[column][row][0]; }
+		unsigned char event(int column, int row) const { return grid[column][row][1] & 0x7F; }
+		bool bg(int column, int row) const { return (grid[column][row][1] & 0x80) != 0; }
+		void setCell(int column, int row, unsigned char tile, unsigned char event, bool bg) {
+			grid[column][row][0] = tile;
+			grid[column][row][1] = (bg ? 0x80 : 0) | (event & 0x7F);
+		}
+		void setEvent(int column, int row, unsigned char event) { setCell(column, row, tile(column, row), event, bg(column, row)); }
 
-	unsigned char pathNodes(int path) const { return paths[path][0]; }
-	signed char pathY(int path, int node) const { return (signed char)paths[path][2 + 2 * node]; }
-	signed char pathX(int path, int node) const { return (signed char)paths[path][3 + 2 * node]; }
-	void setPathNode(int path, int node, signed char x, signed char y) {
-		paths[path][2 + 2 * node] = (unsigned char)y;
-		paths[path][3 + 2 * node] = (unsigned char)x;
-	}
-	int maskTiles() const { return (int)(masks.size() / 8); }
+		unsigned char pathNodes(int path) const { return paths[path][0]; }
+		signed char pathY(int path, int node) const { return (signed char)paths[path][2 + 2 * node]; }
+		signed char pathX(int path, int node) const { return (signed char)paths[path][3 + 2 * node]; }
+		void setPathNode(int path, int node, signed char x, signed char y) {
+			paths[path][2 + 2 * node] = (unsigned char)y;
+			paths[path][3 + 2 * node] = (unsigned char)x;
+		}
+		int maskTiles() const { return (int)(masks.size() / 8); }
 };
 
 // What the loader needs before the tile set.
 struct LevelHeader {
-	unsigned char levelNum = 0;
-	unsigned char worldNum = 0;
-	std::string tileSetExtension;
+		unsigned char levelNum = 0;
+		unsigned char worldNum = 0;
+		std::string tileSetExtension;
 };
 
 // Walks the blocks without decoding them. Empty when the file is too short.

@@ -267,4 +267,3 @@ FrameView Level::getFrameView() const {
 	}
 	return view;
 }
-

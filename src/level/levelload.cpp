@@ -12,10 +12,10 @@
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "level/levelloader.h"
-#include "planet/planetfile.h"
-#include "runtime.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
+#include "planet/planetfile.h"
+#include "runtime.h"
 #include "util.h"
 
 #include <string.h>

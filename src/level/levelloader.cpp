@@ -23,25 +23,25 @@ GridTotals loadCollisionMap(const LevelFile& file, const LevelEvents& events, in
 	// while its rows are written out.
 	const int band = 16;
 	for (int first = 0; first < LEVEL_COLUMNS; first += band)
-	for (int row = 0; row < LEVEL_ROWS; row++) {
-		GridElement* cell = map.row(row) + first;
-		for (int column = first; column < first + band; column++, cell++) {
-			const unsigned char* stored = file.grid[column][row];
-			unsigned char event = stored[1] & 0x7F;
-			// Event 127 has no property set: such a cell has no event.
-			if (event == EVENT_SETS) event = 0;
-			if (event) {
-				const signed char* set = events.properties(event);
-				// Counted whether or not this difficulty keeps it.
-				if (!set[E_MODIFIER] && set[E_HITSTOKILL]) totals.enemies++;
-				else if (set[E_ADDEDSCORE]) totals.items++;
-				if (set[E_DIFFICULTY] > difficulty) event = 0;
+		for (int row = 0; row < LEVEL_ROWS; row++) {
+			GridElement* cell = map.row(row) + first;
+			for (int column = first; column < first + band; column++, cell++) {
+				const unsigned char* stored = file.grid[column][row];
+				unsigned char event = stored[1] & 0x7F;
+				// Event 127 has no property set: such a cell has no event.
+				if (event == EVENT_SETS) event = 0;
+				if (event) {
+					const signed char* set = events.properties(event);
+					// Counted whether or not this difficulty keeps it.
+					if (!set[E_MODIFIER] && set[E_HITSTOKILL]) totals.enemies++;
+					else if (set[E_ADDEDSCORE]) totals.items++;
+					if (set[E_DIFFICULTY] > difficulty) event = 0;
+				}
+				cell->tile = stored[0];
+				cell->bg = (unsigned char)(stored[1] >> 7);
+				cell->event = event;
 			}
-			cell->tile = stored[0];
-			cell->bg = (unsigned char)(stored[1] >> 7);
-			cell->event = event;
 		}
-	}
 
 	for (int t = 0; t < tiles && t < file.maskTiles(); t++) {
 		uint64_t bits = 0;

@@ -13,8 +13,8 @@ class LevelEvents;
 // The events of the stored grid, counted whether or not the difficulty
 // keeps them: for the end-of-level tally.
 struct GridTotals {
-	int enemies;
-	int items;
+		int enemies;
+		int items;
 };
 
 // The property sets as the game uses them: movement speeds are stored one

@@ -27,21 +27,21 @@ int panelWorld(int worldNum);
 
 // What the panel shows of the local player and the level.
 struct PanelCounters {
-	int score;
-	int lives;
-	int ammoType;          // -1: the basic gun, else 0-3
-	int ammo;              // of ammoType
-	int energy;
-	unsigned int timeLeft; // milliseconds
-	int world;             // as shown (panelWorld)
-	int level;             // as shown, from 1
+		int score;
+		int lives;
+		int ammoType; // -1: the basic gun, else 0-3
+		int ammo;     // of ammoType
+		int energy;
+		unsigned int timeLeft; // milliseconds
+		int world;             // as shown (panelWorld)
+		int level;             // as shown, from 1
 };
 
 class LevelPanel {
 	private:
 		SDL_Surface* image;
 		SDL_Surface* ammoIcons[PANEL_ICONS]; // the basic gun's first
-		fixed energyBar;                      // its length, pixels in fixed units
+		fixed energyBar;                     // its length, pixels in fixed units
 
 		LevelPanel(const LevelPanel&);
 		LevelPanel& operator=(const LevelPanel&);

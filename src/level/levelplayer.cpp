@@ -20,7 +20,7 @@ static const int colourStarts[PLAYER_COLOURS + 1] = {0, 16, 23, 32, 48, 64, 75, 
 static const unsigned char defaultCols[4] = {4, 3, 2, 8};
 // The replaced ranges of the character's sprites and the colour slot filling each.
 static const struct {
-	int first, count, slot;
+		int first, count, slot;
 } colourRanges[4] = {{48, 16, 0}, {32, 16, 1}, {23, 9, 2}, {88, 8, 3}};
 
 #define HURT_SOUND 3

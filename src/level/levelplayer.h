@@ -34,9 +34,9 @@ int characterPartIndex(int part, int colour, int i);
 
 enum PlayerEvent {
 	LPE_NONE = 0,
-	LPE_SPRING = 1,   // rising on a spring
-	LPE_FLOAT = 2,    // lifted by an updraft
-	LPE_PLATFORM = 3  // standing on a moving platform or bridge
+	LPE_SPRING = 1,  // rising on a spring
+	LPE_FLOAT = 2,   // lifted by an updraft
+	LPE_PLATFORM = 3 // standing on a moving platform or bridge
 };
 
 enum PlayerReaction {
@@ -48,21 +48,36 @@ enum PlayerReaction {
 
 // Animation slots; left/right pairs are chosen by the facing.
 enum LevelPlayerAnim {
-	LPA_WALK_L = 0, LPA_WALK_R = 1,
-	LPA_JUMP_L = 2, LPA_JUMP_R = 3,
-	LPA_SHOOT_L = 6, LPA_SHOOT_R = 7,
-	LPA_CROUCH_L = 8, LPA_CROUCH_R = 9,
-	LPA_FALL_L = 10, LPA_FALL_R = 11,
-	LPA_HURT_L = 12, LPA_HURT_R = 13,
-	LPA_FLOAT_L = 16, LPA_FLOAT_R = 17,
-	LPA_STAND_L = 18, LPA_STAND_R = 19,
-	LPA_EDGE_L = 22, LPA_EDGE_R = 23,
-	LPA_LOOK_UP = 24, LPA_LOOK_DOWN = 25,
-	LPA_SWIM_L = 26, LPA_SWIM_R = 27,
-	LPA_RUN_L = 28, LPA_RUN_R = 29,
-	LPA_DIE_L = 30, LPA_DIE_R = 31,
-	LPA_SKID_R = 32, LPA_SKID_L = 33,
-	LPA_SPRING_R = 36, LPA_SPRING_L = 37
+	LPA_WALK_L = 0,
+	LPA_WALK_R = 1,
+	LPA_JUMP_L = 2,
+	LPA_JUMP_R = 3,
+	LPA_SHOOT_L = 6,
+	LPA_SHOOT_R = 7,
+	LPA_CROUCH_L = 8,
+	LPA_CROUCH_R = 9,
+	LPA_FALL_L = 10,
+	LPA_FALL_R = 11,
+	LPA_HURT_L = 12,
+	LPA_HURT_R = 13,
+	LPA_FLOAT_L = 16,
+	LPA_FLOAT_R = 17,
+	LPA_STAND_L = 18,
+	LPA_STAND_R = 19,
+	LPA_EDGE_L = 22,
+	LPA_EDGE_R = 23,
+	LPA_LOOK_UP = 24,
+	LPA_LOOK_DOWN = 25,
+	LPA_SWIM_L = 26,
+	LPA_SWIM_R = 27,
+	LPA_RUN_L = 28,
+	LPA_RUN_R = 29,
+	LPA_DIE_L = 30,
+	LPA_DIE_R = 31,
+	LPA_SKID_R = 32,
+	LPA_SKID_L = 33,
+	LPA_SPRING_R = 36,
+	LPA_SPRING_L = 37
 };
 
 // Reaction lengths in ms.
@@ -75,17 +90,17 @@ enum LevelPlayerAnim {
 
 class LevelPlayer : public Movable, public PlayerMessageHandler {
 	private:
-		Bird* bird; // the companion, owned; NULL without one
-		SDL_Color palette[256]; // index map of the character's colours
+		Bird* bird;                      // the companion, owned; NULL without one
+		SDL_Color palette[256];          // index map of the character's colours
 		Anim* anims[LEVEL_PLAYER_ANIMS]; // not owned: the level's animations
-		int energy;             // 0-4, 0 = dead
-		int shield;             // 0 none, 1-2 small, 3-6 large
+		int energy;                      // 0-4, 0 = dead
+		int shield;                      // 0 none, 1-2 small, 3-6 large
 		bool floating;
-		bool facing;            // true = right
+		bool facing; // true = right
 		unsigned char animType;
 		unsigned char eventX, eventY;
 		PlayerEvent event;
-		int lookTime;           // +t down held since t, -t up held since t
+		int lookTime; // +t down held since t, -t up held since t
 		PlayerReaction reaction;
 		unsigned int reactionTime;
 		unsigned int fireTime;
@@ -93,7 +108,7 @@ class LevelPlayer : public Movable, public PlayerMessageHandler {
 		fixed jumpY;
 		unsigned int fastFeetTime;
 		unsigned char warpX, warpY;
-		unsigned int warpTime;  // 0 = no warp pending
+		unsigned int warpTime; // 0 = no warp pending
 		int enemies;
 		int items;
 		bool gem;

@@ -17,12 +17,12 @@
 #include <stdint.h>
 
 // Speeds in fixed pixels per 1024 ms.
-#define PXS(n) ((n) * 1024)
-#define MAX_SPEED PXS(325)     // running; floating and swimming vertically; knock-back
-#define ACCEL_DROP PXS(300)    // above this, accelerating gets slower
-#define MAX_FALL PXS(350)      // falling; the fastest normal rise
-#define MAX_SINK PXS(150)      // sinking in water
-#define RISE_SPEED PXS(256)    // base rising speed of a jump
+#define PXS(n) ((n)*1024)
+#define MAX_SPEED PXS(325)  // running; floating and swimming vertically; knock-back
+#define ACCEL_DROP PXS(300) // above this, accelerating gets slower
+#define MAX_FALL PXS(350)   // falling; the fastest normal rise
+#define MAX_SINK PXS(150)   // sinking in water
+#define RISE_SPEED PXS(256) // base rising speed of a jump
 #define GRAVITY 2750
 #define JUMP_SOUND 11
 #define FRAME_MS 75
@@ -251,10 +251,10 @@ void LevelPlayer::chooseAnim(unsigned int ticks, bool platform) {
 	} else if (dx > 0) {
 		animType = facing ? LPA_WALK_R : LPA_SKID_L;
 	} else if (event != LPE_PLATFORM && !level->checkMaskDown(x + ITOF(12), y + ITOF(12)) &&
-	           !level->checkMaskDown(x + ITOF(6), y + ITOF(2))) {
+		!level->checkMaskDown(x + ITOF(6), y + ITOF(2))) {
 		animType = LPA_EDGE_L;
 	} else if (event != LPE_PLATFORM && !level->checkMaskDown(x + ITOF(20), y + ITOF(12)) &&
-	           !level->checkMaskDown(x + ITOF(26), y + ITOF(2))) {
+		!level->checkMaskDown(x + ITOF(26), y + ITOF(2))) {
 		animType = LPA_EDGE_R;
 	} else if (lookTime < 0 && (int64_t)ticks > 1000 - (int64_t)lookTime) {
 		animType = LPA_LOOK_UP;
@@ -290,7 +290,7 @@ void LevelPlayer::moveVertical(fixed py) {
 	} else if (py > 0) {
 		for (fixed n = py / band; n > 0; n--) {
 			if (level->checkMaskDown(x + ITOF(12), y + band) || level->checkMaskDown(x + ITOF(16), y + band) ||
-			    level->checkMaskDown(x + ITOF(20), y + band)) {
+				level->checkMaskDown(x + ITOF(20), y + band)) {
 				// The feet rest at the last unit above the ground.
 				y |= band - 1;
 				dy = 0;
@@ -300,7 +300,7 @@ void LevelPlayer::moveVertical(fixed py) {
 		}
 		fixed rest = py % band;
 		if (level->checkMaskDown(x + ITOF(12), y + rest) || level->checkMaskDown(x + ITOF(16), y + rest) ||
-		    level->checkMaskDown(x + ITOF(20), y + rest)) {
+			level->checkMaskDown(x + ITOF(20), y + rest)) {
 			y |= band - 1;
 			dy = 0;
 		} else {
@@ -384,7 +384,7 @@ void LevelPlayer::move(unsigned int ticks, int msps) {
 	if (y > ITOF(2044)) kill(NULL, ticks);
 
 	if (level->checkSpikes(x + ITOF(16), y - ITOF(24)) || level->checkSpikes(x + ITOF(16), y + ITOF(4)) ||
-	    level->checkSpikes(x + ITOF(2), y - ITOF(10)) || level->checkSpikes(x + ITOF(30), y - ITOF(10)))
+		level->checkSpikes(x + ITOF(2), y - ITOF(10)) || level->checkSpikes(x + ITOF(30), y - ITOF(10)))
 		hit(NULL, ticks);
 }
 

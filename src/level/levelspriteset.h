@@ -13,8 +13,8 @@ struct SearchPath;
 
 class LevelSpriteSet {
 	private:
-		Sprite* sprites;     // count + 1, the last one empty
-		SDL_Surface* sheet;  // the images of sprites
+		Sprite* sprites;    // count + 1, the last one empty
+		SDL_Surface* sheet; // the images of sprites
 		int count;
 
 		LevelSpriteSet(const LevelSpriteSet&);

@@ -15,21 +15,21 @@ class ByteWriter;
 #define MACRO_HEADER_BYTES 8
 
 // Bits of a control byte.
-#define MACRO_STILL 0x01   // no horizontal movement (then up held unless MACRO_NO_UP)
-#define MACRO_RIGHT 0x02   // while moving: right, else left
-#define MACRO_NO_UP 0x04   // while still: up released
+#define MACRO_STILL 0x01 // no horizontal movement (then up held unless MACRO_NO_UP)
+#define MACRO_RIGHT 0x02 // while moving: right, else left
+#define MACRO_NO_UP 0x04 // while still: up released
 #define MACRO_DOWN 0x08
 #define MACRO_FIRE 0x10
 #define MACRO_WEAPON 0x20
-#define MACRO_JUMP 0x40    // jump and swim
-#define MACRO_END 0x80     // the recording ends here
+#define MACRO_JUMP 0x40 // jump and swim
+#define MACRO_END 0x80  // the recording ends here
 
 struct MacroFile {
-	unsigned short levelType; // 0 is no playable kind
-	unsigned short levelNum;
-	unsigned short worldNum;
-	unsigned short difficulty; // the low byte is used
-	unsigned char controls[MACRO_BYTES];
+		unsigned short levelType; // 0 is no playable kind
+		unsigned short levelNum;
+		unsigned short worldNum;
+		unsigned short difficulty; // the low byte is used
+		unsigned char controls[MACRO_BYTES];
 };
 
 // Empty, with the reader marked damaged, when the bytes are shorter than a

@@ -1,7 +1,7 @@
 #include "level/panelfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 
 #include <string.h>
 

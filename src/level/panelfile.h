@@ -22,15 +22,15 @@ class ByteReader;
 #define PANEL_SMALL_FONT_AT 15360
 
 struct PanelFile {
-	unsigned char data[PANEL_BYTES];
+		unsigned char data[PANEL_BYTES];
 
-	PanelFile();
-	// The panel image, rows of 320 bytes.
-	const unsigned char* image() const { return data; }
-	// Icon n (0 the basic gun, 1-4 the ammunition types) as 64 x 27 linear
-	// pixels, and back. Within a stored row the icon is kept in four planes.
-	void getIcon(int n, unsigned char* pixels) const;
-	void setIcon(int n, const unsigned char* pixels);
+		PanelFile();
+		// The panel image, rows of 320 bytes.
+		const unsigned char* image() const { return data; }
+		// Icon n (0 the basic gun, 1-4 the ammunition types) as 64 x 27 linear
+		// pixels, and back. Within a stored row the icon is kept in four planes.
+		void getIcon(int n, unsigned char* pixels) const;
+		void setIcon(int n, const unsigned char* pixels);
 };
 
 extern const int panelIconOffsets[PANEL_ICONS];

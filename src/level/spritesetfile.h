@@ -19,40 +19,40 @@ class ByteReader;
 
 // One stored sprite image.
 struct SpriteRecord {
-	unsigned short width;    // in units of 4 pixels
-	unsigned short height;   // rows; a masked record holds one row more
-	unsigned short unread;   // bytes 4-5 of the header
-	bool masked;
-	unsigned short maskLength;          // masked: colour bytes / 4 (at least what the pixels need)
-	std::vector<unsigned char> padding; // masked: bytes between the header and the pixels
-	std::vector<unsigned char> pixels;  // pixelWidth() x rows(), rows top first; 254 = transparent
+		unsigned short width;  // in units of 4 pixels
+		unsigned short height; // rows; a masked record holds one row more
+		unsigned short unread; // bytes 4-5 of the header
+		bool masked;
+		unsigned short maskLength;          // masked: colour bytes / 4 (at least what the pixels need)
+		std::vector<unsigned char> padding; // masked: bytes between the header and the pixels
+		std::vector<unsigned char> pixels;  // pixelWidth() x rows(), rows top first; 254 = transparent
 
-	SpriteRecord() : width(0), height(0), unread(0), masked(false), maskLength(0) {}
-	int pixelWidth() const { return width * 4; }
-	int rows() const { return masked ? height + 1 : height; }
-	// A plain record of width 0 stores no image.
-	bool hasImage() const { return width && rows(); }
+		SpriteRecord() : width(0), height(0), unread(0), masked(false), maskLength(0) {}
+		int pixelWidth() const { return width * 4; }
+		int rows() const { return masked ? height + 1 : height; }
+		// A plain record of width 0 stores no image.
+		bool hasImage() const { return width && rows(); }
 };
 
 struct SpriteEntry {
-	bool fromMainchar; // marked in the SPRITES file: its record is in MAINCHAR.000
-	bool present;      // a record was read (false: "no sprite", or past an early end)
-	SpriteRecord record;
+		bool fromMainchar; // marked in the SPRITES file: its record is in MAINCHAR.000
+		bool present;      // a record was read (false: "no sprite", or past an early end)
+		SpriteRecord record;
 
-	SpriteEntry() : fromMainchar(false), present(false) {}
+		SpriteEntry() : fromMainchar(false), present(false) {}
 };
 
 struct SpriteSetFile {
-	std::vector<unsigned char> xOffsets; // units of 4 pixels, one per sprite
-	std::vector<unsigned char> yOffsets; // pixels
-	std::vector<SpriteEntry> sprites;    // one per sprite
-	// Entries the SPRITES file really holds; fewer than the count when it ends
-	// early (the rest are empty).
-	int stored;
-	unsigned short maincharHead; // first two bytes of MAINCHAR.000, not read
+		std::vector<unsigned char> xOffsets; // units of 4 pixels, one per sprite
+		std::vector<unsigned char> yOffsets; // pixels
+		std::vector<SpriteEntry> sprites;    // one per sprite
+		// Entries the SPRITES file really holds; fewer than the count when it ends
+		// early (the rest are empty).
+		int stored;
+		unsigned short maincharHead; // first two bytes of MAINCHAR.000, not read
 
-	SpriteSetFile() : stored(0), maincharHead(0) {}
-	int count() const { return (int)sprites.size(); }
+		SpriteSetFile() : stored(0), maincharHead(0) {}
+		int count() const { return (int)sprites.size(); }
 };
 
 // Reads one sprite record at the file's position and leaves the file after

@@ -18,14 +18,14 @@
 class TileLayer {
 	private:
 		int count;
-		int reserved;          // tiles the pixels have room for
+		int reserved; // tiles the pixels have room for
 		unsigned char key;
 		unsigned char* storage; // pixels with a row of padding either side
 		unsigned char* pixels;  // count tiles, 1024 bytes each
-		bool* empty;           // per tile
-		bool* opaque;          // per tile
+		bool* empty;            // per tile
+		bool* opaque;           // per tile
 		SDL_Surface* target;
-		SDL_Rect clip;         // inside the target
+		SDL_Rect clip; // inside the target
 		bool locked;
 
 		TileLayer(const TileLayer&);

@@ -1,7 +1,7 @@
 #include "level/tilesetfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/storedblocks.h"
 
 #include <string.h>
@@ -16,12 +16,14 @@ TileSetFile::TileSetFile() {
 // library calls for those.
 static inline void fillBytes(unsigned char* out, unsigned char value, int amount) {
 	if (amount > 32) memset(out, value, amount);
-	else for (int i = 0; i < amount; i++) out[i] = value;
+	else
+		for (int i = 0; i < amount; i++) out[i] = value;
 }
 
 static inline void copyBytes(unsigned char* out, const unsigned char* in, int amount) {
 	if (amount > 32) memcpy(out, in, amount);
-	else for (int i = 0; i < amount; i++) out[i] = in[i];
+	else
+		for (int i = 0; i < amount; i++) out[i] = in[i];
 }
 
 // Runs and copies are at most 127 bytes: with this much room left on both

@@ -20,16 +20,16 @@ class ByteReader;
 #define TILE_KEY 127
 
 struct TileSetFile {
-	SDL_Color palette[256];
-	SDL_Color skyPalette[256];
-	std::vector<unsigned char> block3;  // run-length codes as stored, not read
-	unsigned char unread[4];
-	// The decoded tile stream: tiles one after another, 1024 bytes each, rows
-	// top to bottom. A stream that stops inside a tile keeps the partial tile.
-	std::vector<unsigned char> pixels;
+		SDL_Color palette[256];
+		SDL_Color skyPalette[256];
+		std::vector<unsigned char> block3; // run-length codes as stored, not read
+		unsigned char unread[4];
+		// The decoded tile stream: tiles one after another, 1024 bytes each, rows
+		// top to bottom. A stream that stops inside a tile keeps the partial tile.
+		std::vector<unsigned char> pixels;
 
-	TileSetFile();
-	int tiles() const { return (int)(pixels.size() / TILE_BYTES); }
+		TileSetFile();
+		int tiles() const { return (int)(pixels.size() / TILE_BYTES); }
 };
 
 // Empty when the file is short or damaged.

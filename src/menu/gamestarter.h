@@ -12,9 +12,9 @@ struct SavedGame;
 
 // How a game the menus asked for went.
 struct GameOutcome {
-	bool made;           // false: it could not be made, and `result` says why
-	int result;          // that code, or what the game's last play returned
-	const char* failure; // what the user is told (NULL: nothing)
+		bool made;           // false: it could not be made, and `result` says why
+		int result;          // that code, or what the game's last play returned
+		const char* failure; // what the user is told (NULL: nothing)
 };
 
 class GameStarter {

@@ -26,8 +26,7 @@ static const SDL_Rect optionRects[MAIN_OPTIONS] = {
 	{88, 83, 144, 22},
 	{86, 109, 150, 23},
 	{82, 137, 156, 26},
-	{78, 166, 166, 29}
-};
+	{78, 166, 166, 29}};
 
 static SDL_Surface* keyedSurface(Video& video, const unsigned char* pixels, int width, int height, int key) {
 	SDL_Surface* surface = createSurface(video, pixels, width, height);

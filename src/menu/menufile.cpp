@@ -1,7 +1,7 @@
 #include "menu/menufile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/storedblocks.h"
 #include "types.h"
 
@@ -81,7 +81,7 @@ bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
 		for (int j = 0; j < 2; j++) {
 			const std::vector<unsigned char>* stored = reusedEncoding(SB_RLE, pictures[j], MENU_PICTURE_SIZE);
 			titleCodes[i][j] = stored ? std::vector<unsigned char>(stored->begin() + 2, stored->end())
-			                          : encodeRLE(pictures[j], MENU_PICTURE_SIZE);
+									  : encodeRLE(pictures[j], MENU_PICTURE_SIZE);
 		}
 	}
 

@@ -47,26 +47,26 @@ class ByteReader;
 #define LOGO_SIZE (LOGO_W * LOGO_H)
 
 struct MenuTitleSet {
-	SDL_Color palette[256];
-	unsigned char background[MENU_PICTURE_SIZE];
-	unsigned char highlight[MENU_PICTURE_SIZE]; // the picture with every entry lit
+		SDL_Color palette[256];
+		unsigned char background[MENU_PICTURE_SIZE];
+		unsigned char highlight[MENU_PICTURE_SIZE]; // the picture with every entry lit
 };
 
 // About 480 KB: allocate it with new.
 struct MenuData {
-	MenuTitleSet titleSets[2];
-	int nTitleSets; // 1, or 2 with the December set second
-	SDL_Color menuPalette[256];
-	unsigned char difficulty[MENU_PICTURE_SIZE]; // 2 x 2 pictures of 160 x 100
-	SDL_Color episodePalette[256];
-	unsigned char episodes[MAX_EPISODES][EPISODE_PICTURE_SIZE];
-	int nEpisodes; // 0..MAX_EPISODES
+		MenuTitleSet titleSets[2];
+		int nTitleSets; // 1, or 2 with the December set second
+		SDL_Color menuPalette[256];
+		unsigned char difficulty[MENU_PICTURE_SIZE]; // 2 x 2 pictures of 160 x 100
+		SDL_Color episodePalette[256];
+		unsigned char episodes[MAX_EPISODES][EPISODE_PICTURE_SIZE];
+		int nEpisodes; // 0..MAX_EPISODES
 
-	MenuData();
+		MenuData();
 };
 
 struct LogoData {
-	unsigned char pixels[LOGO_SIZE];
+		unsigned char pixels[LOGO_SIZE];
 };
 
 // Reads the whole of "MENU.000". Nothing when the file ends early or a block

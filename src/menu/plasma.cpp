@@ -47,10 +47,8 @@ __attribute__((target("avx2"))) static void drawRowsAVX2(unsigned char* pixels, 
 		for (; x + 32 <= w; x += 32) {
 			__m256i a = _mm256_loadu_si256((const __m256i*)(interleaved + x));
 			__m256i b = _mm256_loadu_si256((const __m256i*)(interleaved + x + 16));
-			_mm256_storeu_si256((__m256i*)(row + x), _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(a, base), 12),
-				_mm256_srli_epi16(_mm256_add_epi16(b, base), 12)));
-			_mm256_storeu_si256((__m256i*)(next + x), _mm256_packus_epi16(
-				_mm256_srli_epi16(_mm256_add_epi16(a, nextBase), 12), _mm256_srli_epi16(_mm256_add_epi16(b, nextBase), 12)));
+			_mm256_storeu_si256((__m256i*)(row + x), _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(a, base), 12), _mm256_srli_epi16(_mm256_add_epi16(b, base), 12)));
+			_mm256_storeu_si256((__m256i*)(next + x), _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(a, nextBase), 12), _mm256_srli_epi16(_mm256_add_epi16(b, nextBase), 12)));
 		}
 		drawTail(row, columns, x, w, rowBases[y]);
 		drawTail(next, columns, x, w, rowBases[y + 1]);

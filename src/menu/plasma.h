@@ -17,7 +17,10 @@ class Plasma {
 	public:
 		// The row loops that give the same pixels: the fastest this processor
 		// runs, or one chosen (so that each can be checked on any machine).
-		enum Loop { FASTEST, PLAIN, SSE2, AVX2 };
+		enum Loop { FASTEST,
+			PLAIN,
+			SSE2,
+			AVX2 };
 
 		int p0, p1, p2, p3; // phases, advanced every frame
 

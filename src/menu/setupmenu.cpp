@@ -163,7 +163,8 @@ int SetupMenu::setupScaling() {
 		snprintf(names[hardwareEntry], sizeof(names[hardwareEntry]), "acceleration %s",
 			video.isAccelerated() ? "on" : "off");
 		options[hardwareEntry] = names[hardwareEntry];
-		int chosen = onSwitch ? aspectEntry + onSwitch - 1 : video.isFullscreen() ? 0 : video.windowScale();
+		int chosen = onSwitch ? aspectEntry + onSwitch - 1 : video.isFullscreen() ? 0
+																				  : video.windowScale();
 		int result = generic(options, hardwareEntry + 1, chosen);
 		if (result) return result == ERR_QUIT ? ERR_QUIT : 0;
 		bool applied;

@@ -1,7 +1,7 @@
 #include "nvxlevel/nvxanimfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "nvxlevel/nvxstreams.h"
 
 #include <string.h>
@@ -170,7 +170,7 @@ bool writeNvxAnimFile(const NvxAnimFile& anims, ByteWriter& out, std::string& er
 		error = "animations: at most 1024 sets";
 		return false;
 	}
-	std::vector<std::vector<unsigned char> > sets;
+	std::vector<std::vector<unsigned char>> sets;
 	for (size_t i = 0; i < anims.sets.size(); i++) {
 		const NvxAnimSet& set = anims.sets[i];
 		if (set.anims.size() > 255) {

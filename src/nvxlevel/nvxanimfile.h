@@ -29,24 +29,24 @@ class ByteReader;
 #define NVXA_MAX_PIXELS (1 << 26)
 
 struct NvxFrame {
-	int width, height;   // 0 .. 65535; an empty frame has 0 for either
-	int xOffset, yOffset;
-	std::vector<unsigned char> pixels; // width x height, 0 see-through
+		int width, height; // 0 .. 65535; an empty frame has 0 for either
+		int xOffset, yOffset;
+		std::vector<unsigned char> pixels; // width x height, 0 see-through
 
-	NvxFrame() : width(0), height(0), xOffset(0), yOffset(0) {}
+		NvxFrame() : width(0), height(0), xOffset(0), yOffset(0) {}
 };
 
 struct NvxAnimation {
-	std::vector<NvxFrame> frames; // at most 255
+		std::vector<NvxFrame> frames; // at most 255
 };
 
 struct NvxAnimSet {
-	std::vector<NvxAnimation> anims; // at most 255
+		std::vector<NvxAnimation> anims; // at most 255
 };
 
 struct NvxAnimFile {
-	std::vector<NvxAnimSet> sets;
-	int frames() const; // of all sets
+		std::vector<NvxAnimSet> sets;
+		int frames() const; // of all sets
 };
 
 // Decodes one image into `pixels` (width x height, zeroed first) from

@@ -20,11 +20,11 @@ class NVXAnimLibrary {
 		Sprite* spriteSet;
 		Sprite* flippedSpriteSet;
 		int sprites;
-		Anim** animSets;             // per set, its animations (NULL: none)
+		Anim** animSets; // per set, its animations (NULL: none)
 		Anim** flippedAnimSets;
-		int* animCounts;             // animations per set
+		int* animCounts; // animations per set
 		int nAnimSets;
-		Anim* playerAnims[2];        // unmirrored and mirrored player animations
+		Anim* playerAnims[2]; // unmirrored and mirrored player animations
 
 		NVXAnimLibrary(const NVXAnimLibrary&);
 		NVXAnimLibrary& operator=(const NVXAnimLibrary&);

@@ -12,8 +12,8 @@ struct NvxTileSetFile;
 
 // A main-layer cell's modifier (type 0: none).
 struct NVXModifier {
-	unsigned char type;
-	int properties;
+		unsigned char type;
+		int properties;
 };
 
 // The modifier that warps name by the low byte of its properties.
@@ -21,11 +21,11 @@ struct NVXModifier {
 
 class NVXCollisionMap {
 	private:
-		unsigned char* mask;        // 1024 bytes a tile: 1 where solid
+		unsigned char* mask; // 1024 bytes a tile: 1 where solid
 		unsigned char* flippedMask;
-		const NVXLayer* layer;      // the main layer (the level's), NULL until set
-		NVXModifier* mods;          // per main-layer cell, rows of its width
-		bool warpTargets[256];      // identifiers that some warp target cell carries
+		const NVXLayer* layer; // the main layer (the level's), NULL until set
+		NVXModifier* mods;     // per main-layer cell, rows of its width
+		bool warpTargets[256]; // identifiers that some warp target cell carries
 
 		NVXCollisionMap(const NVXCollisionMap&);
 		NVXCollisionMap& operator=(const NVXCollisionMap&);

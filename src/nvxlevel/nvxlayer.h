@@ -15,9 +15,9 @@ struct Canvas;
 struct NvxLayerFile;
 
 struct NVXTile {
-	unsigned short tile; // 0 = empty
-	unsigned char frame; // stored for the level messages; drawing ignores it
-	bool flipped;
+		unsigned short tile; // 0 = empty
+		unsigned char frame; // stored for the level messages; drawing ignores it
+		bool flipped;
 };
 
 class NVXLayer {

@@ -49,7 +49,7 @@ class NVXLevel : public BaseLevel {
 		char* nextLevel;
 		NVXAnimLibrary animLibrary;
 		NVXLayer* layers[NVX_LAYERS];
-		NVXLayer* layer;             // layers[3]
+		NVXLayer* layer;              // layers[3]
 		NVXCollisionMap collisionMap; // the masks under the main layer, its modifiers
 		unsigned char difficulty;
 		int startX, startY;
@@ -145,7 +145,7 @@ class NVXLevel : public BaseLevel {
 		NVXLayer* getLayer(int index) { return index >= 0 && index < NVX_LAYERS ? layers[index] : NULL; }
 		NVXEvent* getEvents() { return events.getFirst(); }
 		// The avatars that things may touch in the current step.
-		int getStepAvatars(NVXLevelPlayer** & avatars) {
+		int getStepAvatars(NVXLevelPlayer**& avatars) {
 			avatars = stepAvatars;
 			return stepAvatarCount;
 		}

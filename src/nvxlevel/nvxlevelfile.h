@@ -47,43 +47,43 @@ class ByteReader;
 #define NVX_WARP 8
 
 struct NvxLayerFile {
-	unsigned int flags;   // as stored; the low byte is used
-	bool present;         // holds tiles
-	int width, height;    // in tiles; 1 .. 65535 when present
-	int pitch;            // the stored row length, in tiles
-	// width x height tile values, row by row (present layers only).
-	std::vector<unsigned short> tiles;
+		unsigned int flags; // as stored; the low byte is used
+		bool present;       // holds tiles
+		int width, height;  // in tiles; 1 .. 65535 when present
+		int pitch;          // the stored row length, in tiles
+		// width x height tile values, row by row (present layers only).
+		std::vector<unsigned short> tiles;
 
-	NvxLayerFile() : flags(0), present(false), width(0), height(0), pitch(0) {}
-	unsigned short tile(int x, int y) const { return tiles[(size_t)y * width + x]; }
+		NvxLayerFile() : flags(0), present(false), width(0), height(0), pitch(0) {}
+		unsigned short tile(int x, int y) const { return tiles[(size_t)y * width + x]; }
 };
 
 struct NvxLevelFile {
-	std::vector<unsigned char> head; // the bytes before the stream table (title inside)
-	NvxStream info;                  // stream A as stored (at least NVX_INFO_SIZE bytes)
-	NvxStream events;                // stream B: 4 bytes per main-layer cell
-	NvxLayerFile layers[NVX_LAYERS];
+		std::vector<unsigned char> head; // the bytes before the stream table (title inside)
+		NvxStream info;                  // stream A as stored (at least NVX_INFO_SIZE bytes)
+		NvxStream events;                // stream B: 4 bytes per main-layer cell
+		NvxLayerFile layers[NVX_LAYERS];
 
-	NvxLevelFile(); // a blank head and information stream, no layers
+		NvxLevelFile(); // a blank head and information stream, no layers
 
-	// Texts of their fixed fields, cut at the first zero byte and within
-	// the field. Setters refuse (false) a text that does not fit.
-	std::string title() const;
-	std::string tileSetName() const;
-	std::string nextLevel() const;
-	std::string musicFile() const;
-	bool setTitle(const std::string& text);
-	bool setTileSetName(const std::string& text);
-	bool setNextLevel(const std::string& text);
-	bool setMusicFile(const std::string& text);
+		// Texts of their fixed fields, cut at the first zero byte and within
+		// the field. Setters refuse (false) a text that does not fit.
+		std::string title() const;
+		std::string tileSetName() const;
+		std::string nextLevel() const;
+		std::string musicFile() const;
+		bool setTitle(const std::string& text);
+		bool setTileSetName(const std::string& text);
+		bool setNextLevel(const std::string& text);
+		bool setMusicFile(const std::string& text);
 
-	// The main layer's size (1 x 1 when it holds no tiles).
-	int mainWidth() const { return layers[NVX_MAIN_LAYER].present ? layers[NVX_MAIN_LAYER].width : 1; }
-	int mainHeight() const { return layers[NVX_MAIN_LAYER].present ? layers[NVX_MAIN_LAYER].height : 1; }
-	// A main-layer cell's event type and properties.
-	int eventType(int x, int y) const { return events[((size_t)y * mainWidth() + x) * 4]; }
-	int eventProperties(int x, int y) const;
-	void setEvent(int x, int y, int type, int properties);
+		// The main layer's size (1 x 1 when it holds no tiles).
+		int mainWidth() const { return layers[NVX_MAIN_LAYER].present ? layers[NVX_MAIN_LAYER].width : 1; }
+		int mainHeight() const { return layers[NVX_MAIN_LAYER].present ? layers[NVX_MAIN_LAYER].height : 1; }
+		// A main-layer cell's event type and properties.
+		int eventType(int x, int y) const { return events[((size_t)y * mainWidth() + x) * 4]; }
+		int eventProperties(int x, int y) const;
+		void setEvent(int x, int y, int type, int properties);
 };
 
 // Whether bytes are a second-format level by their content (the stream

@@ -106,7 +106,10 @@ bool NVXLevelPlayer::overlap(fixed left, fixed top, fixed width, fixed height) c
 
 bool NVXLevelPlayer::touchEvent(NVXEvent* touched, unsigned int ticks, int) {
 	switch (touched->getType()) {
-		case 34: case 36: case 37: case 38: {
+		case 34:
+		case 36:
+		case 37:
+		case 38: {
 			static const int weapons[5] = {2, 0, 1, 0, 3};
 			if (player) {
 				player->addAmmo(weapons[touched->getType() - 34], 3);
@@ -122,15 +125,18 @@ bool NVXLevelPlayer::touchEvent(NVXEvent* touched, unsigned int ticks, int) {
 			coins += 5;
 			if (player) player->addScore(1000);
 			return true;
-		case 59: case 96:
+		case 59:
+		case 96:
 			floating = 1;
 			return true;
-		case 60: case 86:
+		case 60:
+		case 86:
 			throwY = y - ITOF(448);
 			event = LPE_SPRING;
 			dx = 0;
 			return false;
-		case 62: case 87:
+		case 62:
+		case 87:
 			throwY = y - ITOF(576);
 			event = LPE_SPRING;
 			dx = 0;
@@ -143,7 +149,10 @@ bool NVXLevelPlayer::touchEvent(NVXEvent* touched, unsigned int ticks, int) {
 		case 61:
 			if (player) player->addFireSpeed();
 			return true;
-		case 63: case 64: case 65: case 66:
+		case 63:
+		case 64:
+		case 65:
+		case 66:
 			gems[touched->getType() - 63]++;
 			if (player) player->addScore(100);
 			return true;
@@ -168,7 +177,9 @@ bool NVXLevelPlayer::touchEvent(NVXEvent* touched, unsigned int ticks, int) {
 			reaction = NVXPR_INVINCIBLE;
 			reactionTime = ticks + 10000;
 			return true;
-		case 91: case 92: case 93:
+		case 91:
+		case 92:
+		case 93:
 			dy = 0;
 			return false;
 		case 192:

@@ -43,9 +43,22 @@ enum NVXPlayerReaction {
 
 // Animation numbers in the player animation set.
 enum NVXPlayerAnim {
-	NVXA_FLOAT = 1, NVXA_DEAD = 5, NVXA_LOOK_DOWN_LONG = 6, NVXA_LOOK_DOWN = 7, NVXA_FALL = 13, NVXA_SHOOT = 16,
-	NVXA_HURT = 32, NVXA_SPRING = 40, NVXA_EDGE = 43, NVXA_LOOK_UP = 47, NVXA_RISE = 63, NVXA_RUN = 70, NVXA_SKID = 72,
-	NVXA_STAND = 76, NVXA_SWIM = 82, NVXA_WALK = 101
+	NVXA_FLOAT = 1,
+	NVXA_DEAD = 5,
+	NVXA_LOOK_DOWN_LONG = 6,
+	NVXA_LOOK_DOWN = 7,
+	NVXA_FALL = 13,
+	NVXA_SHOOT = 16,
+	NVXA_HURT = 32,
+	NVXA_SPRING = 40,
+	NVXA_EDGE = 43,
+	NVXA_LOOK_UP = 47,
+	NVXA_RISE = 63,
+	NVXA_RUN = 70,
+	NVXA_SKID = 72,
+	NVXA_STAND = 76,
+	NVXA_SWIM = 82,
+	NVXA_WALK = 101
 };
 
 // throwY while no rise is in progress: below any level (layers may be
@@ -66,19 +79,19 @@ inline unsigned char checkpointCell(fixed v) {
 
 class NVXLevelPlayer : public Movable, public PlayerMessageHandler {
 	private:
-		NVXLevel* level;  // not owned
-		Player* player;   // the owner
-		bool bird;        // carried for the owner; never drawn here
-		int animSet;      // the level's animation set of this avatar
-		NVXModifier* mod; // the cell the last step ended in (NULL after reset)
+		NVXLevel* level;        // not owned
+		Player* player;         // the owner
+		bool bird;              // carried for the owner; never drawn here
+		int animSet;            // the level's animation set of this avatar
+		NVXModifier* mod;       // the cell the last step ended in (NULL after reset)
 		SDL_Color palette[256]; // index map of the character's colours
 		int energy;
 		NVXShield shield; // received and sent only
 		int floating;
-		bool facing;      // true = right
+		bool facing; // true = right
 		unsigned char animType;
 		PlayerEvent event;
-		int lookTime;     // +t: down held since t, -t: up held since t
+		int lookTime; // +t: down held since t, -t: up held since t
 		NVXPlayerReaction reaction;
 		unsigned int reactionTime;
 		unsigned int fireTime;

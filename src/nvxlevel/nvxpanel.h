@@ -10,13 +10,13 @@ class Font;
 
 // What the counters show of the local player.
 struct NVXPanelCounters {
-	bool hasRecord; // a local player: lives and ammunition
-	bool showScore; // the score (a network game's mode draws its own)
-	int score;
-	int energy;     // of the avatar, 0 without one
-	int lives;
-	int ammoType;   // -1: the basic gun
-	int ammo;
+		bool hasRecord; // a local player: lives and ammunition
+		bool showScore; // the score (a network game's mode draws its own)
+		int score;
+		int energy; // of the avatar, 0 without one
+		int lives;
+		int ammoType; // -1: the basic gun
+		int ammo;
 };
 
 // Onto the canvas: the numbers in `font` (none without one), the energy

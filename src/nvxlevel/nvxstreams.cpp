@@ -1,7 +1,7 @@
 #include "nvxlevel/nvxstreams.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/storedblocks.h"
 
 #include <string.h>

@@ -1,7 +1,7 @@
 #include "nvxlevel/nvxtilesetfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 
 #include <string.h>
 

@@ -30,22 +30,22 @@ class ByteReader;
 #define NVX_LARGE_SLOTS 4096
 
 struct NvxTileSetFile {
-	std::vector<unsigned char> head; // the bytes before the stream table (version inside)
-	SDL_Color palette[256];
-	// Tiles 0 .. count - 1 (tile 0 is never drawn).
-	std::vector<unsigned char> images;       // 1024 bytes a tile, rows top first, 0 see-through
-	std::vector<unsigned char> masks;        // 128 bytes a tile
-	std::vector<unsigned char> flippedMasks; // the same for the mirrored tile
+		std::vector<unsigned char> head; // the bytes before the stream table (version inside)
+		SDL_Color palette[256];
+		// Tiles 0 .. count - 1 (tile 0 is never drawn).
+		std::vector<unsigned char> images;       // 1024 bytes a tile, rows top first, 0 see-through
+		std::vector<unsigned char> masks;        // 128 bytes a tile
+		std::vector<unsigned char> flippedMasks; // the same for the mirrored tile
 
-	NvxTileSetFile(); // the small form, no tiles
+		NvxTileSetFile(); // the small form, no tiles
 
-	bool isLarge() const;
-	void setLarge(bool large);
-	int slots() const { return isLarge() ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS; }
-	int tiles() const { return (int)(images.size() / NVX_TILE_BYTES); }
-	bool maskBit(const std::vector<unsigned char>& mask, int tile, int x, int y) const {
-		return (mask[(size_t)tile * NVX_MASK_BYTES + y * 4 + x / 8] >> (x & 7)) & 1;
-	}
+		bool isLarge() const;
+		void setLarge(bool large);
+		int slots() const { return isLarge() ? NVX_LARGE_SLOTS : NVX_SMALL_SLOTS; }
+		int tiles() const { return (int)(images.size() / NVX_TILE_BYTES); }
+		bool maskBit(const std::vector<unsigned char>& mask, int tile, int x, int y) const {
+			return (mask[(size_t)tile * NVX_MASK_BYTES + y * 4 + x / 8] >> (x & 7)) & 1;
+		}
 };
 
 // Reads the whole file. Empty (with a reason) when it is short or damaged:

@@ -31,12 +31,12 @@ class ByteReader;
 #define PLANET_PIXELS (PLANET_WIDTH * PLANET_HEIGHT)
 
 struct PlanetFile {
-	unsigned short id;
-	std::string name; // as stored (Planet shows it in lower case)
-	SDL_Color palette[256]; // 8-bit colours, as ByteReader::loadPalette gives them
-	std::vector<unsigned char> pixels; // PLANET_PIXELS indices, top row first
+		unsigned short id;
+		std::string name;                  // as stored (Planet shows it in lower case)
+		SDL_Color palette[256];            // 8-bit colours, as ByteReader::loadPalette gives them
+		std::vector<unsigned char> pixels; // PLANET_PIXELS indices, top row first
 
-	PlanetFile();
+		PlanetFile();
 };
 
 // Empty when the file ends before the picture does.

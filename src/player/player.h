@@ -18,13 +18,13 @@ class Player {
 	private:
 		char* name;
 		bool pcontrols[PCONTROLS];
-		unsigned char cols[4];    // PlayerColour values as given; the avatar checks them
+		unsigned char cols[4]; // PlayerColour values as given; the avatar checks them
 		int ammo[PLAYER_WEAPONS];
-		int ammoType;             // -1 the blaster, 0-3 a collected weapon
+		int ammoType; // -1 the blaster, 0-3 a collected weapon
 		int score;
 		int lives;
-		int fireSpeed;            // rapid-fire items; 0 = one shot per press
-		bool bird;                // kept current by the avatar
+		int fireSpeed; // rapid-fire items; 0 = one shot per press
+		bool bird;     // kept current by the avatar
 		unsigned char team;
 		int teamScore;
 

@@ -20,21 +20,21 @@
 #define HIGH_SCORE_MAX_FILE 2048
 
 struct HighScore {
-	char name[HIGH_SCORE_NAME_MAX + 1]; // printable text
-	int32_t score;
+		char name[HIGH_SCORE_NAME_MAX + 1]; // printable text
+		int32_t score;
 };
 
 struct HighScoreTable {
-	int count[HIGH_SCORE_DIFFICULTIES];
-	HighScore entries[HIGH_SCORE_DIFFICULTIES][HIGH_SCORES];
+		int count[HIGH_SCORE_DIFFICULTIES];
+		HighScore entries[HIGH_SCORE_DIFFICULTIES][HIGH_SCORES];
 
-	HighScoreTable(); // empty
+		HighScoreTable(); // empty
 
-	// The place (0 = best) a score would take, or -1 when it does not rank
-	// (a score of 0 never does). A tie goes below the scores already there.
-	int rank(int difficulty, int32_t score) const;
-	// Puts the score in its place, the last one dropping out; the place, or -1.
-	int insert(int difficulty, const char* name, int32_t score);
+		// The place (0 = best) a score would take, or -1 when it does not rank
+		// (a score of 0 never does). A tie goes below the scores already there.
+		int rank(int difficulty, int32_t score) const;
+		// Puts the score in its place, the last one dropping out; the place, or -1.
+		int insert(int difficulty, const char* name, int32_t score);
 };
 
 bool encodeHighScores(const HighScoreTable& table, std::vector<unsigned char>& bytes);

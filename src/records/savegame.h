@@ -43,23 +43,23 @@ enum SaveStatus {
 #define SAVE_FLAG_FROM_START 1 // the level starts from its beginning, not the checkpoint
 
 struct SavedGame {
-	char levelFile[SAVE_NAME_MAX + 1]; // a plain file name
-	int kind;                          // SaveLevelKind; agrees with the name
-	int difficulty;                    // 0-3
-	int flags;                         // SAVE_FLAG_*
-	int checkX, checkY;                // the checkpoint's grid cell
-	int lives;                         // 1-99
-	int32_t score;
-	int ammo[4];       // 0-65535 each
-	int ammoType;      // -1 the blaster, 0-3
-	int fireSpeed;     // 0-255
-	bool bird;
-	int planetId;      // the planet shown last, -1 none
-	int64_t savedAt;   // seconds since 1970 (UTC)
-	char title[SAVE_TEXT_MAX + 1];  // the level's title, for people
-	char planet[SAVE_TEXT_MAX + 1]; // its planet's name, for people
+		char levelFile[SAVE_NAME_MAX + 1]; // a plain file name
+		int kind;                          // SaveLevelKind; agrees with the name
+		int difficulty;                    // 0-3
+		int flags;                         // SAVE_FLAG_*
+		int checkX, checkY;                // the checkpoint's grid cell
+		int lives;                         // 1-99
+		int32_t score;
+		int ammo[4];   // 0-65535 each
+		int ammoType;  // -1 the blaster, 0-3
+		int fireSpeed; // 0-255
+		bool bird;
+		int planetId;                   // the planet shown last, -1 none
+		int64_t savedAt;                // seconds since 1970 (UTC)
+		char title[SAVE_TEXT_MAX + 1];  // the level's title, for people
+		char planet[SAVE_TEXT_MAX + 1]; // its planet's name, for people
 
-	SavedGame();
+		SavedGame();
 };
 
 // The level kind a file name gives (as the game plays it).

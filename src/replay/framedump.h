@@ -21,7 +21,7 @@ class FrameDump : public FrameWatcher {
 		Display& display;
 		const DumpSources& sources;
 		AtomicFile file;
-		bool failed; // a snapshot could not be written
+		bool failed;               // a snapshot could not be written
 		int snaps[DUMP_MAX_SNAPS]; // ascending
 		int snapCount;
 		int nextSnap;

@@ -125,7 +125,7 @@ class FrameFeed {
 		const Display& display;
 		const CharacterSettings& character;
 
-		unsigned int framePeriod = 0; // microseconds
+		unsigned int framePeriod = 0;        // microseconds
 		unsigned long long nextFrameDue = 0; // microseconds of the clock
 
 		Mode mode = LIVE;

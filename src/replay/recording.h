@@ -51,22 +51,22 @@
 #define RECORDING_MAX_CANVAS_H 1200
 
 struct RecordingHeader {
-	char level[RECORDING_MAX_NAME + 1];
-	int difficulty; // 0-3
-	int canvasW, canvasH;
-	bool hasColours;
-	unsigned char colours[4];
-	bool hasSlots;
-	char slots[RECORDING_SLOTS + 1];
-	int saveSize; // 0: no save carried
-	unsigned char save[RECORDING_MAX_SAVE];
+		char level[RECORDING_MAX_NAME + 1];
+		int difficulty; // 0-3
+		int canvasW, canvasH;
+		bool hasColours;
+		unsigned char colours[4];
+		bool hasSlots;
+		char slots[RECORDING_SLOTS + 1];
+		int saveSize; // 0: no save carried
+		unsigned char save[RECORDING_MAX_SAVE];
 
-	RecordingHeader();
+		RecordingHeader();
 };
 
 struct RecordedFrame {
-	unsigned int ms;   // RECORDING_MIN_MS..RECORDING_MAX_MS
-	unsigned int held; // 0..RECORDING_MASK_LIMIT
+		unsigned int ms;   // RECORDING_MIN_MS..RECORDING_MAX_MS
+		unsigned int held; // 0..RECORDING_MASK_LIMIT
 };
 
 class RecordingReader {

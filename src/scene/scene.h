@@ -25,8 +25,8 @@ struct SceneTextState;
 
 class SceneFrame {
 	public:
-		int soundId; // -1 none, else 1-based into the animation's soundNames
-		unsigned int frameType; // EFFAniHeader, ESquareAniHeader or ERCAniHeader
+		int soundId;              // -1 none, else 1-based into the animation's soundNames
+		unsigned int frameType;   // EFFAniHeader, ESquareAniHeader or ERCAniHeader
 		unsigned char* frameData; // owned
 		int frameSize;
 		SceneFrame* next;
@@ -81,12 +81,12 @@ class SceneFont {
 class SceneText {
 	public:
 		unsigned char* text; // owned, zero-terminated glyph indices
-		int alignment; // 0 left, 1 right, 2 centre
+		int alignment;       // 0 left, 1 right, 2 centre
 		int fontId;
-		int x, y; // -1: not given
-		SDL_Rect textRect; // x -1: not given
+		int x, y;            // -1: not given
+		SDL_Rect textRect;   // x -1: not given
 		int extraLineHeight; // -1: not given
-		int shadowColour; // -1: none
+		int shadowColour;    // -1: none
 
 		SceneText();
 		~SceneText();

@@ -25,7 +25,7 @@ void writeSpan(unsigned char* pixels, long p, long width, unsigned char colour) 
 	memset(directWrites + p, 0xFF, width);
 }
 
-}  // namespace
+} // namespace
 
 // Every command paints from its position down to the bottom row, and the
 // position only moves forward, so each pixel ends up with the colour of the

@@ -2,8 +2,8 @@
 
 #include "io/gfx/fontfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/storedblocks.h"
 #include "types.h"
 
@@ -77,13 +77,13 @@ namespace {
 // scripts or items that overlap again and again (a hostile file) run out of
 // it instead of multiplying the file in memory.
 struct Budget {
-	long left;
-	bool take(ByteReader& file, long amount) {
-		left -= amount;
-		if (left >= 0) return true;
-		file.markDamaged();
-		return false;
-	}
+		long left;
+		bool take(ByteReader& file, long amount) {
+			left -= amount;
+			if (left >= 0) return true;
+			file.markDamaged();
+			return false;
+		}
 };
 
 // Allowance per record besides its bytes.
@@ -310,7 +310,7 @@ void readScript(ByteReader& file, long offset, long end, SceneScript& script, Bu
 	}
 }
 
-}  // namespace
+} // namespace
 
 std::optional<SceneFile> readSceneFile(ByteReader& file) {
 	std::optional<SceneFile> read(std::in_place);
@@ -489,8 +489,7 @@ bool writeItem(const SceneItem& item, ByteWriter& out, std::string& error, const
 			int maxHeight = item.imageType == 3 ? 255 : 65535;
 			if (item.imageType < 3 || item.imageType > 6) return refuse(error, where + ": image type must be 3 to 6");
 			if (item.width < 1 || item.width > 65535 || item.height < 1 || item.height > maxHeight)
-				return refuse(error, where + ": image size " + std::to_string(item.width) + " x " +
-					std::to_string(item.height) + " does not fit its type");
+				return refuse(error, where + ": image size " + std::to_string(item.width) + " x " + std::to_string(item.height) + " does not fit its type");
 			if (item.pixels.size() != (size_t)item.width * item.height)
 				return refuse(error, where + ": pixel count does not match the size");
 			out.putShort(0);
@@ -507,7 +506,7 @@ bool writeItem(const SceneItem& item, ByteWriter& out, std::string& error, const
 	return refuse(error, where + ": unknown item kind");
 }
 
-}  // namespace
+} // namespace
 
 bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string& error) {
 	if (scene.scripts.size() > 0xFFFF) return refuse(error, "more than 65535 scripts");

@@ -49,14 +49,14 @@ class ByteReader;
 // Block tags of an animation item (two ASCII bytes, the first one low).
 enum SceneAnimationTag {
 	ESoundListAniHeader = 19539, // S L
-	EPlayListAniHeader = 19536, // P L
-	E11AniHeader = 12593, // 1 1: full background, run-length coded
-	E1LAniHeader = 19505, // 1 L: compacted background
-	EFFAniHeader = 17990, // F F: frame
-	ESquareAniHeader = 23389, // ] [: compacted frame
-	ERCAniHeader = 17234, // R C: frame holding the picture
-	ESTAniHeader = 21587, // S T: sound of the last frame
-	ERRAniHeader = 21074, // R R: reverse flag
+	EPlayListAniHeader = 19536,  // P L
+	E11AniHeader = 12593,        // 1 1: full background, run-length coded
+	E1LAniHeader = 19505,        // 1 L: compacted background
+	EFFAniHeader = 17990,        // F F: frame
+	ESquareAniHeader = 23389,    // ] [: compacted frame
+	ERCAniHeader = 17234,        // R C: frame holding the picture
+	ESTAniHeader = 21587,        // S T: sound of the last frame
+	ERRAniHeader = 21074,        // R R: reverse flag
 	ERBAniHeader = 16978,
 	ERLAniHeader = 19538,
 	ERNAniHeader = 20050,
@@ -97,9 +97,9 @@ enum SceneScriptCode {
 // (8-, 16- or 32-bit as the code has them) and, for the text codes 64 and
 // 94 and the string codes 42 and 88, the bytes of the text or string.
 struct SceneCommand {
-	unsigned char code;
-	long values[4];
-	std::vector<unsigned char> bytes;
+		unsigned char code;
+		long values[4];
+		std::vector<unsigned char> bytes;
 };
 
 // The number of numeric operands of a code, and whether it carries a text
@@ -110,50 +110,52 @@ bool sceneCodeHasText(unsigned char code);
 bool sceneCodeHasString(unsigned char code);
 
 struct SceneScript {
-	bool valid; // begins with the P tag; any other script gives an empty page
-	unsigned short id;
-	unsigned short paletteIndex; // data index of the page's palette
-	// In file order; a code that ended the script (80, 62) is the last one.
-	std::vector<SceneCommand> commands;
+		bool valid; // begins with the P tag; any other script gives an empty page
+		unsigned short id;
+		unsigned short paletteIndex; // data index of the page's palette
+		// In file order; a code that ended the script (80, 62) is the last one.
+		std::vector<SceneCommand> commands;
 };
 
 // A frame (F F, ] [, R C: its bytes), a frame's sound (S T: sound index,
 // note, offset) or the reverse flag (R R, no bytes).
 struct SceneAnimationBlock {
-	unsigned short tag;
-	std::vector<unsigned char> data;
+		unsigned short tag;
+		std::vector<unsigned char> data;
 };
 
-enum SceneItemKind { SI_PALETTE, SI_IMAGE, SI_ANIMATION };
+enum SceneItemKind { SI_PALETTE,
+	SI_IMAGE,
+	SI_ANIMATION };
 
 struct SceneItem {
-	SceneItemKind kind;
-	// SI_IMAGE: type 3 (8-bit height) or 4..6 (16-bit height).
-	int imageType;
-	int width, height;
-	std::vector<unsigned char> pixels; // width x height, top row first
-	// SI_PALETTE, and SI_ANIMATION when hasPalette (its P L block).
-	SDL_Color palette[256];
-	bool hasPalette;
-	// SI_ANIMATION: the names of its last S L block; its background (the
-	// last 1 1 or 1 L block: backgroundTag is that tag, or 0 for none, and
-	// background the decoded 320 x 200 picture); the frames, sounds and
-	// reverse flag of its frame list in order (padding, ignored blocks and
-	// the ending block are not kept).
-	std::vector<std::string> soundNames;
-	unsigned short backgroundTag;
-	std::vector<unsigned char> background;
-	std::vector<SceneAnimationBlock> blocks;
+		SceneItemKind kind;
+		// SI_IMAGE: type 3 (8-bit height) or 4..6 (16-bit height).
+		int imageType;
+		int width, height;
+		std::vector<unsigned char> pixels; // width x height, top row first
+		// SI_PALETTE, and SI_ANIMATION when hasPalette (its P L block).
+		SDL_Color palette[256];
+		bool hasPalette;
+		// SI_ANIMATION: the names of its last S L block; its background (the
+		// last 1 1 or 1 L block: backgroundTag is that tag, or 0 for none, and
+		// background the decoded 320 x 200 picture); the frames, sounds and
+		// reverse flag of its frame list in order (padding, ignored blocks and
+		// the ending block are not kept).
+		std::vector<std::string> soundNames;
+		unsigned short backgroundTag;
+		std::vector<unsigned char> background;
+		std::vector<SceneAnimationBlock> blocks;
 
-	SceneItem();
+		SceneItem();
 };
 
 struct SceneFile {
-	unsigned char signature[ESignatureLength];
-	std::vector<SceneScript> scripts;
-	std::vector<SceneItem> items; // by data index
+		unsigned char signature[ESignatureLength];
+		std::vector<SceneScript> scripts;
+		std::vector<SceneItem> items; // by data index
 
-	SceneFile();
+		SceneFile();
 };
 
 // Reads a whole file. Empty when the file is short, an offset or length

@@ -128,10 +128,10 @@ static Font* sceneFontByName(const Fonts& fonts, const char* name) {
 
 // What carries from one text or script to the next while reading.
 struct SceneTextState {
-	int alignment, fontId, shadow; // for the whole file
-	int x, y, verticalAdjust; // for the next text
-	SDL_Rect rect;
-	bool rectSet;
+		int alignment, fontId, shadow; // for the whole file
+		int x, y, verticalAdjust;      // for the next text
+		SDL_Rect rect;
+		bool rectSet;
 };
 
 void Scene::loadScripts(const SceneFile& file) {

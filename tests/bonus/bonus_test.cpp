@@ -32,11 +32,16 @@ TEST_F(BonusStage, StartsAtTheMapsStartCellFacingIncreasingX) {
 
 TEST_F(BonusStage, CellCentresAndSolidPlaces) {
 	struct Case {
-		fixed x, y;
-		bool centre;
+			fixed x, y;
+			bool centre;
 	} centres[] = {
-		{0x3000, 0x4000, false}, {0x3001, 0x4000, true}, {0x4FFF, 0x4FFF, true}, {0x5000, 0x4000, false},
-		{0x4000, 0x3000, false}, {5 * 32768 + 0x3001, 9 * 32768 + 0x4FFF, true}, {-32768 + 0x4000, 0x4000, true},
+		{0x3000, 0x4000, false},
+		{0x3001, 0x4000, true},
+		{0x4FFF, 0x4FFF, true},
+		{0x5000, 0x4000, false},
+		{0x4000, 0x3000, false},
+		{5 * 32768 + 0x3001, 9 * 32768 + 0x4FFF, true},
+		{-32768 + 0x4000, 0x4000, true},
 	};
 	for (const Case& c : centres) EXPECT_EQ(Bonus::isEvent(c.x, c.y), c.centre) << c.x << "," << c.y;
 
@@ -225,7 +230,7 @@ TEST_F(BonusStage, TheDumpTellsPositionDirectionGemsAndTimeLeft) {
 	std::string out(text, size);
 	free(text);
 	for (const std::string& field : std::vector<std::string>{"\"levelFile\":\"BONUSMAP.000\"", "\"timeLeft\":" + std::to_string(bonus->getEndTime() - bonus->getTicks()),
-		"\"x\":" + std::to_string(avatar()->getX()), "\"direction\":256", "\"gems\":0", "\"items\":5"}) {
+			 "\"x\":" + std::to_string(avatar()->getX()), "\"direction\":256", "\"gems\":0", "\"items\":5"}) {
 		EXPECT_NE(out.find(field), std::string::npos) << field << " in " << out;
 	}
 }
@@ -243,4 +248,4 @@ TEST_F(BonusStage, MissingOrUnsafeFilesFailTheLoadWithTheirError) {
 	}
 }
 
-}  // namespace
+} // namespace

@@ -54,9 +54,9 @@ TEST_F(BonusFloor, ShowsTheCellsAndTilePixelsAheadAtKnownAngles) {
 	ASSERT_EQ(fSin(0), 0);
 	ASSERT_EQ(fSin(256), 1024);
 	struct Case {
-		fixed direction;
-		int row, column;
-		int cellX, cellY, tx, ty;
+			fixed direction;
+			int row, column;
+			int cellX, cellY, tx, ty;
 	} cases[] = {
 		// Facing up the map (decreasing y): the bottom centre is the player's
 		// own cell 7 pixels behind it, the top row spans 114 pixels 98 ahead.
@@ -110,7 +110,7 @@ TEST_F(BonusFloor, EqualsThePlainFormulaEverywhere) {
 	for (int i = 0; i < BONUS_CELLS; i++) cells[i] = (unsigned char)((i * 7 + i / 256 * 3) % BONUS_TILES);
 	for (int i = 0; i < BONUS_TILE_SET_BYTES; i++) pixels[i] = (unsigned char)(i * 31 + i / 1024);
 	struct View {
-		fixed x, y, direction;
+			fixed x, y, direction;
 	} views[] = {{CENTRE, CENTRE, 0}, {123456789, -987654, 77}, {-5, 8388607, -300}, {0x7FFF0000, 0x12345, 1023},
 		{4100000, 4200000, 5000}, {-2000000000, 2000000000, 640}};
 	for (const View& v : views) {
@@ -127,6 +127,7 @@ TEST_F(BonusFloor, EqualsThePlainFormulaEverywhere) {
 class BonusFloorLow : public BonusFloor {
 	protected:
 		int canvasHeight() override { return lowHeight; }
+
 	public:
 		static int lowHeight;
 };
@@ -148,4 +149,4 @@ TEST_F(BonusFloorLow, IsSkippedAtHeight33) {
 	EXPECT_EQ(countPixels(0, 0, 320, height, 7), 320 * height);
 }
 
-}  // namespace
+} // namespace

@@ -80,7 +80,7 @@ TEST_F(BonusFiles, SpriteRecordsReadBackMaskedAndPlain) {
 	std::string error;
 	for (const BonusSpriteRecord& sprite : sprites) ASSERT_TRUE(writeBonusSpriteRecord(sprite, out, error)) << error;
 	ByteReader file = open(out.bytes);
-	std::optional<std::vector<BonusSpriteRecord> > result = readBonusSprites(file);
+	std::optional<std::vector<BonusSpriteRecord>> result = readBonusSprites(file);
 	ASSERT_TRUE(result);
 	const std::vector<BonusSpriteRecord>& read = *result;
 	ASSERT_EQ(read.size(), 3u);
@@ -93,8 +93,8 @@ TEST_F(BonusFiles, SpriteRecordsReadBackMaskedAndPlain) {
 
 TEST_F(BonusFiles, RecordsWhoseDataRunsPastTheFileAreRefused) {
 	struct Case {
-		const char* what;
-		std::vector<unsigned short> fields; // the font's total, the sprite count, then w, h, m, p
+			const char* what;
+			std::vector<unsigned short> fields; // the font's total, the sprite count, then w, h, m, p
 	} cases[] = {
 		// 4 x 65535 x 65535 overflows an int.
 		{"masked product", {1, 1, 0xFFFF, 0xFFFF, 0, 0}},
@@ -149,4 +149,4 @@ TEST_F(BonusFiles, DamagedCopiesOfTheDemoFilesNeverReadOutsideThem) {
 	}
 }
 
-}  // namespace
+} // namespace

@@ -63,4 +63,4 @@ TEST_F(BonusPlayerTest, LeftAndRightTogetherDoNotTurnAndShowTheRightTurn) {
 	EXPECT_EQ(avatar.getAnimType(), BPA_LEFT);
 }
 
-}  // namespace
+} // namespace

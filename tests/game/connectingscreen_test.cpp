@@ -73,10 +73,11 @@ TEST_F(ConnectingScreenTest, ShowsOneLineOnBlackAQuarterAcrossAndJustAboveTheMid
 	int ink = -1, black = -1, inLine = -1;
 	InputScript script;
 	script.frames(3).then([&] {
-		ink = countInk(0, 0, canvas.width, canvas.height, TEST_FONT_INK);
-		black = countInk(0, 0, canvas.width, canvas.height, 0);
-		inLine = countInk(canvas.width >> 2, (canvas.height >> 1) - 16, canvas.width, 8, TEST_FONT_INK);
-	}).key(SDLK_ESCAPE);
+						ink = countInk(0, 0, canvas.width, canvas.height, TEST_FONT_INK);
+						black = countInk(0, 0, canvas.width, canvas.height, 0);
+						inLine = countInk(canvas.width >> 2, (canvas.height >> 1) - 16, canvas.width, 8, TEST_FONT_INK);
+					})
+		.key(SDLK_ESCAPE);
 	EXPECT_EQ(connectToServer(runtime, network, "127.0.0.1"), ERR_BACK);
 	// "CONNECTING TO SERVER": 18 letters of 6 x 8 ink.
 	EXPECT_EQ(ink, 18 * 6 * 8);
@@ -101,4 +102,4 @@ TEST_F(ConnectingScreenTest, ABadAddressFailsWithoutAFrame) {
 	EXPECT_EQ(script.frameCount(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -101,7 +101,7 @@ class GameLoadTest : public ScreenTest {
 		std::string dir;
 		std::unique_ptr<LevelWorld> world;
 		std::unique_ptr<Font> menuFont;
-		std::unique_ptr<ScopedGlobal<Font*> > menuFontSet;
+		std::unique_ptr<ScopedGlobal<Font*>> menuFontSet;
 
 		void SetUp() override {
 			ScreenTest::SetUp();

@@ -67,4 +67,4 @@ TEST(GameDump, TheGamesObjectFollowsWhatTheLevelKindTells) {
 	EXPECT_NE(screen.find("\"levelFile\":\"LEVEL0.003\",\"game\":{\"levels\":0,"), std::string::npos) << screen;
 }
 
-}  // namespace
+} // namespace

@@ -75,8 +75,8 @@ TEST(GameMode, EachTypeMakesItsModeAndNoOtherValueMakesOne) {
 
 TEST(GameMode, TeamsOfAHostAndThreeClients) {
 	struct Case {
-		GameModeType type;
-		std::vector<int> teams;
+			GameModeType type;
+			std::vector<int> teams;
 	} cases[] = {
 		{M_SINGLE, {0, 0, 0, 0}},
 		{M_COOP, {0, 0, 0, 0}},

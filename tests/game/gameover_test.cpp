@@ -16,7 +16,7 @@ namespace {
 // then only clears), the manual clock moved by the screen's own waits.
 class GameOverTest : public RuntimeTest {
 	protected:
-		static int pressAfter;   // waits before the key goes down (-1: none)
+		static int pressAfter; // waits before the key goes down (-1: none)
 		static int pressedKey;
 		static int waits;
 		static void pressLater(unsigned int) {
@@ -75,4 +75,4 @@ TEST_F(GameOverTest, AClosedWindowQuits) {
 	EXPECT_EQ(showGameOver(runtime, 0), ERR_QUIT);
 }
 
-}  // namespace
+} // namespace

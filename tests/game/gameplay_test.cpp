@@ -21,14 +21,14 @@ Runtime& testRuntime = screenTestRuntime();
 
 // What a level does as it ends, in place of playing it.
 struct Outcome {
-	int result;
-	const char* next; // for result 1: the level it names (NULL: the last one)
+		int result;
+		const char* next; // for result 1: the level it names (NULL: the last one)
 };
 
 class ScriptedGame : public Game {
 	public:
 		std::vector<Outcome> outcomes;
-		std::vector<std::pair<std::string, bool> > played; // file, from the checkpoint
+		std::vector<std::pair<std::string, bool>> played; // file, from the checkpoint
 
 		ScriptedGame(std::vector<Outcome> script) : Game(testRuntime, (char*)"LEVEL0.000", 1), outcomes(script) {}
 
@@ -45,7 +45,7 @@ class ScriptedGame : public Game {
 
 class LevelEnds : public FrameWatcher {
 	public:
-		std::vector<std::pair<int, std::string> > ends; // result, next ("-": none)
+		std::vector<std::pair<int, std::string>> ends; // result, next ("-": none)
 		void frameShown(int) override {}
 		void levelEnded(int, int result, const char* next) override {
 			ends.push_back(std::make_pair(result, std::string(next ? next : "-")));
@@ -59,14 +59,13 @@ class GamePlay : public ::testing::Test {
 		void TearDown() override { testRuntime.feed.resetFrameFeed(); }
 };
 
-typedef std::vector<std::pair<std::string, bool> > Played;
-typedef std::vector<std::pair<int, std::string> > Ends;
+typedef std::vector<std::pair<std::string, bool>> Played;
+typedef std::vector<std::pair<int, std::string>> Ends;
 
 TEST_F(GamePlay, NextLevelsByNameAndALostLifeFromTheCheckpoint) {
 	ScriptedGame game({{1, "LEVEL0.001"}, {2, NULL}, {1, "LEVEL1.002"}, {1, NULL}});
 	EXPECT_EQ(game.play(), 0);
-	EXPECT_EQ(game.played, (Played{{"LEVEL0.000", false}, {"LEVEL0.001", false}, {"LEVEL0.001", true},
-		{"LEVEL1.002", false}}));
+	EXPECT_EQ(game.played, (Played{{"LEVEL0.000", false}, {"LEVEL0.001", false}, {"LEVEL0.001", true}, {"LEVEL1.002", false}}));
 	EXPECT_EQ(game.getLocalPlayer()->getLives(), 2);
 	EXPECT_EQ(watcher.ends, (Ends{{1, "LEVEL0.001"}, {2, "LEVEL0.001"}, {1, "LEVEL1.002"}, {1, "-"}}));
 }

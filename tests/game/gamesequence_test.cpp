@@ -49,8 +49,8 @@ class ScreenLog : public FrameWatcher {
 class SequenceGame : public Game {
 	public:
 		struct Run {
-			std::string file;
-			int avatarCellX, avatarCellY;
+				std::string file;
+				int avatarCellX, avatarCellY;
 		};
 		std::vector<Run> runs;
 		std::function<int(SequenceGame&, Level*)> script;
@@ -204,11 +204,17 @@ TEST(LevelName, KindsAndBonusNumbers) {
 	EXPECT_FALSE(isNvxLevelName("nxl"));
 	EXPECT_FALSE(isNvxLevelName("castle1.nxb"));
 	struct Case {
-		const char* name;
-		int number;
+			const char* name;
+			int number;
 	} cases[] = {
-		{"BONUSMAP.001", 1}, {"BONUSMAP.123", 123}, {"BONUSMAP.7", 7}, {"BONUSMAP", -1}, {"BONUSMAP.", -1},
-		{"BONUSMAP.0A1", -1}, {"BONUS.MAP.042", 42}, {"BONUSMAP.99999999999999", 1000},
+		{"BONUSMAP.001", 1},
+		{"BONUSMAP.123", 123},
+		{"BONUSMAP.7", 7},
+		{"BONUSMAP", -1},
+		{"BONUSMAP.", -1},
+		{"BONUSMAP.0A1", -1},
+		{"BONUS.MAP.042", 42},
+		{"BONUSMAP.99999999999999", 1000},
 	};
 	for (const Case& c : cases) EXPECT_EQ(c.number, bonusMapNumber(c.name)) << c.name;
 	// No map after 999, whatever exists.

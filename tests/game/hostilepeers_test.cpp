@@ -7,8 +7,8 @@
 #include "io/network.h"
 
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/networld.h"
+#include "harness/programrun.h"
 
 #include <gtest/gtest.h>
 
@@ -193,4 +193,4 @@ TEST_F(HostilePeers, NoPeerEndsOrFloodsTheHostsGame) {
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-}  // namespace
+} // namespace

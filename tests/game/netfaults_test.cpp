@@ -338,10 +338,10 @@ class GreetingTest : public ScreenDirTest {
 
 TEST_F(GreetingTest, BadGreetingsAreRefused) {
 	struct Case {
-		const char* what;
-		Bytes greeting;
-		bool closes;
-		int code;
+			const char* what;
+			Bytes greeting;
+			bool closes;
+			int code;
 	} cases[] = {
 		{"version 2", {8, MSG_GAME_INFO, 2, 1, 1, 32, 1, 0}, false, ERR_VERSION},
 		{"another type", {8, MSG_SCORE, 1, 1, 1, 32, 1, 0}, false, ERR_DATA},
@@ -397,16 +397,16 @@ TEST_F(GreetingTest, EveryWaitEndsInTime) {
 	unanswered.insert(unanswered.end(), level.begin(), level.end());
 	unanswered.insert(unanswered.end(), end.begin(), end.end());
 	struct Case {
-		const char* what;
-		Bytes answer;
+			const char* what;
+			Bytes answer;
 	} cases[] = {
 		{"silence after the greeting", greeting},
 		{"garbage after the greeting", garbage},
 		{"half a level", [&] {
-			Bytes b = greeting;
-			b.insert(b.end(), level.begin(), level.end());
-			return b;
-		}()},
+			 Bytes b = greeting;
+			 b.insert(b.end(), level.begin(), level.end());
+			 return b;
+		 }()},
 		{"no answer to the join", unanswered},
 	};
 	for (const Case& c : cases) {
@@ -428,22 +428,22 @@ TEST_F(GreetingTest, EscapeLeavesEveryWaitingScreen) {
 	Bytes level = {8, MSG_LEVEL_DATA, 0, 0, 'a', 'b', 'c', 'd'};
 	Bytes end = {4, MSG_LEVEL_DATA, 0, 4};
 	struct Case {
-		const char* screen;
-		Bytes answer;
+			const char* screen;
+			Bytes answer;
 	} cases[] = {
 		{"WAITING FOR REPLY", {}},
 		{"WAITING FOR SERVER", greeting},
 		{"downloaded", [&] {
-			Bytes b = greeting;
-			b.insert(b.end(), level.begin(), level.end());
-			return b;
-		}()},
+			 Bytes b = greeting;
+			 b.insert(b.end(), level.begin(), level.end());
+			 return b;
+		 }()},
 		{"JOINING GAME", [&] {
-			Bytes b = greeting;
-			b.insert(b.end(), level.begin(), level.end());
-			b.insert(b.end(), end.begin(), end.end());
-			return b;
-		}()},
+			 Bytes b = greeting;
+			 b.insert(b.end(), level.begin(), level.end());
+			 b.insert(b.end(), end.begin(), end.end());
+			 return b;
+		 }()},
 	};
 	int before = openDescriptors();
 	for (const Case& c : cases) {
@@ -456,4 +456,4 @@ TEST_F(GreetingTest, EscapeLeavesEveryWaitingScreen) {
 	EXPECT_EQ(openDescriptors(), before);
 }
 
-}  // namespace
+} // namespace

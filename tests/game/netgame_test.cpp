@@ -107,8 +107,8 @@ TEST_F(NetGameTest, WhyALevelCannotBeHostedOrPlayedIsTold) {
 	writeBytes(dir + "/bonusmap.000", Bytes(100, 1));
 	writeBytes(dir + "/damaged.nxl", Bytes(10, 1));
 	struct Case {
-		const char* level;
-		int code;
+			const char* level;
+			int code;
 	} cases[] = {{"BONUSMAP.000", ERR_LEVEL_KIND}, {"missing.nxl", ERR_FILE}};
 	for (const Case& c : cases) {
 		EXPECT_EQ(ServerGame(testRuntime, M_COOP, 0).host((char*)c.level), c.code) << c.level;
@@ -182,10 +182,13 @@ TEST_F(NetGameTest, ClientsJoinDownloadTheLevelAndSeeEachOthersMoves) {
 
 TEST_F(NetGameTest, TeamsFollowTheMode) {
 	struct Case {
-		GameModeType mode;
-		int teams[4];
+			GameModeType mode;
+			int teams[4];
 	} cases[] = {
-		{M_COOP, {0, 0, 0, 0}}, {M_BATTLE, {0, 1, 2, 3}}, {M_RACE, {0, 1, 2, 3}}, {M_TEAMBATTLE, {0, 1, 0, 1}},
+		{M_COOP, {0, 0, 0, 0}},
+		{M_BATTLE, {0, 1, 2, 3}},
+		{M_RACE, {0, 1, 2, 3}},
+		{M_TEAMBATTLE, {0, 1, 0, 1}},
 	};
 	for (const Case& c : cases) {
 		host(c.mode);
@@ -278,8 +281,8 @@ TEST_F(NetGameTest, AJoiningClientStartsItsPlayersAtTheHostsCheckpoint) {
 	ASSERT_TRUE(second);
 	frames(5);
 	struct Case {
-		Game* game;
-		int x; // the column its players were placed at
+			Game* game;
+			int x; // the column its players were placed at
 	} cases[] = {{first, startX}, {second, startX + 7}};
 	for (const Case& c : cases) {
 		EXPECT_EQ(c.game->getCheckX(), startX + 7);
@@ -390,7 +393,7 @@ TEST_F(NetGameTest, ALostServerEndsTheClientsGameWithinTwoSeconds) {
 	EXPECT_FALSE(client->hasEnded());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -428,4 +431,4 @@ TEST_F(NetGameTest, APeerHeardNothingFromForSixSecondsIsGone) {
 	EXPECT_LE(testRuntime.clock.ticks - start, (unsigned int)(NET_SILENCE_MS + NET_CHECK_MS + 20));
 }
 
-}  // namespace
+} // namespace

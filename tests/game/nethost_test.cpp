@@ -9,9 +9,9 @@
 
 #include "harness/descriptors.h"
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/inputscript.h"
 #include "harness/networld.h"
+#include "harness/programrun.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -91,8 +91,8 @@ TEST_F(HeadlessGame, TheHostTakesJoinsAndLeavesAndEndsOnASignal) {
 
 TEST_F(HeadlessGame, AFailedJoinSaysWhyOnStandardError) {
 	struct Case {
-		const char* address;
-		const char* text;
+			const char* address;
+			const char* text;
 	} cases[] = {
 		{"300.1.1.1", "INVALID ADDRESS"},
 		{"127.0.0.1", "COULD NOT CONNECT"}, // nobody listens there
@@ -105,4 +105,4 @@ TEST_F(HeadlessGame, AFailedJoinSaysWhyOnStandardError) {
 	}
 }
 
-}  // namespace
+} // namespace

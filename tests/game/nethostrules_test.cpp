@@ -110,10 +110,10 @@ TEST_F(HostRulesTest, TheNextLevelAndTheLevelsEndAreTheHostsLevelsToAllow) {
 	int world5 = world->world;
 
 	struct Case {
-		const char* what;
-		Bytes message;
-		bool taken;
-		int next; // the hosts's next level after it
+			const char* what;
+			Bytes message;
+			bool taken;
+			int next; // the hosts's next level after it
 	} cases[] = {
 		{"a level nowhere to be found", {5, MSG_LEVEL_PROPERTY, 0, 4, 111}, false, 99},
 		{"a level this level does not name", {5, MSG_LEVEL_PROPERTY, 0, 0, (unsigned char)world5}, false, 99},
@@ -375,4 +375,4 @@ TEST_F(HostLimitsTest, ConnectionsThatNeverJoinOrNeverReadLoseTheirSlots) {
 	EXPECT_EQ(server->getPlayerCount(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -55,10 +55,10 @@ void stamp(Game& game, unsigned int ticks) {
 
 // 31 clients for `duration` ms of game time.
 struct LoadResult {
-	double worstInterval; // ms, the longest average time between new states
-	int maxDelay;         // ms, the oldest state a client got
-	double baseline;      // us, the server's frame with no clients
-	double loaded;        // us, the same with 31
+		double worstInterval; // ms, the longest average time between new states
+		int maxDelay;         // ms, the oldest state a client got
+		double baseline;      // us, the server's frame with no clients
+		double loaded;        // us, the same with 31
 };
 
 class LoadTest : public NetTest {
@@ -86,9 +86,9 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	// Per client and player: the last value seen, when it changed first and
 	// last, how often, and the oldest state received.
 	struct Seen {
-		int value = -1;
-		unsigned int first = 0, last = 0;
-		int changes = 0;
+			int value = -1;
+			unsigned int first = 0, last = 0;
+			int changes = 0;
 	};
 	std::vector<std::vector<Seen>> seen(clients.size(), std::vector<Seen>(NET_MAX_PLAYERS));
 	int maxDelay = 0;
@@ -136,7 +136,8 @@ void LoadTest::runLoad(int duration, LoadResult& result) {
 	result.baseline = baseline;
 	result.loaded = loaded;
 	printf("31 clients, %d ms: worst average interval %.1f ms, max relay delay %d ms, server frame %.0f us "
-		"(%.0f us with no clients)\n", duration, worstInterval, maxDelay, loaded, baseline);
+		   "(%.0f us with no clients)\n",
+		duration, worstInterval, maxDelay, loaded, baseline);
 	EXPECT_LE(worstInterval, 40.0);
 	EXPECT_LE(maxDelay, 60);
 
@@ -218,4 +219,4 @@ TEST_F(NetLoadTest, AStormOfConnectionsLeavesNothingBehind) {
 	EXPECT_EQ(openDescriptors(), startDescriptors);
 }
 
-}  // namespace
+} // namespace

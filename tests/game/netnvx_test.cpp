@@ -191,4 +191,4 @@ TEST_F(NetNvxTest, APlayerJoiningDuringTheLevelGetsAnAvatarOnEveryMachine) {
 	EXPECT_EQ(avatar(first, 2)->getX(), ITOF(300));
 }
 
-}  // namespace
+} // namespace

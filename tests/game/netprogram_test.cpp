@@ -34,7 +34,7 @@ void writeControls(const std::string& path, int idle, int ms, const char* mask) 
 }
 
 struct Position {
-	long long x, y;
+		long long x, y;
 };
 
 // What one side's dump showed, read line by line as it grows.
@@ -189,7 +189,9 @@ class NetProgram : public ::testing::Test {
 				ASSERT_TRUE(host.start(dir + "/host", options));
 				bool listening = waitUntil([&] {
 					return host.out().find("Hosting LEVEL0.000 on port") != std::string::npos || host.ended();
-				}, 60) && !host.ended();
+				},
+									 60) &&
+					!host.ended();
 				if (listening) return;
 				port = freeLoopbackPort();
 			}
@@ -206,10 +208,8 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 	writeControls(dir + "/host.txt", 9000, 300, "0004");
 	GameProcess host, walker, jumper;
 	startHost(host, {"--controls=" + dir + "/host.txt"});
-	ASSERT_TRUE(walker.start(dir + "/walker", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/walk.txt",
-		"--dump=" + dir + "/walker/dump.jsonl"}));
-	ASSERT_TRUE(jumper.start(dir + "/jumper", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/jump.txt",
-		"--dump=" + dir + "/jumper/dump.jsonl"}));
+	ASSERT_TRUE(walker.start(dir + "/walker", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/walk.txt", "--dump=" + dir + "/walker/dump.jsonl"}));
+	ASSERT_TRUE(jumper.start(dir + "/jumper", {"--join=127.0.0.1", portOption(), "--controls=" + dir + "/jump.txt", "--dump=" + dir + "/jumper/dump.jsonl"}));
 
 	SideView hostView(dir + "/host/dump.jsonl"), walkerView(dir + "/walker/dump.jsonl"),
 		jumperView(dir + "/jumper/dump.jsonl");
@@ -227,9 +227,13 @@ TEST_F(NetProgram, EveryPlayerStartsAtTheStartAndEachSideSeesEveryoneMoveAsTheir
 			if (llabs(side->last[jumping].y - side->start.y) > 2 * PX) return false;
 		}
 		return true;
-	}, 120);
-	EXPECT_TRUE(done) << "host:\n" << host.out() << host.err() << "walker:\n" << walker.out() << walker.err()
-					  << "jumper:\n" << jumper.out() << jumper.err();
+	},
+		120);
+	EXPECT_TRUE(done) << "host:\n"
+					  << host.out() << host.err() << "walker:\n"
+					  << walker.out() << walker.err()
+					  << "jumper:\n"
+					  << jumper.out() << jumper.err();
 
 	// The host ends its game: the clients are told and end normally.
 	host.signal(SIGTERM);
@@ -300,4 +304,4 @@ TEST_F(NetProgram, AClientWhoseHostVanishesSaysTheConnectionWasLost) {
 	EXPECT_EQ(client.out().find("The host ended the game."), std::string::npos) << client.out();
 }
 
-}  // namespace
+} // namespace

@@ -27,12 +27,25 @@ static PlayerState stateOf(Player& record) {
 
 TEST(Protocol, TheTableGivesEveryTypeItsLength) {
 	struct Case {
-		unsigned char type;
-		int length;
+			unsigned char type;
+			int length;
 	} cases[] = {
-		{MSG_GAME_INFO, 8}, {MSG_PLAYER_JOIN, 10}, {MSG_PLAYER_LEAVE, 3}, {MSG_LEVEL_DATA, 4}, {MSG_CHECKPOINT, 4},
-		{MSG_SCORE, 3}, {MSG_LEVEL_PROPERTY, 5}, {MSG_LEVEL_GRID, 6}, {MSG_LEVEL_STAGE, 3}, {MSG_PLAYER_ANIMS, 4},
-		{MSG_PLAYER_STATE, 46}, {0x06, 0}, {0x13, 0}, {0x22, 0}, {0x30, 0}, {0xFF, 0},
+		{MSG_GAME_INFO, 8},
+		{MSG_PLAYER_JOIN, 10},
+		{MSG_PLAYER_LEAVE, 3},
+		{MSG_LEVEL_DATA, 4},
+		{MSG_CHECKPOINT, 4},
+		{MSG_SCORE, 3},
+		{MSG_LEVEL_PROPERTY, 5},
+		{MSG_LEVEL_GRID, 6},
+		{MSG_LEVEL_STAGE, 3},
+		{MSG_PLAYER_ANIMS, 4},
+		{MSG_PLAYER_STATE, 46},
+		{0x06, 0},
+		{0x13, 0},
+		{0x22, 0},
+		{0x30, 0},
+		{0xFF, 0},
 	};
 	for (const Case& c : cases) EXPECT_EQ(messageLength(c.type), c.length) << (int)c.type;
 	EXPECT_EQ(messageClass(0x05), MC_GAME);
@@ -147,17 +160,17 @@ TEST(Protocol, EveryTypeGoesOutAsItsPinnedBytes) {
 	state[0] = 46;
 	state[1] = 0x21;
 	state[2] = 12;
-	state[5] = 1;   // left
-	state[45] = 1;  // swim
-	state[20] = 1;  // score, big-endian
+	state[5] = 1;  // left
+	state[45] = 1; // swim
+	state[20] = 1; // score, big-endian
 	state[21] = 2;
 	state[22] = 3;
-	state[24] = 3;  // lives
+	state[24] = 3; // lives
 
 	struct Case {
-		const char* what;
-		std::function<int(unsigned char*)> encode;
-		Bytes bytes;
+			const char* what;
+			std::function<int(unsigned char*)> encode;
+			Bytes bytes;
 	} cases[] = {
 		{"game information", [&](unsigned char* b) { return encodeGameInfo(b, info); }, {8, 0x00, 1, 4, 3, 16, 9, 2}},
 		{"player join", [&](unsigned char* b) { return encodePlayerJoin(b, join); },
@@ -197,8 +210,7 @@ class Recorder : public GameMessageHandler, public LevelMessageHandler, public P
 		void receiveProperty(const LevelProperty& p) override { add("property", {p.property, p.a, p.b}); }
 		void receiveAnims(const PlayerAnims& a) override { add(a.set ? "set" : "anims", {a.player, a.anims[0]}); }
 		void receiveState(const PlayerState& s) override {
-			add("state", {s.player, s.up, s.swim, s.flags, s.ammo[3], s.ammoType, s.score, s.energy, s.lives, s.shield,
-				s.floating, s.facing, s.fireSpeed, s.jumpHeight, s.jumpY, s.x, s.y});
+			add("state", {s.player, s.up, s.swim, s.flags, s.ammo[3], s.ammoType, s.score, s.energy, s.lives, s.shield, s.floating, s.facing, s.fireSpeed, s.jumpHeight, s.jumpY, s.x, s.y});
 		}
 
 	private:
@@ -216,15 +228,15 @@ TEST(Protocol, TheDispatchDecodesEveryMessageAndDropsTheRest) {
 	state[1] = MSG_PLAYER_STATE;
 	for (int i = 2; i < 46; i++) state[i] = (unsigned char)i;
 	struct Case {
-		Bytes bytes;
-		int length;
-		const char* seen;
+			Bytes bytes;
+			int length;
+			const char* seen;
 	} cases[] = {
 		{{6, MSG_LEVEL_GRID, 7, 8, 2, 9}, 6, "grid 7 8 2 9;"},
-		{{6, MSG_LEVEL_GRID, 7, 8, 2, 9}, 5, ""},      // cut short
-		{{5, MSG_LEVEL_GRID, 7, 8, 2, 9}, 6, ""},      // its own length too short
+		{{6, MSG_LEVEL_GRID, 7, 8, 2, 9}, 5, ""}, // cut short
+		{{5, MSG_LEVEL_GRID, 7, 8, 2, 9}, 6, ""}, // its own length too short
 		{{3, MSG_LEVEL_STAGE, 2}, 3, "stage 2;"},
-		{{3, MSG_LEVEL_STAGE, 3}, 3, ""},              // past the end
+		{{3, MSG_LEVEL_STAGE, 3}, 3, ""}, // past the end
 		{{5, MSG_LEVEL_PROPERTY, 0, 4, 1}, 5, "property 0 4 1;"},
 		{{5, MSG_LEVEL_PROPERTY, 0, 4, 1}, 4, ""},
 		{{4, MSG_PLAYER_ANIMS, 3, 77}, 4, "set 3 77;"},
@@ -240,7 +252,7 @@ TEST(Protocol, TheDispatchDecodesEveryMessageAndDropsTheRest) {
 		{{4, MSG_CHECKPOINT, 5, 6}, 4, "checkpoint 5 6;"},
 		{{4, MSG_CHECKPOINT, 5, 6}, 3, ""},
 		{{3, MSG_SCORE, 1}, 3, "score 1;"},
-		{{3, 0x13, 1}, 3, ""},                         // no such type
+		{{3, 0x13, 1}, 3, ""}, // no such type
 	};
 	for (const Case& c : cases) {
 		Recorder recorder;
@@ -257,7 +269,8 @@ TEST(Protocol, TheDispatchDecodesEveryMessageAndDropsTheRest) {
 		MessageHandlers handlers = {&game, &level, &player};
 		EXPECT_EQ(dispatchMessage(c.bytes.data(), c.length, handlers), result);
 		MessageClass kind = messageClass(c.bytes[1]);
-		const Recorder& own = kind == MC_LEVEL ? level : kind == MC_PLAYER ? player : game;
+		const Recorder& own = kind == MC_LEVEL ? level : kind == MC_PLAYER ? player
+																		   : game;
 		EXPECT_EQ(own.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
 		EXPECT_EQ(game.seen + level.seen + player.seen, c.seen) << (int)c.bytes[1] << " of " << c.length;
 		MessageHandlers nobody = {NULL, NULL, NULL};
@@ -323,9 +336,9 @@ TEST(Protocol, EveryFieldIsRangeCheckedBeforeUse) {
 		return bytes;
 	};
 	struct Case {
-		const char* what;
-		Bytes bytes;
-		bool accepted;
+			const char* what;
+			Bytes bytes;
+			bool accepted;
 	} cases[] = {
 		{"grid tile", message({6, MSG_LEVEL_GRID, 255, 63, 0, 9}, 6), true},
 		{"grid column outside", message({6, MSG_LEVEL_GRID, 0, 64, 0, 1}, 6), false},
@@ -402,4 +415,4 @@ TEST(Protocol, OverlongMessagesAreUsedWithTheirDefinedFieldsOnly) {
 	EXPECT_STREQ(join2.name, "HOSTILE");
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,8 @@
 #include "util.h"
 
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/inputscript.h"
+#include "harness/programrun.h"
 
 #include <SDL.h>
 #include <stdio.h>
@@ -118,8 +118,7 @@ TEST_F(SavedGameProgram, SavedAfterTheCheckpointLoadedAndPlayedToTheExitReplaysW
 	{
 		InputScript script;
 		holdFrames(script, meadowRun(800));
-		script.frames(2).key(SDLK_ESCAPE).key(SDLK_DOWN).frames(14).key(SDLK_RETURN).frames(14).key(SDLK_RETURN)
-			.frames(14).key(SDLK_RETURN).frames(14).key(SDLK_ESCAPE).frames(5).quit();
+		script.frames(2).key(SDLK_ESCAPE).key(SDLK_DOWN).frames(14).key(SDLK_RETURN).frames(14).key(SDLK_RETURN).frames(14).key(SDLK_RETURN).frames(14).key(SDLK_ESCAPE).frames(5).quit();
 		ASSERT_EQ(run({"--level=LEVEL0.000", "--difficulty=0", "--dump=live.jsonl"}), 0) << err;
 	}
 	std::string live = fileText("live.jsonl");
@@ -202,8 +201,7 @@ TEST_F(SavedGameProgram, ASaveChosenInThePauseMenuIsPlayedNext) {
 	writeBytes(slot(6), bytes);
 	{
 		InputScript script;
-		script.frames(20).key(SDLK_RETURN).frames(220).key(SDLK_ESCAPE).key(SDLK_DOWN).frames(14).key(SDLK_DOWN)
-			.frames(14).key(SDLK_RETURN).frames(14);
+		script.frames(20).key(SDLK_RETURN).frames(220).key(SDLK_ESCAPE).key(SDLK_DOWN).frames(14).key(SDLK_DOWN).frames(14).key(SDLK_RETURN).frames(14);
 		// The automatic save of the level's start is the newest: slot 6
 		// comes second.
 		script.key(SDLK_DOWN).key(SDLK_RETURN).frames(4).key(SDLK_y).frames(60).quit();

@@ -19,7 +19,10 @@ class LevelSession;
 class Level;
 class LevelPlayer;
 
-enum AvatarTile { T_EMPTY = 0, T_SOLID = 1, T_SLOPE = 2, T_HALF = 3 };
+enum AvatarTile { T_EMPTY = 0,
+	T_SOLID = 1,
+	T_SLOPE = 2,
+	T_HALF = 3 };
 
 class AvatarTest : public ScreenTest {
 	protected:

@@ -19,27 +19,27 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 struct TestEnvironment {
-	TestEnvironment() {
-		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		setenv("SDL_AUDIODRIVER", "dummy", 0);
-		setenv("LSAN_OPTIONS", "suppressions=" QUILLBOX_SOURCE_DIR "/tests/lsan.supp", 0);
-		setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
-		char home[] = "/tmp/quillbox-home-XXXXXX";
-		if (mkdtemp(home)) {
-			folder = home;
-			setenv("HOME", home, 1);
-			setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-			setenv("XDG_PICTURES_DIR", (folder + "/pictures").c_str(), 1);
-			setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+		TestEnvironment() {
+			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			setenv("SDL_AUDIODRIVER", "dummy", 0);
+			setenv("LSAN_OPTIONS", "suppressions=" QUILLBOX_SOURCE_DIR "/tests/lsan.supp", 0);
+			setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
+			char home[] = "/tmp/quillbox-home-XXXXXX";
+			if (mkdtemp(home)) {
+				folder = home;
+				setenv("HOME", home, 1);
+				setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+				setenv("XDG_PICTURES_DIR", (folder + "/pictures").c_str(), 1);
+				setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+			}
 		}
-	}
-	~TestEnvironment() {
-		if (folder.empty()) return;
-		std::string command = "rm -rf '" + folder + "'";
-		if (system(command.c_str())) {
+		~TestEnvironment() {
+			if (folder.empty()) return;
+			std::string command = "rm -rf '" + folder + "'";
+			if (system(command.c_str())) {
+			}
 		}
-	}
-	std::string folder;
+		std::string folder;
 } environment;
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 #include "harness/harness.h"
 
 #include "clock.h"
+#include "harness/screenruntime.h"
 #include "io/controls.h"
 #include "io/file.h"
 #include "io/gfx/video.h"
-#include "harness/screenruntime.h"
 #include "runtime.h"
 #include "util.h"
 
@@ -137,14 +137,14 @@ void fillCanvas(int index) {
 
 static std::vector<std::string>& tempDirs() {
 	static struct Dirs {
-		std::vector<std::string> list;
-		~Dirs() {
-			for (const std::string& dir : list) {
-				std::string command = "rm -rf '" + dir + "'";
-				if (system(command.c_str())) {
+			std::vector<std::string> list;
+			~Dirs() {
+				for (const std::string& dir : list) {
+					std::string command = "rm -rf '" + dir + "'";
+					if (system(command.c_str())) {
+					}
 				}
 			}
-		}
 	} dirs;
 	return dirs.list;
 }

@@ -3,8 +3,8 @@
 #include "harness/harness.h"
 
 #include "clock.h"
-#include "io/controls.h"
 #include "harness/screenruntime.h"
+#include "io/controls.h"
 #include "runtime.h"
 
 static InputScript* active = NULL;
@@ -55,7 +55,8 @@ void InputScript::press(int source, std::function<void()> down, std::function<vo
 }
 
 InputScript& InputScript::key(int sym) {
-	press(sym, [sym] { pushKey(sym, true); }, [sym] { pushKey(sym, false); });
+	press(
+		sym, [sym] { pushKey(sym, true); }, [sym] { pushKey(sym, false); });
 	return *this;
 }
 
@@ -70,12 +71,14 @@ InputScript& InputScript::type(const char* text) {
 }
 
 InputScript& InputScript::button(int number) {
-	press(0x10000 + number, [number] { pushButton(number, true); }, [number] { pushButton(number, false); });
+	press(
+		0x10000 + number, [number] { pushButton(number, true); }, [number] { pushButton(number, false); });
 	return *this;
 }
 
 InputScript& InputScript::axis(int number, int value) {
-	press(0x20000 + number * 2 + (value > 0), [number, value] { pushAxis(number, value); },
+	press(
+		0x20000 + number * 2 + (value > 0), [number, value] { pushAxis(number, value); },
 		[number] { pushAxis(number, 0); });
 	return *this;
 }

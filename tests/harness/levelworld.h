@@ -16,25 +16,25 @@
 #include <string>
 
 struct LevelWorld {
-	std::string dir;
-	int world;
-	std::unique_ptr<LevelFile> level;
-	TileSetFile tiles;
-	SpriteSetFile sprites;
-	std::unique_ptr<PanelFile> panel;
-	PlanetFile planet;
-	bool withPlanet;
+		std::string dir;
+		int world;
+		std::unique_ptr<LevelFile> level;
+		TileSetFile tiles;
+		SpriteSetFile sprites;
+		std::unique_ptr<PanelFile> panel;
+		PlanetFile planet;
+		bool withPlanet;
 
-	// World 5, tile set extension "999"; 4 tiles, 3 sprites (sprite 1 from
-	// MAINCHAR.000), a planet named ALPHA.
-	explicit LevelWorld(const std::string& directory);
+		// World 5, tile set extension "999"; 4 tiles, 3 sprites (sprite 1 from
+		// MAINCHAR.000), a planet named ALPHA.
+		explicit LevelWorld(const std::string& directory);
 
-	// Writes every file into dir; returns the level file's name
-	// ("LEVEL<digit>.<world>").
-	std::string write(int levelDigit);
-	std::string levelName(int levelDigit) const;
-	// The path of one of the world's files (lower case, as looked up).
-	std::string path(const std::string& name) const;
+		// Writes every file into dir; returns the level file's name
+		// ("LEVEL<digit>.<world>").
+		std::string write(int levelDigit);
+		std::string levelName(int levelDigit) const;
+		// The path of one of the world's files (lower case, as looked up).
+		std::string path(const std::string& name) const;
 };
 
 // A tile set of `count` tiles; tile t is filled with colour 10 + t.

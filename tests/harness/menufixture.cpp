@@ -1,10 +1,10 @@
 #include "harness/menufixture.h"
 
+#include "harness/screenruntime.h"
 #include "io/bytewriter.h"
 #include "io/gfx/font.h"
 #include "io/gfx/fontfile.h"
 #include "menu/menufile.h"
-#include "harness/screenruntime.h"
 #include "runtime.h"
 #include "util.h"
 

@@ -17,11 +17,11 @@ class Video;
 Font* makeMenuTestFont(Video& video);
 
 // Colours of the menu files below.
-#define TEST_BACKGROUND 50 // title picture, transparent (0) at x < 80, y >= 140
-#define TEST_HIGHLIGHT 60  // lit title picture, everywhere
-#define TEST_LOGO 70       // logo, transparent (28) in its left half
-#define TEST_DIFFICULTY 100 // + difficulty: the four difficulty pictures
-#define TEST_EPISODE 200   // + n: episode picture n, all one colour
+#define TEST_BACKGROUND 50   // title picture, transparent (0) at x < 80, y >= 140
+#define TEST_HIGHLIGHT 60    // lit title picture, everywhere
+#define TEST_LOGO 70         // logo, transparent (28) in its left half
+#define TEST_DIFFICULTY 100  // + difficulty: the four difficulty pictures
+#define TEST_EPISODE 200     // + n: episode picture n, all one colour
 #define TEST_EPISODE_GREY 24 // what the episode colours become in grey
 
 // Writes "menu.000" (one title set, `episodes` pictures) and "quillbox.000".

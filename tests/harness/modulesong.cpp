@@ -30,7 +30,7 @@ ModSong richModule() {
 	cells[0].sample = 1;
 	cells[0].effect = 0xF;
 	cells[0].parameter = 6;
-	song.patterns[0].cells[63][5].period = 1712;  // C of the octave below the three
+	song.patterns[0].cells[63][5].period = 1712; // C of the octave below the three
 	song.patterns[0].cells[63][5].sample = 3;
 	song.patterns[2].cells[7][2].period = 57;
 	song.patterns[2].cells[7][2].effect = 0xC;

@@ -46,7 +46,7 @@ class RawPeer {
 
 class NetTest : public ScreenDirTest {
 	protected:
-		Network network;  // TCP over loopback, on a free port
+		Network network;   // TCP over loopback, on a free port
 		PairNetwork pairs; // socket pairs, after usePairs()
 		Network* savedNet;
 		int port;

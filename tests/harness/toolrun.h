@@ -14,9 +14,9 @@
 #include <vector>
 
 struct ToolOutcome {
-	int status;
-	std::string out;
-	std::string err;
+		int status;
+		std::string out;
+		std::string err;
 };
 
 // `arguments` are what follows the program name.

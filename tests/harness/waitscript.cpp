@@ -3,8 +3,8 @@
 #include "harness/harness.h"
 
 #include "clock.h"
-#include "io/controls.h"
 #include "harness/screenruntime.h"
+#include "io/controls.h"
 #include "runtime.h"
 
 static WaitScript* active = NULL;

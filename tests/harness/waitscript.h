@@ -25,7 +25,7 @@ class WaitScript {
 	public:
 		// Becomes the active script; the screen reads these controls.
 		explicit WaitScript(Controls& controls);
-		WaitScript(); // on the harness's controls (screenruntime.h)
+		WaitScript();  // on the harness's controls (screenruntime.h)
 		~WaitScript(); // stops feeding; drops queued events and held controls
 
 		// Runs f at the next wait.

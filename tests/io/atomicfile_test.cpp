@@ -164,4 +164,4 @@ TEST(AtomicWrite, AFullDiskKeepsEveryOldFile) {
 	EXPECT_EQ(namesIn(disk.path()).size(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "types.h"
 
 #include "harness/damage.h"
@@ -20,10 +20,10 @@ ByteReader* fileOf(const std::vector<unsigned char>& bytes, const char* name = "
 
 TEST(ByteReader, RunLengthBlocksDecodeExactly) {
 	struct Case {
-		std::vector<unsigned char> bytes;
-		int length;
-		std::vector<unsigned char> expected;
-		int positionAfter;
+			std::vector<unsigned char> bytes;
+			int length;
+			std::vector<unsigned char> expected;
+			int positionAfter;
 	} cases[] = {
 		// A run of three sevens, then a copy of one byte, then a copy of two bytes... cut at five.
 		{{5, 0, 0x83, 0x07, 0x02, 0x01, 0x02, 0xEE}, 5, {7, 7, 7, 1, 2}, 7},
@@ -155,8 +155,8 @@ TEST(ByteReader, LengthsTheFileCannotHoldAllocateNothing) {
 	std::vector<unsigned char> bytes(64, 0x81);
 	std::unique_ptr<ByteReader> file(fileOf(bytes));
 	struct Load {
-		const char* what;
-		std::function<std::vector<unsigned char>(ByteReader&)> load;
+			const char* what;
+			std::function<std::vector<unsigned char>(ByteReader&)> load;
 	} loads[] = {
 		{"block", [](ByteReader& f) { return f.loadBlock(1000); }},
 		{"negative block", [](ByteReader& f) { return f.loadBlock(-1); }},
@@ -252,4 +252,4 @@ TEST(ByteReader, TruncatedAndRandomInputNeverCrashes) {
 	}
 }
 
-}  // namespace
+} // namespace

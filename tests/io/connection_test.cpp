@@ -127,4 +127,4 @@ TEST_F(ConnectionTest, ThePeerClosingIsNoticed) {
 	EXPECT_TRUE(connection.isLost());
 }
 
-}  // namespace
+} // namespace

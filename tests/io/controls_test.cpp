@@ -113,9 +113,9 @@ TEST_F(ControlsTest, SharedKeysPressEveryControlOnThem) {
 TEST_F(ControlsTest, AxisThresholdIsExclusive) {
 	controls.setAxis(CTRL_LEFT, 0, false);
 	struct {
-		int value;
-		bool left;
-		bool right;
+			int value;
+			bool left;
+			bool right;
 	} cases[] = {{-16384, false, false}, {-16385, true, false}, {16384, false, false}, {16385, false, true}, {0, false, false}};
 	for (auto& c : cases) {
 		pushAxis(0, c.value);
@@ -182,10 +182,10 @@ TEST_F(ControlsTest, ReassigningClearsThatSource) {
 TEST_F(ControlsTest, APressLetGoBeforeTheFrameCountsOnce) {
 	// Both events of a quick tap (or a slow frame) arrive before one loop().
 	const struct {
-		const char* source;
-		void (*press)();
-		void (*letGo)();
-		int control;
+			const char* source;
+			void (*press)();
+			void (*letGo)();
+			int control;
 	} taps[] = {
 		{"key", [] { pushKey(SDLK_RETURN, true); }, [] { pushKey(SDLK_RETURN, false); }, CTRL_ENTER},
 		{"button", [] { pushButton(5, true); }, [] { pushButton(5, false); }, CTRL_ENTER},
@@ -241,4 +241,4 @@ TEST_F(ControlsTest, ATapInTheTypingLoopConfirmsOnTheNextFrame) {
 	EXPECT_TRUE(controls.release(CTRL_ENTER));
 }
 
-}  // namespace
+} // namespace

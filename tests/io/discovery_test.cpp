@@ -44,12 +44,16 @@ TEST(DiscoveryLayout, QueriesArePaddedAndAnythingElseIsNotAQuery) {
 	EXPECT_TRUE(decodeDiscoveryQuery(query, DISCOVERY_QUERY_SIZE, nonce));
 	EXPECT_EQ(nonce, 0xCAFE0001u);
 	struct Case {
-		const char* what;
-		int length;
-		int at; // byte changed (-1: none)
+			const char* what;
+			int length;
+			int at; // byte changed (-1: none)
 	} bad[] = {
-		{"short", DISCOVERY_QUERY_SIZE - 1, -1}, {"long", DISCOVERY_QUERY_SIZE + 1, -1}, {"magic", DISCOVERY_QUERY_SIZE, 0},
-		{"version", DISCOVERY_QUERY_SIZE, 4}, {"kind", DISCOVERY_QUERY_SIZE, 5}, {"padding", DISCOVERY_QUERY_SIZE, 100},
+		{"short", DISCOVERY_QUERY_SIZE - 1, -1},
+		{"long", DISCOVERY_QUERY_SIZE + 1, -1},
+		{"magic", DISCOVERY_QUERY_SIZE, 0},
+		{"version", DISCOVERY_QUERY_SIZE, 4},
+		{"kind", DISCOVERY_QUERY_SIZE, 5},
+		{"padding", DISCOVERY_QUERY_SIZE, 100},
 	};
 	for (const Case& c : bad) {
 		unsigned char copy[DISCOVERY_QUERY_SIZE + 1] = {0};
@@ -231,4 +235,4 @@ TEST_F(DiscoveryGameTest, ABrowserFindsTheHostedGameAndItsAddressJoinsIt) {
 	EXPECT_EQ(browser.getCount(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -38,8 +38,8 @@ TEST_F(FileTest, NamesOfAnyCaseAreFoundAfterTheLowerCaseOne) {
 	// A directory of a matching name is no file.
 	ASSERT_EQ(system(("mkdir '" + dir + "/FONT2.0fn'").c_str()), 0);
 	struct {
-		const char* name;
-		std::string path;
+			const char* name;
+			std::string path;
 	} cases[] = {
 		{"SOUNDS.000", dir + "/Sounds.000"},
 		{"sounds.000", dir + "/Sounds.000"},
@@ -107,4 +107,4 @@ TEST_F(FileTest, OnlyRegularFilesAreRead) {
 	fclose(stream);
 }
 
-}  // namespace
+} // namespace

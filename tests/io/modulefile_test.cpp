@@ -6,8 +6,8 @@
 
 #include "harness/damage.h"
 #include "harness/harness.h"
-#include "harness/testruntime.h"
 #include "harness/modulesong.h"
+#include "harness/testruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,10 @@ const size_t ORDER = 952;
 
 class ModuleFileTest : public SearchDirTest {
 	protected:
-
 		// What became of the bytes: the reader's result with its damaged flag.
-		enum Outcome { READ_OK, NOT_A_MODULE, DAMAGED_MODULE };
+		enum Outcome { READ_OK,
+			NOT_A_MODULE,
+			DAMAGED_MODULE };
 
 		Outcome read(const std::vector<unsigned char>& bytes, ModSong& song, std::string* error = nullptr,
 			bool* damaged = nullptr, int* end = nullptr) {
@@ -70,18 +71,35 @@ TEST_F(ModuleFileTest, WriteThenReadGivesTheSameSongAndBytes) {
 	// The six channels' cells are stored, in rows of 24 bytes.
 	std::vector<unsigned char> bytes = bytesOf(richModule());
 	size_t cell = MOD_HEADER_SIZE + (63 * 6 + 5) * 4;
-	EXPECT_EQ(bytes[cell], 0x06);      // period 1712 = 0x6B0, sample 3
+	EXPECT_EQ(bytes[cell], 0x06); // period 1712 = 0x6B0, sample 3
 	EXPECT_EQ(bytes[cell + 1], 0xB0);
 	EXPECT_EQ(bytes[cell + 2], 0x30);
-	EXPECT_EQ(bytes[sampleRecord(1) + 24], 0x0D);  // finetune -3
+	EXPECT_EQ(bytes[sampleRecord(1) + 24], 0x0D); // finetune -3
 	EXPECT_EQ(bytes[ORDER + 3 + 3], 200);
 	EXPECT_EQ(std::string((const char*)&bytes[1080], 4), "6CHN");
 }
 
 TEST(ModuleFile, TagsNameTheirChannels) {
-	struct Case { const char* tag; int channels; } cases[] = {
-		{"M.K.", 4}, {"M!K!", 4}, {"FLT4", 4}, {"4CHN", 4}, {"1CHN", 1}, {"8CHN", 8}, {"OKTA", 8}, {"10CH", 10},
-		{"32CH", 32}, {"33CH", 0}, {"09CH", 0}, {"0CHN", 0}, {"FLT8", 0}, {"M.K", 0}, {"m.k.", 0}, {"", 0},
+	struct Case {
+			const char* tag;
+			int channels;
+	} cases[] = {
+		{"M.K.", 4},
+		{"M!K!", 4},
+		{"FLT4", 4},
+		{"4CHN", 4},
+		{"1CHN", 1},
+		{"8CHN", 8},
+		{"OKTA", 8},
+		{"10CH", 10},
+		{"32CH", 32},
+		{"33CH", 0},
+		{"09CH", 0},
+		{"0CHN", 0},
+		{"FLT8", 0},
+		{"M.K", 0},
+		{"m.k.", 0},
+		{"", 0},
 	};
 	for (const Case& c : cases) EXPECT_EQ(modTagChannels(c.tag), c.channels) << c.tag;
 	EXPECT_EQ(modPeriodNote(428), 12);
@@ -96,12 +114,12 @@ TEST_F(ModuleFileTest, ReadsOddValuesAsPlayersDo) {
 	ModSong song = richModule();
 	std::vector<unsigned char> bytes = bytesOf(song);
 	size_t size = bytes.size();
-	bytes[sampleRecord(1) + 25] = 90;         // volume 90
-	bytes[sampleRecord(3) + 24] = 0x37;       // finetune with high bits set
-	bytes[sampleRecord(3) + 26] = 0;          // click: loop from word 2 over 10 words,
-	bytes[sampleRecord(3) + 27] = 2;          // past its 5 words
+	bytes[sampleRecord(1) + 25] = 90;   // volume 90
+	bytes[sampleRecord(3) + 24] = 0x37; // finetune with high bits set
+	bytes[sampleRecord(3) + 26] = 0;    // click: loop from word 2 over 10 words,
+	bytes[sampleRecord(3) + 27] = 2;    // past its 5 words
 	bytes[sampleRecord(3) + 29] = 10;
-	bytes[sampleRecord(5) + 27] = 9;          // an empty slot with a loop start
+	bytes[sampleRecord(5) + 27] = 9; // an empty slot with a loop start
 	bytes.insert(bytes.end(), {1, 2, 3});
 	ModSong back;
 	int end = 0;
@@ -136,10 +154,10 @@ TEST_F(ModuleFileTest, DamagedAndForeignFilesAreTold) {
 	auto cut = [&](size_t length) { return cutTo(good, length); };
 	size_t firstCell = MOD_HEADER_SIZE;
 	struct Case {
-		const char* what;
-		std::vector<unsigned char> bytes;
-		Outcome result;
-		const char* message;
+			const char* what;
+			std::vector<unsigned char> bytes;
+			Outcome result;
+			const char* message;
 	} cases[] = {
 		{"empty", {}, NOT_A_MODULE, ""},
 		{"shorter than the header", cut(MOD_HEADER_SIZE - 1), NOT_A_MODULE, ""},
@@ -165,9 +183,9 @@ TEST_F(ModuleFileTest, DamagedAndForeignFilesAreTold) {
 TEST(ModuleWriter, RefusesWhatReadsBackDifferentlyAndNamesIt) {
 	ModSong song = richModule();
 	struct Case {
-		const char* what;
-		void (*spoil)(ModSong&);
-		const char* message;
+			const char* what;
+			void (*spoil)(ModSong&);
+			const char* message;
 	} cases[] = {
 		{"unknown tag", [](ModSong& s) { s.tag = "FLT8"; }, "tag \"FLT8\""},
 		{"a loop of one word", [](ModSong& s) { s.samples[0].loopLength = 2; }, "sample 1: a loop of 2 samples"},

@@ -68,10 +68,10 @@ TEST_F(NetworkTest, BadAddressesFailWithoutLeavingASocketOpen) {
 
 TEST(HostPort, AddressTextsSplitIntoHostAndPort) {
 	struct Case {
-		const char* text;
-		bool valid;
-		const char* host;
-		int port;
+			const char* text;
+			bool valid;
+			const char* host;
+			int port;
 	} cases[] = {
 		{"192.168.1.20", true, "192.168.1.20", -1},
 		{"192.168.1.20:10060", true, "192.168.1.20", 10060},
@@ -225,4 +225,4 @@ TEST_F(PendingNetworkTest, AConnectionNeverAnsweredTimesOutOrIsGivenUpWithoutLea
 	EXPECT_EQ(openDescriptors(), before);
 }
 
-}  // namespace
+} // namespace

@@ -99,8 +99,8 @@ TEST_F(SoundTest, NamesMatchExactlyUpToTwelveBytes) {
 	data.clips = {clip("SPLASH", {1, 2}), clip("splash", {3}), clip("EXACTLYTWELV", {4}), clip("SPLASH", {5})};
 	open(data);
 	struct Case {
-		const char* name;
-		int index;
+			const char* name;
+			int index;
 	} cases[] = {{"SPLASH", 0}, {"splash", 1}, {"Splash", -1}, {"SPLAS", -1}, {"SPLASH1", -1},
 		{"EXACTLYTWELV", 2}, {"EXACTLYTWELVE", -1}, {"", -1}};
 	for (const Case& c : cases) EXPECT_EQ(findSound(c.name), c.index) << c.name;
@@ -118,7 +118,7 @@ TEST_F(SoundTest, CallbackMixesPlayingEffectsAtTheEffectVolume) {
 
 	// Sample 0x1010 = 4112, 0xF0F0 = -3856; SDL scales by volume / 128.
 	struct Case {
-		int volume, a, both;
+			int volume, a, both;
 	} cases[] = {{100, 4112, 4112 - 3856}, {25, 4112 * 32 / 128, (4112 * 32) / 128 + (-3856 * 32) / 128}, {0, 0, 0}};
 	for (const Case& c : cases) {
 		soundsVolume = c.volume;
@@ -190,9 +190,9 @@ TEST_F(SoundTest, DirectoryIsCheckedAgainstTheFile) {
 	};
 	size_t tail = good.size() - 4;
 	struct Case {
-		const char* what;
-		std::vector<unsigned char> bytes;
-		int result, count;
+			const char* what;
+			std::vector<unsigned char> bytes;
+			int result, count;
 	} cases[] = {
 		{"well formed", good, 0, 2},
 		{"directory at the tail: no effects", withInt(good, tail, (long)tail), 0, 0},
@@ -271,4 +271,4 @@ TEST_F(SoundTest, WithoutAnEffectFileNothingPlays) {
 	EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), 1024);
 }
 
-}  // namespace
+} // namespace

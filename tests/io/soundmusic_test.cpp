@@ -46,7 +46,7 @@ std::vector<unsigned char> shortSong() {
 	return out.bytes;
 }
 
-const int BUFFER = 8192;  // 2048 frames of 16-bit stereo: 46 ms
+const int BUFFER = 8192; // 2048 frames of 16-bit stereo: 46 ms
 
 int loudest(const std::vector<unsigned char>& buffer) {
 	int peak = 0;
@@ -215,7 +215,7 @@ TEST(SoundDevice, DiskDriverRecordsTheMixedEffect) {
 	EXPECT_TRUE(std::all_of(after, std::min(written.end(), after + 1000), [](unsigned char b) { return b == 0; }));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -253,7 +253,7 @@ TEST(SoundDevice, NoDeviceRunsSilent) {
 	searchPath.clear();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -274,7 +274,7 @@ TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
 	ASSERT_EQ(out.size(), 1084u + 2 * 1024 + 100);
 	EXPECT_EQ(std::string((const char*)&out.bytes[1080], 4), "M.K.");
 	EXPECT_EQ(out.bytes[950], 3);
-	EXPECT_EQ(out.bytes[42], 0);  // length in words, big-endian
+	EXPECT_EQ(out.bytes[42], 0); // length in words, big-endian
 	EXPECT_EQ(out.bytes[43], 50);
 	// Pattern 1, row 3, channel 2: period 214 (C-3), sample 1.
 	size_t cell = 1084 + 1024 + (3 * 4 + 2) * 4;
@@ -283,8 +283,8 @@ TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
 	EXPECT_EQ(out.bytes[cell + 2], 0x10);
 
 	struct Case {
-		const char* what;
-		void (*spoil)(ModSong&);
+			const char* what;
+			void (*spoil)(ModSong&);
 	} cases[] = {
 		{"note out of range", [](ModSong& s) { s.patterns[0].cells[0][0].note = 36; }},
 		{"unknown sample", [](ModSong& s) { s.patterns[0].cells[0][0].sample = 2; }},
@@ -304,4 +304,4 @@ TEST(ModuleWriter, LaysOutTheFormatAndRefusesWhatItCannotHold) {
 	}
 }
 
-}  // namespace
+} // namespace

@@ -8,11 +8,11 @@ namespace {
 
 // An avatar that counts how many of its kind are alive.
 struct CountedAvatar {
-	static int alive;
-	Player* player;
-	explicit CountedAvatar(Player* owner) : player(owner) { alive++; }
-	~CountedAvatar() { alive--; }
-	Player* getPlayer() { return player; }
+		static int alive;
+		Player* player;
+		explicit CountedAvatar(Player* owner) : player(owner) { alive++; }
+		~CountedAvatar() { alive--; }
+		Player* getPlayer() { return player; }
 };
 int CountedAvatar::alive = 0;
 

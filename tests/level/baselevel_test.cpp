@@ -86,7 +86,7 @@ class TestLevel : public BaseLevel {
 // A network game that records what its level sends and counts its steps.
 class RecordingGame : public Game {
 	public:
-		std::vector<std::vector<unsigned char> > sent;
+		std::vector<std::vector<unsigned char>> sent;
 		int stepResult = 0;
 		int steps = 0;
 		RecordingGame() : Game(screenTestRuntime(), (char*)"LEVEL0.000", 0) { multiplayer = true; }
@@ -164,14 +164,14 @@ TEST_F(BaseLevelTest, PauseFreezesTheClockUntilResumed) {
 
 TEST_F(BaseLevelTest, FrameRateEstimateStaysWithinBounds) {
 	struct Case {
-		float fps;
-		unsigned int ticks, prevTicks;
-		float expected;
+			float fps;
+			unsigned int ticks, prevTicks;
+			float expected;
 	} cases[] = {
-		{50.0f, 120, 100, 50.0f},      // 20 ms: 50 fps stays
-		{50.0f, 200, 100, 46.0f},      // 50 + 1 - 5
-		{9998.5f, 100, 100, 9999.0f},  // capped above
-		{50.0f, 10, 16, 1.0f},         // a clock that went back: capped below
+		{50.0f, 120, 100, 50.0f},     // 20 ms: 50 fps stays
+		{50.0f, 200, 100, 46.0f},     // 50 + 1 - 5
+		{9998.5f, 100, 100, 9999.0f}, // capped above
+		{50.0f, 10, 16, 1.0f},        // a clock that went back: capped below
 	};
 	for (const Case& c : cases) {
 		TestLevel level;

@@ -100,9 +100,9 @@ TEST_F(BirdTest, FiresPairsAtEnemiesAheadAtMostEvery500Ms) {
 
 TEST_F(BirdTest, HoldsFireWithoutAnEnemyInFront) {
 	struct Case {
-		const char* what;
-		int column, event;
-		bool facingRight;
+			const char* what;
+			int column, event;
+			bool facingRight;
 	} cases[] = {
 		{"enemy behind", 1, 1, true},
 		{"item ahead", 7, 2, true},
@@ -198,4 +198,4 @@ TEST_F(BirdTest, ComesAlongWithItsPlayerAndFacesWithIt) {
 	EXPECT_GT(countPixels(0, 0, 100, 100, 22), 0);
 }
 
-}  // namespace
+} // namespace

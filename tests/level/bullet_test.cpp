@@ -94,7 +94,7 @@ TEST_F(BulletTest, StraightBulletEndsAtAWall) {
 
 TEST_F(BulletTest, BouncingBulletBouncesOnTheFloorAndKeepsItsSpeed) {
 	row(0)[18] = BULLET_BOUNCING;
-	row(0)[12] = 1; // gravity: 100 px/s more each 16 ms step
+	row(0)[12] = 1;                  // gravity: 100 px/s more each 16 ms step
 	fill(0, 11, 256, 1, TILE_SOLID); // the floor's top at y = 352 px
 	ASSERT_TRUE(load(4, 10));
 	shoot();
@@ -121,8 +121,8 @@ TEST_F(BulletTest, BouncingBulletBouncesOnTheFloorAndKeepsItsSpeed) {
 
 TEST_F(BulletTest, BulletsExpireAfterTheirTime) {
 	struct Case {
-		int weapon; // ammoType; 3 fires the explosive
-		unsigned int life;
+			int weapon; // ammoType; 3 fires the explosive
+			unsigned int life;
 	} cases[] = {{-1, BULLET_LIFE}, {3, BULLET_EXPLOSIVE_LIFE}};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.weapon);
@@ -459,4 +459,4 @@ TEST_F(BulletTest, TheLevelDumpListsEachBullet) {
 	EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
-}  // namespace
+} // namespace

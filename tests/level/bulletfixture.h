@@ -47,8 +47,8 @@ class OpenGame : public Game {
 class ShotLevel : public Level {
 	public:
 		explicit ShotLevel(Game* session) : Level(session->getRuntime(), session) {}
-		using Level::events;
 		using Level::bullets;
+		using Level::events;
 };
 
 class ShotTest : public ScreenDirTest {

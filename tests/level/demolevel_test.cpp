@@ -42,11 +42,17 @@ TEST(Macro, BytesByTimeAndTheControlsTheyHold) {
 	EXPECT_EQ(0, macroByteAt(controls, 92160));
 
 	struct Case {
-		unsigned char byte;
-		const char* held; // of up, down, left, right, jump, swim, fire, weapon
+			unsigned char byte;
+			const char* held; // of up, down, left, right, jump, swim, fire, weapon
 	} cases[] = {
-		{0x02, "...R...."}, {0x00, "..L....."}, {0x01, "U......."}, {0x05, "........"},
-		{0x40, "..L.JS.."}, {0x38, ".DL...FW"}, {0x07, "........"}, {0x03, "U......."},
+		{0x02, "...R...."},
+		{0x00, "..L....."},
+		{0x01, "U......."},
+		{0x05, "........"},
+		{0x40, "..L.JS.."},
+		{0x38, ".DL...FW"},
+		{0x07, "........"},
+		{0x03, "U......."},
 	};
 	const int order[8] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_JUMP, CTRL_SWIM, CTRL_FIRE, CTRL_WEAPON};
 	for (const Case& c : cases) {
@@ -69,10 +75,10 @@ class DemoTest : public ScreenDirTest {
 				using DemoLevel::beginDemo;
 				using DemoLevel::playDemoFrame;
 				using Level::beginPlay;
-				using Level::playFrame;
 				using Level::font;
-				using Level::ticks;
+				using Level::playFrame;
 				using Level::prevStepTicks;
+				using Level::ticks;
 		};
 
 		void SetUp() override {
@@ -83,7 +89,9 @@ class DemoTest : public ScreenDirTest {
 			file.masks.assign(4 * 8, 0);
 			for (int r = 0; r < 8; r++) file.masks[8 + r] = 0xFF;
 			for (int c = 0; c < 256; c++) {
-				for (int r = 0; r < 64; r++) file.setCell(c, r, r == 6 ? 1 : (c + r) % 4 == 0 ? 2 : 0, 0, false);
+				for (int r = 0; r < 64; r++) file.setCell(c, r, r == 6 ? 1 : (c + r) % 4 == 0 ? 2
+																							  : 0,
+					0, false);
 			}
 			for (int i = 0; i < PLAYER_ANIMS; i++) file.playerAnims[i][0] = (unsigned char)i;
 			for (int i = 0; i < LEVEL_ANIMS; i++) {
@@ -186,8 +194,8 @@ TEST_F(DemoTest, TheFirstStepIsAtSixteenWithTheFirstFrame) {
 	// Walking right from rest: each 16 ms step adds 500 x 16 to the speed.
 	// Frames of 20 ms step at 16, 32, 48, then twice (64 and 80).
 	struct Case {
-		unsigned int frameMs;
-		long long ticks[4], dx[4];
+			unsigned int frameMs;
+			long long ticks[4], dx[4];
 	} cases[] = {
 		{16, {16, 32, 48, 64}, {8000, 16000, 24000, 32000}},
 		{20, {20, 40, 60, 80}, {8000, 16000, 24000, 40000}},
@@ -227,8 +235,8 @@ TEST_F(DemoTest, TheEndMarkerEndsTheDemoAtItsStep) {
 TEST_F(DemoTest, AKeyEndsItButThePauseAndStatisticsKeysDoNot) {
 	writeMacro({});
 	struct Case {
-		int key;
-		bool ends;
+			int key;
+			bool ends;
 	} cases[] = {{SDLK_ESCAPE, true}, {SDLK_RETURN, true}, {SDLK_LEFT, true}, {SDLK_p, false}, {SDLK_F9, false}};
 	for (const Case& c : cases) {
 		std::unique_ptr<TestDemo> demo;
@@ -310,7 +318,7 @@ TEST_F(DemoTest, ADemoAndALiveGameGivenTheSameControlsDrawTheSameFrames) {
 	const Canvas& screen = screenTestRuntime().display.canvas;
 
 	// The demo, recorded frame by frame (16 ms frames, the first at once).
-	std::vector<std::vector<unsigned char> > demoFrames;
+	std::vector<std::vector<unsigned char>> demoFrames;
 	{
 		std::unique_ptr<TestDemo> demo;
 		makeDemo(demo);

@@ -143,6 +143,7 @@ class Masks {
 		bool spikes(int x, int y) const {
 			return y >= 0 && y < 64 * 32 && level.getCell(x / 32, y / 32)->event == 126 && down(x, y);
 		}
+
 	private:
 		Level& level;
 };
@@ -155,93 +156,93 @@ class Masks {
 // the speed's share, about 300 pixels far at full speed), so the checks
 // below stay true whatever the finer points of the movement.
 struct Reach {
-	struct Stand {
-		int column, y;
-	};
-	std::vector<Stand> stands;
-	std::vector<bool> reached;
-	std::vector<int> rise; // how high a move from each stand may go
-	std::vector<std::vector<int>> byColumn;
-	std::deque<int> queue;
-	const Masks& masks;
+		struct Stand {
+				int column, y;
+		};
+		std::vector<Stand> stands;
+		std::vector<bool> reached;
+		std::vector<int> rise; // how high a move from each stand may go
+		std::vector<std::vector<int>> byColumn;
+		std::deque<int> queue;
+		const Masks& masks;
 
-	Reach(const Masks& newMasks, int startColumn, int startY) : byColumn(256), masks(newMasks) {
-		for (int column = 1; column < 255; column++) {
-			int x = column * 32 + 16;
-			for (int y = 24; y < 2044; y++) {
-				if (!masks.down(x, y + 1) || masks.down(x, y) || masks.spikes(x, y + 1)) continue;
-				if (!masks.clear(x, y - 23, y)) continue;
-				byColumn[column].push_back((int)stands.size());
-				stands.push_back({column, y});
+		Reach(const Masks& newMasks, int startColumn, int startY) : byColumn(256), masks(newMasks) {
+			for (int column = 1; column < 255; column++) {
+				int x = column * 32 + 16;
+				for (int y = 24; y < 2044; y++) {
+					if (!masks.down(x, y + 1) || masks.down(x, y) || masks.spikes(x, y + 1)) continue;
+					if (!masks.clear(x, y - 23, y)) continue;
+					byColumn[column].push_back((int)stands.size());
+					stands.push_back({column, y});
+				}
 			}
+			reached.assign(stands.size(), false);
+			rise.assign(stands.size(), 96);
+			seed(startColumn, startY - 1);
+			run();
 		}
-		reached.assign(stands.size(), false);
-		rise.assign(stands.size(), 96);
-		seed(startColumn, startY - 1);
-		run();
-	}
 
-	// A player put at (column, y) lands on the first floor at or below it.
-	bool seed(int column, int y) {
-		for (int s : byColumn[column]) {
-			if (stands[s].y < y) continue;
-			if (!reached[s]) {
-				reached[s] = true;
-				queue.push_back(s);
-			}
-			return true;
-		}
-		return false;
-	}
-	// Stands in a column between two heights can rise this far (a spring).
-	void lift(int column, int top, int bottom, int height) {
-		for (int s : byColumn[column]) {
-			if (stands[s].y < top || stands[s].y > bottom) continue;
-			rise[s] = height;
-			if (reached[s]) queue.push_back(s);
-		}
-	}
-	void run() {
-		while (!queue.empty()) {
-			int index = queue.front();
-			Stand from = stands[index];
-			queue.pop_front();
-			for (int d = -4; d <= 4; d++) {
-				int column = from.column + d;
-				if (!d || column < 1 || column > 254) continue;
-				for (int s : byColumn[column]) {
-					if (reached[s] || !canMove(masks, from, stands[s], rise[index])) continue;
+		// A player put at (column, y) lands on the first floor at or below it.
+		bool seed(int column, int y) {
+			for (int s : byColumn[column]) {
+				if (stands[s].y < y) continue;
+				if (!reached[s]) {
 					reached[s] = true;
 					queue.push_back(s);
 				}
+				return true;
+			}
+			return false;
+		}
+		// Stands in a column between two heights can rise this far (a spring).
+		void lift(int column, int top, int bottom, int height) {
+			for (int s : byColumn[column]) {
+				if (stands[s].y < top || stands[s].y > bottom) continue;
+				rise[s] = height;
+				if (reached[s]) queue.push_back(s);
 			}
 		}
-	}
+		void run() {
+			while (!queue.empty()) {
+				int index = queue.front();
+				Stand from = stands[index];
+				queue.pop_front();
+				for (int d = -4; d <= 4; d++) {
+					int column = from.column + d;
+					if (!d || column < 1 || column > 254) continue;
+					for (int s : byColumn[column]) {
+						if (reached[s] || !canMove(masks, from, stands[s], rise[index])) continue;
+						reached[s] = true;
+						queue.push_back(s);
+					}
+				}
+			}
+		}
 
-	static bool canMove(const Masks& masks, Stand from, Stand to, int height) {
-		if (from.y - to.y > height) return false;
-		int high = from.y < to.y ? from.y : to.y;
-		// Rising in place first, then across at the height of the higher
-		// floor, then down into the last column.
-		if (!masks.clear(from.column * 32 + 16, high - 23, from.y)) return false;
-		int step = to.column > from.column ? 1 : -1;
-		for (int column = from.column + step; column != to.column; column += step)
-			if (!masks.clear(column * 32 + 16, high - 23, high)) return false;
-		return masks.clear(to.column * 32 + 16, high - 23, to.y);
-	}
+		static bool canMove(const Masks& masks, Stand from, Stand to, int height) {
+			if (from.y - to.y > height) return false;
+			int high = from.y < to.y ? from.y : to.y;
+			// Rising in place first, then across at the height of the higher
+			// floor, then down into the last column.
+			if (!masks.clear(from.column * 32 + 16, high - 23, from.y)) return false;
+			int step = to.column > from.column ? 1 : -1;
+			for (int column = from.column + step; column != to.column; column += step)
+				if (!masks.clear(column * 32 + 16, high - 23, high)) return false;
+			return masks.clear(to.column * 32 + 16, high - 23, to.y);
+		}
 
-	bool at(int column, int top, int bottom) const {
-		for (size_t s = 0; s < stands.size(); s++)
-			if (reached[s] && stands[s].column == column && stands[s].y >= top && stands[s].y <= bottom) return true;
-		return false;
-	}
-	// Something in the cell that a player gets to touch or shoot: a floor
-	// reached within two columns, from a row above the cell to four below.
-	bool near(int column, int row) const {
-		for (int c = column - 2; c <= column + 2; c++)
-			if (c >= 0 && c < 256 && at(c, row * 32 - 32, row * 32 + 160)) return true;
-		return false;
-	}
+		bool at(int column, int top, int bottom) const {
+			for (size_t s = 0; s < stands.size(); s++)
+				if (reached[s] && stands[s].column == column && stands[s].y >= top && stands[s].y <= bottom) return true;
+			return false;
+		}
+		// Something in the cell that a player gets to touch or shoot: a floor
+		// reached within two columns, from a row above the cell to four below.
+		bool near(int column, int row) const {
+			for (int c = column - 2; c <= column + 2; c++)
+				if (c >= 0 && c < 256 && at(c, row * 32 - 32, row * 32 + 160)) return true;
+			return false;
+		}
 };
 
 // Top solid row of each mask column (8: none), when every column is solid
@@ -266,7 +267,8 @@ int slopeRise(const Level& level, int tile) {
 		int step = top[column] - top[column - 1];
 		if (step < -1 || step > 1) return 0;
 	}
-	return rise == 7 ? 8 : rise == 3 ? 4 : 0;
+	return rise == 7 ? 8 : rise == 3 ? 4
+									 : 0;
 }
 
 TEST_F(DemoLevels, PlayFromStartToExitThroughWhatTheyShow) {
@@ -362,8 +364,8 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 		Reach reach(masks, FTOI(avatar->getX()) / 32, FTOI(avatar->getY()));
 
 		struct Placed {
-			int column, row;
-			signed char* set;
+				int column, row;
+				signed char* set;
 		};
 		std::vector<Placed> placed;
 		for (int row = 0; row < 64; row++) {
@@ -428,8 +430,8 @@ TEST_F(DemoLevels, TheEpisodeHoldsEveryFeatureWhereThePlayerGets) {
 		}
 	}
 	for (const char* feature : {"walker", "patroller", "slow walker", "circler", "flyer", "leaper", "turret", "shooter",
-		     "guardian", "platform", "bridge", "energy", "life", "checkpoint", "warp", "rounds 0", "rounds 1", "rounds 2",
-		     "rounds 3", "exit", "spring", "shield", "bird cage", "bonus gem"})
+			 "guardian", "platform", "bridge", "energy", "life", "checkpoint", "warp", "rounds 0", "rounds 1", "rounds 2",
+			 "rounds 3", "exit", "spring", "shield", "bird cage", "bonus gem"})
 		EXPECT_GT(found[feature], 0) << feature;
 	// The bird the cage frees has its two animations.
 	std::unique_ptr<Level> level(new Level(screenTestRuntime(), NULL));
@@ -507,10 +509,10 @@ TEST_F(DemoLevels, ComingBackAtACheckpointIsSafe) {
 				int result = 0;
 				ASSERT_FALSE(level->playFrame(result));
 				ASSERT_EQ(energy, avatar->getEnergy()) << "hurt " << frame * 16 << " ms after coming back, difficulty "
-					<< (int)difficulty << ", at " << FTOI(avatar->getX()) << "," << FTOI(avatar->getY());
+													   << (int)difficulty << ", at " << FTOI(avatar->getX()) << "," << FTOI(avatar->getY());
 			}
 		}
 	}
 }
 
-}  // namespace
+} // namespace

@@ -69,4 +69,4 @@ TEST_F(LevelBonus, WithoutTheStageTheLevelGoesOn) {
 	EXPECT_EQ(play->playBonus(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -26,9 +26,9 @@ TEST_F(LevelCollisionTest, MaskQueriesAtTheEdgesAndInPartialTiles) {
 	ASSERT_TRUE(loaded);
 
 	struct Case {
-		const char* what;
-		fixed x, y;
-		bool down, up, spikes;
+			const char* what;
+			fixed x, y;
+			bool down, up, spikes;
 	} cases[] = {
 		{"left of the level", -1, ITOF(100), true, true, false},
 		{"above the level", ITOF(100), -1, true, true, false},
@@ -101,10 +101,10 @@ TEST_F(LevelCollisionTest, ClearingLeavesUnhurtEnemies) {
 	LevelPlayer* shooter = spawn(10, 5);
 
 	struct Case {
-		const char* what;
-		unsigned char x, y;
-		bool hitFirst;
-		int eventAfter;
+			const char* what;
+			unsigned char x, y;
+			bool hitFirst;
+			int eventAfter;
 	} cases[] = {
 		{"unhurt enemy stays", 1, 1, false, 1},
 		{"hurt enemy goes", 2, 1, true, 0},
@@ -143,7 +143,7 @@ TEST_F(LevelCollisionTest, EventTimersTilesWaterAndFlash) {
 // Records what a level sends.
 class RecordingGame : public Game {
 	public:
-		std::vector<std::vector<unsigned char> > sent;
+		std::vector<std::vector<unsigned char>> sent;
 		RecordingGame() : Game(screenTestRuntime(), (char*)"LEVEL0.005", 0) { multiplayer = true; }
 		void send(const unsigned char* message, int length) override {
 			sent.push_back(std::vector<unsigned char>(message, message + length));
@@ -160,7 +160,7 @@ TEST_F(LevelCollisionTest, ChangesAreSentInANetworkGame) {
 	level->hitEvent(1, 1, NULL);
 	level->clearEvent(1, 1);
 	level->setWaterLevel(9);
-	std::vector<std::vector<unsigned char> > expected = {
+	std::vector<std::vector<unsigned char>> expected = {
 		{6, 0x11, 4, 5, 0, 2},
 		{6, 0x11, 1, 1, 3, 1},
 		{6, 0x11, 1, 1, 2, 0},

@@ -30,8 +30,8 @@ class LevelDrawTest : public LevelPlayTest {
 
 TEST_F(LevelDrawTest, ViewIsClampedToTheLevel) {
 	struct Case {
-		unsigned char column, row;
-		int viewX, viewY; // pixels
+			unsigned char column, row;
+			int viewX, viewY; // pixels
 	} cases[] = {
 		{0, 0, 0, 0},
 		{20, 30, 20 * 32 + 8 - 160, 30 * 32 - 24 - 167 / 2},
@@ -100,9 +100,9 @@ static void halfTransparentTile(TileSetFile& tiles) {
 TEST_F(LevelDrawTest, TileLayersBgSquaresAndForegroundCells) {
 	halfTransparentTile(world->tiles);
 	LevelFile& file = *world->level;
-	file.setCell(0, 0, 1, 0, true);  // opaque over a square
-	file.setCell(1, 0, 2, 0, true);  // square shows through
-	file.setCell(2, 0, 2, 0, false); // background shows through
+	file.setCell(0, 0, 1, 0, true);   // opaque over a square
+	file.setCell(1, 0, 2, 0, true);   // square shows through
+	file.setCell(2, 0, 2, 0, false);  // background shows through
 	file.setCell(3, 0, 2, 124, true); // foreground over a square
 	file.setCell(4, 0, 1, 125, false);
 	file.setCell(5, 0, 0, 123, false); // animated: tile 1, then tile 3
@@ -158,8 +158,8 @@ TEST_F(LevelDrawTest, TilesAtTheFarCornerStayInsideTheGrid) {
 TEST_F(LevelDrawTest, WaterLines) {
 	ASSERT_TRUE(load());
 	struct Case {
-		int surface; // pixels below the top of the view
-		std::vector<int> rows;
+			int surface; // pixels below the top of the view
+			std::vector<int> rows;
 	} cases[] = {
 		{100, {100, 101, 103, 106, 110}},
 		{-5, {1, 5}},
@@ -181,7 +181,7 @@ TEST_F(LevelDrawTest, WaterLines) {
 
 TEST_F(LevelDrawTest, PanelNumbers) {
 	struct Case {
-		int world, shown;
+			int world, shown;
 	} worlds[] = {{7, 2}, {51, 2}, {45, 45}, {0, 1}, {41, 3}, {50, 1}, {52, 3}, {53, 53}};
 	for (const Case& c : worlds) EXPECT_EQ(c.shown, panelWorld(c.world)) << c.world;
 
@@ -210,23 +210,23 @@ TEST_F(LevelDrawTest, PanelNumbers) {
 TEST_F(LevelDrawTest, EnergyBarColoursAndMotion) {
 	ASSERT_TRUE(load());
 	struct Case {
-		int energy;
-		fixed before;
-		unsigned int ticks, mspf;
-		int width;  // pixels of the energy colour
-		int colour;
+			int energy;
+			fixed before;
+			unsigned int ticks, mspf;
+			int width; // pixels of the energy colour
+			int colour;
 	} cases[] = {
 		{4, ITOF(64), 1000, 16, 63, 24},
 		{3, ITOF(48), 1000, 16, 47, 17},
 		{2, ITOF(32), 1000, 16, 31, 80},
 		{1, ITOF(16), 0, 16, 15, 32},
 		{1, ITOF(16), 75, 16, 15, 36},
-		{0, ITOF(16), 300, 16, 14, 32},  // still falling, blinking
-		{4, 0, 1000, 100, 2, 24},         // 4000 fixed units: 3.9 px
+		{0, ITOF(16), 300, 16, 14, 32},         // still falling, blinking
+		{4, 0, 1000, 100, 2, 24},               // 4000 fixed units: 3.9 px
 		{3, ITOF(47) + 900, 1000, 100, 47, 17}, // no overshoot
-		{5, ITOF(64), 1000, 16, 63, 24},  // energy beyond 4 is full
+		{5, ITOF(64), 1000, 16, 63, 24},        // energy beyond 4 is full
 		{0, 0, 1000, 16, 0, 31},
-		{2, ITOF(1), 1000, 0, 0, 31},      // 1 px or less: all box colour
+		{2, ITOF(1), 1000, 0, 0, 31}, // 1 px or less: all box colour
 	};
 	int y = 200 - 13;
 	for (const Case& c : cases) {
@@ -243,4 +243,4 @@ TEST_F(LevelDrawTest, EnergyBarColoursAndMotion) {
 	}
 }
 
-}  // namespace
+} // namespace

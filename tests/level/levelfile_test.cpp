@@ -14,7 +14,6 @@ namespace {
 
 class LevelFileTest : public DataDirTest {
 	protected:
-
 		std::vector<unsigned char> encode(const LevelFile& level) {
 			ByteWriter out;
 			std::string error;
@@ -181,8 +180,8 @@ TEST_F(LevelFileTest, EveryShortenedFileIsReportedDamaged) {
 
 TEST_F(LevelFileTest, WriterRefusesWhatTheFormatCannotHold) {
 	struct Case {
-		const char* what;
-		void (*change)(LevelFile&);
+			const char* what;
+			void (*change)(LevelFile&);
 	} cases[] = {
 		{"sound name of 9 bytes", [](LevelFile& l) { l.soundNames[4] = "ABCDEFGHI"; }},
 		{"music name of 26 bytes", [](LevelFile& l) { l.musicFile = std::string(26, 'm'); }},
@@ -207,7 +206,9 @@ TEST(LevelFileNames, TileSetNameFromExtension) {
 	EXPECT_EQ("BLOCKS.012", tileSetFileName("012", 5));
 	EXPECT_EQ("", tileSetFileName("/../x", 5));
 	EXPECT_EQ("", tileSetFileName("a/b", 5));
-	EXPECT_EQ("", tileSetFileName(std::string("0\x01" "1"), 5));
+	EXPECT_EQ("", tileSetFileName(std::string("0\x01"
+											  "1"),
+					  5));
 }
 
 } // namespace

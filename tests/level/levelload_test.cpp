@@ -31,7 +31,7 @@ namespace {
 // Records what loading a level sends and where it puts the checkpoint.
 class RecordingGame : public Game {
 	public:
-		std::vector<std::vector<unsigned char> > sent;
+		std::vector<std::vector<unsigned char>> sent;
 		int checkpoints = 0;
 		RecordingGame() : Game(screenTestRuntime(), (char*)"LEVEL0.005", 0) {}
 		void send(const unsigned char* message, int length) override {
@@ -49,7 +49,7 @@ class LevelLoadTest : public ScreenDirTest {
 	protected:
 		std::unique_ptr<LevelWorld> world;
 		std::unique_ptr<Font> menuFont;
-		std::unique_ptr<ScopedGlobal<Font*> > menuFontSet;
+		std::unique_ptr<ScopedGlobal<Font*>> menuFontSet;
 		// The game the levels are loaded for (its single player is the local one).
 		std::unique_ptr<RecordingGame> session;
 
@@ -95,9 +95,9 @@ TEST_F(LevelLoadTest, LoadingScreenNamesPlanetAndLevel) {
 
 TEST_F(LevelLoadTest, TitlesByLevelDigit) {
 	struct Case {
-		int digit;
-		bool planet;
-		const char* shown;
+			int digit;
+			bool planet;
+			const char* shown;
 	} cases[] = {
 		{1, true, "LOADING ALPHA LEVEL TWO"},
 		{2, true, "LOADING SECRET LEVEL"},
@@ -504,10 +504,10 @@ TEST_F(LevelLoadTest, LoaderAloneOnlyLoads) {
 // The classes of the palette-effect chain, head first.
 std::vector<std::string> chainOf(PaletteEffect* effect) {
 	struct Peek : PaletteEffect {
-		static PaletteEffect* nextOf(PaletteEffect* e) {
-			PaletteEffect* PaletteEffect::*next = &Peek::next;
-			return e->*next;
-		}
+			static PaletteEffect* nextOf(PaletteEffect* e) {
+				PaletteEffect* PaletteEffect::*next = &Peek::next;
+				return e->*next;
+			}
 	};
 	std::vector<std::string> names;
 	for (; effect; effect = Peek::nextOf(effect)) {
@@ -526,9 +526,9 @@ std::vector<std::string> chainOf(PaletteEffect* effect) {
 TEST(LevelEffects, ChainForEachType) {
 	typedef std::vector<std::string> Names;
 	struct Case {
-		int type;
-		bool sky;
-		Names chain; // head first, without the first fade
+			int type;
+			bool sky;
+			Names chain; // head first, without the first fade
 	} cases[] = {
 		{0, false, {"rotate", "rotate", "rotate", "rotate", "rotate", "rotate", "rotate"}},
 		{2, true, {"rotate", "rotate", "rotate", "rotate", "sky"}},
@@ -560,10 +560,10 @@ TEST_F(LevelEffectsScreen, RotationsCycleTheirRanges) {
 	bool sky;
 	PaletteEffect* chain = createLevelEffects(0, false, installed, sky);
 	struct Peek : PaletteEffect {
-		static PaletteEffect* nextOf(PaletteEffect* e) {
-			PaletteEffect* PaletteEffect::*next = &Peek::next;
-			return e->*next;
-		}
+			static PaletteEffect* nextOf(PaletteEffect* e) {
+				PaletteEffect* PaletteEffect::*next = &Peek::next;
+				return e->*next;
+			}
 	};
 	// Without the white-in at the head: two frames of 32 ms.
 	PaletteEffect* rotations = Peek::nextOf(chain);
@@ -572,10 +572,20 @@ TEST_F(LevelEffectsScreen, RotationsCycleTheirRanges) {
 	rotations->apply(screenTestRuntime().display.video, shown, false, 32, FrameView());
 	rotations->apply(screenTestRuntime().display.video, shown, false, 32, FrameView());
 	struct Entry {
-		int index, colour;
+			int index, colour;
 	} entries[] = {
-		{111, 111}, {112, 115}, {115, 114}, {116, 123}, {124, 126}, {127, 127}, {132, 139},
-		{160, 160}, {192, 193}, {223, 192}, {224, 239}, {240, 240},
+		{111, 111},
+		{112, 115},
+		{115, 114},
+		{116, 123},
+		{124, 126},
+		{127, 127},
+		{132, 139},
+		{160, 160},
+		{192, 193},
+		{223, 192},
+		{224, 239},
+		{240, 240},
 	};
 	for (const Entry& e : entries) EXPECT_EQ(e.colour, shown[e.index].r) << e.index;
 	delete chain;
@@ -596,7 +606,8 @@ TEST_F(LevelLoadTest, MissingFilesFailWithFileError) {
 }
 
 TEST_F(LevelLoadTest, TileSetExtensionMustBeAPlainName) {
-	for (const char* extension : {"../005", "0/5", "\x01" "05"}) {
+	for (const char* extension : {"../005", "0/5", "\x01"
+												   "05"}) {
 		world->level->tileSetExtension = extension;
 		std::unique_ptr<Level> loaded(load(0));
 		EXPECT_FALSE(loaded) << extension;

@@ -370,4 +370,4 @@ TEST_F(LevelPlayTest, BonusWithoutGemPlaysNothing) {
 	EXPECT_EQ(effects, play->paletteEffects);
 }
 
-}  // namespace
+} // namespace

@@ -48,8 +48,8 @@ TEST_F(LevelPlayerTest, ShieldsAbsorbHitsButStillKnockBack) {
 	load();
 	LevelPlayer* avatar = spawn(4, 5);
 	struct Case {
-		int shieldKind; // 33 small, 36 large
-		std::vector<int> shields;
+			int shieldKind; // 33 small, 36 large
+			std::vector<int> shields;
 	} cases[] = {{33, {1, 0}}, {36, {5, 4, 3, 0}}};
 	for (const Case& c : cases) {
 		eventSet(1)[E_MODIFIER] = (signed char)c.shieldKind;
@@ -99,10 +99,10 @@ TEST_F(LevelPlayerTest, TheLastHitKillsOnceAndTheDeathRunsTwoSeconds) {
 TEST_F(LevelPlayerTest, CollectingByKind) {
 	load();
 	struct Case {
-		int kind;
-		bool taken;
-		std::function<bool(LevelPlayer*, Player&, Level*)> check;
-		const char* what;
+			int kind;
+			bool taken;
+			std::function<bool(LevelPlayer*, Player&, Level*)> check;
+			const char* what;
 	} cases[] = {
 		{0, true, [](LevelPlayer* a, Player&, Level*) { return a->getEnemies() == 1 && a->getItems() == 0; }, "enemy counted"},
 		{1, true, [](LevelPlayer* a, Player&, Level*) { return a->getReaction() == PR_INVINCIBLE; }, "invincible"},
@@ -241,22 +241,38 @@ TEST_F(LevelPlayerTest, TouchingByKind) {
 
 TEST_F(LevelPlayerTest, ColoursMapTheFourRanges) {
 	struct Case {
-		unsigned char cols[4];
-		int entry, index;
+			unsigned char cols[4];
+			int entry, index;
 	} cases[] = {
 		// The default colours leave the sprites as they are.
-		{{4, 3, 2, 8}, 48, 48}, {{4, 3, 2, 8}, 63, 63}, {{4, 3, 2, 8}, 32, 32},
-		{{4, 3, 2, 8}, 23, 23}, {{4, 3, 2, 8}, 31, 31}, {{4, 3, 2, 8}, 95, 95},
+		{{4, 3, 2, 8}, 48, 48},
+		{{4, 3, 2, 8}, 63, 63},
+		{{4, 3, 2, 8}, 32, 32},
+		{{4, 3, 2, 8}, 23, 23},
+		{{4, 3, 2, 8}, 31, 31},
+		{{4, 3, 2, 8}, 95, 95},
 		// Colour 5 (64-74, 11 indices) spread over 16 entries.
-		{{5, 3, 2, 8}, 48, 64}, {{5, 3, 2, 8}, 49, 64}, {{5, 3, 2, 8}, 50, 65}, {{5, 3, 2, 8}, 63, 74},
+		{{5, 3, 2, 8}, 48, 64},
+		{{5, 3, 2, 8}, 49, 64},
+		{{5, 3, 2, 8}, 50, 65},
+		{{5, 3, 2, 8}, 63, 74},
 		// Colour 13 (124-255) over the 8 entries from 88.
-		{{4, 3, 2, 13}, 88, 124}, {{4, 3, 2, 13}, 89, 140}, {{4, 3, 2, 13}, 95, 239},
+		{{4, 3, 2, 13}, 88, 124},
+		{{4, 3, 2, 13}, 89, 140},
+		{{4, 3, 2, 13}, 95, 239},
 		// Colour 0 over the 9 entries from 23.
-		{{4, 3, 0, 8}, 23, 0}, {{4, 3, 0, 8}, 31, 14},
+		{{4, 3, 0, 8}, 23, 0},
+		{{4, 3, 0, 8}, 31, 14},
 		// Past the table: the slot's default.
-		{{14, 255, 200, 99}, 50, 50}, {{14, 255, 200, 99}, 40, 40}, {{14, 255, 200, 99}, 25, 25}, {{14, 255, 200, 99}, 90, 90},
+		{{14, 255, 200, 99}, 50, 50},
+		{{14, 255, 200, 99}, 40, 40},
+		{{14, 255, 200, 99}, 25, 25},
+		{{14, 255, 200, 99}, 90, 90},
 		// Entries outside the ranges stay.
-		{{0, 0, 0, 0}, 22, 22}, {{0, 0, 0, 0}, 64, 64}, {{0, 0, 0, 0}, 87, 87}, {{0, 0, 0, 0}, 96, 96},
+		{{0, 0, 0, 0}, 22, 22},
+		{{0, 0, 0, 0}, 64, 64},
+		{{0, 0, 0, 0}, 87, 87},
+		{{0, 0, 0, 0}, 96, 96},
 	};
 	for (const Case& c : cases) {
 		Player owner;

@@ -161,8 +161,8 @@ TEST_F(MovementTest, CeilingsStopTheRise) {
 }
 
 TEST_F(MovementTest, WallsStopTheBody) {
-	fill(8, 8, 1, 2, T_SOLID);  // a wall 256 px from the left edge
-	fill(1, 8, 1, 2, T_SOLID);  // and one ending at 64 px
+	fill(8, 8, 1, 2, T_SOLID); // a wall 256 px from the left edge
+	fill(1, 8, 1, 2, T_SOLID); // and one ending at 64 px
 	LevelPlayer* avatar = standing(4);
 	// Walls are tested 4 px ahead of the body, which then snaps to its
 	// 4-pixel band: it stops within 4 px of the wall.
@@ -186,8 +186,8 @@ TEST_F(MovementTest, SlopesAreClimbedAndHalfStepsAreWalls) {
 		world->level->masks[T_SLOPE * 8 + r] = bits;
 	}
 	struct Case {
-		const char* what;
-		bool withSlope;
+			const char* what;
+			bool withSlope;
 	} cases[] = {{"slope up to a half step", true}, {"half step alone", false}};
 	for (const Case& c : cases) {
 		world->level->setCell(6, 9, c.withSlope ? T_SLOPE : T_HALF, 0, false);
@@ -387,12 +387,12 @@ TEST_F(MovementTest, AnimationForEachState) {
 	fill(20, 10, 3, 1, T_EMPTY); // a gap from 640 to 736 px
 	load();
 	struct Case {
-		const char* what;
-		int column;
-		std::vector<int> held;
-		std::function<void(LevelPlayer*, unsigned int)> prepare;
-		int steps; // 0: one control of 0 ms
-		int expected;
+			const char* what;
+			int column;
+			std::vector<int> held;
+			std::function<void(LevelPlayer*, unsigned int)> prepare;
+			int steps; // 0: one control of 0 ms
+			int expected;
 	} cases[] = {
 		{"standing", 3, {}, nullptr, 1, LPA_STAND_R},
 		{"standing left", 3, {CTRL_LEFT}, nullptr, 0, LPA_STAND_L},
@@ -467,8 +467,8 @@ TEST_F(MovementTest, FiringUsesRoundsAndWeaponsCycle) {
 
 	// Changing weapons skips the empty ones: -1, 0, 1, 2, 3, -1.
 	struct Change {
-		int fromType;
-		int expected;
+			int fromType;
+			int expected;
 	} changes[] = {{2, 3}, {3, -1}, {-1, 1}, {1, 2}};
 	for (const Change& c : changes) {
 		player.setAmmoType(c.fromType);
@@ -525,8 +525,8 @@ TEST_F(MovementTest, CameraFollowsWithLagAndLooks) {
 	unsigned int since = ticks;
 	fixed level0 = avatar->getY() - 24 * PX - 83 * PX;
 	struct Look {
-		unsigned int after;
-		fixed shift;
+			unsigned int after;
+			fixed shift;
 	} looks[] = {{1000, 0}, {1500, 500 * 64}, {1999, 999 * 64}, {2000, 64 * PX}, {5000, 64 * PX}};
 	for (const Look& l : looks) {
 		avatar->view(since + l.after, 20, vx, vy, vh);
@@ -568,10 +568,10 @@ TEST_F(MovementTest, DrawingShowsTheColoursAndFlashesWhenHurt) {
 	// At (96, 320) in the level, a view at (0, 200): the frame's top-left at
 	// (97, 89) on the canvas (animations stand 31 px above the feet).
 	struct Frame {
-		const char* what;
-		unsigned int ticks;
-		bool hurt;
-		int colour;
+			const char* what;
+			unsigned int ticks;
+			bool hurt;
+			int colour;
 	} frames[] = {
 		// Colour 5 spreads 64-74 over entries 48-63: entry 50 shows 65.
 		{"player colours", 5000, false, 65},

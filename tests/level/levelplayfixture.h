@@ -26,39 +26,39 @@
 class TestLevel : public Level {
 	public:
 		explicit TestLevel(Game* session) : Level(session->getRuntime(), session) {}
+		using BaseLevel::viewH;
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
-		using BaseLevel::viewH;
 		using Level::beginPlay;
-		using Level::playFrame;
-		using Level::handOver;
 		using Level::drawBackgroundTiles;
 		using Level::drawForegroundTiles;
-		using Level::ticks;
-		using Level::prevTicks;
-		using Level::prevStepTicks;
 		using Level::endTime;
-		using Level::paused;
+		using Level::enemies;
+		using Level::handOver;
+		using Level::items;
 		using Level::menu;
-		using Level::option;
-		using Level::timeBonus;
-		using Level::perfect;
-		using Level::returnTime;
-		using Level::waterLevel;
-		using Level::waterLevelTarget;
-		using Level::waterLevelSpeed;
-		using Level::sky;
-		using Level::skyOrb;
-		using Level::worldNum;
 		using Level::nextLevelNum;
 		using Level::nextWorldNum;
-		using Level::items;
-		using Level::enemies;
+		using Level::option;
+		using Level::paused;
+		using Level::perfect;
+		using Level::playFrame;
+		using Level::prevStepTicks;
+		using Level::prevTicks;
+		using Level::returnTime;
+		using Level::sky;
+		using Level::skyOrb;
+		using Level::ticks;
+		using Level::timeBonus;
+		using Level::waterLevel;
+		using Level::waterLevelSpeed;
+		using Level::waterLevelTarget;
+		using Level::worldNum;
 		// The cells of a row of the collision map.
 		GridElement* gridRow(int row) { return collisionMap.row(row); }
 		using Level::font;
-		using Level::path;
 		using Level::paletteEffects;
+		using Level::path;
 		LevelPanel& getLevelPanel() { return panel; }
 };
 

@@ -26,7 +26,6 @@ SpriteRecord makeRecord(int width, int height, bool masked, int seed) {
 
 class SpriteSetFileTest : public DataDirTest {
 	protected:
-
 		void save(const SpriteSetFile& set) {
 			ByteWriter sprites, mainchar;
 			std::string error;

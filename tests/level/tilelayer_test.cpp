@@ -39,7 +39,8 @@ class TileLayerTest : public ScreenTest {
 					pixels[2048 + y * 32 + x] = ((x * 7 + y * 3) % 5 < 2) ? KEY : (unsigned char)(130 + x);
 					int kind = y % 3;
 					unsigned char v = (unsigned char)(200 + y);
-					pixels[3072 + y * 32 + x] = kind == 0 ? KEY : kind == 1 ? v : (x < 5 || x > 28 ? v : KEY);
+					pixels[3072 + y * 32 + x] = kind == 0 ? KEY : kind == 1 ? v
+																			: (x < 5 || x > 28 ? v : KEY);
 				}
 			tiles = createSurface(screenTestRuntime().display.video, pixels.data(), 32, 32 * 4);
 			ASSERT_TRUE(tiles);
@@ -190,4 +191,4 @@ TEST_F(TileLayerTest, TilesBeyondTheSetAndSquares) {
 	EXPECT_EQ(4, none.getCount());
 }
 
-}  // namespace
+} // namespace

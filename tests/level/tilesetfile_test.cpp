@@ -13,7 +13,6 @@ namespace {
 
 class TileSetFileTest : public DataDirTest {
 	protected:
-
 		// A tile set file whose tile stream is the given codes.
 		ByteReader* withStream(const std::vector<unsigned char>& stream) {
 			TileSetFile empty;
@@ -74,8 +73,8 @@ TEST_F(TileSetFileTest, StreamOf100000BytesGives97Tiles) {
 TEST(TileStream, CodesDecodeAsTheFormatSays) {
 	unsigned char out[16];
 	struct Case {
-		std::vector<unsigned char> data;
-		std::vector<unsigned char> expected;
+			std::vector<unsigned char> data;
+			std::vector<unsigned char> expected;
 	} cases[] = {
 		{{0x83, 7, 2, 1, 2}, {7, 7, 7, 1, 2}},
 		// A zero code copies one byte and skips two of padding.

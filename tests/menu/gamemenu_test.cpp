@@ -1,18 +1,18 @@
 #include "menu/gamemenu.h"
 
-#include "game/gamestart.h"
-#include "io/file.h"
-#include "io/discovery.h"
-#include "io/network.h"
 #include "clock.h"
+#include "game/gamestart.h"
+#include "io/discovery.h"
+#include "io/file.h"
+#include "io/network.h"
 #include "menu/menufile.h"
 #include "types.h"
 #include "util.h"
 
 #include "harness/inputscript.h"
-#include "harness/networld.h"
 #include "harness/menufixture.h"
 #include "harness/menuruntime.h"
+#include "harness/networld.h"
 #include "harness/scoped.h"
 
 #include <SDL.h>
@@ -82,21 +82,25 @@ TEST_F(GameMenuTest, EpisodeListShowsAvailabilityInColoursAndGreyPictures) {
 	bool looked[2] = {false, false};
 	MenuInput script(controls);
 	script.frames(2).then([&] {
-		looked[0] = true;
-		EXPECT_EQ(entryInk(0), SELECTED);
-		// The bar shows around the eight letters of "episode 1".
-		EXPECT_EQ(countPixels(canvas.width / 8 - 4, canvas.height / 2 - 94, 136, 15, 79), 136 * 15 - 8 * 48);
-		for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(entryInk(i), UNAVAILABLE) << i;
-		EXPECT_EQ(entryInk(3), AVAILABLE);
-		EXPECT_EQ(entryInk(11), AVAILABLE);
-		EXPECT_EQ(pictureColour(), TEST_EPISODE);
-	}).key(SDLK_DOWN).key(SDLK_RETURN).then([&] {
-		// Enter on an unavailable entry does nothing.
-		looked[1] = true;
-		EXPECT_EQ(entryInk(1), SELECTED);
-		EXPECT_EQ(entryInk(0), AVAILABLE);
-		EXPECT_EQ(pictureColour(), TEST_EPISODE_GREY);
-	}).key(SDLK_ESCAPE);
+						looked[0] = true;
+						EXPECT_EQ(entryInk(0), SELECTED);
+						// The bar shows around the eight letters of "episode 1".
+						EXPECT_EQ(countPixels(canvas.width / 8 - 4, canvas.height / 2 - 94, 136, 15, 79), 136 * 15 - 8 * 48);
+						for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(entryInk(i), UNAVAILABLE) << i;
+						EXPECT_EQ(entryInk(3), AVAILABLE);
+						EXPECT_EQ(entryInk(11), AVAILABLE);
+						EXPECT_EQ(pictureColour(), TEST_EPISODE);
+					})
+		.key(SDLK_DOWN)
+		.key(SDLK_RETURN)
+		.then([&] {
+			// Enter on an unavailable entry does nothing.
+			looked[1] = true;
+			EXPECT_EQ(entryInk(1), SELECTED);
+			EXPECT_EQ(entryInk(0), AVAILABLE);
+			EXPECT_EQ(pictureColour(), TEST_EPISODE_GREY);
+		})
+		.key(SDLK_ESCAPE);
 	// Looking for the episodes that are not there is no failure to report.
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
@@ -109,17 +113,18 @@ TEST_F(GameMenuTest, EpisodeListShowsAvailabilityInColoursAndGreyPictures) {
 TEST_F(GameMenuTest, TheBonusStageIsForSinglePlayersAndShowsTheLastPicture) {
 	touch("bonusmap.000");
 	struct Case {
-		GameModeType mode;
-		int ink, picture;
+			GameModeType mode;
+			int ink, picture;
 	} cases[] = {
 		{M_SINGLE, SELECTED, TEST_EPISODE + 6}, {M_COOP, SELECTED, TEST_EPISODE_GREY}, {M_RACE, SELECTED, TEST_EPISODE_GREY}};
 	for (const Case& c : cases) {
 		int inkBefore = -1;
 		MenuInput script(controls);
 		script.frames(2).then([&] { inkBefore = entryInk(10); }).keys({SDLK_UP, SDLK_UP}).then([&] {
-			EXPECT_EQ(entryInk(10), c.ink);
-			EXPECT_EQ(pictureColour(), c.picture) << c.mode;
-		}).key(SDLK_ESCAPE);
+																							 EXPECT_EQ(entryInk(10), c.ink);
+																							 EXPECT_EQ(pictureColour(), c.picture) << c.mode;
+																						 })
+			.key(SDLK_ESCAPE);
 		EXPECT_EQ(menu->newGameEpisode(c.mode), 0);
 		EXPECT_EQ(inkBefore, c.mode == M_SINGLE ? AVAILABLE : UNAVAILABLE) << c.mode;
 	}
@@ -131,8 +136,11 @@ TEST_F(GameMenuTest, EntriesWithoutAPictureShowNone) {
 	touch("level0.030");
 	MenuInput script(controls);
 	script.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN}).then([&] {
-		EXPECT_EQ(pictureColour(), TEST_EPISODE + 5);
-	}).key(SDLK_DOWN).then([&] { EXPECT_EQ(pictureColour(), 0); }).key(SDLK_ESCAPE);
+																			EXPECT_EQ(pictureColour(), TEST_EPISODE + 5);
+																		})
+		.key(SDLK_DOWN)
+		.then([&] { EXPECT_EQ(pictureColour(), 0); })
+		.key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->newGameEpisode(M_SINGLE), 0);
 }
 
@@ -141,13 +149,13 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 	// A single-player game starts and finds no level data here; without a
 	// network there is no server.
 	struct Case {
-		GameModeType mode;
-		int downs;
-		const char* firstLevel;
-		int messageInk;
-		const char* logged;
+			GameModeType mode;
+			int downs;
+			const char* firstLevel;
+			int messageInk;
+			const char* logged;
 	} cases[] = {
-		{M_SINGLE, 0, "LEVEL0.000", 12 * 48, "Could not load the level: "},  // FILE NOT FOUND
+		{M_SINGLE, 0, "LEVEL0.000", 12 * 48, "Could not load the level: "}, // FILE NOT FOUND
 		{M_SINGLE, 5, "LEVEL0.015", 12 * 48, "Could not load the level: "},
 		{M_SINGLE, 6, "LEVEL0.030", 12 * 48, "Could not load the level: "},
 		{M_BATTLE, 9, "LEVEL0.050", 20 * 48, "Could not host the game: -6"}, // COULD NOT CREATE SERVER
@@ -158,12 +166,16 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 		MenuInput script(controls);
 		for (int i = 0; i < c.downs; i++) script.key(SDLK_DOWN);
 		script.key(SDLK_RETURN).key(SDLK_RETURN).then([&] {
-			looked++;
-			EXPECT_EQ(messageInk(), c.messageInk) << c.firstLevel;
-		}).key(SDLK_RETURN).frames(2).then([&] {
-			looked++;
-			EXPECT_EQ(entryInk(c.downs), SELECTED); // back on the list
-		}).key(SDLK_ESCAPE);
+													looked++;
+													EXPECT_EQ(messageInk(), c.messageInk) << c.firstLevel;
+												})
+			.key(SDLK_RETURN)
+			.frames(2)
+			.then([&] {
+				looked++;
+				EXPECT_EQ(entryInk(c.downs), SELECTED); // back on the list
+			})
+			.key(SDLK_ESCAPE);
 		beginCapture();
 		EXPECT_EQ(menu->newGameEpisode(c.mode), 0);
 		std::string out = endCapture();
@@ -177,9 +189,14 @@ TEST_F(GameMenuTest, EpisodesStartTheirFirstLevelAndFailuresAreShown) {
 TEST_F(GameMenuTest, SpecificLevelAsksForAFileNameStartingWithCastle) {
 	MenuInput script(controls);
 	script.key(SDLK_UP).key(SDLK_RETURN).then([&] {
-		// The prompt and the eleven characters of castle1.nxl, highlighted.
-		EXPECT_EQ(countPixels(0, canvas.height / 2, canvas.width, 8, HIGHLIGHTED), 11 * 48);
-	}).key(SDLK_BACKSPACE).type("b").key(SDLK_RETURN).key(SDLK_RETURN).key(SDLK_RETURN);
+											// The prompt and the eleven characters of castle1.nxl, highlighted.
+											EXPECT_EQ(countPixels(0, canvas.height / 2, canvas.width, 8, HIGHLIGHTED), 11 * 48);
+										})
+		.key(SDLK_BACKSPACE)
+		.type("b")
+		.key(SDLK_RETURN)
+		.key(SDLK_RETURN)
+		.key(SDLK_RETURN);
 	// After the game (which found no level data) the prompt comes back; Escape
 	// there goes back to the list.
 	script.key(SDLK_ESCAPE).frames(2).then([&] { EXPECT_EQ(entryInk(11), SELECTED); }).key(SDLK_ESCAPE);
@@ -191,8 +208,8 @@ TEST_F(GameMenuTest, SpecificLevelAsksForAFileNameStartingWithCastle) {
 
 TEST_F(GameMenuTest, DifficultyWrapsAroundShowsItsPictureAndIsKept) {
 	struct Step {
-		std::vector<int> keys;
-		int difficulty;
+			std::vector<int> keys;
+			int difficulty;
 	} steps[] = {{{}, 1}, {{SDLK_DOWN}, 2}, {{SDLK_DOWN}, 3}, {{SDLK_DOWN}, 0}, {{SDLK_UP}, 3}, {{SDLK_UP, SDLK_UP}, 1}};
 	char level[] = "LEVEL0.000";
 	for (const Step& step : steps) {
@@ -200,12 +217,13 @@ TEST_F(GameMenuTest, DifficultyWrapsAroundShowsItsPictureAndIsKept) {
 		MenuInput script(controls);
 		for (int key : step.keys) script.key(key);
 		script.frames(2).then([&] {
-			looked = true;
-			// The picture is drawn over the list, so it shows whole.
-			EXPECT_EQ(countPixels(canvas.width / 2 - 40, canvas.height / 2 - 50, 160, 100, TEST_DIFFICULTY + step.difficulty),
-				160 * 100);
-			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 32 + 16 * step.difficulty, 6, 8, HIGHLIGHTED), 48);
-		}).key(SDLK_ESCAPE);
+							looked = true;
+							// The picture is drawn over the list, so it shows whole.
+							EXPECT_EQ(countPixels(canvas.width / 2 - 40, canvas.height / 2 - 50, 160, 100, TEST_DIFFICULTY + step.difficulty),
+								160 * 100);
+							EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 32 + 16 * step.difficulty, 6, 8, HIGHLIGHTED), 48);
+						})
+			.key(SDLK_ESCAPE);
 		EXPECT_EQ(menu->newGameDifficulty(M_SINGLE, level), 0);
 		EXPECT_TRUE(looked);
 		EXPECT_EQ(menu->getDifficulty(), step.difficulty);
@@ -214,8 +232,8 @@ TEST_F(GameMenuTest, DifficultyWrapsAroundShowsItsPictureAndIsKept) {
 
 TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 	struct Case {
-		std::vector<int> keys;
-		const char* firstLevel;
+			std::vector<int> keys;
+			const char* firstLevel;
 	} cases[] = {
 		{{}, "LEVEL0.000"},
 		{{SDLK_LEFT}, "LEVEL0.999"},
@@ -235,7 +253,8 @@ TEST_F(GameMenuTest, LevelChooserWrapsWorldsAndLevels) {
 		std::string out = endCapture();
 		// Bonus maps are missing like any level here.
 		EXPECT_NE(out.find(std::string("Could not load the level: ") + c.firstLevel + "\n"), std::string::npos)
-			<< c.firstLevel << "\n" << out;
+			<< c.firstLevel << "\n"
+			<< out;
 	}
 }
 
@@ -243,16 +262,19 @@ TEST_F(GameMenuTest, LevelChooserDrawsNumbersRightAlignedAndBonusAsAWord) {
 	int looked = 0;
 	MenuInput script(controls);
 	script.frames(2).then([&] {
-		looked++;
-		// "choose world:" highlighted, 0 ending at x = 208.
-		EXPECT_EQ(countPixels(202, canvas.height / 3, 6, 8, HIGHLIGHTED), 48);
-		EXPECT_EQ(countPixels(32, 2 * canvas.height / 3, 6, 8, TEST_FONT_INK), 48);
-	}).keys({SDLK_DOWN, SDLK_LEFT}).then([&] {
-		looked++;
-		EXPECT_EQ(countPixels(32, canvas.height / 3, 6, 8, TEST_FONT_INK), 48);
-		EXPECT_EQ(countPixels(172, 2 * canvas.height / 3, 40, 8, HIGHLIGHTED), 5 * 48);
-		EXPECT_EQ(pixelAt(0, 0), 15);
-	}).key(SDLK_ESCAPE);
+						looked++;
+						// "choose world:" highlighted, 0 ending at x = 208.
+						EXPECT_EQ(countPixels(202, canvas.height / 3, 6, 8, HIGHLIGHTED), 48);
+						EXPECT_EQ(countPixels(32, 2 * canvas.height / 3, 6, 8, TEST_FONT_INK), 48);
+					})
+		.keys({SDLK_DOWN, SDLK_LEFT})
+		.then([&] {
+			looked++;
+			EXPECT_EQ(countPixels(32, canvas.height / 3, 6, 8, TEST_FONT_INK), 48);
+			EXPECT_EQ(countPixels(172, 2 * canvas.height / 3, 40, 8, HIGHLIGHTED), 5 * 48);
+			EXPECT_EQ(pixelAt(0, 0), 15);
+		})
+		.key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->chooseLevel(), 0);
 	EXPECT_EQ(looked, 2);
 }
@@ -262,17 +284,22 @@ TEST_F(GameMenuTest, LoadGameListsTheSavesThenLeadsToTheLevelChooser) {
 	int looked = 0;
 	MenuInput script(controls);
 	script.frames(2).then([&] {
-		looked++;
-		// No saves: "choose a level" alone, selected.
-		EXPECT_EQ(countPixels(canvas.width / 8, 28, 160, 8, HIGHLIGHTED), 12 * 48);
-	}).key(SDLK_RETURN).then([&] {
-		looked++;
-		// The level chooser, "choose world:" highlighted.
-		EXPECT_EQ(countPixels(32, canvas.height / 3, 6, 8, HIGHLIGHTED), 48);
-	}).key(SDLK_ESCAPE).then([&] {
-		looked++;
-		EXPECT_EQ(countPixels(canvas.width / 8, 28, 6, 8, HIGHLIGHTED), 48);
-	}).key(SDLK_ESCAPE);
+						looked++;
+						// No saves: "choose a level" alone, selected.
+						EXPECT_EQ(countPixels(canvas.width / 8, 28, 160, 8, HIGHLIGHTED), 12 * 48);
+					})
+		.key(SDLK_RETURN)
+		.then([&] {
+			looked++;
+			// The level chooser, "choose world:" highlighted.
+			EXPECT_EQ(countPixels(32, canvas.height / 3, 6, 8, HIGHLIGHTED), 48);
+		})
+		.key(SDLK_ESCAPE)
+		.then([&] {
+			looked++;
+			EXPECT_EQ(countPixels(canvas.width / 8, 28, 6, 8, HIGHLIGHTED), 48);
+		})
+		.key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->loadGame(), 0);
 	EXPECT_EQ(looked, 3);
 }
@@ -287,8 +314,9 @@ TEST_F(GameMenuTest, JoiningAsksForTheAddressAndKeepsTheEditedOne) {
 		// Nothing found: the list holds only the entry to type an address.
 		MenuInput script(controls);
 		script.key(SDLK_RETURN).key(SDLK_BACKSPACE).type("777").key(SDLK_RETURN).then([&] {
-			EXPECT_EQ(messageInk(), 14 * 48); // INVALID ADDRESS
-		}).key(SDLK_RETURN);
+																					EXPECT_EQ(messageInk(), 14 * 48); // INVALID ADDRESS
+																				})
+			.key(SDLK_RETURN);
 		EXPECT_EQ(menu->joinGame(), ERR_ADDRESS);
 	}
 	EXPECT_STREQ(runtime.network.address, "192.168.0.777");
@@ -322,15 +350,19 @@ TEST_F(GameMenuTest, TheJoinListShowsTheGamesFoundAndJoinsTheChosenOne) {
 	MenuInput script(controls);
 	auto answer = [&] { responder.poll(getTicks(), announced); };
 	script.then(answer).then(answer).then([&] {
-		looked++;
-		// The game selected, "enter address" below it.
-		EXPECT_GT(countPixels(0, 40, canvas.width, 8, HIGHLIGHTED), 24 * 48);
-		EXPECT_EQ(countPixels(0, 40, canvas.width, 8, TEST_FONT_INK), 0);
-		EXPECT_EQ(countPixels(0, 56, canvas.width, 8, TEST_FONT_INK), 12 * 48);
-	}).key(SDLK_RETURN).frames(3).then([&] {
-		looked++;
-		EXPECT_EQ(messageInk(), 15 * 48); // COULD NOT CONNECT
-	}).key(SDLK_RETURN);
+										looked++;
+										// The game selected, "enter address" below it.
+										EXPECT_GT(countPixels(0, 40, canvas.width, 8, HIGHLIGHTED), 24 * 48);
+										EXPECT_EQ(countPixels(0, 40, canvas.width, 8, TEST_FONT_INK), 0);
+										EXPECT_EQ(countPixels(0, 56, canvas.width, 8, TEST_FONT_INK), 12 * 48);
+									})
+		.key(SDLK_RETURN)
+		.frames(3)
+		.then([&] {
+			looked++;
+			EXPECT_EQ(messageInk(), 15 * 48); // COULD NOT CONNECT
+		})
+		.key(SDLK_RETURN);
 	EXPECT_EQ(menu->joinGame(), ERR_CONNECT);
 	EXPECT_EQ(looked, 2);
 }
@@ -339,17 +371,21 @@ TEST_F(GameMenuTest, NewGameListLeadsToTheEpisodesAndBack) {
 	int looked = 0;
 	MenuInput script(controls);
 	script.key(SDLK_RETURN).frames(2).then([&] {
-		looked++;
-		EXPECT_EQ(entryInk(0), SELECTED);
-	}).key(SDLK_ESCAPE).frames(2).then([&] {
-		looked++;
-		// The five game types, joining and the high scores, the first still
-		// selected.
-		EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 56, 6, 8, HIGHLIGHTED), 48);
-		EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 + 40, 6, 8, TEST_FONT_INK), 48);
-	}).key(SDLK_ESCAPE);
+										 looked++;
+										 EXPECT_EQ(entryInk(0), SELECTED);
+									 })
+		.key(SDLK_ESCAPE)
+		.frames(2)
+		.then([&] {
+			looked++;
+			// The five game types, joining and the high scores, the first still
+			// selected.
+			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 56, 6, 8, HIGHLIGHTED), 48);
+			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 + 40, 6, 8, TEST_FONT_INK), 48);
+		})
+		.key(SDLK_ESCAPE);
 	EXPECT_EQ(menu->newGame(), 0);
 	EXPECT_EQ(looked, 2);
 }
 
-}  // namespace
+} // namespace

@@ -56,17 +56,19 @@ TEST_F(MainMenuTest, DrawsPlasmaLogoPictureAndTheSelectedEntry) {
 	bool looked = false;
 	MenuInput script(controls);
 	script.frames(2).then([&] {
-		looked = true;
-		EXPECT_EQ(litEntry(), 0);
-		EXPECT_EQ(countPixels(0, 0, 320, 200, TEST_HIGHLIGHT), 136 * 22);
-		EXPECT_EQ(pixelAt(200, 10), TEST_BACKGROUND);
-		// The logo at (canvasW / 4 - 72, canvasH * 3 / 4), seen through the
-		// picture's transparent corner; its own transparent half shows plasma.
-		EXPECT_EQ(countPixels(8 + 32, 150, 32, 40, TEST_LOGO), 32 * 40);
-		EXPECT_EQ(pixelAt(8 + 31, 150) < 16, true);
-		EXPECT_EQ(pixelAt(8 + 64, 150) < 16, true);
-		EXPECT_EQ(pixelAt(8 + 32, 149) < 16, true);
-	}).key(SDLK_ESCAPE).key(SDLK_RETURN);
+						looked = true;
+						EXPECT_EQ(litEntry(), 0);
+						EXPECT_EQ(countPixels(0, 0, 320, 200, TEST_HIGHLIGHT), 136 * 22);
+						EXPECT_EQ(pixelAt(200, 10), TEST_BACKGROUND);
+						// The logo at (canvasW / 4 - 72, canvasH * 3 / 4), seen through the
+						// picture's transparent corner; its own transparent half shows plasma.
+						EXPECT_EQ(countPixels(8 + 32, 150, 32, 40, TEST_LOGO), 32 * 40);
+						EXPECT_EQ(pixelAt(8 + 31, 150) < 16, true);
+						EXPECT_EQ(pixelAt(8 + 64, 150) < 16, true);
+						EXPECT_EQ(pixelAt(8 + 32, 149) < 16, true);
+					})
+		.key(SDLK_ESCAPE)
+		.key(SDLK_RETURN);
 	EXPECT_EQ(menu->main(), 0);
 	EXPECT_TRUE(looked);
 }
@@ -82,23 +84,25 @@ TEST_F(TallMainMenuTest, ThePictureIsCentredOnATallerCanvas) {
 	bool looked = false;
 	MenuInput script(controls);
 	script.key(SDLK_DOWN).then([&] {
-		looked = true;
-		const int* r = ENTRIES[1];
-		EXPECT_EQ(countPixels(r[0], r[1] + 20, r[2], r[3], TEST_HIGHLIGHT), r[2] * r[3]);
-		EXPECT_EQ(countPixels(0, 0, 320, 240, TEST_HIGHLIGHT), r[2] * r[3]);
-		EXPECT_EQ(pixelAt(200, 20), TEST_BACKGROUND);
-		EXPECT_LT(pixelAt(200, 19), 16); // plasma above the picture
-		EXPECT_LT(pixelAt(200, 220), 16); // and below
-		// The logo at (8, 180): below the picture its left half shows plasma.
-		EXPECT_EQ(countPixels(40, 180, 32, 40, TEST_LOGO), 32 * 40);
-	}).key(SDLK_ESCAPE).key(SDLK_RETURN);
+							 looked = true;
+							 const int* r = ENTRIES[1];
+							 EXPECT_EQ(countPixels(r[0], r[1] + 20, r[2], r[3], TEST_HIGHLIGHT), r[2] * r[3]);
+							 EXPECT_EQ(countPixels(0, 0, 320, 240, TEST_HIGHLIGHT), r[2] * r[3]);
+							 EXPECT_EQ(pixelAt(200, 20), TEST_BACKGROUND);
+							 EXPECT_LT(pixelAt(200, 19), 16);  // plasma above the picture
+							 EXPECT_LT(pixelAt(200, 220), 16); // and below
+							 // The logo at (8, 180): below the picture its left half shows plasma.
+							 EXPECT_EQ(countPixels(40, 180, 32, 40, TEST_LOGO), 32 * 40);
+						 })
+		.key(SDLK_ESCAPE)
+		.key(SDLK_RETURN);
 	EXPECT_EQ(menu->main(), 0);
 	EXPECT_TRUE(looked);
 }
 
 TEST_F(MainMenuTest, EntriesWrapAroundAndEscapeOnlySelectsQuit) {
 	struct Step {
-		int key, lit;
+			int key, lit;
 	} steps[] = {{SDLK_UP, 5}, {SDLK_DOWN, 0}, {SDLK_DOWN, 1}, {SDLK_ESCAPE, 5}, {SDLK_ESCAPE, 5}, {SDLK_DOWN, 0}};
 	std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
 	ASSERT_TRUE(menu);
@@ -119,9 +123,9 @@ TEST_F(MainMenuTest, TheDemoStartsAfterTwentyIdleSecondsAndTheMenuGoesOn) {
 	// The menu starts at 1000 ms; the clock is moved on between frames.
 	auto at = [](InputScript& s, unsigned int ticks) { s.then([ticks] { setTicks(ticks); }); };
 	struct Case {
-		const char* name;
-		std::function<void(InputScript&)> input;
-		size_t demos;
+			const char* name;
+			std::function<void(InputScript&)> input;
+			size_t demos;
 	} cases[] = {
 		{"just before", [&](InputScript& s) { at(s, 20980); }, 0},
 		{"at twenty seconds", [&](InputScript& s) { at(s, 21000); }, 1},
@@ -147,9 +151,9 @@ TEST_F(MainMenuTest, TheDemoStartsAfterTwentyIdleSecondsAndTheMenuGoesOn) {
 
 TEST_F(MainMenuTest, MissingCutscenesAreReportedAndTheMenuContinues) {
 	struct Case {
-		int entry;
-		const char* file;
-		int ink; // letters of the message times 48
+			int entry;
+			const char* file;
+			int ink; // letters of the message times 48
 	} cases[] = {{2, "INSTRUCT.0SC", 24 * 48}, {4, "ORDER.0SC", 21 * 48}};
 	for (const Case& c : cases) {
 		std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
@@ -158,16 +162,21 @@ TEST_F(MainMenuTest, MissingCutscenesAreReportedAndTheMenuContinues) {
 		int looked = 0;
 		for (int i = 0; i < c.entry; i++) script.key(SDLK_DOWN);
 		script.key(SDLK_RETURN).then([&] {
-			looked++;
-			EXPECT_EQ(pixelAt(0, 0), 15);
-			EXPECT_EQ(countPixels(0, 84, 320, 8, TEST_FONT_INK), c.ink);
-		}).key(SDLK_RETURN).frames(2).then([&] {
-			looked++;
-			// Back on the title screen, in its own colours again.
-			EXPECT_EQ(litEntry(), c.entry);
-			// (The menu palette has no green; the title's 100 is stored as 25 of 63.)
-			EXPECT_EQ(video.getShownPalette()[100].g, 101);
-		}).key(SDLK_ESCAPE).key(SDLK_RETURN);
+								   looked++;
+								   EXPECT_EQ(pixelAt(0, 0), 15);
+								   EXPECT_EQ(countPixels(0, 84, 320, 8, TEST_FONT_INK), c.ink);
+							   })
+			.key(SDLK_RETURN)
+			.frames(2)
+			.then([&] {
+				looked++;
+				// Back on the title screen, in its own colours again.
+				EXPECT_EQ(litEntry(), c.entry);
+				// (The menu palette has no green; the title's 100 is stored as 25 of 63.)
+				EXPECT_EQ(video.getShownPalette()[100].g, 101);
+			})
+			.key(SDLK_ESCAPE)
+			.key(SDLK_RETURN);
 		beginCapture();
 		EXPECT_EQ(menu->main(), 0);
 		std::string out = endCapture();
@@ -180,13 +189,13 @@ TEST_F(MainMenuTest, ClosingTheWindowAnywhereEndsTheMenu) {
 	// Paths into the screens below the title (then the window is closed).
 	std::vector<std::vector<int>> paths = {
 		{},
-		{SDLK_RETURN},                                     // game type list
-		{SDLK_RETURN, SDLK_RETURN},                        // episode list
-		{SDLK_RETURN, SDLK_RETURN, SDLK_RETURN},           // an unavailable episode
-		{SDLK_RETURN, SDLK_UP, SDLK_RETURN},               // join: address prompt
-		{SDLK_DOWN, SDLK_RETURN},                          // level chooser
-		{SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},               // instructions message
-		{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},    // setup list
+		{SDLK_RETURN},                                  // game type list
+		{SDLK_RETURN, SDLK_RETURN},                     // episode list
+		{SDLK_RETURN, SDLK_RETURN, SDLK_RETURN},        // an unavailable episode
+		{SDLK_RETURN, SDLK_UP, SDLK_RETURN},            // join: address prompt
+		{SDLK_DOWN, SDLK_RETURN},                       // level chooser
+		{SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},            // instructions message
+		{SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}, // setup list
 	};
 	for (size_t i = 0; i < paths.size(); i++) {
 		std::unique_ptr<MainMenu> menu = MainMenu::load(runtime, starter);
@@ -200,4 +209,4 @@ TEST_F(MainMenuTest, ClosingTheWindowAnywhereEndsTheMenu) {
 	}
 }
 
-}  // namespace
+} // namespace

@@ -22,13 +22,13 @@ class MenuPrimitives : public MenuRuntimeTest {};
 
 TEST_F(MenuPrimitives, GenericMovesWithWrapAroundAndConfirms) {
 	struct Case {
-		int options, chosen;
-		std::vector<int> keys;
-		int result, finalChoice;
+			int options, chosen;
+			std::vector<int> keys;
+			int result, finalChoice;
 	} cases[] = {
-		{3, 5, {SDLK_RETURN}, 0, 0},             // out of range starts on 0
-		{3, 0, {SDLK_UP, SDLK_RETURN}, 0, 2},    // up from the first wraps
-		{3, 2, {SDLK_DOWN, SDLK_RETURN}, 0, 0},  // down from the last wraps
+		{3, 5, {SDLK_RETURN}, 0, 0},            // out of range starts on 0
+		{3, 0, {SDLK_UP, SDLK_RETURN}, 0, 2},   // up from the first wraps
+		{3, 2, {SDLK_DOWN, SDLK_RETURN}, 0, 0}, // down from the last wraps
 		{4, 1, {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}, 0, 3},
 		{4, 2, {SDLK_DOWN, SDLK_ESCAPE}, ERR_BACK, 3},
 	};
@@ -55,27 +55,28 @@ TEST_F(MenuPrimitives, GenericDrawsTheListCentredWithTheChoiceHighlighted) {
 	bool looked = false;
 	MenuInput script(controls);
 	script.frames(2).then([&] {
-		looked = true;
-		int x = canvas.width / 4;
-		// Entry i at y = canvas.height / 2 + 16 i - 8 x options, on index 0.
-		for (int i = 0; i < 3; i++) {
-			int y = canvas.height / 2 + 16 * i - 24;
-			int ink = i == 1 ? HIGHLIGHTED : TEST_FONT_INK;
-			EXPECT_EQ(countPixels(x, y, 6, 8, ink), 48) << "entry " << i;
-		}
-		EXPECT_EQ(pixelAt(x - 1, canvas.height / 2 - 24), 0);
-		EXPECT_EQ(countPixels(0, 0, canvas.width, canvas.height, HIGHLIGHTED), 3 * 48);
-	}).key(SDLK_ESCAPE);
+						looked = true;
+						int x = canvas.width / 4;
+						// Entry i at y = canvas.height / 2 + 16 i - 8 x options, on index 0.
+						for (int i = 0; i < 3; i++) {
+							int y = canvas.height / 2 + 16 * i - 24;
+							int ink = i == 1 ? HIGHLIGHTED : TEST_FONT_INK;
+							EXPECT_EQ(countPixels(x, y, 6, 8, ink), 48) << "entry " << i;
+						}
+						EXPECT_EQ(pixelAt(x - 1, canvas.height / 2 - 24), 0);
+						EXPECT_EQ(countPixels(0, 0, canvas.width, canvas.height, HIGHLIGHTED), 3 * 48);
+					})
+		.key(SDLK_ESCAPE);
 	Menu menu(runtime);
 	EXPECT_EQ(menu.generic(names, 3, chosen), ERR_BACK);
 	EXPECT_TRUE(looked);
 }
 
 struct EditCase {
-	const char* name;
-	const char* start;
-	std::function<void(InputScript&)> input;
-	const char* result;
+		const char* name;
+		const char* start;
+		std::function<void(InputScript&)> input;
+		const char* result;
 };
 
 TEST_F(MenuPrimitives, TextInputOverwritesDeletesAndKeepsTo32Characters) {
@@ -139,18 +140,19 @@ TEST_F(MenuPrimitives, TextInputDrawsPromptTextAndCursor) {
 	bool looked = false;
 	MenuInput script(controls);
 	script.key(SDLK_LEFT).then([&] {
-		looked = true;
-		int x = canvas.width / 4, y = canvas.height / 2;
-		// The prompt, plain, on index 15.
-		EXPECT_EQ(countPixels(x, y - 16, 6, 8, TEST_FONT_INK), 48);
-		EXPECT_EQ(pixelAt(x - 1, y - 16), 15);
-		// The text, highlighted, from x + 8; each character is 6 wide plus 2.
-		EXPECT_EQ(countPixels(x + 8, y, 22, 8, HIGHLIGHTED), 3 * 48);
-		// The cursor under the third character.
-		int cursorX = x + 8 + 2 * 8;
-		EXPECT_EQ(countPixels(cursorX, y + 10, 8, 2, 79), 16);
-		EXPECT_EQ(countPixels(0, 0, canvas.width, canvas.height, 79), 16);
-	}).key(SDLK_ESCAPE);
+							 looked = true;
+							 int x = canvas.width / 4, y = canvas.height / 2;
+							 // The prompt, plain, on index 15.
+							 EXPECT_EQ(countPixels(x, y - 16, 6, 8, TEST_FONT_INK), 48);
+							 EXPECT_EQ(pixelAt(x - 1, y - 16), 15);
+							 // The text, highlighted, from x + 8; each character is 6 wide plus 2.
+							 EXPECT_EQ(countPixels(x + 8, y, 22, 8, HIGHLIGHTED), 3 * 48);
+							 // The cursor under the third character.
+							 int cursorX = x + 8 + 2 * 8;
+							 EXPECT_EQ(countPixels(cursorX, y + 10, 8, 2, 79), 16);
+							 EXPECT_EQ(countPixels(0, 0, canvas.width, canvas.height, 79), 16);
+						 })
+		.key(SDLK_ESCAPE);
 	Menu menu(runtime);
 	EXPECT_EQ(menu.textInput("p", text), ERR_BACK);
 	EXPECT_TRUE(looked);
@@ -161,11 +163,12 @@ TEST_F(MenuPrimitives, MessageEndsOnEnterOrEscapeAndShowsItsText) {
 	for (int key : {SDLK_RETURN, SDLK_ESCAPE}) {
 		MenuInput script(controls);
 		script.frames(2).then([&] {
-			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 16, 6, 8, TEST_FONT_INK), 48);
-			EXPECT_EQ(pixelAt(0, 0), 15);
-			// "hi\nyou": the second line one line height lower.
-			EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2, 6, 8, TEST_FONT_INK), 48);
-		}).key(key);
+							EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2 - 16, 6, 8, TEST_FONT_INK), 48);
+							EXPECT_EQ(pixelAt(0, 0), 15);
+							// "hi\nyou": the second line one line height lower.
+							EXPECT_EQ(countPixels(canvas.width / 4, canvas.height / 2, 6, 8, TEST_FONT_INK), 48);
+						})
+			.key(key);
 		Menu menu(runtime);
 		EXPECT_EQ(menu.message("hi\nyou"), 0);
 	}
@@ -175,4 +178,4 @@ TEST_F(MenuPrimitives, MessageEndsOnEnterOrEscapeAndShowsItsText) {
 	EXPECT_EQ(menu.message("hi"), ERR_QUIT);
 }
 
-}  // namespace
+} // namespace

@@ -74,7 +74,6 @@ void expectSame(const MenuData& a, const MenuData& b) {
 
 class MenuFileTest : public DataDirTest {
 	protected:
-
 		std::vector<unsigned char> encode(const MenuData& data) {
 			ByteWriter out;
 			std::string error;
@@ -236,4 +235,4 @@ TEST_F(MainMenuFiles, MissingOrDamagedFilesLoadNothing) {
 	EXPECT_EQ(constructMainMenu(), ERR_FILE); // damaged menu data
 }
 
-}  // namespace
+} // namespace

@@ -154,4 +154,4 @@ TEST(MenuTool, DamagedFilesAndUnfitPicturesAreRefusedByName) {
 	EXPECT_EQ(wrong, 0) << "not mapped back";
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ TEST_F(PlasmaTest, MatchesThePatternOverTheWholeSurfaceAcrossPhaseWraps) {
 	Plasma plasma;
 	// Phases near their wrap, and where the sum of the terms is largest.
 	struct Phases {
-		int p0, p1, p2, p3;
+			int p0, p1, p2, p3;
 	} starts[] = {{0, 0, 0, 0}, {255, 254, 253, 252}, {256, 256, 256, 256}, {17, 99, 140, 201}};
 	for (const Phases& start : starts) {
 		plasma.p0 = start.p0;
@@ -67,7 +67,7 @@ TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
 	// Widths and heights that leave tails for the wide loops and an odd row
 	// for the two-row one, besides the display itself.
 	const struct {
-		int w, h;
+			int w, h;
 	} sizes[] = {{320, 240}, {333, 7}, {15, 3}, {64, 1}};
 	const Plasma::Loop loops[] = {Plasma::PLAIN, Plasma::SSE2, Plasma::AVX2};
 	for (const auto& size : sizes) {
@@ -102,4 +102,4 @@ TEST_F(PlasmaTest, EveryRowLoopGivesThePatternsPixels) {
 	}
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,8 @@
 #include "types.h"
 
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/inputscript.h"
+#include "harness/programrun.h"
 
 #include <SDL.h>
 #include <stdlib.h>
@@ -56,10 +56,10 @@ class ProgramFlow : public ::testing::Test {
 
 TEST_F(ProgramFlow, RunsEveryMenuAndQuitsThroughTheClosingScene) {
 	InputScript script;
-	script.frames(5).key(SDLK_ESCAPE).frames(5);                    // start-up scene
+	script.frames(5).key(SDLK_ESCAPE).frames(5);                       // start-up scene
 	script.keys({SDLK_RETURN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE}); // game type, episodes
-	script.keys({SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE});               // level chooser
-	script.keys({SDLK_DOWN, SDLK_RETURN}).frames(5).key(SDLK_ESCAPE); // instructions
+	script.keys({SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE});                // level chooser
+	script.keys({SDLK_DOWN, SDLK_RETURN}).frames(5).key(SDLK_ESCAPE);  // instructions
 	script.keys({SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE, SDLK_ESCAPE});
 	script.keys({SDLK_DOWN, SDLK_RETURN}).frames(5).key(SDLK_ESCAPE); // order information
 	bool closing = false;
@@ -90,4 +90,4 @@ TEST_F(ProgramFlow, ClosingTheWindowDuringTheStartUpSceneEndsAtOnce) {
 	EXPECT_EQ(readBytes(dir + "/quillbox/quillbox.cfg").size(), (size_t)CONFIG_SIZE);
 }
 
-}  // namespace
+} // namespace

@@ -82,27 +82,36 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 	{
 		MenuInput script(controls);
 		script.frames(2).then([&] {
-			looked++;
-			EXPECT_EQ(readColourText(canvas.width / 8, 8, 9), "save game");
-			EXPECT_EQ(row(0, 17), "1 LEVEL ONE ALPHA");
-			// The dashes and the colon read as "#".
-			EXPECT_EQ(detail(0, 34), "hard 4 lives 1200 2027#01#02 22#30");
-			EXPECT_EQ(row(1, 9), "2 damaged");
-			EXPECT_EQ(detail(1, 4), "    ");
-			EXPECT_EQ(row(2, 7), "3 empty");
-			EXPECT_EQ(row(4, 7), "5 empty");
-		}).key(SDLK_RETURN).then([&] {
-			looked++;
-			EXPECT_EQ(question(17), "overwriteosloto1#");
-		}).key(SDLK_n).then([&] {
-			looked++;
-			// Back in the list, the slot as it was.
-			EXPECT_EQ(detail(0, 17), "hard 4 lives 1200");
-		}).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN).then([&] {
-			looked++;
-			// An empty slot is saved at once.
-			EXPECT_EQ(readColourText(canvas.width / 4, canvas.height / 2 - 16, 10), "GAMEoSAVED");
-		}).key(SDLK_RETURN);
+							looked++;
+							EXPECT_EQ(readColourText(canvas.width / 8, 8, 9), "save game");
+							EXPECT_EQ(row(0, 17), "1 LEVEL ONE ALPHA");
+							// The dashes and the colon read as "#".
+							EXPECT_EQ(detail(0, 34), "hard 4 lives 1200 2027#01#02 22#30");
+							EXPECT_EQ(row(1, 9), "2 damaged");
+							EXPECT_EQ(detail(1, 4), "    ");
+							EXPECT_EQ(row(2, 7), "3 empty");
+							EXPECT_EQ(row(4, 7), "5 empty");
+						})
+			.key(SDLK_RETURN)
+			.then([&] {
+				looked++;
+				EXPECT_EQ(question(17), "overwriteosloto1#");
+			})
+			.key(SDLK_n)
+			.then([&] {
+				looked++;
+				// Back in the list, the slot as it was.
+				EXPECT_EQ(detail(0, 17), "hard 4 lives 1200");
+			})
+			.key(SDLK_DOWN)
+			.key(SDLK_DOWN)
+			.key(SDLK_RETURN)
+			.then([&] {
+				looked++;
+				// An empty slot is saved at once.
+				EXPECT_EQ(readColourText(canvas.width / 4, canvas.height / 2 - 16, 10), "GAMEoSAVED");
+			})
+			.key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(now), 0);
 	}
 	EXPECT_EQ(looked, 4);
@@ -129,8 +138,7 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 	// A damaged slot is overwritten only when the player says so too.
 	{
 		MenuInput script(controls);
-		script.key(SDLK_DOWN).key(SDLK_RETURN).then([&] { EXPECT_EQ(question(17), "overwriteosloto2#"); }).key(SDLK_y)
-			.frames(2).key(SDLK_RETURN);
+		script.key(SDLK_DOWN).key(SDLK_RETURN).then([&] { EXPECT_EQ(question(17), "overwriteosloto2#"); }).key(SDLK_y).frames(2).key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(makeSave(8, WHEN)), 0);
 	}
 	refreshSlots();
@@ -153,21 +161,30 @@ TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) 
 	{
 		MenuInput script(controls);
 		script.frames(2).then([&] {
-			looked++;
-			EXPECT_EQ(row(0, 6), "4 LEVE");
-			EXPECT_EQ(row(1, 6), "1 LEVE");
-			EXPECT_EQ(row(2, 6), "auto L");
-			EXPECT_EQ(detail(2, 16), "hard 4 lives 100");
-			EXPECT_EQ(row(3, 9), "7 damaged");
-			EXPECT_EQ(row(4, 14), "choose a level");
-		}).key(SDLK_RETURN).then([&] {
-			looked++;
-			// The newest save's level is gone: said, and back to the list.
-			EXPECT_EQ(readColourText(canvas.width / 4, canvas.height / 2 - 16, 14), "FILEoNOToFOUND");
-		}).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).then([&] {
-			looked++;
-			EXPECT_EQ(question(18), "abandonothisogame#");
-		}).key(SDLK_n).key(SDLK_RETURN).key(SDLK_y);
+							looked++;
+							EXPECT_EQ(row(0, 6), "4 LEVE");
+							EXPECT_EQ(row(1, 6), "1 LEVE");
+							EXPECT_EQ(row(2, 6), "auto L");
+							EXPECT_EQ(detail(2, 16), "hard 4 lives 100");
+							EXPECT_EQ(row(3, 9), "7 damaged");
+							EXPECT_EQ(row(4, 14), "choose a level");
+						})
+			.key(SDLK_RETURN)
+			.then([&] {
+				looked++;
+				// The newest save's level is gone: said, and back to the list.
+				EXPECT_EQ(readColourText(canvas.width / 4, canvas.height / 2 - 16, 14), "FILEoNOToFOUND");
+			})
+			.key(SDLK_RETURN)
+			.key(SDLK_DOWN)
+			.key(SDLK_RETURN)
+			.then([&] {
+				looked++;
+				EXPECT_EQ(question(18), "abandonothisogame#");
+			})
+			.key(SDLK_n)
+			.key(SDLK_RETURN)
+			.key(SDLK_y);
 		beginCapture();
 		EXPECT_EQ(menu.load(chosen, true, "choose a level"), SAVE_MENU_CHOSEN);
 		std::string out = endCapture();

@@ -1,7 +1,7 @@
 #include "menu/setupmenu.h"
 
-#include "config.h"
 #include "clock.h"
+#include "config.h"
 #include "io/controls.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
@@ -45,15 +45,15 @@ class SetupMenuTest : public MenuRuntimeTest {
 
 TEST_F(SetupMenuTest, ResolutionOffersOnly320By200And320By240) {
 	struct Case {
-		std::vector<int> keys;
-		int width, height;
+			std::vector<int> keys;
+			int width, height;
 	} cases[] = {
 		{{SDLK_RIGHT, SDLK_UP}, 320, 240},
 		{{SDLK_RIGHT, SDLK_UP, SDLK_UP}, 320, 240},
 		{{SDLK_RIGHT, SDLK_UP, SDLK_DOWN}, 320, 200},
 		{{SDLK_RIGHT, SDLK_DOWN}, 320, 200},
-		{{SDLK_UP, SDLK_DOWN}, 320, 200},               // the width stays
-		{{SDLK_LEFT, SDLK_UP}, 320, 240},               // each press toggles
+		{{SDLK_UP, SDLK_DOWN}, 320, 200}, // the width stays
+		{{SDLK_LEFT, SDLK_UP}, 320, 240}, // each press toggles
 		{{SDLK_LEFT, SDLK_RIGHT, SDLK_UP}, 320, 200},
 	};
 	for (const Case& c : cases) {
@@ -73,14 +73,14 @@ TEST_F(SetupMenuTest, ResolutionOffersOnly320By200And320By240) {
 TEST_F(SetupMenuTest, ResolutionStepsFromSizesOutsideTheOffer) {
 	// Only a hand-written configuration gives such sizes.
 	struct Case {
-		int width, height;
-		std::vector<int> keys;
-		int newWidth, newHeight;
+			int width, height;
+			std::vector<int> keys;
+			int newWidth, newHeight;
 	} cases[] = {
-		{300, 150, {SDLK_UP}, 300, 150},               // raised to 320 but not applied
+		{300, 150, {SDLK_UP}, 300, 150}, // raised to 320 but not applied
 		{300, 150, {SDLK_UP, SDLK_RIGHT, SDLK_UP}, 300, 150},
 		{300, 150, {SDLK_UP, SDLK_RIGHT, SDLK_UP, SDLK_UP}, 320, 240}, // applied with the next step
-		{640, 480, {SDLK_DOWN}, 512, 480},             // next smaller
+		{640, 480, {SDLK_DOWN}, 512, 480},                             // next smaller
 		{2000, 1300, {SDLK_RIGHT, SDLK_DOWN}, 2000, 1200},
 		{500, 480, {SDLK_DOWN}, 400, 480},
 	};
@@ -100,16 +100,17 @@ TEST_F(SetupMenuTest, ResolutionMarksTheCanvasCorners) {
 	bool looked = false;
 	MenuInput script(controls);
 	script.frames(2).then([&] {
-		looked = true;
-		EXPECT_EQ(countPixels(0, 0, 32, 32, 79), 32 * 32);
-		EXPECT_EQ(countPixels(288, 0, 32, 32, 79), 32 * 32);
-		EXPECT_EQ(countPixels(288, 168, 32, 32, 79), 32 * 32);
-		EXPECT_EQ(countPixels(0, 168, 32, 32, 79), 32 * 32);
-		EXPECT_EQ(countPixels(0, 0, 320, 240, 79), 4 * 32 * 32);
-		// 320 highlighted, ending at canvas.width / 4 + 32; 200 plain, ending at + 104.
-		EXPECT_EQ(countPixels(80 + 32 - 18, 100, 18, 8, 116), 3 * 48);
-		EXPECT_EQ(countPixels(80 + 104 - 18, 100, 18, 8, TEST_FONT_INK), 3 * 48);
-	}).key(SDLK_ESCAPE);
+						looked = true;
+						EXPECT_EQ(countPixels(0, 0, 32, 32, 79), 32 * 32);
+						EXPECT_EQ(countPixels(288, 0, 32, 32, 79), 32 * 32);
+						EXPECT_EQ(countPixels(288, 168, 32, 32, 79), 32 * 32);
+						EXPECT_EQ(countPixels(0, 168, 32, 32, 79), 32 * 32);
+						EXPECT_EQ(countPixels(0, 0, 320, 240, 79), 4 * 32 * 32);
+						// 320 highlighted, ending at canvas.width / 4 + 32; 200 plain, ending at + 104.
+						EXPECT_EQ(countPixels(80 + 32 - 18, 100, 18, 8, 116), 3 * 48);
+						EXPECT_EQ(countPixels(80 + 104 - 18, 100, 18, 8, TEST_FONT_INK), 3 * 48);
+					})
+		.key(SDLK_ESCAPE);
 	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setupResolution(), 0);
 	EXPECT_TRUE(looked);
@@ -117,7 +118,7 @@ TEST_F(SetupMenuTest, ResolutionMarksTheCanvasCorners) {
 
 TEST_F(SetupMenuTest, VolumeMovesInFoursWithinZeroTo100) {
 	struct Case {
-		int volume, key, result;
+			int volume, key, result;
 	} cases[] = {{98, SDLK_RIGHT, 100}, {100, SDLK_RIGHT, 100}, {2, SDLK_LEFT, 0}, {0, SDLK_LEFT, 0},
 		{50, SDLK_RIGHT, 54}, {50, SDLK_LEFT, 46}, {4, SDLK_LEFT, 0}, {96, SDLK_RIGHT, 100}};
 	for (const Case& c : cases) {
@@ -135,9 +136,9 @@ TEST_F(SetupMenuTest, VolumeMovesInFoursWithinZeroTo100) {
 TEST_F(SetupMenuTest, JoystickKeepsTheMenuControlsUsable) {
 	ASSERT_EQ(controls.getButton(CTRL_ENTER), 5);
 	MenuInput script(controls);
-	script.button(5)   // enter's button, refused for up
-		.button(20)     // up
-		.button(20)     // up's, refused for down
+	script.button(5)     // enter's button, refused for up
+		.button(20)      // up
+		.button(20)      // up's, refused for down
 		.axis(1, -30000) // up's axis direction, refused for down
 		.axis(1, 30000)  // down's own: accepted
 		.axis(3, -30000) // left
@@ -164,14 +165,15 @@ TEST_F(SetupMenuTest, JoystickEscapeKeepsWhatWasAssigned) {
 	bool looked = false;
 	MenuInput script(controls);
 	script.button(30).button(31).button(32).frames(1).then([&] {
-		looked = true;
-		int y = canvas.height / 2 - 56;
-		// Three rows done ("okay"), the fourth asked and highlighted.
-		for (int k = 0; k < 3; k++) EXPECT_EQ(countPixels(80 + 176, y + 16 * k, 6, 8, TEST_FONT_INK), 48) << k;
-		EXPECT_EQ(countPixels(80, y + 48, 6, 8, 116), 48);
-		EXPECT_EQ(countPixels(80 + 112, y + 48, 6, 8, 116), 48);
-		EXPECT_EQ(countPixels(80 + 112, y + 64, 100, 8, TEST_FONT_INK), 0);
-	}).key(SDLK_ESCAPE);
+														 looked = true;
+														 int y = canvas.height / 2 - 56;
+														 // Three rows done ("okay"), the fourth asked and highlighted.
+														 for (int k = 0; k < 3; k++) EXPECT_EQ(countPixels(80 + 176, y + 16 * k, 6, 8, TEST_FONT_INK), 48) << k;
+														 EXPECT_EQ(countPixels(80, y + 48, 6, 8, 116), 48);
+														 EXPECT_EQ(countPixels(80 + 112, y + 48, 6, 8, 116), 48);
+														 EXPECT_EQ(countPixels(80 + 112, y + 64, 100, 8, TEST_FONT_INK), 0);
+													 })
+		.key(SDLK_ESCAPE);
 	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setupJoystick(), 0);
 	EXPECT_TRUE(looked);
@@ -183,12 +185,25 @@ TEST_F(SetupMenuTest, JoystickEscapeKeepsWhatWasAssigned) {
 
 TEST_F(SetupMenuTest, CharacterNameAndColours) {
 	MenuInput script(controls);
-	script.key(SDLK_RETURN)                            // character
-		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur: red
-		.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_UP).key(SDLK_RETURN) // gun: animation 2
-		.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_ESCAPE) // bandana: left alone
-		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_BACKSPACE}).type("dy").key(SDLK_RETURN) // name
-		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
+	script.key(SDLK_RETURN) // character
+		.key(SDLK_DOWN)
+		.key(SDLK_RETURN)
+		.key(SDLK_DOWN)
+		.key(SDLK_RETURN) // fur: red
+		.key(SDLK_DOWN)
+		.key(SDLK_DOWN)
+		.key(SDLK_RETURN)
+		.key(SDLK_UP)
+		.key(SDLK_RETURN) // gun: animation 2
+		.key(SDLK_UP)
+		.key(SDLK_RETURN)
+		.key(SDLK_DOWN)
+		.key(SDLK_ESCAPE) // bandana: left alone
+		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_BACKSPACE})
+		.type("dy")
+		.key(SDLK_RETURN) // name
+		.key(SDLK_ESCAPE)
+		.key(SDLK_ESCAPE);
 	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_EQ(runtime.character.colours[0], 3);
@@ -227,7 +242,8 @@ TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
 	MenuInput script(controls);
 	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN) // fur
 		.then([&] { preview(0); })
-		.key(SDLK_ESCAPE).keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // gun
+		.key(SDLK_ESCAPE)
+		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // gun
 		.then([&] { preview(2); })
 		.keys({SDLK_DOWN, SDLK_RETURN}) // blue
 		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
@@ -241,8 +257,9 @@ TEST_F(SetupMenuTest, ColourListShowsEachPartInEveryColour) {
 TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 	bool looked = false;
 	MenuInput script(controls);
-	script.key(SDLK_DOWN).key(SDLK_RETURN)            // keyboard
-		.key(SDLK_RETURN).key(SDLK_w)                  // up: w
+	script.key(SDLK_DOWN).key(SDLK_RETURN) // keyboard
+		.key(SDLK_RETURN)
+		.key(SDLK_w) // up: w
 		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN})
 		.then([&] {
 			// The jump row (the fifth) asks for its key.
@@ -251,10 +268,15 @@ TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 			EXPECT_GT(countPixels(canvas.width / 2, top + KEY_ROW * 4, 100, 8, 116), 0);
 			EXPECT_EQ(countPixels(canvas.width / 2, top + KEY_ROW * 5, 100, 8, 116), 0);
 		})
-		.key(SDLK_LALT)                                // jump: fire's key, fire gets space, swim up follows jump
-		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_ESCAPE) // swim up: cancelled
-		.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN) // fire: enter's key, enter gets space
-		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
+		.key(SDLK_LALT) // jump: fire's key, fire gets space, swim up follows jump
+		.key(SDLK_DOWN)
+		.key(SDLK_RETURN)
+		.key(SDLK_ESCAPE) // swim up: cancelled
+		.key(SDLK_DOWN)
+		.key(SDLK_RETURN)
+		.key(SDLK_RETURN) // fire: enter's key, enter gets space
+		.key(SDLK_ESCAPE)
+		.key(SDLK_ESCAPE);
 	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(looked);
@@ -269,12 +291,12 @@ TEST_F(SetupMenuTest, KeysAreRemappedSwappedAndEscapeCancels) {
 TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 	FrameClock clock;
 	struct Step {
-		int control, key;
+			int control, key;
 	};
 	struct Case {
-		const char* what;
-		std::vector<Step> steps;
-		int jump, swim, fire, pause;
+			const char* what;
+			std::vector<Step> steps;
+			int jump, swim, fire, pause;
 	} cases[] = {
 		{"another control's key: jump and swim up both give it theirs", {{CTRL_FIRE, SDLK_SPACE}},
 			SDLK_LALT, SDLK_LALT, SDLK_SPACE, SDLK_p},
@@ -310,9 +332,11 @@ TEST(AssignKey, NoKeyIsLostAndJumpMayShareWithSwimUp) {
 TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
 	bool shown = false;
 	MenuInput script(controls);
-	script.key(SDLK_DOWN).key(SDLK_RETURN)                         // keyboard
-		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}).key(SDLK_q) // jump: q
-		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}).key(SDLK_SPACE) // fire: space, swim up gets left alt
+	script.key(SDLK_DOWN).key(SDLK_RETURN) // keyboard
+		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN})
+		.key(SDLK_q) // jump: q
+		.keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN})
+		.key(SDLK_SPACE)                                                       // fire: space, swim up gets left alt
 		.keys({SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP}) // from the top to the last row
 		.then([&] {
 			// The last row, below the controls, is lit.
@@ -323,7 +347,8 @@ TEST_F(SetupMenuTest, KeyboardResetsToTheDefaults) {
 			EXPECT_EQ(controls.getKey(CTRL_SWIM), SDLK_LALT);
 		})
 		.key(SDLK_RETURN)
-		.key(SDLK_ESCAPE).key(SDLK_ESCAPE);
+		.key(SDLK_ESCAPE)
+		.key(SDLK_ESCAPE);
 	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
 	EXPECT_TRUE(shown);
@@ -337,7 +362,7 @@ TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 	int largest = video.maxScale();
 	ASSERT_GE(largest, 2);
 	MenuInput script(controls);
-	script.keys({SDLK_UP, SDLK_UP, SDLK_RETURN})      // scaling: the 1x window is chosen
+	script.keys({SDLK_UP, SDLK_UP, SDLK_RETURN}) // scaling: the 1x window is chosen
 		.then([&] {
 			// Full screen and one window per factor, in a list.
 			int rows = 0;
@@ -346,7 +371,7 @@ TEST_F(SetupMenuTest, ScalingOffersFullScreenAndEveryWindowThatFits) {
 			// ... and the aspect and acceleration switches after them.
 			EXPECT_EQ(rows / 8, largest + 3);
 		})
-		.keys({SDLK_DOWN, SDLK_RETURN});               // the 2x window
+		.keys({SDLK_DOWN, SDLK_RETURN});                       // the 2x window
 	script.keys({SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN}); // again: full screen
 	// The last entry switches aspect correction off and stays in the list.
 	script.keys({SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN})
@@ -383,9 +408,10 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 	MenuInput script(controls);
 	script.key(SDLK_RETURN).key(SDLK_DOWN).key(SDLK_RETURN).keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) // fur yellow
 		.key(SDLK_ESCAPE)
-		.keys({SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE})   // sound: 33
+		.keys({SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE})       // sound: 33
 		.keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_UP, SDLK_RETURN}) // resolution: 320 x 240
-		.keys({SDLK_UP, SDLK_RETURN}).button(40)                              // joystick: up
+		.keys({SDLK_UP, SDLK_RETURN})
+		.button(40) // joystick: up
 		.keys({SDLK_ESCAPE, SDLK_ESCAPE});
 	SetupMenu menu(runtime);
 	EXPECT_EQ(menu.setup(), 0);
@@ -399,4 +425,4 @@ TEST_F(SetupMenuTest, ChangesReachTheConfiguration) {
 	EXPECT_EQ(bytes[250], 33);
 }
 
-}  // namespace
+} // namespace

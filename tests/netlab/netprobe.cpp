@@ -73,11 +73,11 @@ int connectTo(const char* text) {
 }
 
 struct Peer {
-	long long lastState = 0, lastChange = 0;
-	long long maxGap = 0, maxChangeGap = 0;
-	long states = 0, changes = 0;
-	unsigned int lastSeq = 0;
-	bool seqSeen = false;
+		long long lastState = 0, lastChange = 0;
+		long long maxGap = 0, maxChangeGap = 0;
+		long states = 0, changes = 0;
+		unsigned int lastSeq = 0;
+		bool seqSeen = false;
 };
 
 class Probe {
@@ -210,8 +210,8 @@ class Probe {
 			m[20] = (unsigned char)(sequence >> 16);
 			m[21] = (unsigned char)(sequence >> 8);
 			m[22] = (unsigned char)sequence;
-			m[23] = 3;  // energy
-			m[24] = 3;  // lives
+			m[23] = 3; // energy
+			m[24] = 3; // lives
 			m[27] = right;
 			int x = (64 + (int)(sequence % 200)) << 10, y = 96 << 10;
 			for (int i = 0; i < 4; i++) {
@@ -242,7 +242,7 @@ class Probe {
 		}
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 	if (argc != 4) {

@@ -9,8 +9,8 @@
 #include "runtime.h"
 
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/inputscript.h"
+#include "harness/programrun.h"
 #include "harness/screenruntime.h"
 
 #include <SDL.h>
@@ -25,7 +25,7 @@ namespace {
 // The levels' ends as the game reports them.
 class LevelEnds : public FrameWatcher {
 	public:
-		std::vector<std::pair<int, std::string> > ends; // result, next ("-": none)
+		std::vector<std::pair<int, std::string>> ends; // result, next ("-": none)
 		void frameShown(int) override {}
 		void levelEnded(int, int result, const char* next) override {
 			ends.push_back(std::make_pair(result, std::string(next ? next : "-")));
@@ -105,4 +105,4 @@ TEST_F(CastleProgram, ARecordedRunDumpsTheLevelAndReplaysIdentically) {
 	EXPECT_EQ(fileText("replay.jsonl"), live);
 }
 
-}  // namespace
+} // namespace

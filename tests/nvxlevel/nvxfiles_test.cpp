@@ -103,8 +103,8 @@ TEST(NvxLevelFile, NamesAndTitleStayWithinTheirFields) {
 
 TEST(NvxLevelFile, RefusesHostileLayersAndStreams) {
 	struct Case {
-		const char* what;
-		std::function<void(NvxStream*)> damage;
+			const char* what;
+			std::function<void(NvxStream*)> damage;
 	};
 	const Case cases[] = {
 		{"width 0", [](NvxStream* s) { setLayer(s[0], 3, true, 0, 4, 2); }},
@@ -139,7 +139,7 @@ TEST(NvxLevelFile, RefusesStreamsThatDoNotInflate) {
 	level.events.assign(4, 0);
 	std::vector<unsigned char> good = levelBytes(level);
 
-	std::vector<std::vector<unsigned char> > bad;
+	std::vector<std::vector<unsigned char>> bad;
 	bad.push_back(std::vector<unsigned char>(good.begin(), good.begin() + NVX_TABLE_AT + 4));
 	bad.push_back(std::vector<unsigned char>(good.begin(), good.end() - 3));
 	std::vector<unsigned char> garbled = good;
@@ -199,9 +199,9 @@ TEST(NvxTileSetFile, ReadsBothFormsAndRefusesCountsAndOffsetsOutOfRange) {
 	ASSERT_TRUE(stored);
 	const NvxStreams& streams = *stored;
 	struct Case {
-		const char* what;
-		size_t at;
-		unsigned int value;
+			const char* what;
+			size_t at;
+			unsigned int value;
 	};
 	const size_t slots = NVX_SMALL_SLOTS;
 	const Case cases[] = {
@@ -292,17 +292,17 @@ TEST(NvxAnimFile, RefusesHostileCountsAndRecords) {
 
 	size_t set1 = good[NVXA_SETS_AT + 8] | good[NVXA_SETS_AT + 9] << 8;
 	struct Case {
-		const char* what;
-		std::function<void(std::vector<unsigned char>&)> damage;
+			const char* what;
+			std::function<void(std::vector<unsigned char>&)> damage;
 	};
 	const Case cases[] = {
 		{"set count huge", [](std::vector<unsigned char>& b) { b[NVXA_SETS_AT + 3] = 0x7F; }},
 		{"set count negative", [](std::vector<unsigned char>& b) { b[NVXA_SETS_AT + 3] = 0xFF; }},
 		{"set offset outside", [](std::vector<unsigned char>& b) { b[NVXA_SETS_AT + 7] = 0x40; }},
 		{"set header at the end", [](std::vector<unsigned char>& b) {
-			size_t end = b.size() - 10;
-			for (int i = 0; i < 4; i++) b[NVXA_SETS_AT + 8 + i] = (unsigned char)(end >> (8 * i));
-		}},
+			 size_t end = b.size() - 10;
+			 for (int i = 0; i < 4; i++) b[NVXA_SETS_AT + 8 + i] = (unsigned char)(end >> (8 * i));
+		 }},
 		{"more animations than records", [set1](std::vector<unsigned char>& b) { b[set1 + 4] = 9; }},
 		{"cut short", [](std::vector<unsigned char>& b) { b.resize(b.size() - 2); }},
 	};
@@ -317,8 +317,8 @@ TEST(NvxAnimFile, RefusesHostileCountsAndRecords) {
 
 	// Streams of a set rebuilt with hostile records.
 	struct StreamCase {
-		const char* what;
-		std::function<void(NvxStream*)> damage;
+			const char* what;
+			std::function<void(NvxStream*)> damage;
 	};
 	const StreamCase streamCases[] = {
 		{"256 frames", [](NvxStream* s) { putNvxShort(s[0], 0, 256); }},
@@ -326,9 +326,9 @@ TEST(NvxAnimFile, RefusesHostileCountsAndRecords) {
 		{"image offset past its stream", [](NvxStream* s) { putNvxInt(s[1], 16, 1000); }},
 		{"image runs past its stream", [](NvxStream* s) { s[2].resize(2); }},
 		{"frame of 65535 x 65535", [](NvxStream* s) {
-			putNvxShort(s[1], 0, 0xFFFF);
-			putNvxShort(s[1], 2, 0xFFFF);
-		}},
+			 putNvxShort(s[1], 0, 0xFFFF);
+			 putNvxShort(s[1], 2, 0xFFFF);
+		 }},
 	};
 	for (const StreamCase& c : streamCases) {
 		SCOPED_TRACE(c.what);

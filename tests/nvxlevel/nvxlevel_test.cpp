@@ -2,8 +2,8 @@
 // counters, water, the collision queries, warps, messages and the result of
 // a death.
 
-#include "io/gfx/video.h"
 #include "game/protocol.h"
+#include "io/gfx/video.h"
 #include "nvxlevel/nvxtileset.h"
 #include "nvxlevelfixture.h"
 
@@ -50,8 +50,8 @@ TEST_F(NvxLevelTest, LayersDrawBackToFrontAroundThingsAndPlayers) {
 	ASSERT_TRUE(load());
 	fillCanvas(77);
 	level->draw();
-	EXPECT_EQ(10 + NT_OTHER, pixelAt(4 * 32 + 2, 2 * 32 + 2));    // layer 7 alone
-	EXPECT_EQ(10 + NT_DECOR, pixelAt(5 * 32 + 2, 2 * 32 + 2));    // layer 4 over 7
+	EXPECT_EQ(10 + NT_OTHER, pixelAt(4 * 32 + 2, 2 * 32 + 2));     // layer 7 alone
+	EXPECT_EQ(10 + NT_DECOR, pixelAt(5 * 32 + 2, 2 * 32 + 2));     // layer 4 over 7
 	EXPECT_EQ(10 + NT_LEFT_HALF, pixelAt(6 * 32 + 2, 2 * 32 + 2)); // the main layer over 4
 	EXPECT_EQ(200, pixelAt(8 * 32 + 12, 2 * 32 + 12));             // a thing over the layers behind
 	EXPECT_EQ(10 + NT_SOLID, pixelAt(7 * 32 + 12, 2 * 32 + 12));   // layer 1 in front of it
@@ -77,10 +77,10 @@ TEST_F(NvxLevelTest, LayersOf30TilesStayPutWiderOnesAndTheMainLayerScroll) {
 	level->draw();
 	EXPECT_EQ(ITOF(40), level->viewX);
 	EXPECT_EQ(0, level->viewY);
-	EXPECT_EQ(10 + NT_DECOR, pixelAt(34, 2));        // 30 wide: where it is
-	EXPECT_NE(10 + NT_DECOR, pixelAt(30, 34));       // 31 wide: moved left by 40
+	EXPECT_EQ(10 + NT_DECOR, pixelAt(34, 2));  // 30 wide: where it is
+	EXPECT_NE(10 + NT_DECOR, pixelAt(30, 34)); // 31 wide: moved left by 40
 	EXPECT_EQ(10 + NT_DECOR, pixelAt(20, 34));
-	EXPECT_EQ(10 + NT_LEFT_HALF, pixelAt(20, 66));   // the main layer (20 wide) too
+	EXPECT_EQ(10 + NT_LEFT_HALF, pixelAt(20, 66)); // the main layer (20 wide) too
 }
 
 // A layer draws the pixels that colour-keyed blits of its tiles draw, its
@@ -343,8 +343,8 @@ TEST_F(NvxLevelTest, MessagesChangeOnlyWhatTheyMayAndNeverReadPastTheirLength) {
 
 TEST_F(NvxLevelTest, ThingsAreCollectedLingerAndLeave) {
 	world->event(3, 1, 44);
-	world->event(12, 3, 60);   // a spring in mid-air
-	world->event(8, 2, 200);   // a kind the level does not act out
+	world->event(12, 3, 60); // a spring in mid-air
+	world->event(8, 2, 200); // a kind the level does not act out
 	ASSERT_TRUE(load());
 	EXPECT_EQ(3, things());
 	NVXLevelPlayer* player = avatar();

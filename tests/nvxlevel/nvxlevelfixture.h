@@ -27,20 +27,20 @@
 class TestNVXLevel : public NVXLevel {
 	public:
 		TestNVXLevel(Runtime& runtime, Game* session) : NVXLevel(runtime, session) {}
+		using BaseLevel::endTime;
+		using BaseLevel::paused;
+		using BaseLevel::prevStepTicks;
+		using BaseLevel::prevTicks;
+		using BaseLevel::stage;
+		using BaseLevel::ticks;
 		using BaseLevel::viewX;
 		using BaseLevel::viewY;
-		using BaseLevel::ticks;
-		using BaseLevel::prevTicks;
-		using BaseLevel::prevStepTicks;
-		using BaseLevel::endTime;
-		using BaseLevel::stage;
-		using BaseLevel::paused;
-		using NVXLevel::waterLevel;
-		using NVXLevel::waterLevelTarget;
-		using NVXLevel::waterLevelSpeed;
 		using NVXLevel::events;
-		using NVXLevel::updateView;
 		using NVXLevel::tileSet;
+		using NVXLevel::updateView;
+		using NVXLevel::waterLevel;
+		using NVXLevel::waterLevelSpeed;
+		using NVXLevel::waterLevelTarget;
 };
 
 // A game whose mode the test chooses.

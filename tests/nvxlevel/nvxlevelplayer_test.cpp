@@ -199,15 +199,26 @@ TEST_F(NvxPlayerTest, ACoinWarpNeedsItsPriceAndATarget) {
 
 TEST_F(NvxPlayerTest, PickupsAndTheirScores) {
 	struct Case {
-		int type;
-		int energyBefore;
-		bool taken;
-		int score;
+			int type;
+			int energyBefore;
+			bool taken;
+			int score;
 	};
 	const Case cases[] = {
-		{44, 5, true, 500}, {45, 5, true, 1000}, {63, 5, true, 100}, {66, 5, true, 100}, {72, 5, false, 0},
-		{72, 4, true, 200}, {73, 2, true, 0}, {141, 5, true, 50}, {182, 5, true, 50}, {192, 5, true, 0},
-		{34, 5, true, 100}, {80, 5, true, 0}, {60, 5, false, 0}, {200, 5, false, 0},
+		{44, 5, true, 500},
+		{45, 5, true, 1000},
+		{63, 5, true, 100},
+		{66, 5, true, 100},
+		{72, 5, false, 0},
+		{72, 4, true, 200},
+		{73, 2, true, 0},
+		{141, 5, true, 50},
+		{182, 5, true, 50},
+		{192, 5, true, 0},
+		{34, 5, true, 100},
+		{80, 5, true, 0},
+		{60, 5, false, 0},
+		{200, 5, false, 0},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.type);

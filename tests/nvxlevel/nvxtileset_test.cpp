@@ -56,9 +56,9 @@ TEST(NvxLayer, IsMadeFromItsStoredFormInTheTileSetsForm) {
 	stored.flags = 0x100 | NVX_TILE_X; // only the low byte counts
 	stored.tiles = {0x0005, 0x0405, 0x1005, 0x0C02};
 	struct Case {
-		int form;
-		int tiles[4];
-		bool flipped[4];
+			int form;
+			int tiles[4];
+			bool flipped[4];
 	} cases[] = {
 		// 1024 slots: the number in 10 bits, the flip in bit 10.
 		{10, {5, 5, 5, 2}, {false, true, false, true}},

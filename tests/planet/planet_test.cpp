@@ -3,9 +3,9 @@
 
 #include "harness/damage.h"
 #include "harness/harness.h"
-#include "harness/waitscript.h"
 #include "harness/scoped.h"
 #include "harness/testruntime.h"
+#include "harness/waitscript.h"
 
 #include "clock.h"
 #include "io/bytewriter.h"
@@ -51,7 +51,7 @@ class PlanetTest : public RuntimeDirTest {
 
 // Bounding box of a colour on the canvas.
 struct Box {
-	int left, top, right, bottom, count;
+		int left, top, right, bottom, count;
 };
 
 Box boxOf(const Canvas& canvas, int colour) {
@@ -68,12 +68,12 @@ Box boxOf(const Canvas& canvas, int colour) {
 	return box;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PlanetTest, ScaleTimeline) {
 	const struct {
-		unsigned int t;
-		fixed scale;
+			unsigned int t;
+			fixed scale;
 	} cases[] = {{0, 0}, {1024, 1024}, {2047, 2047}, {2048, 2048}, {3000, 2048}, {4095, 2048}, {4096, 2048},
 		{4200, 5376}, {4351, 10208}, {4352, -1}, {100000, -1}};
 	for (const auto& c : cases) EXPECT_EQ(Planet::getScale(c.t), c.scale) << "t = " << c.t;

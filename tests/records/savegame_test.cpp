@@ -96,8 +96,8 @@ TEST(SaveFile, WhatIsSavedIsReadBack) {
 
 TEST(SaveFile, TheWriterRefusesWhatTheReaderWould) {
 	struct Case {
-		const char* what;
-		void (*change)(SavedGame&);
+			const char* what;
+			void (*change)(SavedGame&);
 	} cases[] = {
 		{"a path", [](SavedGame& s) { copyString(s.levelFile, "../LEVEL0.000", sizeof(s.levelFile)); }},
 		{"no level", [](SavedGame& s) { s.levelFile[0] = 0; }},
@@ -127,9 +127,9 @@ TEST(SaveFile, EveryDamagedFormIsRefused) {
 		EXPECT_TRUE(status == SAVE_SHORT) << length << ": " << saveStatusText(status);
 	}
 	struct Case {
-		const char* what;
-		std::vector<unsigned char> bytes;
-		SaveStatus status;
+			const char* what;
+			std::vector<unsigned char> bytes;
+			SaveStatus status;
 	};
 	std::vector<Case> cases;
 	std::vector<unsigned char> bytes = good;

@@ -9,8 +9,8 @@
 #include "quillbox-data/png.h"
 
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/inputscript.h"
+#include "harness/programrun.h"
 
 #include <SDL.h>
 #include <stdlib.h>
@@ -146,8 +146,8 @@ TEST_F(DemoScreens, ThePauseMenusSlotListIsSeenInAGameFromTheCommandLine) {
 	recording << "quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 1\ncanvas 320 200\n";
 	// The level, Escape for the pause menu, down to "save game", Enter.
 	const struct {
-		int frames;
-		const char* held;
+			int frames;
+			const char* held;
 	} steps[] = {{300, "0000"}, {2, "0200"}, {5, "0000"}, {2, "0002"}, {5, "0000"}, {2, "0100"}, {20, "0000"}};
 	for (const auto& step : steps)
 		for (int i = 0; i < step.frames; i++) recording << "20 " << step.held << "\n";
@@ -163,4 +163,4 @@ TEST_F(DemoScreens, ThePauseMenusSlotListIsSeenInAGameFromTheCommandLine) {
 	EXPECT_GT(brightest, 100) << "the slot list is black on black";
 }
 
-}  // namespace
+} // namespace

@@ -90,7 +90,7 @@ TEST_F(FrameDumpTest, EachFrameIsOneLineFromTheCurrentScreen) {
 	ASSERT_TRUE(dump.close());
 
 	const std::string fake = "\"name\":\"say \\\"hi\\\"\\\\\\u000a\",\"none\":null,\"flag\":true,"
-		"\"list\":[-3,{\"big\":3000000000},[]]}";
+							 "\"list\":[-3,{\"big\":3000000000},[]]}";
 	std::vector<std::string> expected = {
 		"{\"frame\":1,\"screen\":\"none\"}",
 		"{\"frame\":2,\"screen\":\"fake\",\"value\":0," + fake,

@@ -31,19 +31,19 @@ class FrameFeedTest : public RuntimeTest {
 // One frame of a scripted run: the milliseconds before it and the keys
 // pressed (+) and let go (-) just before it.
 struct ScriptFrame {
-	unsigned int ms;
-	std::vector<int> keys;
+		unsigned int ms;
+		std::vector<int> keys;
 };
 
 // What a screen sees in one frame.
 struct Seen {
-	unsigned int sinceStart;
-	bool enter, jump, swim, left, right;
-	bool enterPress;
-	bool operator==(const Seen& o) const {
-		return sinceStart == o.sinceStart && enter == o.enter && jump == o.jump && swim == o.swim &&
-			left == o.left && right == o.right && enterPress == o.enterPress;
-	}
+		unsigned int sinceStart;
+		bool enter, jump, swim, left, right;
+		bool enterPress;
+		bool operator==(const Seen& o) const {
+			return sinceStart == o.sinceStart && enter == o.enter && jump == o.jump && swim == o.swim &&
+				left == o.left && right == o.right && enterPress == o.enterPress;
+		}
 };
 
 Seen look(Runtime& runtime, unsigned int start) {
@@ -120,7 +120,9 @@ TEST_F(FrameFeedTest, AReplayShowsTheScreensWhatTheRecordedKeysDid) {
 	EXPECT_EQ(text.substr(0, text.find("16 ")),
 		"quillbox-replay 1\nlevel LEVEL0.005\ndifficulty 2\ncanvas 320 200\ncolours 7 3 2 8\n");
 	EXPECT_NE(text.find("\n16 0100\n16 0100\n1 0100\n99 0100\n80 0100\n30 0100\n16 0030\n1000 0034\n16 0004\n5 0100\n"
-		"16 0000\n16 0000\n16 0008\n16 0000\n"), std::string::npos) << text;
+						"16 0000\n16 0000\n16 0008\n16 0000\n"),
+		std::string::npos)
+		<< text;
 
 	unsigned int before = getTicks();
 	EXPECT_TRUE(replay(runtime, path, false) == live);
@@ -161,7 +163,7 @@ TEST_F(FrameFeedTest, AFaultyLineEndsTheReplayWithItsMessage) {
 TEST_F(FrameFeedTest, FedControlsFollowTheRecordingsTimeOnTheLiveClock) {
 	std::string path = dir + "/runtime.controls.txt";
 	std::string text = "quillbox-replay 1\nlevel ANY.LEV\ndifficulty 3\ncanvas 64 64\n"
-		"200 0008\n300 0010\n100 0004\n16 zz\n";
+					   "200 0008\n300 0010\n100 0004\n16 zz\n";
 	writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
 	RecordingReader reader;
 	RecordingHeader header;
@@ -170,12 +172,17 @@ TEST_F(FrameFeedTest, FedControlsFollowTheRecordingsTimeOnTheLiveClock) {
 	ASSERT_TRUE(runtime.feed.gameStarts("LEVEL0.000", 1));
 	unsigned int start = getTicks();
 	struct Case {
-		unsigned int at; // ms since the game's start
-		bool right, jump, left;
+			unsigned int at; // ms since the game's start
+			bool right, jump, left;
 	} cases[] = {
-		{100, false, false, false}, {200, true, false, false}, {499, true, false, false}, {500, false, true, false},
+		{100, false, false, false},
+		{200, true, false, false},
+		{499, true, false, false},
+		{500, false, true, false},
 		// Frames far apart skip what lay between them.
-		{650, false, false, true}, {900, false, false, false}, {2000, false, false, false},
+		{650, false, false, true},
+		{900, false, false, false},
+		{2000, false, false, false},
 	};
 	testing::internal::CaptureStderr();
 	for (const Case& c : cases) {
@@ -202,8 +209,8 @@ TEST_F(FrameFeedTest, LiveFramesWaitForTheFrameCap) {
 	runtime.feed.setFrameCap(FRAME_CAP_MS);
 	runtime.loop(NORMAL_LOOP, NULL);
 	struct Case {
-		unsigned int ms;  // passed before the frame
-		unsigned int waited;
+			unsigned int ms; // passed before the frame
+			unsigned int waited;
 	} cases[] = {{0, 10}, {3, 7}, {10, 0}, {25, 0}, {9, 1}};
 	for (const Case& c : cases) {
 		advanceTicks(c.ms);

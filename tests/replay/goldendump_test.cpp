@@ -110,8 +110,8 @@ class GoldenDump : public ::testing::Test {
 
 TEST_F(GoldenDump, WholeDemoLevelsReplayAsTheyDidWhenRecorded) {
 	struct {
-		const char* name;
-		const char* end; // how the level was left, so that a golden run cannot quietly stop short
+			const char* name;
+			const char* end; // how the level was left, so that a golden run cannot quietly stop short
 	} runs[] = {
 		{"meadow", "\"result\":1,\"next\":\"LEVEL1.000\""},
 		{"lake", "\"result\":1,\"next\":\"LEVEL0.001\""},
@@ -124,7 +124,8 @@ TEST_F(GoldenDump, WholeDemoLevelsReplayAsTheyDidWhenRecorded) {
 		std::string base = goldenDir() + "/" + run.name;
 		std::string err;
 		std::string now = timedemo(base + ".txt", err);
-		ASSERT_NE(now.find(run.end), std::string::npos) << "the recording no longer reaches the level's end\n" << err;
+		ASSERT_NE(now.find(run.end), std::string::npos) << "the recording no longer reaches the level's end\n"
+														<< err;
 		if (update) {
 			std::vector<unsigned char> packed = gzipped(now);
 			ASSERT_FALSE(packed.empty());
@@ -137,4 +138,4 @@ TEST_F(GoldenDump, WholeDemoLevelsReplayAsTheyDidWhenRecorded) {
 	}
 }
 
-}  // namespace
+} // namespace

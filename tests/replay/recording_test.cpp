@@ -88,9 +88,9 @@ TEST(Recording, FaultsNameTheFileAndTheLine) {
 	std::string dir = makeTempDir();
 	std::string longLine(300, '1');
 	struct Case {
-		std::string text;
-		int line; // of the fault; 0: the file as a whole
-		bool inHeader;
+			std::string text;
+			int line; // of the fault; 0: the file as a whole
+			bool inHeader;
 	} cases[] = {
 		{"", 0, true},
 		{"quillbox-replay 2\n", 1, true},
@@ -119,7 +119,10 @@ TEST(Recording, FaultsNameTheFileAndTheLine) {
 		{std::string(HEADER) + "16  0000\n", 5, false},
 		{std::string(HEADER) + "+16 0000\n", 5, false},
 		{std::string(HEADER) + "16 0x10\n", 5, false},
-		{std::string(HEADER) + "16 0000\n" + std::string("16 00\0" "0\n", 8), 6, false},
+		{std::string(HEADER) + "16 0000\n" + std::string("16 00\0"
+														 "0\n",
+												 8),
+			6, false},
 		{std::string(HEADER) + "16 0000\n" + longLine + "\n", 6, false},
 		{std::string(HEADER) + "colours 1 2 3 4\ncolours 1 2 3 4\n", 6, false},
 		{std::string(HEADER) + "level LEVEL0.005\n", 5, false},

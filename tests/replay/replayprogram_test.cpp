@@ -10,8 +10,8 @@
 #include "level/levelfile.h"
 
 #include "harness/harness.h"
-#include "harness/programrun.h"
 #include "harness/inputscript.h"
+#include "harness/programrun.h"
 #include "harness/smalldisk.h"
 #include "harness/toolrun.h"
 
@@ -62,7 +62,8 @@ TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 		// Past the planet screen, a few moves, the pause menu.
 		script.frames(5).key(SDLK_ESCAPE).frames(10).key(SDLK_RIGHT).key(SDLK_SPACE).frames(5).key(SDLK_ESCAPE).frames(40);
 		ASSERT_EQ(run({"--level=LEVEL0.000", "--difficulty=2", "--record=run.txt", "--dump=live.jsonl", "--snap=2,60"}),
-			0) << err;
+			0)
+			<< err;
 	}
 	std::string recording = fileText("run.txt");
 	EXPECT_EQ(recording.find("quillbox-replay 1\nlevel LEVEL0.000\ndifficulty 2\ncanvas 320 200\ncolours 4 3 2 8\n"), 0u)
@@ -88,7 +89,9 @@ TEST_F(ReplayProgram, ARecordedGameReplaysAndTimesIdentically) {
 	double fps = -1;
 	ASSERT_NE(out.find(" frames in "), std::string::npos) << out;
 	ASSERT_EQ(sscanf(out.c_str() + out.rfind('\n', out.find(" frames in ")) + 1, "%d frames in %d ms (%lf fps)", &frames,
-		&ms, &fps), 3) << out;
+				  &ms, &fps),
+		3)
+		<< out;
 	int lastFrame = 0;
 	sscanf(live.c_str() + live.rfind("{\"frame\":"), "{\"frame\":%d", &lastFrame);
 	EXPECT_EQ(frames, lastFrame);
@@ -157,8 +160,8 @@ TEST_F(ReplayProgram, OutputsThatCannotBeWrittenFailTheRunAndLeaveNothing) {
 	ASSERT_EQ(chdir(disk.path().c_str()), 0);
 	ASSERT_TRUE(disk.leave("filler", 0));
 	struct {
-		const char* option;
-		const char* file;
+			const char* option;
+			const char* file;
 	} cases[] = {
 		{"--record=run.txt", "run.txt"},
 		{"--snap=2", "snap-2.png"},
@@ -271,12 +274,12 @@ long long dumpNumber(const std::string& line, const std::string& name, size_t fr
 // a key tells how long the step was.
 TEST_F(ReplayProgram, EveryLevelKindStepsFirstWithItsFirstFrameAndAsLong) {
 	struct Case {
-		const char* level;
-		const char* screen;
-		const char* held;     // from the first frame of the level on
-		bool planet;          // a planet screen comes first (escape ends it)
-		const char* speed;    // the first player's field that grows
-		int gainPerMs;        // per millisecond of the step, from rest
+			const char* level;
+			const char* screen;
+			const char* held;  // from the first frame of the level on
+			bool planet;       // a planet screen comes first (escape ends it)
+			const char* speed; // the first player's field that grows
+			int gainPerMs;     // per millisecond of the step, from rest
 	} cases[] = {
 		{"LEVEL0.000", "level", "0008", true, "dx", 500},
 		{"BONUSMAP.000", "bonus", "0001", false, "speed", 100},

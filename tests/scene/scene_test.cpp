@@ -55,7 +55,7 @@ SceneCommand rawText(const Bytes& bytes) {
 	return command;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SceneLoadTest, TextSettingsCarryAsTheFormatSays) {
 	SceneFile file;

@@ -14,13 +14,13 @@ namespace {
 typedef std::vector<unsigned char> Bytes;
 
 struct Random {
-	unsigned int state;
-	explicit Random(unsigned int seed) : state(seed) {}
-	unsigned int next() {
-		state = state * 1103515245u + 12345u;
-		return state >> 8;
-	}
-	int below(int n) { return (int)(next() % (unsigned int)n); }
+		unsigned int state;
+		explicit Random(unsigned int seed) : state(seed) {}
+		unsigned int next() {
+			state = state * 1103515245u + 12345u;
+			return state >> 8;
+		}
+		int below(int n) { return (int)(next() % (unsigned int)n); }
 };
 
 Bytes randomPicture(Random& random) {
@@ -119,7 +119,7 @@ Bytes randomCompactedStream(Random& random, int commands) {
 	return data;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SceneCodecTest, CompactedDecoderPaintsEverySpanDownToTheBottom) {
 	Random random(7);
@@ -157,9 +157,9 @@ TEST(SceneCodecTest, CompactedPreciseCommands) {
 
 TEST(SceneCodecTest, FFCommands) {
 	struct Case {
-		const char* what;
-		Bytes data;
-		std::vector<std::pair<int, int>> expect; // position, value
+			const char* what;
+			Bytes data;
+			std::vector<std::pair<int, int>> expect; // position, value
 	};
 	// The picture starts as pixel i = i % 251 (row 1 then differs from row 0).
 	auto at = [](int i) { return i % 251; };

@@ -84,7 +84,7 @@ void expectSameCommands(const SceneScript& a, const SceneScript& b) {
 	}
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SceneFileTest, RoundTripKeepsEveryRecord) {
 	SceneFile original = everyRecordScene();
@@ -158,7 +158,7 @@ TEST_F(SceneFileTest, ByteCasesOfTheFormat) {
 	ani.putShort(EAnimationData);
 	ani.putShort(1);
 	ani.putShort(2);
-	ani.putShort(0x1111); // scanned over
+	ani.putShort(0x1111);       // scanned over
 	ani.putShort(ESTAniHeader); // scanned over: not a block tag here
 	ani.putShort(ESoundListAniHeader);
 	ani.putShort(0);
@@ -228,8 +228,8 @@ TEST_F(SceneFileTest, ByteCasesOfTheFormat) {
 
 TEST_F(SceneFileTest, WriterRefusesWhatTheFormatCannotHold) {
 	struct Case {
-		const char* what;
-		void (*spoil)(SceneFile&);
+			const char* what;
+			void (*spoil)(SceneFile&);
 	};
 	const Case cases[] = {
 		{"8-bit height over 255", [](SceneFile& s) { s.items[1] = sceneImage(2, 256, Bytes(512)); s.items[1].imageType = 3; }},
@@ -263,9 +263,9 @@ TEST_F(SceneFileTest, DamagedFilesFailCleanly) {
 	// Offsets and lengths pointing outside the file.
 	long table = createInt(&good[19]);
 	struct Patch {
-		const char* what;
-		size_t at;
-		Bytes bytes;
+			const char* what;
+			size_t at;
+			Bytes bytes;
 	};
 	const Patch patches[] = {
 		{"data table beyond the end", 19, {0xFF, 0xFF, 0xFF, 0x00}},

@@ -151,6 +151,6 @@ inline SceneFile everyRecordScene() {
 	return scene;
 }
 
-}  // namespace scenetest
+} // namespace scenetest
 
 #endif

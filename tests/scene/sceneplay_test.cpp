@@ -7,9 +7,9 @@
 #include "scene/scenefixture.h"
 
 #include "clock.h"
+#include "harness/scoped.h"
 #include "harness/testruntime.h"
 #include "harness/waitscript.h"
-#include "harness/scoped.h"
 #include "io/gfx/video.h"
 #include "io/sound.h"
 #include "scene/scene.h"
@@ -65,8 +65,8 @@ SceneFile colourPages(const std::vector<int>& colours) {
 
 // Records what a frame's wait sees.
 struct Seen {
-	unsigned int ticks;
-	int pixel;
+		unsigned int ticks;
+		int pixel;
 };
 
 WaitScript& watch(WaitScript& script, const Canvas& canvas, std::vector<Seen>& seen, int waits) {
@@ -78,7 +78,7 @@ std::function<void()> expectPixel(const Canvas& canvas, int colour, const char* 
 	return [&canvas, colour, when] { EXPECT_EQ(pixelAt(canvas, 100, 100), colour) << when; };
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ScenePlayTest, KeysMovePagesBackAndForth) {
 	WaitScript input(runtime.controls);
@@ -243,7 +243,7 @@ SceneFile animationPages(int speed, int pageTime, bool continueAfter) {
 	return file;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ScenePlayTest, AnimationFramesWithTheirDelayThenTheNextPage) {
 	// 10 frames a second: each frame waits 100 ms after the 20 ms of every
@@ -337,14 +337,14 @@ namespace {
 // of colour 5, and the top-left corners at which its texts' first glyphs
 // (colour 15) must begin.
 struct Corner {
-	int x, y;
+		int x, y;
 };
 
 struct LayoutCase {
-	const char* what;
-	std::vector<SceneCommand> commands;
-	std::vector<Corner> corners;
-	int inked; // pixels of colour 15, or -1 where texts overlap
+		const char* what;
+		std::vector<SceneCommand> commands;
+		std::vector<Corner> corners;
+		int inked; // pixels of colour 15, or -1 where texts overlap
 };
 
 SceneCommand glyphs(const Bytes& indices) {
@@ -367,7 +367,7 @@ bool cornerAt(const Canvas& canvas, int x, int y) {
 	return pixelAt(canvas, x, y) == 15 && pixelAt(canvas, x - 1, y) != 15 && pixelAt(canvas, x, y - 1) != 15;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ScenePlayTest, TextLayout) {
 	// Glyph widths: 1 -> 3, 2 -> 4, 3 -> 5, 5 -> 2; one pixel of spacing
@@ -450,7 +450,7 @@ class ScenePlayTallCanvasTest : public ScenePlayTest {
 		int canvasHeight() override { return 240; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ScenePlayTallCanvasTest, TheSceneAreaIsCentredOnTheCanvas) {
 	WaitScript input(runtime.controls);

@@ -7,8 +7,8 @@
 #include "quillbox-data/png.h"
 #include "quillbox-data/tool.h"
 
-#include "io/file.h"
 #include "harness/toolrun.h"
+#include "io/file.h"
 
 using namespace scenetest;
 
@@ -33,7 +33,7 @@ std::vector<Bytes> framePictures(const SceneItem& animation) {
 	return pictures;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SceneToolTest, ExportBuildAndEditedFrames) {
 	SearchPath searchPath;

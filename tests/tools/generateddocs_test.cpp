@@ -35,8 +35,8 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 // change they are copied over the checked-in ones.
 TEST(GeneratedDocuments, TheCheckedInCopiesAreWhatTheBuildWrites) {
 	struct {
-		const char* name; // in the sources
-		const char* built; // in the build's docs/ folder
+			const char* name;  // in the sources
+			const char* built; // in the build's docs/ folder
 	} documents[] = {{"docs/quillbox.6", "quillbox.6"}, {"README.md", "README.md"}, {"docs/formats.md", "formats.md"}};
 	for (const auto& document : documents) {
 		const char* name = document.name;
@@ -45,8 +45,8 @@ TEST(GeneratedDocuments, TheCheckedInCopiesAreWhatTheBuildWrites) {
 		std::string made = fileText(built), checkedIn = fileText(source);
 		ASSERT_FALSE(made.empty()) << built << " was not written";
 		EXPECT_TRUE(made == checkedIn) << name << " differs from " << built << " at " << firstDifference(made, checkedIn)
-			<< "\n(copy " << built << " over it after an intended change)";
+									   << "\n(copy " << built << " over it after an intended change)";
 	}
 }
 
-}  // namespace
+} // namespace

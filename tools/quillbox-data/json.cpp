@@ -15,7 +15,7 @@ static const int MAX_DEPTH = 64;
 
 static const std::string noText;
 static const std::vector<Value> noItems;
-static const std::vector<std::pair<std::string, Value> > noMembers;
+static const std::vector<std::pair<std::string, Value>> noMembers;
 
 Value::Value(const char* value) : type(STRING), flag(false), contents(new Contents) {
 	contents->text = value;
@@ -101,7 +101,7 @@ const std::vector<Value>& Value::elements() const {
 	return hasContents() ? contents->items : noItems;
 }
 
-const std::vector<std::pair<std::string, Value> >& Value::fields() const {
+const std::vector<std::pair<std::string, Value>>& Value::fields() const {
 	return hasContents() ? contents->members : noMembers;
 }
 
@@ -123,7 +123,7 @@ Value& Value::push(const Value& value) {
 }
 
 Value& Value::set(const std::string& key, const Value& value) {
-	std::vector<std::pair<std::string, Value> >& members = own().members;
+	std::vector<std::pair<std::string, Value>>& members = own().members;
 	for (auto& member : members) {
 		if (member.first == key) {
 			member.second = value;
@@ -135,7 +135,7 @@ Value& Value::set(const std::string& key, const Value& value) {
 }
 
 Value& Value::append(const std::string& key, const Value& value) {
-	std::vector<std::pair<std::string, Value> >& members = own().members;
+	std::vector<std::pair<std::string, Value>>& members = own().members;
 	members.push_back(std::make_pair(key, value));
 	return members.back().second;
 }
@@ -347,8 +347,7 @@ class Parser {
 		}
 
 		void skipSpace() {
-			while (position < text.size() && (text[position] == ' ' || text[position] == '\t' ||
-				text[position] == '\n' || text[position] == '\r')) position++;
+			while (position < text.size() && (text[position] == ' ' || text[position] == '\t' || text[position] == '\n' || text[position] == '\r')) position++;
 		}
 
 		bool literal(const char* word) {
@@ -532,7 +531,7 @@ class Parser {
 				// A member the reader has no use for is checked, not kept.
 				bool kept = result && (!keep || keep->count(key));
 				if (kept) {
-					std::vector<std::pair<std::string, Value> >& members = result->contents->members;
+					std::vector<std::pair<std::string, Value>>& members = result->contents->members;
 					size_t before = members.capacity();
 					if (!take(2 * key.capacity() + 64)) return false;
 					if (!names.insert(key).second) return fail("member given twice");

@@ -23,7 +23,12 @@ class Parser;
 // (so that a parsed file takes memory in proportion to its size).
 class Value {
 	public:
-		enum Type { NUL, BOOLEAN, NUMBER, STRING, ARRAY, OBJECT };
+		enum Type { NUL,
+			BOOLEAN,
+			NUMBER,
+			STRING,
+			ARRAY,
+			OBJECT };
 
 		Value() : type(NUL), flag(false), number(0) {}
 		Value(bool value) : type(BOOLEAN), flag(value), number(0) {}
@@ -74,23 +79,23 @@ class Value {
 		// Adds a member without looking for one of the same name.
 		Value& append(const std::string& key, const Value& value);
 		const Value* find(const std::string& key) const;
-		const std::vector<std::pair<std::string, Value> >& fields() const;
+		const std::vector<std::pair<std::string, Value>>& fields() const;
 
 		bool operator==(const Value& other) const;
 		bool operator!=(const Value& other) const { return !(*this == other); }
 
 	private:
 		struct Contents {
-			std::string text;
-			std::vector<Value> items;
-			std::vector<std::pair<std::string, Value> > members;
+				std::string text;
+				std::vector<Value> items;
+				std::vector<std::pair<std::string, Value>> members;
 		};
 
 		Type type;
 		bool flag;
 		union {
-			double number;      // NUL, BOOLEAN, NUMBER
-			Contents* contents; // STRING, ARRAY, OBJECT (owned)
+				double number;      // NUL, BOOLEAN, NUMBER
+				Contents* contents; // STRING, ARRAY, OBJECT (owned)
 		};
 
 		bool hasContents() const { return type == STRING || type == ARRAY || type == OBJECT; }

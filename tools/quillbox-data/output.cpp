@@ -81,7 +81,7 @@ bool fileExists(const std::string& path) {
 void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
 	errno = 0;
 	bool written = batch ? batch->add(path, bytes.data(), bytes.size())
-		: writeFileAtomically(path.c_str(), bytes.data(), bytes.size());
+						 : writeFileAtomically(path.c_str(), bytes.data(), bytes.size());
 	if (!written) fail("%s: cannot be written (%s)", path.c_str(), errno ? strerror(errno) : "incomplete");
 }
 

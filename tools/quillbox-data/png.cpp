@@ -38,7 +38,8 @@ void Image::paste(const Image& source, int x, int y) {
 
 int Image::maxIndex() const {
 	int highest = -1;
-	for (unsigned char p : pixels) if (p > highest) highest = p;
+	for (unsigned char p : pixels)
+		if (p > highest) highest = p;
 	return highest;
 }
 
@@ -46,7 +47,7 @@ int Image::maxIndex() const {
 // libpng reports errors through longjmp; these keep the message for the
 // ToolError thrown once the C code has unwound.
 struct PngErrorState {
-	char message[200];
+		char message[200];
 };
 
 static void pngError(png_structp png, png_const_charp message) {
@@ -115,16 +116,16 @@ void writePng(const std::string& path, const Image& image) {
 // The libpng part of reading, with every resource in the struct so that the
 // caller can release it whatever point a longjmp left from.
 struct PngReader {
-	const unsigned char* bytes;
-	size_t size;
-	size_t position;
-	png_structp png;
-	png_infop info;
-	png_bytep* rows;
-	Image* image;
-	int colourCount;
-	bool indexed;
-	PngErrorState state;
+		const unsigned char* bytes;
+		size_t size;
+		size_t position;
+		png_structp png;
+		png_infop info;
+		png_bytep* rows;
+		Image* image;
+		int colourCount;
+		bool indexed;
+		PngErrorState state;
 };
 
 static void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
@@ -276,7 +277,8 @@ void mapToPalette(Image& image, const SDL_Color* palette, int transparent, const
 		}
 		if (found < 0) {
 			fail("%s: colour %d (#%02x%02x%02x) is not in the file's palette, so the picture cannot be mapped back "
-				"to it", item.c_str(), i, colour.r, colour.g, colour.b);
+				 "to it",
+				item.c_str(), i, colour.r, colour.g, colour.b);
 		}
 		map[i] = (unsigned char)found;
 	}

@@ -12,25 +12,25 @@
 #include <vector>
 
 struct Image {
-	int width;
-	int height;
-	std::vector<unsigned char> pixels; // width x height indices, top row first
-	SDL_Color palette[256];
-	// Index written as fully transparent in the PNG (a sprite's key colour) so
-	// that viewers show the shape; -1 for none. The pixels keep the index.
-	int transparent;
+		int width;
+		int height;
+		std::vector<unsigned char> pixels; // width x height indices, top row first
+		SDL_Color palette[256];
+		// Index written as fully transparent in the PNG (a sprite's key colour) so
+		// that viewers show the shape; -1 for none. The pixels keep the index.
+		int transparent;
 
-	Image();
-	Image(int newWidth, int newHeight, unsigned char fill = 0);
+		Image();
+		Image(int newWidth, int newHeight, unsigned char fill = 0);
 
-	unsigned char at(int x, int y) const { return pixels[(size_t)y * width + x]; }
-	unsigned char& at(int x, int y) { return pixels[(size_t)y * width + x]; }
+		unsigned char at(int x, int y) const { return pixels[(size_t)y * width + x]; }
+		unsigned char& at(int x, int y) { return pixels[(size_t)y * width + x]; }
 
-	void setPalette(const SDL_Color* colours, int count = 256);
-	// Copies a picture's pixels in at (x, y), clipped to this picture.
-	void paste(const Image& source, int x, int y);
-	// The highest index used, or -1 for an empty picture.
-	int maxIndex() const;
+		void setPalette(const SDL_Color* colours, int count = 256);
+		// Copies a picture's pixels in at (x, y), clipped to this picture.
+		void paste(const Image& source, int x, int y);
+		// The highest index used, or -1 for an empty picture.
+		int maxIndex() const;
 };
 
 // Writes an 8-bit indexed PNG with all 256 palette entries. Throws ToolError

@@ -29,66 +29,69 @@
 #define TILED_MAX_CELLS (1 << 22)
 
 struct TiledProperty {
-	std::string name;
-	std::string type; // "string", "int", "float", "bool", "color", "file", "object", "class"
-	std::string text; // strings, files, colours; "true"/"false" for bool
-	double number;    // int, float, object
-	TiledProperty() : number(0) {}
+		std::string name;
+		std::string type; // "string", "int", "float", "bool", "color", "file", "object", "class"
+		std::string text; // strings, files, colours; "true"/"false" for bool
+		double number;    // int, float, object
+		TiledProperty() : number(0) {}
 };
 
 struct TiledTile {
-	int id;
-	std::vector<TiledProperty> properties;
+		int id;
+		std::vector<TiledProperty> properties;
 };
 
 struct TiledTileset {
-	int firstGid;
-	std::string name;
-	std::string where; // for messages: the file, or "map.tmj: tileset 2"
-	int tileWidth, tileHeight, tileCount, columns, margin, spacing;
-	std::string image; // the picture's path (resolved against the tileset's file, UTF-8), "" for none
-	int imageWidth, imageHeight;
-	std::vector<TiledTile> tiles; // tiles with properties
-	std::vector<TiledProperty> properties;
+		int firstGid;
+		std::string name;
+		std::string where; // for messages: the file, or "map.tmj: tileset 2"
+		int tileWidth, tileHeight, tileCount, columns, margin, spacing;
+		std::string image; // the picture's path (resolved against the tileset's file, UTF-8), "" for none
+		int imageWidth, imageHeight;
+		std::vector<TiledTile> tiles; // tiles with properties
+		std::vector<TiledProperty> properties;
 
-	TiledTileset() : firstGid(0), tileWidth(0), tileHeight(0), tileCount(0), columns(0), margin(0), spacing(0),
-		imageWidth(0), imageHeight(0) {}
-	const TiledTile* tile(int id) const;
+		TiledTileset() : firstGid(0), tileWidth(0), tileHeight(0), tileCount(0), columns(0), margin(0), spacing(0),
+						 imageWidth(0), imageHeight(0) {}
+		const TiledTile* tile(int id) const;
 };
 
 struct TiledObject {
-	int id;
-	std::string name, type;
-	double x, y;
-	bool point;
-	bool polyline;
-	std::vector<std::pair<double, double> > points; // relative to (x, y)
-	std::vector<TiledProperty> properties;
-	TiledObject() : id(0), x(0), y(0), point(false), polyline(false) {}
+		int id;
+		std::string name, type;
+		double x, y;
+		bool point;
+		bool polyline;
+		std::vector<std::pair<double, double>> points; // relative to (x, y)
+		std::vector<TiledProperty> properties;
+		TiledObject() : id(0), x(0), y(0), point(false), polyline(false) {}
 };
 
 struct TiledLayer {
-	enum Kind { TILES, OBJECTS, IMAGE, GROUP };
-	Kind kind;
-	std::string name;
-	int width, height;
-	std::vector<uint32_t> gids; // row by row; flip bits kept
-	double parallaxX, parallaxY;
-	std::vector<TiledObject> objects;
-	std::vector<TiledProperty> properties;
-	TiledLayer() : kind(TILES), width(0), height(0), parallaxX(1), parallaxY(1) {}
+		enum Kind { TILES,
+			OBJECTS,
+			IMAGE,
+			GROUP };
+		Kind kind;
+		std::string name;
+		int width, height;
+		std::vector<uint32_t> gids; // row by row; flip bits kept
+		double parallaxX, parallaxY;
+		std::vector<TiledObject> objects;
+		std::vector<TiledProperty> properties;
+		TiledLayer() : kind(TILES), width(0), height(0), parallaxX(1), parallaxY(1) {}
 };
 
 struct TiledMap {
-	std::string where; // the map's file name
-	int width, height, tileWidth, tileHeight;
-	std::vector<TiledProperty> properties;
-	std::vector<TiledTileset> tilesets; // by first gid
-	std::vector<TiledLayer> layers;     // bottom first; groups flattened
-	TiledMap() : width(0), height(0), tileWidth(0), tileHeight(0) {}
+		std::string where; // the map's file name
+		int width, height, tileWidth, tileHeight;
+		std::vector<TiledProperty> properties;
+		std::vector<TiledTileset> tilesets; // by first gid
+		std::vector<TiledLayer> layers;     // bottom first; groups flattened
+		TiledMap() : width(0), height(0), tileWidth(0), tileHeight(0) {}
 
-	// The tileset a global tile id (without flip bits) belongs to, or NULL.
-	const TiledTileset* tilesetOf(uint32_t gid) const;
+		// The tileset a global tile id (without flip bits) belongs to, or NULL.
+		const TiledTileset* tilesetOf(uint32_t gid) const;
 };
 
 // How readers get the files a map names (external tilesets). Throws ToolError

@@ -169,7 +169,8 @@ void bonusFromTiled(const TiledMap& map, BonusMapFile& bonus) {
 	}
 	const TiledTileset *tiles = NULL, *events = NULL;
 	for (const TiledTileset& tileset : map.tilesets) {
-		const TiledTileset** slot = tileset.name == TILED_TILES ? &tiles : tileset.name == TILED_EVENTS ? &events : NULL;
+		const TiledTileset** slot = tileset.name == TILED_TILES ? &tiles : tileset.name == TILED_EVENTS ? &events
+																										: NULL;
 		if (!slot) {
 			fail("%s: unknown tileset \"%s\" (a bonus map uses \"tiles\" and \"events\")", tileset.where.c_str(), tileset.name.c_str());
 		}
@@ -225,7 +226,8 @@ void bonusFromTiled(const TiledMap& map, BonusMapFile& bonus) {
 	for (const TiledLayer& layer : map.layers) {
 		std::string at = where + ": layer \"" + layer.name + "\"";
 		bool* seen = layer.name == TILED_TILES ? &seenTiles : layer.name == TILED_EVENTS ? &seenEvents
-			: layer.name == TILED_OBJECTS ? &seenObjects : NULL;
+			: layer.name == TILED_OBJECTS                                                ? &seenObjects
+																						 : NULL;
 		if (!seen) fail("%s: unknown layer (a bonus map has the layers \"tiles\", \"events\" and \"objects\")", at.c_str());
 		if (*seen) fail("%s: a second layer of this name", at.c_str());
 		*seen = true;

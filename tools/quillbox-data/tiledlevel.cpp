@@ -26,9 +26,9 @@ namespace {
 
 // The named event properties; every other index is "byte N".
 struct EventProperty {
-	int index;
-	const char* name;
-	long min, max; // fire period is read unsigned
+		int index;
+		const char* name;
+		long min, max; // fire period is read unsigned
 };
 const EventProperty EVENT_PROPERTY_NAMES[] = {
 	{E_DIFFICULTY, "difficulty", -128, 127},
@@ -336,7 +336,8 @@ void levelFromTiled(const TiledMap& map, const std::string& outName, LevelFile& 
 	const TiledTileset *tiles = NULL, *events = NULL, *black = NULL;
 	for (const TiledTileset& tileset : map.tilesets) {
 		const TiledTileset** slot = tileset.name == TILED_TILES ? &tiles : tileset.name == TILED_EVENTS ? &events
-			: tileset.name == TILED_BLACK ? &black : NULL;
+			: tileset.name == TILED_BLACK                                                               ? &black
+																										: NULL;
 		if (!slot) {
 			fail("%s: unknown tileset \"%s\" (a level uses \"tiles\", \"events\" and \"black squares\")", tileset.where.c_str(),
 				tileset.name.c_str());
@@ -461,7 +462,9 @@ void levelFromTiled(const TiledMap& map, const std::string& outName, LevelFile& 
 	for (const TiledLayer& layer : map.layers) {
 		std::string at = where + ": layer \"" + layer.name + "\"";
 		bool* seen = layer.name == TILED_TILES ? &seenTiles : layer.name == TILED_EVENTS ? &seenEvents
-			: layer.name == TILED_BLACK ? &seenBlack : layer.name == TILED_OBJECTS ? &seenObjects : NULL;
+			: layer.name == TILED_BLACK                                                  ? &seenBlack
+			: layer.name == TILED_OBJECTS                                                ? &seenObjects
+																						 : NULL;
 		if (!seen) fail("%s: unknown layer (a level has the layers \"tiles\", \"events\", \"black squares\" and \"objects\")", at.c_str());
 		if (*seen) fail("%s: a second layer of this name", at.c_str());
 		*seen = true;
@@ -507,7 +510,8 @@ void levelFromTiled(const TiledMap& map, const std::string& outName, LevelFile& 
 			}
 			continue;
 		}
-		const TiledTileset* wanted = layer.name == TILED_TILES ? tiles : layer.name == TILED_EVENTS ? events : black;
+		const TiledTileset* wanted = layer.name == TILED_TILES ? tiles : layer.name == TILED_EVENTS ? events
+																									: black;
 		forEachTile(map, layer, wanted, LEVEL_COLUMNS, LEVEL_ROWS, false, [&](int column, int row, int id, uint32_t) {
 			if (layer.name == TILED_TILES) level.setCell(column, row, (unsigned char)id, level.event(column, row), level.bg(column, row));
 			else if (layer.name == TILED_EVENTS) level.setEvent(column, row, (unsigned char)id);

@@ -213,7 +213,8 @@ void nxlFromTiled(const TiledMap& map, NvxLevelFile& level, bool& large) {
 	}
 	const TiledTileset *tiles = NULL, *events = NULL;
 	for (const TiledTileset& tileset : map.tilesets) {
-		const TiledTileset** slot = tileset.name == TILED_TILES ? &tiles : tileset.name == TILED_EVENTS ? &events : NULL;
+		const TiledTileset** slot = tileset.name == TILED_TILES ? &tiles : tileset.name == TILED_EVENTS ? &events
+																										: NULL;
 		if (!slot) {
 			fail("%s: unknown tileset \"%s\" (a second-format level uses \"tiles\" and \"events\")", tileset.where.c_str(),
 				tileset.name.c_str());
@@ -280,7 +281,8 @@ void nxlFromTiled(const TiledMap& map, NvxLevelFile& level, bool& large) {
 		if (layer.name == NXL_PROPERTIES) slot = &propertyLayer;
 		if (!slot) {
 			fail("%s: unknown layer (a second-format level has \"layer 0\" to \"layer 7\", \"modifiers\", \"events\" and "
-				"\"event properties\")", at.c_str());
+				 "\"event properties\")",
+				at.c_str());
 		}
 		if (*slot) fail("%s: a second layer of this name", at.c_str());
 		*slot = &layer;

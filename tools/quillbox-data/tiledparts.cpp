@@ -36,7 +36,9 @@ std::vector<unsigned char> unhex(TiledPropertyReader& reader, const std::string&
 		int value = 0;
 		for (int j = 0; j < 2; j++) {
 			char c = text[i + j];
-			int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+			int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+				: c >= 'A' && c <= 'F'                                        ? c - 'A' + 10
+																			  : -1;
 			if (digit < 0) reader.error(name, "needs two hex digits per byte");
 			value = value * 16 + digit;
 		}
@@ -44,8 +46,7 @@ std::vector<unsigned char> unhex(TiledPropertyReader& reader, const std::string&
 	}
 	if (!reader.has(name)) bytes.assign(minLength, 0);
 	if (bytes.size() < minLength || bytes.size() > maxLength) {
-		reader.error(name, "holds " + std::to_string(bytes.size()) + " bytes, " +
-			(minLength == maxLength ? "not " + std::to_string(minLength) : "at most " + std::to_string(maxLength)));
+		reader.error(name, "holds " + std::to_string(bytes.size()) + " bytes, " + (minLength == maxLength ? "not " + std::to_string(minLength) : "at most " + std::to_string(maxLength)));
 	}
 	return bytes;
 }

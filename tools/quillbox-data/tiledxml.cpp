@@ -15,8 +15,8 @@ namespace {
 // is parsed it may take at most about 8 bytes a byte of text and 16
 // megabytes more; beyond that the parse fails as out of memory.
 struct XmlMemory {
-	size_t used = 0;
-	size_t budget = 0; // 0: no parse running, no limit
+		size_t used = 0;
+		size_t budget = 0; // 0: no parse running, no limit
 };
 
 XmlMemory xmlMemory;
@@ -243,7 +243,7 @@ TiledMap parseTiledXml(const std::string& text, const std::string& path, const T
 		if (!firstGid) fail("%s: has no firstgid", at.c_str());
 		std::string source = node.attribute("source").as_string();
 		TiledTileset tileset = source.empty() ? readTileset(node, at, directoryOf(path))
-			: readTiledTileset(resolvePath(directoryOf(path), source), files);
+											  : readTiledTileset(resolvePath(directoryOf(path), source), files);
 		tileset.firstGid = firstGid;
 		map.tilesets.push_back(tileset);
 	}

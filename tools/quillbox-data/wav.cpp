@@ -35,12 +35,12 @@ std::vector<unsigned char> encodeWav(const std::vector<unsigned char>& samples, 
 	put32(out, 36 + padded);
 	out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
 	put32(out, 16);
-	put16(out, 1);           // PCM
-	put16(out, 1);           // mono
+	put16(out, 1); // PCM
+	put16(out, 1); // mono
 	put32(out, rate);
-	put32(out, rate);        // bytes per second
-	put16(out, 1);           // block align
-	put16(out, 8);           // bits per sample
+	put32(out, rate); // bytes per second
+	put16(out, 1);    // block align
+	put16(out, 8);    // bits per sample
 	out.insert(out.end(), {'d', 'a', 't', 'a'});
 	put32(out, samples.size());
 	out.insert(out.end(), samples.begin(), samples.end());

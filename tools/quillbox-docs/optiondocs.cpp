@@ -33,8 +33,8 @@ bool spliceManPage(const std::string& page, std::string& out) {
 }
 
 static const struct {
-	const char* name;
-	ReadmeTable table;
+		const char* name;
+		ReadmeTable table;
 } README_TABLES[] = {{"display", README_DISPLAY}, {"playing", README_PLAYING}, {"network", README_NETWORK}};
 
 bool spliceReadme(const std::string& readme, std::string& out, std::string& error) {

@@ -6,7 +6,7 @@
 #include <string.h>
 
 Anim::Anim() : capacity(ANIM_DEFAULT_FRAMES), ignoreDefaultYOffset(false), shootX(0), shootY(0),
-	accessoryX(0), accessoryY(0), yOffset(0), frames(0), frame(0), accessory(0), accessoryAnim(NULL) {
+			   accessoryX(0), accessoryY(0), yOffset(0), frames(0), frame(0), accessory(0), accessoryAnim(NULL) {
 	sprites = ownSprites;
 	xOffsets = ownXOffsets;
 	yOffsets = ownYOffsets;

@@ -18,9 +18,9 @@ class Anim;
 // state: every drawer calls setFrame right before drawing or asking for sizes.
 class Anim {
 	private:
-		Sprite** sprites;           // not owning the sprites
-		signed char* xOffsets;      // units of 4 pixels
-		signed char* yOffsets;      // pixels
+		Sprite** sprites;      // not owning the sprites
+		signed char* xOffsets; // units of 4 pixels
+		signed char* yOffsets; // pixels
 		int capacity;
 		// The usual 19 frames live in the object itself; only longer
 		// animations take arrays from the heap.
@@ -29,13 +29,13 @@ class Anim {
 		signed char ownYOffsets[ANIM_DEFAULT_FRAMES];
 		bool ignoreDefaultYOffset;
 		signed char shootX, shootY;
-		signed char accessoryX;     // units of 4 pixels
+		signed char accessoryX; // units of 4 pixels
 		signed char accessoryY;
 		signed char yOffset;
 		unsigned char frames;
 		unsigned char frame;
 		unsigned char accessory;
-		Anim* accessoryAnim;        // not owned; set by the level loader
+		Anim* accessoryAnim; // not owned; set by the level loader
 
 		void freeArrays();
 		Anim(const Anim&);

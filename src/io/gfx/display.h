@@ -6,8 +6,8 @@
 // The window and what the game draws on: the video mode and presentation,
 // and the canvas that the video makes and publishes.
 struct Display {
-	Canvas canvas;
-	Video video{canvas};
+		Canvas canvas;
+		Video video{canvas};
 };
 
 #endif

@@ -199,4 +199,3 @@ void Font::restorePalette(Video& video) {
 	}
 	setSeeThrough(key);
 }
-

@@ -21,8 +21,8 @@ class Font {
 		int nCharacters;
 		unsigned char lineHeight;
 		signed char map[FONT_MAX_CHARACTERS];
-		int unmapped;  // image of codes outside the map
-		int key;       // the images' own see-through colour, -1 for none
+		int unmapped; // image of codes outside the map
+		int key;      // the images' own see-through colour, -1 for none
 
 		void build(Video& video, const FontImages& images);
 		SDL_Surface* imageOf(unsigned char code);

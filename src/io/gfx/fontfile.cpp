@@ -1,7 +1,7 @@
 #include "io/gfx/fontfile.h"
 
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "util.h"
 
 #include <string.h>
@@ -207,8 +207,8 @@ static void mapRange(signed char* map, int first, int last, int image) {
 }
 
 struct CodeImage {
-	unsigned char code;
-	signed char image;
+		unsigned char code;
+		signed char image;
 };
 
 static void mapCodes(signed char* map, const CodeImage* codes, int count) {

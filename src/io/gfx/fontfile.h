@@ -14,18 +14,18 @@ class ByteReader;
 
 // One image: width x height palette indices, rows top first.
 struct FontImage {
-	int width = 0;
-	int height = 0;
-	std::vector<unsigned char> pixels;
+		int width = 0;
+		int height = 0;
+		std::vector<unsigned char> pixels;
 };
 
 // Which character map a font uses.
 enum FontKind {
-	FONT_FILE = 0,        // ".0FN"
+	FONT_FILE = 0, // ".0FN"
 	FONT_PANEL_BIG = 1,
 	FONT_PANEL_SMALL = 2,
-	FONT_SPRITE = 3,      // "FONTS.000"
-	FONT_BONUS = 4        // "BONUS.000"
+	FONT_SPRITE = 3, // "FONTS.000"
+	FONT_BONUS = 4   // "BONUS.000"
 };
 
 // Sets the entries of a 128-entry character map that the kind maps (codes
@@ -44,10 +44,10 @@ int fontFileImage(char c);
 // What a Font is built from. For the sprite kinds the images do not include
 // the blank character that the font adds at the end.
 struct FontImages {
-	FontKind kind = FONT_FILE;
-	int lineHeight = 0;
-	int key = 0;                  // colour key of every image, -1 for none
-	std::vector<FontImage> images;  // at most 128 (127 for the sprite kinds)
+		FontKind kind = FONT_FILE;
+		int lineHeight = 0;
+		int key = 0;                   // colour key of every image, -1 for none
+		std::vector<FontImage> images; // at most 128 (127 for the sprite kinds)
 };
 
 // ".0FN": 20 bytes we do not interpret, a byte holding half the line height,
@@ -55,9 +55,9 @@ struct FontImages {
 // 16-bit length L, then (when L is not 0) a run-length block of L bytes: the
 // 16-bit width and height and the pixels.
 struct FontFileData {
-	unsigned char header[20] = {};
-	unsigned char halfLineHeight = 0;
-	std::vector<FontImage> characters;  // width 0: a blank record (L = 0)
+		unsigned char header[20] = {};
+		unsigned char halfLineHeight = 0;
+		std::vector<FontImage> characters; // width 0: a blank record (L = 0)
 };
 
 // Reads a whole ".0FN" file from its start. Empty when a record is cut
@@ -74,17 +74,17 @@ FontImages fontFileImages(const FontFileData& font);
 // then four-plane pixels of h rows of imageWidth (4 w for "FONTS.000", w
 // rounded up to a multiple of 4 for "BONUS.000").
 struct SpriteFontCharacter {
-	unsigned short widthField = 0;
-	unsigned short height = 0;
-	unsigned char extra[4] = {};
-	std::vector<unsigned char> pixels;  // imageWidth x height
+		unsigned short widthField = 0;
+		unsigned short height = 0;
+		unsigned char extra[4] = {};
+		std::vector<unsigned char> pixels; // imageWidth x height
 };
 
 struct SpriteFontData {
-	bool bonus = false;
-	// "BONUS.000": the sprite records before the font, kept as raw bytes.
-	std::vector<std::vector<unsigned char> > skipped;
-	std::vector<SpriteFontCharacter> characters;
+		bool bonus = false;
+		// "BONUS.000": the sprite records before the font, kept as raw bytes.
+		std::vector<std::vector<unsigned char>> skipped;
+		std::vector<SpriteFontCharacter> characters;
 };
 
 int spriteFontImageWidth(bool bonus, int widthField);

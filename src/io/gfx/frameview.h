@@ -8,11 +8,11 @@
 // far the local player is below the water surface (player y minus the
 // surface, when known). Graphics read it; they never ask the level.
 struct FrameView {
-	fixed viewX;
-	fixed viewY;
-	int viewH;
-	bool hasWaterDepth;
-	fixed waterDepth;
+		fixed viewX;
+		fixed viewY;
+		int viewH;
+		bool hasWaterDepth;
+		fixed waterDepth;
 };
 
 #endif

@@ -33,8 +33,7 @@ void PaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, in
 }
 
 
-WaterPaletteEffect::WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), depth(newDepth) {}
+WaterPaletteEffect::WaterPaletteEffect(fixed newDepth, PaletteEffect* nextPE) : PaletteEffect(nextPE), depth(newDepth) {}
 
 void WaterPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -58,8 +57,7 @@ void WaterPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direc
 }
 
 
-RotatePaletteEffect::RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed), position(0) {}
+RotatePaletteEffect::RotatePaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) : PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed), position(0) {}
 
 void RotatePaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -79,8 +77,7 @@ void RotatePaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool dire
 }
 
 
-P1DPaletteEffect::P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
+P1DPaletteEffect::P1DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) : PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
 void P1DPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -95,8 +92,7 @@ void P1DPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct,
 }
 
 
-P2DPaletteEffect::P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
+P2DPaletteEffect::P2DPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, PaletteEffect* nextPE) : PaletteEffect(nextPE), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
 void P2DPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -115,8 +111,7 @@ void P2DPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct,
 }
 
 
-SkyPaletteEffect::SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), skyPalette(newSkyPalette), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
+SkyPaletteEffect::SkyPaletteEffect(unsigned char newFirst, int newAmount, fixed newSpeed, SDL_Color* newSkyPalette, PaletteEffect* nextPE) : PaletteEffect(nextPE), skyPalette(newSkyPalette), first(newFirst), amount(clampAmount(newFirst, newAmount)), speed(newSpeed) {}
 
 void SkyPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -141,8 +136,7 @@ void SkyPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct,
 }
 
 
-FlashPaletteEffect::FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), progress(-1024), red(newRed), green(newGreen), blue(newBlue) {}
+FlashPaletteEffect::FlashPaletteEffect(unsigned char newRed, unsigned char newGreen, unsigned char newBlue, int newDuration, PaletteEffect* nextPE) : PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), progress(-1024), red(newRed), green(newGreen), blue(newBlue) {}
 
 void FlashPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -195,8 +189,7 @@ static void fill(SDL_Color* shownPalette, unsigned char value) {
 }
 
 
-FadeOutPaletteEffect::FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(-3072) {}
+FadeOutPaletteEffect::FadeOutPaletteEffect(int newDuration, PaletteEffect* nextPE) : PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(-3072) {}
 
 void FadeOutPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -212,8 +205,7 @@ void FadeOutPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool dir
 }
 
 
-FadeInPaletteEffect::FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(1536) {}
+FadeInPaletteEffect::FadeInPaletteEffect(int newDuration, PaletteEffect* nextPE) : PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), blackness(1536) {}
 
 void FadeInPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -227,8 +219,7 @@ void FadeInPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool dire
 }
 
 
-WhiteOutPaletteEffect::WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(0) {}
+WhiteOutPaletteEffect::WhiteOutPaletteEffect(int newDuration, PaletteEffect* nextPE) : PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(0) {}
 
 void WhiteOutPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);
@@ -244,8 +235,7 @@ void WhiteOutPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool di
 }
 
 
-WhiteInPaletteEffect::WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE) :
-	PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(1536) {}
+WhiteInPaletteEffect::WhiteInPaletteEffect(int newDuration, PaletteEffect* nextPE) : PaletteEffect(nextPE), duration(newDuration > 0 ? newDuration : 1), whiteness(1536) {}
 
 void WhiteInPaletteEffect::apply(Video& video, SDL_Color* shownPalette, bool direct, int mspf, const FrameView& view) {
 	PaletteEffect::apply(video, shownPalette, direct, mspf, view);

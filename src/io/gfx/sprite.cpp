@@ -213,4 +213,3 @@ void Sprite::flashPalette(int index) {
 void Sprite::restorePalette(Video& video) {
 	if (pixels) video.restoreSurfacePalette(pixels);
 }
-

@@ -17,8 +17,8 @@ class Video;
 class Sprite {
 	private:
 		SDL_Surface* pixels;
-		SDL_Rect area;   // of pixels
-		bool shared;     // pixels is a sheet that is not this sprite's
+		SDL_Rect area; // of pixels
+		bool shared;   // pixels is a sheet that is not this sprite's
 
 		Sprite(const Sprite&);
 		Sprite& operator=(const Sprite&);

@@ -93,11 +93,13 @@ int Video::maxScale() {
 }
 
 int Video::pictureWidth() const {
-	return screenW < 1 ? 1 : screenW > SW ? SW : screenW;
+	return screenW < 1 ? 1 : screenW > SW ? SW
+										  : screenW;
 }
 
 int Video::pictureHeight() const {
-	return screenH < 1 ? 1 : screenH > SH ? SH : screenH;
+	return screenH < 1 ? 1 : screenH > SH ? SH
+										  : screenH;
 }
 
 int Video::windowWidth() const {
@@ -248,10 +250,10 @@ int Video::refreshRate() const {
 	typedef void* (*GetWindow)(void);
 	typedef int (*GetDisplayIndex)(void*);
 	struct DisplayMode {
-		Uint32 format;
-		int w, h;
-		int refreshRate;
-		void* driverData;
+			Uint32 format;
+			int w, h;
+			int refreshRate;
+			void* driverData;
 	};
 	typedef int (*GetDisplayMode)(int, DisplayMode*);
 	GetWindow getWindow = (GetWindow)dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
@@ -301,7 +303,8 @@ void Video::present() {
 		} else {
 			const unsigned char* from = source + sourceRow * drawing->pitch;
 			if (area.w == pictureWidth()) memcpy(row, from, area.w);
-			else for (int x = 0; x < area.w; x++) row[x] = from[columnMap[x]];
+			else
+				for (int x = 0; x < area.w; x++) row[x] = from[columnMap[x]];
 		}
 		previous = sourceRow;
 		previousRow = row;

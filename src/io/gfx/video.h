@@ -37,18 +37,18 @@ bool fitScreenSize(int* screenW, int* screenH);
 // the video; NULL while it has none) and the configured size of the part
 // that layouts use.
 struct Canvas {
-	SDL_Surface* surface = NULL;
-	int width = 320;
-	int height = 200;
+		SDL_Surface* surface = NULL;
+		int width = 320;
+		int height = 200;
 };
 
 // Owns the display: the 8-bit screen surface that everything draws on, the
 // palette shown on it, and the per-frame presentation.
 class Video {
 	private:
-		SDL_Surface* screen;     // the display
-		SDL_Surface* drawing;    // the canvas, SW x SH
-		Canvas& published;       // where the canvas and its size are told
+		SDL_Surface* screen;  // the display
+		SDL_Surface* drawing; // the canvas, SW x SH
+		Canvas& published;    // where the canvas and its size are told
 		// The palette last set, copied: whoever set it may be gone by now.
 		SDL_Color currentPalette[256];
 		SDL_Color logicalPalette[256];
@@ -56,13 +56,13 @@ class Video {
 		int screenW, screenH;
 
 		bool fullscreen;
-		int scale;               // in a window; 0: the largest that fits
-		bool aspect;             // aspect correction of 200-line pictures
-		bool accelerated;        // drawn through the graphics hardware
-		bool presenting;         // false: frames are drawn but never shown
-		int desktopW, desktopH;  // 0 until known
-		SDL_Rect area;           // where the canvas shows on the display
-		int* columnMap;          // canvas column of every display column of area
+		int scale;              // in a window; 0: the largest that fits
+		bool aspect;            // aspect correction of 200-line pictures
+		bool accelerated;       // drawn through the graphics hardware
+		bool presenting;        // false: frames are drawn but never shown
+		int desktopW, desktopH; // 0 until known
+		SDL_Rect area;          // where the canvas shows on the display
+		int* columnMap;         // canvas column of every display column of area
 		int* rowMap;
 
 		void setPhysicalPalette(const SDL_Color* palette, int first, int amount);

@@ -25,7 +25,7 @@ int64_t share(int64_t depth, int64_t part, int64_t whole) {
 	return whole > 0 ? depth * part / whole : 0;
 }
 
-}  // namespace
+} // namespace
 
 Bridge::Bridge(Level* owner, unsigned char gX, unsigned char gY) : Event(owner, gX, gY) {
 	x = ITOF(gX * 32);

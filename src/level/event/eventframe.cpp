@@ -35,7 +35,7 @@ signed char* Event::prepareStep(unsigned int ticks, int) {
 		int px = FTOI(x), py = FTOI(y);
 		bool far = px < viewX - 192 || px > viewX + canvasW + 192 || py < viewY - 160 || py > viewY + viewH + 160;
 		bool originOut = gridX < viewX / 32 - 1 || gridX > (canvasW + viewX) / 32 + 1 || gridY < viewY / 32 - 1 ||
-		                 gridY > (viewH + viewY) / 32 + 1;
+			gridY > (viewH + viewY) / 32 + 1;
 		if (far && originOut) return NULL;
 	}
 
@@ -121,7 +121,7 @@ void Event::touchPlayers(signed char* set, unsigned int ticks, int msps, fixed w
 			if (!sized || !avatar->overlap(x, top, width - ITOF(8), ITOF(8))) {
 				avatar->clearEvent(gridX, gridY);
 			} else if (avatar->getY() > y + ITOF(8) - height + msps * 350 ||
-			           level->checkMaskDown(avatar->getX() + ITOF(16), y - ITOF(20) - height)) {
+				level->checkMaskDown(avatar->getX() + ITOF(16), y - ITOF(20) - height)) {
 				// Below the top by more than a step's fall, or no head room.
 				avatar->clearEvent(gridX, gridY);
 			} else {

@@ -39,7 +39,7 @@ fixed absolute(fixed value) {
 	return value < 0 ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
 Guardian::Guardian(Level* owner, unsigned char gX, unsigned char gY) : Event(owner, gX, gY), stage(0) {
 	flashTime = 0;

@@ -76,7 +76,12 @@ bool OtherNVXEvent::step(NVXLevel& level, unsigned int ticks, int msps) {
 	if (prepareStep(level, ticks, msps)) return true;
 	// Springs and the checkpoint sink onto the ground, a pixel a step.
 	switch (type) {
-		case 60: case 62: case 83: case 85: case 86: case 87:
+		case 60:
+		case 62:
+		case 83:
+		case 85:
+		case 86:
+		case 87:
 			if (!level.checkMaskDown(x, y + ITOF(1), true)) y += ITOF(1);
 			break;
 		default:

@@ -29,7 +29,7 @@ void AmmoNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int tick
 	fixed drawX = getDrawX(change, level.getViewX());
 	fixed drawY = getDrawY(change, level.getViewY());
 	Anim* anim = endTime ? level.getAnim(NVXA_ITEM_SET, NVXA_SPARKLE, flipped)
-		: level.getAnim(NVXA_AMMO_SET, nvxAmmoAnim(type) + 1, flipped);
+						 : level.getAnim(NVXA_AMMO_SET, nvxAmmoAnim(type) + 1, flipped);
 	drawAnim(canvas, anim, ticks, drawX, drawY, 16, 48);
 }
 
@@ -66,10 +66,15 @@ void CoinGemNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int t
 		drawX += t << 8;
 		drawY += t << 10;
 	}
-	Anim* anim = level.getAnim(NVXA_ITEM_SET, type == 44 ? 84 : type == 45 ? 37 : 35, flipped);
+	Anim* anim = level.getAnim(NVXA_ITEM_SET, type == 44 ? 84 : type == 45 ? 37
+																		   : 35,
+		flipped);
 	if (!anim) return;
 	anim->setFrame((int)(ticks / FRAME_MS), true);
-	int start = type == 63 ? 54 : type == 64 ? 86 : type == 65 ? 38 : type == 66 ? 94 : -1;
+	int start = type == 63 ? 54 : type == 64 ? 86
+		: type == 65                         ? 38
+		: type == 66                         ? 94
+											 : -1;
 	if (start >= 0) mapPalette(anim, start);
 	anim->draw(canvas, drawX + ITOF(16), drawY + ITOF(48));
 }
@@ -78,7 +83,9 @@ void OtherNVXEvent::draw(NVXLevel& level, const Canvas& canvas, unsigned int tic
 	if (prepareDraw(level, canvas)) return;
 	fixed drawX = getDrawX(change, level.getViewX());
 	fixed drawY = getDrawY(change, level.getViewY());
-	int spring = type == 60 || type == 86 ? 5 : type == 62 || type == 87 ? 0 : type == 85 ? 7 : -1;
+	int spring = type == 60 || type == 86 ? 5 : type == 62 || type == 87 ? 0
+		: type == 85                                                     ? 7
+																		 : -1;
 	if (spring >= 0) {
 		Anim* anim = level.getAnim(NVXA_SPRING_SET, spring, flipped);
 		if (!anim) return;

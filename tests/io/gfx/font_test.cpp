@@ -64,8 +64,8 @@ SpriteFontData spriteFont(bool bonus, int count) {
 
 // The colours found along a row from x0, one entry per run of equal colour
 // that is not the background 0: (first x, colour).
-std::vector<std::pair<int, int> > runs(const Canvas& canvas, int y, int x0, int x1) {
-	std::vector<std::pair<int, int> > found;
+std::vector<std::pair<int, int>> runs(const Canvas& canvas, int y, int x0, int x1) {
+	std::vector<std::pair<int, int>> found;
 	int previous = 0;
 	for (int x = x0; x < x1; x++) {
 		int colour = pixelAt(canvas, x, y);
@@ -98,7 +98,7 @@ TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
 
 	// A and B are images 27 and 28; each advance is the width + 2.
 	EXPECT_EQ(font.showString(canvas, "AB", 10, 20), 10 + widthOf(27) + widthOf(28) + 4);
-	EXPECT_EQ(runs(canvas, 20, 0, 40), (std::vector<std::pair<int, int> >{{10, 37}, {17, 38}}));
+	EXPECT_EQ(runs(canvas, 20, 0, 40), (std::vector<std::pair<int, int>>{{10, 37}, {17, 38}}));
 	EXPECT_EQ(pixelAt(10, 24), 37);
 	EXPECT_EQ(pixelAt(10, 25), 0);
 
@@ -118,8 +118,8 @@ TEST_F(FontTest, FileFontDrawsMappedImagesAndAdvances) {
 	EXPECT_EQ(font.getStringWidth(""), 0);
 
 	struct Mapped {
-		char code;
-		int image;
+			char code;
+			int image;
 	} table[] = {{'a', 1}, {'z', 26}, {'A', 27}, {'Z', 52}, {'0', 53}, {'9', 62}, {'$', 63}, {',', 101},
 		{'.', 102}, {'?', 103}, {'-', 104}, {'+', 105}, {'=', 106}, {'!', 107}, {'/', 108}, {'(', 111},
 		{')', 112}, {';', 113}, {':', 114}, {'\'', 115}, {'"', 116}, {' ', 0}, {'#', 0}, {'\t', 0}};
@@ -135,13 +135,13 @@ TEST_F(FontTest, NumbersEndAtXWithoutSpacing) {
 	// 5 ends at 100, then 0, 4 and the minus sign to its left.
 	font.showNumber(canvas, -405, 100, 10);
 	int x5 = 100 - widthOf(58), x0 = x5 - widthOf(53), x4 = x0 - widthOf(57), xMinus = x4 - widthOf(104);
-	EXPECT_EQ(runs(canvas, 10, 0, 320), (std::vector<std::pair<int, int> >{{xMinus, 114}, {x4, 67}, {x0, 63}, {x5, 68}}));
+	EXPECT_EQ(runs(canvas, 10, 0, 320), (std::vector<std::pair<int, int>>{{xMinus, 114}, {x4, 67}, {x0, 63}, {x5, 68}}));
 	EXPECT_EQ(pixelAt(99, 10), 68);
 	EXPECT_EQ(pixelAt(100, 10), 0);
 
 	fillCanvas(0);
 	font.showNumber(canvas, 0, 100, 10);
-	EXPECT_EQ(runs(canvas, 10, 0, 320), (std::vector<std::pair<int, int> >{{100 - widthOf(53), 63}}));
+	EXPECT_EQ(runs(canvas, 10, 0, 320), (std::vector<std::pair<int, int>>{{100 - widthOf(53), 63}}));
 
 	// The most negative number has digits too.
 	fillCanvas(0);
@@ -169,7 +169,7 @@ TEST_F(FontTest, ShortFileFontsMapMissingImagesToImageZero) {
 	Font& withBlank = *loadedWithBlank;
 	fillCanvas(0);
 	EXPECT_EQ(withBlank.showString(canvas, "ab", 0, 0), 3 + 2 + widthOf(2) + 2);
-	EXPECT_EQ(runs(canvas, 0, 0, 20), (std::vector<std::pair<int, int> >{{5, 12}}));
+	EXPECT_EQ(runs(canvas, 0, 0, 20), (std::vector<std::pair<int, int>>{{5, 12}}));
 }
 
 TEST_F(FontTest, CodesAbove127DrawTheBlankImage) {
@@ -203,7 +203,7 @@ TEST_F(FontTest, SceneStringsUseImageIndices) {
 	EXPECT_EQ(font.getSceneStringWidth(text), width);
 	EXPECT_EQ(font.showSceneString(canvas, text, 5, 0), 5 + width);
 	int x = 5;
-	std::vector<std::pair<int, int> > expected;
+	std::vector<std::pair<int, int>> expected;
 	for (int image : {3, 39, 0, 0}) {
 		expected.push_back(std::make_pair(x, 10 + image));
 		x += widthOf(image) + 1;
@@ -239,7 +239,7 @@ TEST_F(FontTest, PanelFontsAreCutFromThePanelImage) {
 
 	fillCanvas(5);
 	EXPECT_EQ(big.showString(canvas, "b", 0, 0), 10);
-	EXPECT_EQ(pixelAt(0, 0), 5);   // keyed
+	EXPECT_EQ(pixelAt(0, 0), 5); // keyed
 	EXPECT_EQ(pixelAt(1, 0), 52);
 	EXPECT_EQ(pixelAt(7, 7), 52);
 	EXPECT_EQ(pixelAt(0, 8), 5);
@@ -401,9 +401,9 @@ TEST_F(FontTest, WritersAndReadersAgree) {
 
 TEST_F(FontTest, MissingAndDamagedFilesLoadNothingAndLog) {
 	struct Case {
-		const char* what;
-		std::vector<unsigned char> bytes;
-		const char* log;
+			const char* what;
+			std::vector<unsigned char> bytes;
+			const char* log;
 	};
 	std::vector<unsigned char> whole = fileFontBytes(fileFont(10));
 	std::vector<unsigned char> cut(whole.begin(), whole.end() - 3);
@@ -449,7 +449,7 @@ TEST_F(FontTest, MissingAndDamagedFilesLoadNothingAndLog) {
 // and what loads draws inside its surfaces (the sanitizer build
 // checks the memory side).
 TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
-	std::vector<std::vector<unsigned char> > sources;
+	std::vector<std::vector<unsigned char>> sources;
 	sources.push_back(fileFontBytes(fileFont(128)));
 	ByteWriter sprites;
 	std::string error;
@@ -483,7 +483,7 @@ TEST_F(FontTest, TruncatedAndRandomFilesNeverCrash) {
 	}
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -513,4 +513,4 @@ TEST(FontStartup, PanelAndFontFilesGetPastFontLoading) {
 	EXPECT_NE(text.find("Damaged file: startup.0sc"), std::string::npos) << text;
 }
 
-}  // namespace
+} // namespace

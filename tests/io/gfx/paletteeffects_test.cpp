@@ -10,8 +10,8 @@
 namespace {
 
 struct Rgb {
-	int r, g, b;
-	bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+		int r, g, b;
+		bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
@@ -94,12 +94,12 @@ TEST_F(PaletteEffectTest, FadesOverTime) {
 	FadeInPaletteEffect in(1024, NULL);
 	run(&in, 1, 16);
 	EXPECT_TRUE(allOf(0));
-	run(&in, 32, 16);  // frame 33: blackness 1024
+	run(&in, 32, 16); // frame 33: blackness 1024
 	EXPECT_TRUE(allOf(0));
-	run(&in, 32, 16);  // frame 65: 512
+	run(&in, 32, 16); // frame 65: 512
 	EXPECT_TRUE(darkened(512));
 	EXPECT_EQ(rgb(shown[200]), (Rgb{100, 27, (200 * 7 & 255) / 2}));
-	run(&in, 32, 16);  // frame 97: 0, unchanged from now on
+	run(&in, 32, 16); // frame 97: 0, unchanged from now on
 	EXPECT_TRUE(unchanged());
 	EXPECT_EQ(in.getBlackness(), 0);
 	run(&in, 10, 16);
@@ -117,7 +117,7 @@ TEST_F(PaletteEffectTest, FadesOverTime) {
 	EXPECT_TRUE(unchanged());
 
 	FadeOutPaletteEffect out(1024, NULL);
-	run(&out, 193, 16);  // blackness 0 after 3072 ms: unchanged so far
+	run(&out, 193, 16); // blackness 0 after 3072 ms: unchanged so far
 	EXPECT_TRUE(unchanged());
 	run(&out, 32, 16);
 	EXPECT_TRUE(darkened(512));
@@ -158,17 +158,17 @@ TEST_F(PaletteEffectTest, FlashGoesToTheColourAndBack) {
 	FlashPaletteEffect white(255, 255, 255, 128, NULL);
 	run(&white, 1, 16);
 	EXPECT_TRUE(unchanged());
-	run(&white, 4, 16);  // -512: half way there
+	run(&white, 4, 16); // -512: half way there
 	for (int i = 0; i < 256; i += 51) {
 		EXPECT_EQ(rgb(shown[i]).r, (255 * 512 + 512 * installed[i].r) >> 10);
 	}
-	run(&white, 4, 16);  // 0: the flash colour itself
+	run(&white, 4, 16); // 0: the flash colour itself
 	EXPECT_TRUE(allOf(255));
-	run(&white, 4, 16);  // 512: half way back
+	run(&white, 4, 16); // 512: half way back
 	for (int i = 0; i < 256; i += 51) {
 		EXPECT_EQ(rgb(shown[i]).g, (512 * installed[i].g + 255 * 512) >> 10);
 	}
-	run(&white, 4, 16);  // 1024: done
+	run(&white, 4, 16); // 1024: done
 	EXPECT_TRUE(unchanged());
 	EXPECT_EQ(white.getProgress(), 1024);
 
@@ -201,9 +201,9 @@ TEST_F(PaletteEffectTest, RotationMovesOnePlacePerPeriod) {
 	run(&rotate, 1, 16);
 	EXPECT_EQ(shift(), 7);
 	EXPECT_EQ(rotate.getPosition(), 8192 - 32);
-	run(&rotate, 64, 16);  // 1040 ms after the start
+	run(&rotate, 64, 16); // 1040 ms after the start
 	EXPECT_EQ(shift(), 6);
-	run(&rotate, 446, 16);  // 8176 ms
+	run(&rotate, 446, 16); // 8176 ms
 	EXPECT_EQ(shift(), 0);
 	EXPECT_EQ(rotate.getPosition(), 0);
 	EXPECT_EQ(rgb(shown[7]), rgb(installed[7]));
@@ -226,10 +226,13 @@ TEST_F(PaletteEffectTest, RotationMovesOnePlacePerPeriod) {
 TEST_F(PaletteEffectTest, ParallaxFollowsTheView) {
 	P1DPaletteEffect oneD(128, 32, 512, NULL);
 	struct Case {
-		int x, y, offset;
+			int x, y, offset;
 	} cases[] = {
 		// s = (x + y) * 512 >> 20 (pixels / 2); shown[128 + i] = palette[128 + (i + 31 - s % 32) % 32].
-		{0, 0, 31}, {100, 20, 3}, {2, 0, 30}, {64, 0, 31},
+		{0, 0, 31},
+		{100, 20, 3},
+		{2, 0, 30},
+		{64, 0, 31},
 	};
 	for (const Case& c : cases) {
 		view.viewX = c.x * 1024;
@@ -322,7 +325,7 @@ TEST_F(PaletteEffectTest, ChainsApplyDeepestFirstAndHeadLast) {
 	// A fade-in made after a rotation darkens the rotated colours.
 	PaletteEffect* chain = new RotatePaletteEffect(8, 8, 1024, NULL);
 	chain = new FadeInPaletteEffect(1024, chain);
-	run(chain, 3, 512);  // frame 3: rotation shift 7, blackness 512
+	run(chain, 3, 512); // frame 3: rotation shift 7, blackness 512
 	for (int i = 0; i < 8; i++) {
 		const SDL_Color& source = installed[8 + (i + 7) % 8];
 		EXPECT_EQ(rgb(shown[8 + i]), (Rgb{(source.r * 512) >> 10, (source.g * 512) >> 10, (source.b * 512) >> 10}));
@@ -377,4 +380,4 @@ TEST_F(PaletteEffectTest, FlipShowsTheChainsResult) {
 	EXPECT_EQ(rgb(video.getShownPalette()[3]), (Rgb{255, 255, 255}));
 }
 
-}  // namespace
+} // namespace

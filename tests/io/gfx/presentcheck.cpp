@@ -96,7 +96,7 @@ bool windowShowsTheDisplay(Display* x, const char* what) {
 	return false;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 	bool accelerated = argc > 1 && !strcmp(argv[1], "accelerated");

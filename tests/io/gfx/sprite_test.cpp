@@ -39,7 +39,7 @@ TEST_F(SpriteTest, DrawAppliesOffsetsAndColourKey) {
 
 	fillCanvas(7);
 	sprite.draw(target, 50, 20, true);
-	EXPECT_EQ(pixelAt(48, 25), 7);  // the keyed corner
+	EXPECT_EQ(pixelAt(48, 25), 7); // the keyed corner
 	EXPECT_EQ(pixelAt(49, 25), 101);
 	EXPECT_EQ(pixelAt(51, 27), 123);
 	EXPECT_EQ(pixelAt(52, 27), 7);
@@ -73,8 +73,8 @@ TEST_F(SpriteTest, LogicalPaletteRemapsAndRestores) {
 	sprite.setPalette(remap, 110, 10);
 	fillCanvas(7);
 	sprite.draw(target, 0, 0, false);
-	EXPECT_EQ(pixelAt(1, 0), 101);        // outside the remapped range
-	EXPECT_EQ(pixelAt(1, 1), 255 - 111);  // inside it
+	EXPECT_EQ(pixelAt(1, 0), 101);       // outside the remapped range
+	EXPECT_EQ(pixelAt(1, 1), 255 - 111); // inside it
 
 	sprite.restorePalette(video);
 	sprite.draw(target, 0, 0, false);
@@ -204,9 +204,9 @@ TEST_F(AnimTest, FramesWrapOrStopAtTheLast) {
 	Anim anim;
 	anim.setData(5, 0, 0, 0, 0, 0, 0);
 	struct Case {
-		int next;
-		bool looping;
-		int frame;
+			int next;
+			bool looping;
+			int frame;
 	} cases[] = {{7, true, 2}, {7, false, 4}, {3, true, 3}, {3, false, 3}, {10, true, 0}, {255, false, 4}};
 	for (const Case& c : cases) {
 		anim.setFrame(c.next, c.looping);
@@ -309,9 +309,9 @@ TEST_F(AnimTest, PaletteAndScaledDrawingActOnTheCurrentFrameOnly) {
 	fillCanvas(0);
 	second.draw(target, 0, 0, false);
 	first.draw(target, 20, 0, false);
-	EXPECT_EQ(pixelAt(0, 0), 9);     // 200: remapped
-	EXPECT_EQ(pixelAt(1, 1), 111);   // below 128: unchanged
-	EXPECT_EQ(pixelAt(20, 0), 200);  // the other frame's sprite is untouched
+	EXPECT_EQ(pixelAt(0, 0), 9);    // 200: remapped
+	EXPECT_EQ(pixelAt(1, 1), 111);  // below 128: unchanged
+	EXPECT_EQ(pixelAt(20, 0), 200); // the other frame's sprite is untouched
 
 	anim.flashPalette(3);
 	second.draw(target, 0, 0, false);
@@ -328,4 +328,4 @@ TEST_F(AnimTest, PaletteAndScaledDrawingActOnTheCurrentFrameOnly) {
 	EXPECT_EQ(pixelAt(104, 54), 199);
 }
 
-}  // namespace
+} // namespace

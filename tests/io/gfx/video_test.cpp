@@ -179,26 +179,35 @@ TEST_F(VideoTest, SurfacesCarryTheIdentityPalette) {
 
 TEST(Scaling, WholeFactorsInAWindowAndThePicturesShapeInFullScreen) {
 	struct {
-		int w, h, pictureW, pictureH, scale;
+			int w, h, pictureW, pictureH, scale;
 	} windows[] = {
-		{1920, 1080, 320, 240, 4}, {1366, 768, 320, 240, 3}, {1280, 720, 320, 240, 2}, {1024, 768, 320, 240, 3},
-		{640, 480, 320, 240, 1}, {320, 240, 320, 240, 1}, {100, 100, 320, 240, 1}, {7680, 4320, 320, 240, 16},
+		{1920, 1080, 320, 240, 4},
+		{1366, 768, 320, 240, 3},
+		{1280, 720, 320, 240, 2},
+		{1024, 768, 320, 240, 3},
+		{640, 480, 320, 240, 1},
+		{320, 240, 320, 240, 1},
+		{100, 100, 320, 240, 1},
+		{7680, 4320, 320, 240, 16},
 		// Square pixels: a 320 x 200 picture fits more often.
-		{1920, 1080, 320, 200, 5}, {1366, 768, 320, 200, 3}, {1280, 720, 320, 200, 3}, {0, 0, 0, 0, 1},
+		{1920, 1080, 320, 200, 5},
+		{1366, 768, 320, 200, 3},
+		{1280, 720, 320, 200, 3},
+		{0, 0, 0, 0, 1},
 	};
 	for (const auto& c : windows) {
 		EXPECT_EQ(fittingScale(c.w, c.h, c.pictureW, c.pictureH), c.scale) << c.w << " x " << c.h << " " << c.pictureH;
 	}
 
 	struct {
-		int w, h, pictureH;
-		SDL_Rect area;
+			int w, h, pictureH;
+			SDL_Rect area;
 	} screens[] = {
 		{1920, 1080, 240, {240, 0, 1440, 1080}}, // wide: bars left and right
 		{1280, 1024, 240, {0, 32, 1280, 960}},   // tall: bars above and below
 		{640, 480, 240, {0, 0, 640, 480}},
 		{1366, 768, 240, {171, 0, 1024, 768}},
-		{1920, 1080, 200, {96, 0, 1728, 1080}},  // 16:10 in 16:9
+		{1920, 1080, 200, {96, 0, 1728, 1080}}, // 16:10 in 16:9
 		{1280, 1024, 200, {0, 112, 1280, 800}},
 		{1920, 1200, 200, {0, 0, 1920, 1200}},
 	};
@@ -460,4 +469,4 @@ TEST_F(LoopTest, SetUpCodeStopsTheFrameAtOnce) {
 	EXPECT_TRUE(controls.getState(CTRL_JUMP));
 }
 
-}  // namespace
+} // namespace

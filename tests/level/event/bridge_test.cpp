@@ -175,8 +175,8 @@ TEST_F(BridgeTest, RelaxesWithOneDipAfterThePlayerLeaves) {
 
 TEST_F(BridgeTest, HostileLengths) {
 	struct Case {
-		signed char planks, spacing;
-		fixed length;
+			signed char planks, spacing;
+			fixed length;
 	};
 	// Both negative: read unsigned, 255 x 255 x 4 pixels (it used to walk
 	// its planks backwards for ever). No planks or no spacing: no bridge.
@@ -206,4 +206,4 @@ TEST_F(BridgeTest, HostileLengths) {
 	}
 }
 
-}  // namespace
+} // namespace

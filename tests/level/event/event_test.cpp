@@ -146,7 +146,7 @@ TEST_F(EventTest, NoContactOnceTheLevelEnds) {
 	EXPECT_EQ(0, avatar()->getItems());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST_F(EventTest, DrawnWhereItIsAndWhiteAfterAHit) {
 	EXPECT_EQ(EVENT_SIZE * EVENT_SIZE, countPixels(left, top, EVENT_SIZE, EVENT_SIZE, EVENT_COLOUR));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -203,7 +203,7 @@ TEST_F(EventTest, LeavesTheViewAndComesBackWithItsHits) {
 	EXPECT_EQ(EA_EXPLODE_L, event->getAnimType()) << "the third hit of three";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -233,4 +233,4 @@ TEST_F(EventTest, PlayerBulletsDestroyAnEnemyOfStrengthThree) {
 	EXPECT_EQ(0, play->gridRow(FLOOR_ROW - 1)[5].event);
 }
 
-}  // namespace
+} // namespace

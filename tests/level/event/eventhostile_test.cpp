@@ -6,12 +6,12 @@
 namespace {
 
 struct Random {
-	unsigned int state;
-	explicit Random(unsigned int seed) : state(seed) {}
-	unsigned int next() {
-		state = state * 1103515245u + 12345u;
-		return state >> 8;
-	}
+		unsigned int state;
+		explicit Random(unsigned int seed) : state(seed) {}
+		unsigned int next() {
+			state = state * 1103515245u + 12345u;
+			return state >> 8;
+		}
 };
 
 TEST_F(EventTest, AnyPropertyBytesAreSafe) {
@@ -55,4 +55,4 @@ TEST_F(EventTest, AnyPropertyBytesAreSafe) {
 	}
 }
 
-}  // namespace
+} // namespace

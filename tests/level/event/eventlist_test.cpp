@@ -172,7 +172,7 @@ TEST_F(EventTest, EnergyBarShrinksAndStaysOnTheScreen) {
 	EXPECT_EQ(0, countPixels(0, 0, screen.width, screen.height - LEVEL_PANEL_HEIGHT, 32));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -197,8 +197,8 @@ TEST_F(EventTest, DumpTellsEachLiveEvent) {
 	fclose(out);
 	std::string dumped(text, length);
 	EXPECT_NE(std::string::npos,
-	          dumped.find("\"events\":[{\"event\":3,\"kind\":7,\"behaviour\":11,\"cell\":[8,4],\"x\":262144,\"y\":163840,"))
+		dumped.find("\"events\":[{\"event\":3,\"kind\":7,\"behaviour\":11,\"cell\":[8,4],\"x\":262144,\"y\":163840,"))
 		<< dumped;
 }
 
-}  // namespace
+} // namespace

@@ -187,7 +187,7 @@ TEST_F(EventTest, ShootingPoseFollowsTheFirePeriod) {
 	EXPECT_TRUE(posed);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -240,4 +240,4 @@ TEST_F(EventTest, TurretFiresOncePerPeriodAtTheEndOfItsPose) {
 	}
 }
 
-}  // namespace
+} // namespace

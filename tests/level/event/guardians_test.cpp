@@ -1,8 +1,8 @@
 // The guardians: the medium one's phases, its shots and its energy bar, the
 // deck guardian's parts, the last hit ending the level, and hostile bytes.
 
-#include "level/event/guardians.h"
 #include "level/event/eventfixture.h"
+#include "level/event/guardians.h"
 
 #include "level/bullet.h"
 #include "util.h"
@@ -16,12 +16,12 @@ namespace {
 #define BAR_COLOUR 32
 
 struct Random {
-	unsigned int state;
-	explicit Random(unsigned int seed) : state(seed) {}
-	unsigned int next() {
-		state = state * 1103515245u + 12345u;
-		return state >> 8;
-	}
+		unsigned int state;
+		explicit Random(unsigned int seed) : state(seed) {}
+		unsigned int next() {
+			state = state * 1103515245u + 12345u;
+			return state >> 8;
+		}
 };
 
 class GuardianTest : public EventTest {
@@ -143,8 +143,8 @@ TEST_F(GuardianTest, MediumGuardianHopsFromHalfItsStrengthAndSinksWhenBeaten) {
 
 TEST_F(GuardianTest, MediumGuardianFiresOnlyWithAPeriodAndABulletType) {
 	struct Case {
-		signed char period, bullet;
-		bool fires;
+			signed char period, bullet;
+			bool fires;
 	};
 	// Property 13 = 0 used to be taken modulo; 10 is a period below the
 	// 300 ms pose; bullet type 255 (stored -1) is past the table.
@@ -191,7 +191,7 @@ TEST_F(GuardianTest, DeckGuardianShowsAndExposesOnePartAtATime) {
 			EXPECT_FALSE(boss->overlap(x + ITOF(probe[part]), y + ITOF(20), ITOF(2), ITOF(2))) << "above the deck";
 		}
 		// Each part is drawn while it stands; nothing once all are gone.
-		EXPECT_EQ(stage < 3, countPixels(0, 0, 320, 167, EVENT_COLOUR) > 0);
+		EXPECT_EQ(stage<3, countPixels(0, 0, 320, 167, EVENT_COLOUR)> 0);
 		if (h == 23) {
 			// The last hit ends the level.
 			EXPECT_TRUE(boss->hit(avatar(), play->getTicks()));
@@ -244,4 +244,4 @@ TEST_F(GuardianTest, AnyPropertyBytesAreSafe) {
 	}
 }
 
-}  // namespace
+} // namespace

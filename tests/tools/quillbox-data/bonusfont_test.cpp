@@ -125,9 +125,9 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 	writeFileBytes(dir + "/short.bin", {1, 0, 1, 0, 0});
 	const std::string extra = "\"extra\": [0, 0, 0, 0]";
 	struct Case {
-		const char* sprites;
-		std::string character;
-		const char* item;
+			const char* sprites;
+			std::string character;
+			const char* item;
 	} cases[] = {
 		{"{\"record\": \"long.bin\"}", "{\"image\": \"wide.png\", " + extra + "}", "sprites[0].record"},
 		{"{\"record\": \"short.bin\"}", "{\"image\": \"wide.png\", " + extra + "}", "sprites[0].record"},
@@ -136,8 +136,7 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.item);
-		writeText(dir + "/info.json", std::string("{\"format\": \"bonusfont\", \"sprites\": [") + c.sprites +
-			"], \"characters\": [" + c.character + "]}");
+		writeText(dir + "/info.json", std::string("{\"format\": \"bonusfont\", \"sprites\": [") + c.sprites + "], \"characters\": [" + c.character + "]}");
 		ToolOutcome build = tool({"build", dir + "/info.json", dir + "/out.000"});
 		EXPECT_EQ(build.status, EXIT_BAD_DATA);
 		EXPECT_NE(build.err.find(c.item), std::string::npos) << build.err;
@@ -145,7 +144,8 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 	// The same manifest with a fitting width field builds, and the engine
 	// reads back what it names.
 	writeText(dir + "/info.json", "{\"format\": \"bonusfont\", \"sprites\": [{\"record\": \"good.bin\"}],"
-		" \"characters\": [{\"image\": \"wide.png\", \"width\": 7, " + extra + "}]}");
+								  " \"characters\": [{\"image\": \"wide.png\", \"width\": 7, " +
+			extra + "}]}");
 	ToolOutcome build = tool({"build", dir + "/info.json", dir + "/bonus.000"});
 	ASSERT_EQ(build.status, 0) << build.err;
 	SearchPath searchPath;
@@ -165,21 +165,21 @@ TEST_F(ToolBonusFont, BuildRefusesRecordsAndWidthsThatWouldMisplaceTheFont) {
 TEST_F(ToolBonusFont, DamagedFilesMakeInfoAndExportFail) {
 	std::vector<unsigned char> good = bytesOf(sampleFont());
 	size_t secondRecord = 4 + sampleFont().skipped[0].size();
-	std::vector<std::vector<unsigned char> > damaged = {
+	std::vector<std::vector<unsigned char>> damaged = {
 		{},
 		{5},
-		std::vector<unsigned char>(good.begin(), good.begin() + secondRecord + 5),  // inside a sprite record
-		std::vector<unsigned char>(good.begin(), good.end() - 1),                   // inside the last character
+		std::vector<unsigned char>(good.begin(), good.begin() + secondRecord + 5), // inside a sprite record
+		std::vector<unsigned char>(good.begin(), good.end() - 1),                  // inside the last character
 	};
 	std::vector<unsigned char> huge = good;
-	huge[4 + 4] = 0xFE;  // the first record's a: far past the end
+	huge[4 + 4] = 0xFE; // the first record's a: far past the end
 	huge[4 + 5] = 0xFF;
 	damaged.push_back(huge);
 	std::vector<unsigned char> manyRecords = good;
 	manyRecords[2] = manyRecords[3] = 0xFF;
 	damaged.push_back(manyRecords);
 	std::vector<unsigned char> tallCharacter = good;
-	tallCharacter[4 + sampleFont().skipped[0].size() + sampleFont().skipped[1].size() + 3] = 0xFF;  // height
+	tallCharacter[4 + sampleFont().skipped[0].size() + sampleFont().skipped[1].size() + 3] = 0xFF; // height
 	damaged.push_back(tallCharacter);
 
 	for (size_t i = 0; i < damaged.size(); i++) {

@@ -5,8 +5,8 @@
 #include "quillbox-data/output.h"
 
 #include "harness/harness.h"
-#include "harness/toolrun.h"
 #include "harness/screenruntime.h"
+#include "harness/toolrun.h"
 
 #include "game/gamestart.h"
 #include "io/file.h"
@@ -15,7 +15,6 @@
 #include "io/sound.h"
 #include "io/soundfile.h"
 #include "level/panelfile.h"
-#include "planet/planetfile.h"
 #include "level/spritesetfile.h"
 #include "level/tilesetfile.h"
 #include "menu/mainmenu.h"
@@ -27,8 +26,8 @@
 #include "scene/scenefile.h"
 
 #include <dirent.h>
-#include <libmodplug/modplug.h>
 #include <gtest/gtest.h>
+#include <libmodplug/modplug.h>
 
 #include <algorithm>
 #include <memory>
@@ -62,9 +61,9 @@ TEST_F(DemoData, HoldsEveryFileTheGameNeedsInLowerCase) {
 	std::vector<std::string> names = filesIn(demoDir());
 	std::set<std::string> present(names.begin(), names.end());
 	for (const char* name : {"panel.000", "font2.0fn", "fontbig.0fn", "fontiny.0fn", "fontmn1.0fn", "fontmn2.0fn",
-		"sounds.000", "startup.0sc", "end.0sc", "menu.000", "quillbox.000", "menusng.psm", "instruct.0sc",
-		"order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000", "macro.2", "planet.001",
-		"level0.001", "level1.001", "blocks.001", "sprites.001", "episode.0sc"}) {
+			 "sounds.000", "startup.0sc", "end.0sc", "menu.000", "quillbox.000", "menusng.psm", "instruct.0sc",
+			 "order.0sc", "fonts.000", "blocks.000", "sprites.000", "mainchar.000", "planet.000", "macro.2", "planet.001",
+			 "level0.001", "level1.001", "blocks.001", "sprites.001", "episode.0sc"}) {
 		EXPECT_TRUE(present.count(name)) << name;
 	}
 }
@@ -197,7 +196,7 @@ TEST_F(DemoData, TheTuneIsAModuleThatPlays) {
 	ModPlug_SetSettings(&settings);
 	ModPlugFile* module = ModPlug_Load(bytes.data(), (int)bytes.size());
 	ASSERT_NE(module, nullptr);
-	EXPECT_GT(ModPlug_GetLength(module), 5000);   // milliseconds
+	EXPECT_GT(ModPlug_GetLength(module), 5000); // milliseconds
 	std::vector<short> buffer(44100 * 2);
 	int read = ModPlug_Read(module, buffer.data(), (int)(buffer.size() * sizeof(short)));
 	EXPECT_GT(read, 0);

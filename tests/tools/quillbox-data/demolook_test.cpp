@@ -156,7 +156,7 @@ TEST_F(DemoLook, BonusCountersLineUp) {
 // stride frame moves the legs and whose turns lean.
 TEST_F(DemoLook, TheBonusRunnerRuns) {
 	ByteReader file = readDataFile("BONUS.000");
-	std::optional<std::vector<BonusSpriteRecord> > read = readBonusSprites(file);
+	std::optional<std::vector<BonusSpriteRecord>> read = readBonusSprites(file);
 	ASSERT_TRUE(read);
 	const std::vector<BonusSpriteRecord>& sprites = *read;
 	ASSERT_GE(sprites.size(), 4u);
@@ -264,7 +264,7 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 		names.push_back(level->musicFile() + ".nxb");
 	}
 	names.push_back(DEMO_MENU_MUSIC);
-	std::set<std::vector<unsigned char> > contents;
+	std::set<std::vector<unsigned char>> contents;
 	for (const std::string& name : names) {
 		SCOPED_TRACE(name);
 		std::vector<unsigned char> bytes = readBytes(dir + "/" + name);
@@ -278,4 +278,4 @@ TEST_F(DemoLook, EachPlaceHasATuneOfItsOwn) {
 	EXPECT_EQ(names.size(), contents.size());
 }
 
-}  // namespace
+} // namespace

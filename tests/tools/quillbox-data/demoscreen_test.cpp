@@ -10,8 +10,8 @@
 
 #include "io/bytereader.h"
 #include "io/controls.h"
-#include "runtime.h"
 #include "level/panelfile.h"
+#include "runtime.h"
 
 #include <string.h>
 
@@ -112,8 +112,8 @@ std::string DemoScreen::dir;
 
 TEST_F(DemoScreen, PanelClockReadsAtEveryTime) {
 	struct Case {
-		unsigned int left; // ms
-		const char* shown;
+			unsigned int left; // ms
+			const char* shown;
 	} cases[] = {
 		{7 * 60000 + 10900, " 7:10.9"},
 		{7 * 60000 + 9900, " 7:09.9"},
@@ -132,7 +132,7 @@ TEST_F(DemoScreen, PanelClockReadsAtEveryTime) {
 
 // Counts pixels of the view with indices first..last and their columns.
 struct Spot {
-	int count = 0, left = 1000, right = -1;
+		int count = 0, left = 1000, right = -1;
 };
 Spot findColours(int first, int last) {
 	Spot spot;
@@ -164,7 +164,7 @@ TEST_F(DemoScreen, TheHeroWearsTheCharacterColours) {
 
 	// The sprite's runs of each part, as the default colours leave them.
 	const struct {
-		int first, count;
+			int first, count;
 	} parts[4] = {{48, 16}, {32, 16}, {23, 9}, {88, 8}};
 	const unsigned char choices[][4] = {{0, 2, 6, 3}, {3, 4, 8, 2}, {12, 11, 3, 6}};
 	for (const auto& cols : choices) {
@@ -209,8 +209,7 @@ TEST_F(DemoScreen, ColoursChosenInThePauseMenuAreWornAtOnce) {
 	press(SDLK_UP);
 	{
 		InputScript script;
-		script.then([] { pushKey(SDLK_RETURN, false); }).frames(10)
-			.keys({SDLK_RETURN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE});
+		script.then([] { pushKey(SDLK_RETURN, false); }).frames(10).keys({SDLK_RETURN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE});
 		advanceTicks(250);
 		pushKey(SDLK_RETURN, true);
 		ASSERT_FALSE(frame());

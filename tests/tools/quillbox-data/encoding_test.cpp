@@ -39,17 +39,14 @@
 namespace {
 
 struct OtherStyle {
-	const char* name;
-	bool singlesAsCode0; // a lone byte between runs as code 0 (else a copy of 1)
-	bool pairsAlone;     // two equal bytes as a copy of their own
-	int longestRun;      // runs are split at this length (ours: 127)
-	int longestCopy;     // copies are split at this length (ours: 127)
-	int zlibLevel;       // 0: stored blocks
-	int zlibWindowBits;  // ours: 15
+		const char* name;
+		bool singlesAsCode0; // a lone byte between runs as code 0 (else a copy of 1)
+		bool pairsAlone;     // two equal bytes as a copy of their own
+		int longestRun;      // runs are split at this length (ours: 127)
+		int longestCopy;     // copies are split at this length (ours: 127)
+		int zlibLevel;       // 0: stored blocks
+		int zlibWindowBits;  // ours: 15
 };
-
-
-
 
 
 const std::vector<OtherStyle>& otherStyles() {
@@ -277,8 +274,8 @@ int differentBlocks(const StoredBlocks& a, const StoredBlocks& b) {
 // The files of every format with run-length blocks or zlib streams, and the
 // kinds of block each must hold.
 struct Subject {
-	const char* file;
-	std::vector<StoredKind> kinds;
+		const char* file;
+		std::vector<StoredKind> kinds;
 };
 
 const std::vector<Subject>& subjects() {
@@ -427,8 +424,8 @@ std::vector<std::string> savedByTiled(const std::string& out) {
 	std::vector<std::string> saved;
 	if (system("command -v tiled >/dev/null 2>&1") != 0) return saved;
 	struct Way {
-		const char* how;
-		const char* file;
+			const char* how;
+			const char* file;
 	} ways[] = {{"--export-map tmx level.tmj out.tmx", "out.tmx"},
 		{"--embed-tilesets --export-map tmx level.tmj embedded.tmx", "embedded.tmx"},
 		{"--embed-tilesets --export-map json level.tmj embedded.tmj", "embedded.tmj"}};
@@ -477,8 +474,8 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 	TileSetFile& tiles = *tilesRead;
 
 	struct Case {
-		const char* file;
-		const char* how; // "png": grid-tiles.png of info.json, "tmj": the Tiled map
+			const char* file;
+			const char* how; // "png": grid-tiles.png of info.json, "tmj": the Tiled map
 	} cases[] = {{"level0.000", "png"}, {"level0.000", "tmj"}, {"bonusmap.000", "png"}, {"bonusmap.000", "tmj"},
 		{"castle1.nxl", "tmj"}};
 	for (const Case& c : cases) {
@@ -497,8 +494,7 @@ TEST(OtherEncoders, AOneCellChangeReencodesOnlyItsBlock) {
 			source = out + "/info.json";
 		} else {
 			json::Value map = readJson(out + "/level.tmj");
-			writeJson(out + "/level.tmj", withCellChanged(map, std::string(c.file) == "castle1.nxl" ? "layer 3" : "tiles",
-				(size_t)row * map.find("width")->asInteger() + column));
+			writeJson(out + "/level.tmj", withCellChanged(map, std::string(c.file) == "castle1.nxl" ? "layer 3" : "tiles", (size_t)row * map.find("width")->asInteger() + column));
 			source = out + "/level.tmj";
 		}
 		std::string changed = makeTempDir() + "/" + c.file;
@@ -596,8 +592,8 @@ TEST(OtherEncoders, AKeptEncodingThatDoesNotMatchIsNeverUsed) {
 	damaged.write(damagedFile);
 
 	struct Case {
-		const char* what;
-		std::vector<unsigned char> bytes;
+			const char* what;
+			std::vector<unsigned char> bytes;
 	} cases[] = {
 		{"blocks that decode to other bytes", damagedFile.bytes},
 		{"cut short", std::vector<unsigned char>(kept.begin(), kept.begin() + kept.size() / 2)},
@@ -620,4 +616,4 @@ TEST(OtherEncoders, AKeptEncodingThatDoesNotMatchIsNeverUsed) {
 	EXPECT_EQ(readFileBytes(rebuilt), readFileBytes(demoSet() + "/level0.000"));
 }
 
-}  // namespace
+} // namespace

@@ -21,12 +21,25 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST(EventLabel, NamesByKindThenByBehaviour) {
 	struct Case {
-		int behaviour, kind;
-		const char* label;
+			int behaviour, kind;
+			const char* label;
 	} cases[] = {
-		{40, 27, "exit"}, {40, 8, "exit"}, {0, 41, "exit to"}, {40, 10, "check point"}, {0, 13, "warp"},
-		{37, 0, "spring"}, {0, 29, "spring"}, {21, 0, "break able"}, {40, 0, "hidden"}, {57, 0, "hidden"},
-		{0, 31, "water level"}, {0, 16, "ammo 1"}, {0, 19, "ammo 1"}, {0, 37, "bonus gem"}, {2, 0, ""}, {0, 99, ""},
+		{40, 27, "exit"},
+		{40, 8, "exit"},
+		{0, 41, "exit to"},
+		{40, 10, "check point"},
+		{0, 13, "warp"},
+		{37, 0, "spring"},
+		{0, 29, "spring"},
+		{21, 0, "break able"},
+		{40, 0, "hidden"},
+		{57, 0, "hidden"},
+		{0, 31, "water level"},
+		{0, 16, "ammo 1"},
+		{0, 19, "ammo 1"},
+		{0, 37, "bonus gem"},
+		{2, 0, ""},
+		{0, 99, ""},
 	};
 	for (const Case& c : cases) {
 		std::vector<std::string> lines = eventLabel(c.behaviour, c.kind);
@@ -65,4 +78,4 @@ TEST(EventLabel, TheDemoExitAndCheckpointAreLabelledInTheEventsTileset) {
 	}
 }
 
-}  // namespace
+} // namespace

@@ -45,8 +45,8 @@ std::string copyOfSet() {
 }
 
 // Every exported file, by name.
-std::vector<std::pair<std::string, std::vector<unsigned char> > > exported(const std::string& dir) {
-	std::vector<std::pair<std::string, std::vector<unsigned char> > > files;
+std::vector<std::pair<std::string, std::vector<unsigned char>>> exported(const std::string& dir) {
+	std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
 	for (const std::string& name : filesIn(dir)) files.push_back(std::make_pair(name, readFileBytes(dir + "/" + name)));
 	return files;
 }
@@ -81,7 +81,7 @@ TEST(ToolFormatsOnDemoData, DamagedFilesFailCleanly) {
 	for (const std::string& name : filesIn(demoSet())) {
 		if (!formatForFile(name)) continue;
 		std::vector<unsigned char> bytes = readFileBytes(demoSet() + "/" + name);
-		std::vector<std::vector<unsigned char> > damaged;
+		std::vector<std::vector<unsigned char>> damaged;
 		for (size_t length : {(size_t)0, (size_t)1, (size_t)7, bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
 			if (length < bytes.size()) damaged.push_back(cutTo(bytes, length));
 		}

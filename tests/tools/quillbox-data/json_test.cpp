@@ -60,8 +60,22 @@ TEST(ToolJson, ParsesUtf8AndEscapesAsBytes) {
 
 TEST(ToolJson, RefusesBadTextWithItsPlace) {
 	const char* cases[] = {
-		"", "{", "[1,]", "{\"a\" 1}", "[1 2]", "\"open", "tru", "01x", "{\"a\":1,\"a\":2}",
-		"\"\\u0100\"", "\"\xe2\x82\xac\"", "\"\x01\"", "[1] 2", "-", "1.", "[\"\\q\"]",
+		"",
+		"{",
+		"[1,]",
+		"{\"a\" 1}",
+		"[1 2]",
+		"\"open",
+		"tru",
+		"01x",
+		"{\"a\":1,\"a\":2}",
+		"\"\\u0100\"",
+		"\"\xe2\x82\xac\"",
+		"\"\x01\"",
+		"[1] 2",
+		"-",
+		"1.",
+		"[\"\\q\"]",
 	};
 	for (const char* text : cases) {
 		json::Value value;

@@ -81,10 +81,11 @@ TEST(ToolMusic, DemoTuneSummarisesExportsItsSamplesAndBuildsBack) {
 	ToolOutcome info = tool({"info", demoTune()});
 	ASSERT_EQ(info.status, 0) << info.err;
 	for (const char* line : {"Tracker module, 31-sample kind, tag \"M.K.\" (4 channels): \"quillbox title\"",
-		"order: 4 entries: 0 1 0 1 (restart byte 127)", "patterns: 2 of 64 rows", "samples: 6",
-		"1 \"lead\": 64 bytes, volume 44, finetune 0, loop 0..64\n", "6 \"hat\": 600 bytes, volume 24, finetune 0\n",
-		"plays for 0:"}) {
-		EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+			 "order: 4 entries: 0 1 0 1 (restart byte 127)", "patterns: 2 of 64 rows", "samples: 6",
+			 "1 \"lead\": 64 bytes, volume 44, finetune 0, loop 0..64\n", "6 \"hat\": 600 bytes, volume 24, finetune 0\n",
+			 "plays for 0:"}) {
+		EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n"
+														  << info.out;
 	}
 
 	std::string out = makeTempDir();
@@ -140,12 +141,12 @@ TEST(ToolMusic, BuildRefusesWhatTheFormatCannotHoldNamingTheItem) {
 	std::string dir = makeTempDir();
 	std::string path = writeRich(dir);
 	std::vector<unsigned char> wide = encodeWav(std::vector<unsigned char>(200, 128), 8363);
-	wide[34] = 16;  // bits per sample
+	wide[34] = 16; // bits per sample
 	struct Case {
-		const char* what;
-		std::string from, to;            // an edit of info.json
-		std::vector<unsigned char> wav;  // or a new sample-01.wav
-		const char* message;
+			const char* what;
+			std::string from, to;           // an edit of info.json
+			std::vector<unsigned char> wav; // or a new sample-01.wav
+			const char* message;
 	} cases[] = {
 		{"a cell that is no cell", "\"C-3 01 F06 |", "\"H-2 01 F06 |", {}, "info.json.patterns[0][0]: channel 0: \"H-2 01 F06\""},
 		{"a note above B-3", "\"C-3 01 F06 |", "\"C-4 01 F06 |", {}, "patterns[0][0]: channel 0"},
@@ -194,7 +195,8 @@ TEST(ToolMusic, OtherKindsAreDescribedButNotExported) {
 	for (const ToolOutcome& damaged : {tool({"info", dir + "/cut.psm"}), tool({"export", dir + "/cut.psm", dir + "/cut"})}) {
 		EXPECT_EQ(damaged.status, EXIT_BAD_DATA);
 		EXPECT_NE(damaged.err.find("cut.psm: damaged module: sample 6 (\"hat\") is cut short: 500 of 600 bytes"),
-			std::string::npos) << damaged.err;
+			std::string::npos)
+			<< damaged.err;
 	}
 }
 

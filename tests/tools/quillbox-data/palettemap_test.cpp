@@ -130,7 +130,8 @@ TEST(PaletteMap, BuildingSpritesFromAReorderedPictureGivesTheSameFile) {
 	build = runDataTool({"build", out + "/info.json", built + "/sprites.000"});
 	EXPECT_EQ(build.status, 1);
 	EXPECT_NE(build.err.find("sprites[1].image: colour " + std::to_string(used) + " (#0102fa) is not in the file's"),
-		std::string::npos) << build.err;
+		std::string::npos)
+		<< build.err;
 }
 
 TEST(PaletteMap, FormatsNamesTheSpriteSetsCompanion) {
@@ -150,7 +151,7 @@ TEST(PaletteMap, TheFormatDocumentationIsWrittenByTheBuild) {
 	EXPECT_NE(text.find(help.out), std::string::npos) << "docs/formats.md is not the tool's export --help";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -160,8 +161,8 @@ TEST(PaletteMap, TilesAndPlanetPicturesFromAReorderedPictureKeepTheFilesPalette)
 	std::string set = makeTempDir();
 	makeDemoData(set);
 	const struct {
-		const char* file;
-		const char* picture;
+			const char* file;
+			const char* picture;
 	} cases[] = {{"blocks.000", "tiles.png"}, {"planet.000", "planet.png"}};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.file);
@@ -192,4 +193,4 @@ TEST(PaletteMap, TilesAndPlanetPicturesFromAReorderedPictureKeepTheFilesPalette)
 	}
 }
 
-}  // namespace
+} // namespace

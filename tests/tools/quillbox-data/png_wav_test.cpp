@@ -70,8 +70,13 @@ TEST(ToolPng, RefusesWhatIsNotAnIndexedPicture) {
 	cut.resize(cut.size() / 2);
 	writeBytes(dir + "/cut.png", cut);
 
-	struct Case { const char* name; const char* message; } cases[] = {
-		{"rgb.png", "not an indexed"}, {"text.png", "not a PNG"}, {"cut.png", "damaged PNG"},
+	struct Case {
+			const char* name;
+			const char* message;
+	} cases[] = {
+		{"rgb.png", "not an indexed"},
+		{"text.png", "not a PNG"},
+		{"cut.png", "damaged PNG"},
 		{"missing.png", "cannot be opened"},
 	};
 	for (const Case& c : cases) {
@@ -125,7 +130,10 @@ TEST(ToolWav, RefusesOtherLayoutsAndDamage) {
 		bytes[offset] = value;
 		return bytes;
 	};
-	struct Case { std::vector<unsigned char> bytes; const char* message; } cases[] = {
+	struct Case {
+			std::vector<unsigned char> bytes;
+			const char* message;
+	} cases[] = {
 		{patched(22, 2), "channels"},
 		{patched(34, 16), "16-bit"},
 		{patched(24, 0x44), "Hz"},

@@ -57,7 +57,7 @@ TEST(ToolSaves, BuiltFromJsonReadByTheGameAndExportedAgain) {
 TEST(ToolSaves, WhatTheGameWouldRefuseIsRefused) {
 	std::string dir = makeTempDir();
 	struct Case {
-		std::string from, to, message;
+			std::string from, to, message;
 	} cases[] = {
 		{"\"castle1.nxl\"", "\"../castle1.nxl\"", "plain file name"},
 		{"\"second-format\"", "\"primary\"", "kind: the level's name makes it \"second-format\""},
@@ -86,7 +86,7 @@ TEST(ToolSaves, WhatTheGameWouldRefuseIsRefused) {
 TEST(ToolSaves, TheHighScoreTableBothWays) {
 	std::string dir = makeTempDir();
 	std::string json = "{\"format\": \"highscores\", \"difficulties\": [[{\"name\": \"brio\", \"score\": 9000}, "
-		"{\"name\": \"ada\", \"score\": 120}], [], [{\"name\": \"x\", \"score\": 5}], []]}";
+					   "{\"name\": \"ada\", \"score\": 120}], [], [{\"name\": \"x\", \"score\": 5}], []]}";
 	writeText(dir + "/in.json", json);
 	ASSERT_EQ(runDataTool({"build", dir + "/in.json", dir + "/highscores.dat"}).status, 0);
 	std::vector<unsigned char> bytes = readBytes(dir + "/highscores.dat");

@@ -12,18 +12,18 @@
 #include "harness/toolrun.h"
 
 #include "clock.h"
+#include "game/game.h"
 #include "harness/inputscript.h"
 #include "harness/screenruntime.h"
-#include "game/game.h"
 #include "io/gfx/font.h"
 #include "level/level.h"
+#include "level/tilesetfile.h"
 #include "nvxlevel/nvxlayer.h"
 #include "nvxlevel/nvxlevel.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxtilesetfile.h"
 #include "runtime.h"
 #include "startup.h"
-#include "level/tilesetfile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -186,7 +186,7 @@ TEST(TiledLevels, MapsSavedByTiledBuildTheSameBytes) {
 		std::string out = makeTempDir();
 		ASSERT_EQ(runDataTool({"export", demoSet() + "/" + name, out}).status, 0);
 		for (const char* how : {"--export-map tmx level.tmj out.tmx", "--embed-tilesets --export-map tmx level.tmj out.tmx",
-				"--embed-tilesets --export-map json level.tmj out.tmj"}) {
+				 "--embed-tilesets --export-map json level.tmj out.tmj"}) {
 			SCOPED_TRACE(how);
 			std::string command = "cd '" + out + "' && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + out +
 				"' tiled " + how + " >/dev/null 2>&1";
@@ -388,10 +388,10 @@ TEST_F(TiledScratchMap, ASecondFormatMapBuildsALevelTheEngineLoads) {
 }
 
 struct BadMap {
-	std::string file; // the file of the exported map to change
-	std::string from;
-	std::string to;
-	std::string message; // part of what build says
+		std::string file; // the file of the exported map to change
+		std::string from;
+		std::string to;
+		std::string message; // part of what build says
 };
 
 TEST(TiledLevels, BadMapsAreRefusedNamingWhatIsWrongAndWriteNothing) {

@@ -105,9 +105,9 @@ TEST_F(ToolRun, BadInputExitsNonZeroWithAMessage) {
 	writeText(dir + "/unknown.xyz", "?");
 
 	struct Case {
-		std::vector<std::string> args;
-		int status;
-		const char* message;
+			std::vector<std::string> args;
+			int status;
+			const char* message;
 	} cases[] = {
 		{{"info", dir + "/short/quillbox.cfg"}, EXIT_BAD_DATA, "100 bytes"},
 		{{"export", dir + "/foreign/quillbox.cfg", dir + "/x"}, EXIT_BAD_DATA, "version 4"},
@@ -129,7 +129,9 @@ TEST_F(ToolRun, BadInputExitsNonZeroWithAMessage) {
 
 TEST_F(ToolRun, BuildNamesTheOffendingField) {
 	std::string manifest = CONFIG_MANIFEST;
-	struct Case { std::string from, to, message; } cases[] = {
+	struct Case {
+			std::string from, to, message;
+	} cases[] = {
 		{"\"volume\": 60", "\"volume\": 300", "config.json.volume: 300 is out of range 0..127"},
 		{"\"name\": \"dusty\"", "\"name\": \"a name that is far too long for the field\"", "config.json.name: longer than 32"},
 		{"{\"key\": 32, ", "{\"key\": 3.5, ", "config.json.controls[4].key: must be a whole number"},

@@ -87,4 +87,4 @@ TEST(ToolWrites, AnExportOntoAFullDiskLeavesNoPictures) {
 	EXPECT_TRUE(filesIn(disk.path() + "/level").empty());
 }
 
-}  // namespace
+} // namespace

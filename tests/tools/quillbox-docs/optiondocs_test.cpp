@@ -44,4 +44,4 @@ TEST(OptionDocs, AReadmeTableMarkerMustBeKnownAndClosed) {
 	EXPECT_FALSE(spliceManPage(".TH X\n.SH NAME\nx\n", out));
 }
 
-}  // namespace
+} // namespace

@@ -85,8 +85,8 @@ void menuPalette(SDL_Color* p) {
 	ramp(p, 0, 16, {0, 0, 0}, {8, 12, 48});
 	// Highlighted text (fonts remapped to 114..128).
 	ramp3(p, 114, 15, {90, 30, 0}, {252, 190, 40}, {252, 252, 200});
-	p[79] = {120, 200, 252, 0};   // text cursor, screen corners
-	p[175] = {60, 220, 60, 0};    // volume bar
+	p[79] = {120, 200, 252, 0}; // text cursor, screen corners
+	p[175] = {60, 220, 60, 0};  // volume bar
 	ramp(p, C_TEXT, 8, {40, 60, 120}, {220, 232, 252});
 }
 

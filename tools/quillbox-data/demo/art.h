@@ -15,26 +15,26 @@
 // (112-126, 132-139, 160-239) hold cycling colours only.
 enum {
 	C_BLACK = 0,
-	C_GREY = 0,        // 16: black .. white
-	C_DGREEN = 16,     // 7
-	C_BLUE = 23,       // 8; 31 (the level's empty energy bar and the panel font's key) is near black
-	C_RED = 32,        // 16
-	C_GREEN = 48,      // 16
-	C_EARTH = 64,      // 11: dark brown .. light brown
-	C_YELLOW = 75,     // 5
-	C_SAND = 80,       // 8
-	C_ORANGE = 88,     // 8
-	C_STONE = 96,      // 8: blue-grey stone
-	C_DUSK = 104,      // 8: dark purple-blue
-	C_SPARKLE = 112,   // 4, rotating
-	C_WATER = 116,     // 8, rotating
-	C_LAVA = 124,      // 3, rotating
-	C_KEY_TILE = 127,  // transparent in tiles
-	C_SKIN = 128,      // 4
-	C_GLOW = 132,      // 8, rotating
-	C_SKY = 140,       // 20: deep blue .. pale horizon
-	C_TEXT = 240,      // 8: the fonts' ramp, dark edge .. bright face
-	C_PANEL = 248,     // 6: panel metal, dark .. light
+	C_GREY = 0,       // 16: black .. white
+	C_DGREEN = 16,    // 7
+	C_BLUE = 23,      // 8; 31 (the level's empty energy bar and the panel font's key) is near black
+	C_RED = 32,       // 16
+	C_GREEN = 48,     // 16
+	C_EARTH = 64,     // 11: dark brown .. light brown
+	C_YELLOW = 75,    // 5
+	C_SAND = 80,      // 8
+	C_ORANGE = 88,    // 8
+	C_STONE = 96,     // 8: blue-grey stone
+	C_DUSK = 104,     // 8: dark purple-blue
+	C_SPARKLE = 112,  // 4, rotating
+	C_WATER = 116,    // 8, rotating
+	C_LAVA = 124,     // 3, rotating
+	C_KEY_TILE = 127, // transparent in tiles
+	C_SKIN = 128,     // 4
+	C_GLOW = 132,     // 8, rotating
+	C_SKY = 140,      // 20: deep blue .. pale horizon
+	C_TEXT = 240,     // 8: the fonts' ramp, dark edge .. bright face
+	C_PANEL = 248,    // 6: panel metal, dark .. light
 	C_KEY_SPRITE = 254,
 	C_WHITE = 255
 };
@@ -50,7 +50,7 @@ enum {
 };
 
 struct Rgb {
-	int r, g, b;
+		int r, g, b;
 };
 
 // A run of colours from one colour to another (both ends included).
@@ -71,6 +71,7 @@ class Random {
 		explicit Random(unsigned int seed) : state(seed ? seed : 1) {}
 		unsigned int next();
 		int below(int n) { return (int)(next() % (unsigned int)n); }
+
 	private:
 		unsigned int state;
 };
@@ -91,13 +92,13 @@ void hills(Image& image, int baseY, int amplitude, int period, int phase, int co
 
 // Lettering with the set's typeface.
 struct TextStyle {
-	int scale;      // pixel size
-	int face;       // first colour of the face ramp
-	int faceCount;  // colours in the face ramp, top row darkest when reversed is false
-	bool reversed;  // ramp from bright (top) to dark
-	int outline;    // -1: none
-	int shadow;     // -1: none (drawn one scaled pixel right and down)
-	TextStyle() : scale(1), face(C_WHITE), faceCount(1), reversed(false), outline(-1), shadow(-1) {}
+		int scale;     // pixel size
+		int face;      // first colour of the face ramp
+		int faceCount; // colours in the face ramp, top row darkest when reversed is false
+		bool reversed; // ramp from bright (top) to dark
+		int outline;   // -1: none
+		int shadow;    // -1: none (drawn one scaled pixel right and down)
+		TextStyle() : scale(1), face(C_WHITE), faceCount(1), reversed(false), outline(-1), shadow(-1) {}
 };
 int textWidth(const char* text, int scale);
 // Draws with the top of the capitals at y; returns the x after the text.

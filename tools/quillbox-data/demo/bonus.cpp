@@ -32,7 +32,11 @@ enum {
 };
 
 // Floor tiles.
-enum { T_STONE, T_WALL, T_GRASS, T_PATH, T_COUNT_DRAWN };
+enum { T_STONE,
+	T_WALL,
+	T_GRASS,
+	T_PATH,
+	T_COUNT_DRAWN };
 
 // Colours of the bonus palette beyond the level palette's: the sky gradient
 // 128-171 and the walls 192-207 (solid colours, rotating).
@@ -81,7 +85,7 @@ void saveTileSet(DemoContext& context) {
 			int column = x % BONUS_SKY_W;
 			int hill = 10 + (column % 128 < 64 ? column % 64 : 63 - column % 64) / 8;
 			unsigned char colour = y >= BONUS_SKY_H - hill ? (unsigned char)(C_DGREEN + (y * 6) / BONUS_SKY_H)
-				: (unsigned char)B_SKY_LAST;
+														   : (unsigned char)B_SKY_LAST;
 			tiles->sky[y * BONUS_SKY_STORED_W + x] = colour;
 		}
 	}
@@ -242,10 +246,10 @@ BonusSpriteRecord object(int kind) {
 	return sprite;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::vector<unsigned char> > demoBonusSpriteRecords() {
-	std::vector<std::vector<unsigned char> > records;
+std::vector<std::vector<unsigned char>> demoBonusSpriteRecords() {
+	std::vector<std::vector<unsigned char>> records;
 	for (int i = 0; i < BS_COUNT; i++) {
 		BonusSpriteRecord sprite;
 		if (i == BS_STAND) sprite = hero(0, false);

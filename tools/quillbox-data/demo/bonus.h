@@ -13,6 +13,6 @@
 #define DEMO_BONUS_TIME 120
 
 // The sprite records as stored, sprite 0 first.
-std::vector<std::vector<unsigned char> > demoBonusSpriteRecords();
+std::vector<std::vector<unsigned char>> demoBonusSpriteRecords();
 
 #endif

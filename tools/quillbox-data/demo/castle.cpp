@@ -9,9 +9,9 @@
 #include "../output.h"
 
 #include "io/bytewriter.h"
+#include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxevent/nvxevent.h"
 #include "nvxlevel/nvxlevel.h"
-#include "nvxlevel/nvxanimfile.h"
 #include "nvxlevel/nvxlevelfile.h"
 #include "nvxlevel/nvxtilesetfile.h"
 
@@ -22,13 +22,36 @@
 
 namespace {
 
-enum CastleTile { CT_EMPTY, CT_STONE, CT_FLOOR, CT_BRICK, CT_BACKDROP, CT_WINDOW, CT_PILLAR, CT_SIGN, CT_TILES };
+enum CastleTile { CT_EMPTY,
+	CT_STONE,
+	CT_FLOOR,
+	CT_BRICK,
+	CT_BACKDROP,
+	CT_WINDOW,
+	CT_PILLAR,
+	CT_SIGN,
+	CT_TILES };
 
 // Palette ranges of the castle.
 enum {
-	K_GREEN = 16, K_RED = 24, K_BLUE = 32, K_ORANGE = 40, K_GEM_RED = 48, K_HUD = 64, K_WATER = 72, K_GEM_GREEN = 80,
-	K_GEM_GOLD = 88, K_STONE = 96, K_BRICK = 104, K_SKIN = 112, K_WOOD = 120, K_GEM = 128, K_NIGHT = 160, K_COIN = 176,
-	K_FLAME = 184, K_LEAF = 192
+	K_GREEN = 16,
+	K_RED = 24,
+	K_BLUE = 32,
+	K_ORANGE = 40,
+	K_GEM_RED = 48,
+	K_HUD = 64,
+	K_WATER = 72,
+	K_GEM_GREEN = 80,
+	K_GEM_GOLD = 88,
+	K_STONE = 96,
+	K_BRICK = 104,
+	K_SKIN = 112,
+	K_WOOD = 120,
+	K_GEM = 128,
+	K_NIGHT = 160,
+	K_COIN = 176,
+	K_FLAME = 184,
+	K_LEAF = 192
 };
 
 const int WIDTH = 40;
@@ -149,7 +172,21 @@ NvxFrame frameOf(const Image& image, int xOffset, int yOffset) {
 	return frame;
 }
 
-enum Pose { P_STAND, P_WALK, P_RUN, P_SKID, P_RISE, P_FALL, P_SPRING, P_EDGE, P_LOOK_UP, P_LOOK_DOWN, P_SHOOT, P_HURT, P_DEAD, P_SWIM, P_FLOAT };
+enum Pose { P_STAND,
+	P_WALK,
+	P_RUN,
+	P_SKID,
+	P_RISE,
+	P_FALL,
+	P_SPRING,
+	P_EDGE,
+	P_LOOK_UP,
+	P_LOOK_DOWN,
+	P_SHOOT,
+	P_HURT,
+	P_DEAD,
+	P_SWIM,
+	P_FLOAT };
 
 // The character, facing right, in the colour ranges the avatar remaps: fur
 // 16-23, ears and tail 24-31, shoes 32-39, belt and blaster 40-47.
@@ -163,7 +200,8 @@ Image hero(Pose pose, int frame) {
 		fillRect(image, 2, 28, 5, 3, K_BLUE + 4);
 		return image;
 	}
-	int lift = pose == P_RISE || pose == P_SPRING ? -2 : pose == P_LOOK_DOWN ? 3 : 0;
+	int lift = pose == P_RISE || pose == P_SPRING ? -2 : pose == P_LOOK_DOWN ? 3
+																			 : 0;
 	int bodyY = 12 + lift;
 	// Tail and ears.
 	drawLine(image, 8, bodyY + 6, 3, bodyY + (frame % 2 ? 0 : 3), K_RED + 4);
@@ -172,7 +210,8 @@ Image hero(Pose pose, int frame) {
 	// Body and head.
 	fillEllipse(image, 15, bodyY + 7, 7, 8, K_GREEN + 3);
 	fillEllipse(image, 14, bodyY + 8, 4, 5, K_GREEN + 6);
-	int headY = pose == P_LOOK_UP ? bodyY - 5 : pose == P_LOOK_DOWN ? bodyY - 1 : bodyY - 3;
+	int headY = pose == P_LOOK_UP ? bodyY - 5 : pose == P_LOOK_DOWN ? bodyY - 1
+																	: bodyY - 3;
 	fillDisc(image, 20, headY, 6, K_GREEN + 5);
 	image.at(22, headY - (pose == P_LOOK_UP ? 2 : 1)) = 15;
 	image.at(23, headY - (pose == P_LOOK_UP ? 2 : 1)) = 0;
@@ -187,7 +226,9 @@ Image hero(Pose pose, int frame) {
 	if (pose == P_RISE || pose == P_SPRING || pose == P_FLOAT || pose == P_SWIM) drawLine(image, 12, bodyY + 2, 8, bodyY - 6 + frame % 2 * 2, K_GREEN + 4);
 	else if (pose == P_EDGE) drawLine(image, 18, bodyY + 3, 27, bodyY - 1 + frame % 2 * 3, K_GREEN + 4);
 	// Legs and shoes.
-	int stride = pose == P_WALK ? (frame % 4 - 1) * 3 : pose == P_RUN ? (frame % 4 - 1) * 5 : pose == P_SKID ? -4 : 0;
+	int stride = pose == P_WALK ? (frame % 4 - 1) * 3 : pose == P_RUN ? (frame % 4 - 1) * 5
+		: pose == P_SKID                                              ? -4
+																	  : 0;
 	if (pose == P_FALL || pose == P_RISE || pose == P_SPRING || pose == P_FLOAT || pose == P_SWIM) stride = 4;
 	int footY = pose == P_LOOK_DOWN ? 30 : 29;
 	drawLine(image, 12, bodyY + 14, 12 - stride, footY, K_GREEN + 2);
@@ -210,7 +251,8 @@ Image ball(int radius, int first, int count) {
 Image coin(int frame, bool big) {
 	int r = big ? 8 : 6;
 	Image image(2 * r + 2, 2 * r + 2, 0);
-	int w = frame % 4 == 0 ? r : frame % 4 == 2 ? 2 : r / 2 + 1;
+	int w = frame % 4 == 0 ? r : frame % 4 == 2 ? 2
+												: r / 2 + 1;
 	fillEllipse(image, r + 1, r + 1, w, r, K_COIN + 3);
 	fillEllipse(image, r + 1, r + 1, w > 2 ? w - 2 : 1, r - 2, K_COIN + 6);
 	return image;
@@ -221,7 +263,8 @@ Image gem(int frame) {
 	Image image(16, 16, 0);
 	for (int y = 0; y < 12; y++) {
 		int half = y < 4 ? 4 + y : 14 - y;
-		for (int x = 8 - half; x < 8 + half; x++) image.at(x, y + 2) = (unsigned char)(x < 8 ? K_GEM : y < 4 ? 144 : 176);
+		for (int x = 8 - half; x < 8 + half; x++) image.at(x, y + 2) = (unsigned char)(x < 8 ? K_GEM : y < 4 ? 144
+																											 : 176);
 	}
 	image.at(6 + frame % 3, 4) = 240;
 	return image;
@@ -268,7 +311,11 @@ NvxAnimation animation(std::initializer_list<NvxFrame> frames) {
 }
 
 void heroSet(NvxAnimSet& set) {
-	struct Entry { int number; Pose pose; int frames; };
+	struct Entry {
+			int number;
+			Pose pose;
+			int frames;
+	};
 	const Entry entries[] = {
 		{1, P_FLOAT, 2}, {5, P_DEAD, 1}, {6, P_LOOK_DOWN, 1}, {7, P_LOOK_DOWN, 1}, {13, P_FALL, 1}, {16, P_SHOOT, 1},
 		{32, P_HURT, 1}, {40, P_SPRING, 2}, {43, P_EDGE, 2}, {47, P_LOOK_UP, 1}, {63, P_RISE, 1}, {70, P_RUN, 4},
@@ -385,21 +432,21 @@ void makeCastleLevel(NvxLevelFile& level) {
 	}
 
 	level.events.assign((size_t)WIDTH * HEIGHT * 4, 0);
-	level.setEvent(2, ROW, 29, 0);           // start
+	level.setEvent(2, ROW, 29, 0);                              // start
 	for (int x = 5; x <= 7; x++) level.setEvent(x, ROW, 44, 0); // coins
-	level.setEvent(8, ROW, 45, 0);           // a five-coin piece
-	level.setEvent(10, ROW, 63, 0);          // red gems
+	level.setEvent(8, ROW, 45, 0);                              // a five-coin piece
+	level.setEvent(10, ROW, 63, 0);                             // red gems
 	level.setEvent(11, ROW, 63, 0);
-	level.setEvent(12, ROW, 64, 0);          // green
-	level.setEvent(13, ROW, 65, 0);          // blue
-	level.setEvent(15, ROW, 72, 0);          // food (left: energy is full)
-	level.setEvent(16, ROW, 141, 0);         // a snack
-	level.setEvent(17, ROW, 34, 0);          // ammunition
-	level.setEvent(18, ROW, 80, 0);          // an extra life
+	level.setEvent(12, ROW, 64, 0);           // green
+	level.setEvent(13, ROW, 65, 0);           // blue
+	level.setEvent(15, ROW, 72, 0);           // food (left: energy is full)
+	level.setEvent(16, ROW, 141, 0);          // a snack
+	level.setEvent(17, ROW, 34, 0);           // ammunition
+	level.setEvent(18, ROW, 80, 0);           // an extra life
 	level.setEvent(20, ROW, 230, 1 | 5 << 8); // a warp to target 1 for 5 coins
-	level.setEvent(24, ROW, 240, 1);         // its target
-	level.setEvent(26, ROW - 2, 200, 0);     // a kind the level does not act out
-	level.setEvent(29, ROW, 60, 0);          // a spring
+	level.setEvent(24, ROW, 240, 1);          // its target
+	level.setEvent(26, ROW - 2, 200, 0);      // a kind the level does not act out
+	level.setEvent(29, ROW, 60, 0);           // a spring
 	// The water at once up to row 9, and the end, each in a whole column: also
 	// for a player flying past.
 	for (int y = 1; y <= ROW; y++) {

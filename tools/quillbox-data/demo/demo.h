@@ -14,16 +14,16 @@ class ByteWriter;
 struct Image;
 
 struct DemoContext {
-	std::string outDir;
-	// When set, the pictures are also written there as PNG files for viewing.
-	std::string previewDir;
+		std::string outDir;
+		// When set, the pictures are also written there as PNG files for viewing.
+		std::string previewDir;
 
-	// The path of a file of the set (data file names are lower case, as the
-	// engine looks them up).
-	std::string path(const std::string& name) const;
-	// Writes a data file of the set.
-	void save(const std::string& name, const ByteWriter& writer) const;
-	void preview(const std::string& name, const Image& image) const;
+		// The path of a file of the set (data file names are lower case, as the
+		// engine looks them up).
+		std::string path(const std::string& name) const;
+		// Writes a data file of the set.
+		void save(const std::string& name, const ByteWriter& writer) const;
+		void preview(const std::string& name, const Image& image) const;
 };
 
 class DemoPiece {

@@ -4,10 +4,10 @@
 // typeface. The ".0FN" fonts shade their faces with colours 241-247 over a
 // rim of colour 240, the range the menus remap to highlight an entry.
 
+#include "fonts.h"
 #include "art.h"
 #include "bonus.h"
 #include "demo.h"
-#include "fonts.h"
 #include "glyphs.h"
 
 #include "../error.h"
@@ -21,12 +21,12 @@
 namespace {
 
 struct FontLook {
-	int scale;
-	bool bold;     // strokes two pixels wide
-	bool rim;      // a one-pixel rim of colour `rimColour` all round
-	int rimColour;
-	int faceTop, faceBottom; // face colours from the top row to the baseline
-	int background;
+		int scale;
+		bool bold; // strokes two pixels wide
+		bool rim;  // a one-pixel rim of colour `rimColour` all round
+		int rimColour;
+		int faceTop, faceBottom; // face colours from the top row to the baseline
+		int background;
 };
 
 // A character drawn in the look; `cellHeight` rows (0: the glyph's own).
@@ -277,8 +277,13 @@ void drawPanelFonts(unsigned char* bigRows, unsigned char* smallRows) {
 		for (int y = 0; y < 7; y++) memcpy(smallRows + y * PANEL_IMAGE_WIDTH + j * 8, &image.pixels[(size_t)y * 8], 8);
 	}
 	static const char* const INFINITY_ROWS[7] = {
-		"...##......##...", "..#..#....#..#..", ".#....#..#....#.", ".#.....##.....#.",
-		".#....#..#....#.", "..#..#....#..#..", "...##......##...",
+		"...##......##...",
+		"..#..#....#..#..",
+		".#....#..#....#.",
+		".#.....##.....#.",
+		".#....#..#....#.",
+		"..#..#....#..#..",
+		"...##......##...",
 	};
 	for (int y = 0; y < 7; y++) {
 		for (int x = 0; x < 16; x++) {

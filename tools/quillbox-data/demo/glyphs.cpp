@@ -9,8 +9,8 @@
 namespace {
 
 struct GlyphSource {
-	char code;
-	const char* rows; // rows separated by '|', '#' = ink
+		char code;
+		const char* rows; // rows separated by '|', '#' = ink
 };
 
 const GlyphSource SOURCES[] = {
@@ -107,7 +107,7 @@ void build() {
 		glyph.defined = true;
 		memset(glyph.ink, 0, sizeof(glyph.ink));
 		int row = 0, column = 0;
-		for (const char* p = source.rows; ; p++) {
+		for (const char* p = source.rows;; p++) {
 			if (*p == '|' || *p == 0) {
 				if (column > glyph.width) glyph.width = column;
 				row++;

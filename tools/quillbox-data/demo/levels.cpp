@@ -32,38 +32,132 @@ namespace {
 // 29-31 the deck guardian's parts (not used here), 50 and 59 the small and
 // large shield, 51 and 52 the bird facing left and right.
 enum DemoAnim {
-	A_STAND_R, A_STAND_L, A_WALK_R, A_WALK_L, A_JUMP_R, A_JUMP_L, A_FALL_R, A_FALL_L,
-	A_SHOOT_R, A_SHOOT_L, A_HURT_R, A_HURT_L,
-	A_SLIME, A_BEE_R, A_BEE_L, A_SPIKY, A_GEM, A_COIN, A_APPLE, A_CARROT, A_AMMO, A_LIFE,
-	A_EXPLOSION, A_SPARKLE,
-	A_AMMO_BOUNCE, A_AMMO_FIRE, A_AMMO_BOMB, A_FISH, A_BAT,
-	A_GHOST_R = 32, A_GHOST_L, A_CANNON_L, A_CANNON_R, A_PLATFORM, A_SPRING, A_PLANK, A_CAGE, A_WARP,
-	A_GUARDIAN_L, A_GUARDIAN_R, A_GUARDIAN_HURT_L, A_GUARDIAN_HURT_R, A_JETS, A_SHIELD_ITEM,
-	A_SHIELD_SMALL = 50, A_BIRD_L = 51, A_BIRD_R = 52, A_SHIELD_LARGE = 59
+	A_STAND_R,
+	A_STAND_L,
+	A_WALK_R,
+	A_WALK_L,
+	A_JUMP_R,
+	A_JUMP_L,
+	A_FALL_R,
+	A_FALL_L,
+	A_SHOOT_R,
+	A_SHOOT_L,
+	A_HURT_R,
+	A_HURT_L,
+	A_SLIME,
+	A_BEE_R,
+	A_BEE_L,
+	A_SPIKY,
+	A_GEM,
+	A_COIN,
+	A_APPLE,
+	A_CARROT,
+	A_AMMO,
+	A_LIFE,
+	A_EXPLOSION,
+	A_SPARKLE,
+	A_AMMO_BOUNCE,
+	A_AMMO_FIRE,
+	A_AMMO_BOMB,
+	A_FISH,
+	A_BAT,
+	A_GHOST_R = 32,
+	A_GHOST_L,
+	A_CANNON_L,
+	A_CANNON_R,
+	A_PLATFORM,
+	A_SPRING,
+	A_PLANK,
+	A_CAGE,
+	A_WARP,
+	A_GUARDIAN_L,
+	A_GUARDIAN_R,
+	A_GUARDIAN_HURT_L,
+	A_GUARDIAN_HURT_R,
+	A_JETS,
+	A_SHIELD_ITEM,
+	A_SHIELD_SMALL = 50,
+	A_BIRD_L = 51,
+	A_BIRD_R = 52,
+	A_SHIELD_LARGE = 59
 };
 
 // Event numbers (property sets) of the demo levels.
 enum DemoEvent {
-	EV_SLIME = 1, EV_BEE, EV_SPIKY, EV_GEM, EV_COIN, EV_APPLE, EV_CARROT, EV_AMMO, EV_LIFE, EV_EXIT, EV_CHECKPOINT,
-	EV_AMMO_BOUNCE, EV_AMMO_FIRE, EV_AMMO_BOMB, EV_FISH, EV_BAT, EV_GHOST, EV_CANNON, EV_PLATFORM, EV_SPRING,
-	EV_BRIDGE, EV_CAGE, EV_WARP, EV_GUARDIAN, EV_SHIELD, EV_BONUS_GEM
+	EV_SLIME = 1,
+	EV_BEE,
+	EV_SPIKY,
+	EV_GEM,
+	EV_COIN,
+	EV_APPLE,
+	EV_CARROT,
+	EV_AMMO,
+	EV_LIFE,
+	EV_EXIT,
+	EV_CHECKPOINT,
+	EV_AMMO_BOUNCE,
+	EV_AMMO_FIRE,
+	EV_AMMO_BOMB,
+	EV_FISH,
+	EV_BAT,
+	EV_GHOST,
+	EV_CANNON,
+	EV_PLATFORM,
+	EV_SPRING,
+	EV_BRIDGE,
+	EV_CAGE,
+	EV_WARP,
+	EV_GUARDIAN,
+	EV_SHIELD,
+	EV_BONUS_GEM
 };
 
 // Behaviours and kinds the demo levels use (property 4 and property 10).
 enum {
-	B_STILL = 0, B_WALKER = 2, B_PATH = 6, B_PATROLLER = 7, B_SLOW_WALKER = 12, B_BRIDGE = 28, B_CIRCLER = 29,
-	B_FLYER = 33, B_LEAPER = 34, B_INVISIBLE = 40, B_GUARDIAN = 41
+	B_STILL = 0,
+	B_WALKER = 2,
+	B_PATH = 6,
+	B_PATROLLER = 7,
+	B_SLOW_WALKER = 12,
+	B_BRIDGE = 28,
+	B_CIRCLER = 29,
+	B_FLYER = 33,
+	B_LEAPER = 34,
+	B_INVISIBLE = 40,
+	B_GUARDIAN = 41
 };
 enum {
-	K_ENEMY = 0, K_ENERGY = 2, K_LIFE = 4, K_PLATFORM = 6, K_STILL = 7, K_GUARDIAN = 8, K_CHECKPOINT = 10,
-	K_POINTS = 11, K_WARP = 13, K_ROUNDS_0 = 15, K_ROUNDS_1 = 16, K_ROUNDS_2 = 17, K_LEVEL_END = 27, K_SPRING = 29,
-	K_BOMB = 30, K_SHIELD = 33, K_BIRD_CAGE = 34, K_BONUS_GEM = 37
+	K_ENEMY = 0,
+	K_ENERGY = 2,
+	K_LIFE = 4,
+	K_PLATFORM = 6,
+	K_STILL = 7,
+	K_GUARDIAN = 8,
+	K_CHECKPOINT = 10,
+	K_POINTS = 11,
+	K_WARP = 13,
+	K_ROUNDS_0 = 15,
+	K_ROUNDS_1 = 16,
+	K_ROUNDS_2 = 17,
+	K_LEVEL_END = 27,
+	K_SPRING = 29,
+	K_BOMB = 30,
+	K_SHIELD = 33,
+	K_BIRD_CAGE = 34,
+	K_BONUS_GEM = 37
 };
 
 // Bullet types: 0 the blaster, 1-3 the collectable weapons, 4 the
 // explosive (which needs only a sprite in its row to be usable), 5 the
 // enemies' shot, 6 the guardian's, 30 the bird's.
-enum { BT_BLASTER, BT_PAIR, BT_BOUNCE, BT_FIRE, BT_BOMB, BT_ENEMY, BT_GUARDIAN, BT_BIRD = 30 };
+enum { BT_BLASTER,
+	BT_PAIR,
+	BT_BOUNCE,
+	BT_FIRE,
+	BT_BOMB,
+	BT_ENEMY,
+	BT_GUARDIAN,
+	BT_BIRD = 30 };
 const int BOUNCING = 4;
 
 // The meadow's moving platform follows path 0.
@@ -76,10 +170,20 @@ const unsigned char EV_PASS_FROM_BELOW = 122;
 const unsigned char EV_DEADLY = 126;
 
 // Level sound numbers (1-based slots of the sound map) and their names in SOUNDS.000.
-enum DemoLevelSound { SND_ENEMYDIE = 1, SND_PICKUP, SND_GEM, SND_EXPLODE, SND_SHOOT, SND_HIT, SND_SPRING, SND_BUMP, SND_SPLASH, SND_LEVELEND, SND_HURT };
+enum DemoLevelSound { SND_ENEMYDIE = 1,
+	SND_PICKUP,
+	SND_GEM,
+	SND_EXPLODE,
+	SND_SHOOT,
+	SND_HIT,
+	SND_SPRING,
+	SND_BUMP,
+	SND_SPLASH,
+	SND_LEVELEND,
+	SND_HURT };
 const char* const SOUND_NAMES[] = {"ENEMYDIE", "PICKUP", "GEM", "EXPLODE", "SHOOT", "HIT", "SPRING", "BUMP", "SPLASH", "LEVELEND", "HURT"};
 
-const int GROUND = 56;    // top row of the ground on flat land
+const int GROUND = 56;       // top row of the ground on flat land
 const int LAST_COLUMN = 127; // the world ends with a wall here
 
 // 8 rows of 8 bits (bit 0 the leftmost column): rows first..last solid.
@@ -92,7 +196,8 @@ void maskRows(unsigned char* mask, int first, int last) {
 // image of the way up, cell for cell (centres do not mirror exactly).
 void maskSlope(unsigned char* mask, int tile) {
 	int up = tile == T_SLOPE_DOWN ? T_SLOPE_UP : tile == T_GENTLE_DOWN_HIGH ? T_GENTLE_UP_HIGH
-		: tile == T_GENTLE_DOWN_LOW ? T_GENTLE_UP_LOW : tile;
+		: tile == T_GENTLE_DOWN_LOW                                         ? T_GENTLE_UP_LOW
+																			: tile;
 	for (int row = 0; row < 8; row++) {
 		for (int column = 0; column < 8; column++) {
 			int sample = up == tile ? column : 7 - column;
@@ -107,12 +212,24 @@ std::vector<unsigned char> tileMasks() {
 		unsigned char* mask = &masks[t * 8];
 		int shown = demoTileShown(t);
 		switch (shown) {
-			case T_GRASS: case T_GRASS_LEFT: case T_GRASS_RIGHT: case T_EARTH: case T_EARTH_DEEP: case T_BRICK:
-			case T_BRICK_TOP: case T_STONE_BRICK: case T_STONE: case T_CRATE: case T_DARK_BRICK: case T_LAVA:
+			case T_GRASS:
+			case T_GRASS_LEFT:
+			case T_GRASS_RIGHT:
+			case T_EARTH:
+			case T_EARTH_DEEP:
+			case T_BRICK:
+			case T_BRICK_TOP:
+			case T_STONE_BRICK:
+			case T_STONE:
+			case T_CRATE:
+			case T_DARK_BRICK:
+			case T_LAVA:
 				maskRows(mask, 0, 7);
 				break;
 			// Planks are solid in their top 12 pixels; spikes in their lower half.
-			case T_PLANK_LEFT: case T_PLANK: case T_PLANK_RIGHT: maskRows(mask, 0, 2); break;
+			case T_PLANK_LEFT:
+			case T_PLANK:
+			case T_PLANK_RIGHT: maskRows(mask, 0, 2); break;
 			case T_SPIKES: maskRows(mask, 4, 7); break;
 			default:
 				if (demoSlopeSurface(shown, 0) >= 0) maskSlope(mask, shown);
@@ -196,7 +313,8 @@ class Builder {
 		// Planks that can be jumped onto from below.
 		void platform(int column0, int column1, int row) {
 			for (int column = column0; column <= column1; column++) {
-				int tile = column == column0 ? T_PLANK_LEFT : column == column1 ? T_PLANK_RIGHT : T_PLANK;
+				int tile = column == column0 ? T_PLANK_LEFT : column == column1 ? T_PLANK_RIGHT
+																				: T_PLANK;
 				over(column, row, tile, EV_PASS_FROM_BELOW);
 			}
 		}
@@ -276,9 +394,9 @@ class Builder {
 			// The guardian shoots from its head, its jets burning under it.
 			for (int wounded = 0; wounded < 2; wounded++) {
 				LevelFileAnim& left = wounded ? anim(A_GUARDIAN_HURT_L, {S_GUARDIAN_HURT_LEFT}, -8, -8)
-					: anim(A_GUARDIAN_L, {S_GUARDIAN_LEFT, S_GUARDIAN_LEFT + 1}, -8, -8);
+											  : anim(A_GUARDIAN_L, {S_GUARDIAN_LEFT, S_GUARDIAN_LEFT + 1}, -8, -8);
 				LevelFileAnim& right = wounded ? anim(A_GUARDIAN_HURT_R, {S_GUARDIAN_HURT_RIGHT}, 40, -8)
-					: anim(A_GUARDIAN_R, {S_GUARDIAN_RIGHT, S_GUARDIAN_RIGHT + 1}, 40, -8);
+											   : anim(A_GUARDIAN_R, {S_GUARDIAN_RIGHT, S_GUARDIAN_RIGHT + 1}, 40, -8);
 				for (LevelFileAnim* body : {&left, &right}) {
 					body->accessory = A_JETS;
 					body->accessoryX = 0;
@@ -296,14 +414,39 @@ class Builder {
 			unsigned char slots[PLAYER_ANIMS];
 			for (int i = 0; i < PLAYER_ANIMS; i++) slots[i] = i & 1 ? A_STAND_R : A_STAND_L;
 			const struct {
-				int slot;
-				DemoAnim anim;
+					int slot;
+					DemoAnim anim;
 			} player[] = {
-				{0, A_WALK_L}, {1, A_WALK_R}, {2, A_JUMP_L}, {3, A_JUMP_R}, {6, A_SHOOT_L}, {7, A_SHOOT_R},
-				{8, A_STAND_L}, {9, A_STAND_R}, {10, A_FALL_L}, {11, A_FALL_R}, {12, A_HURT_L}, {13, A_HURT_R},
-				{16, A_FALL_L}, {17, A_FALL_R}, {18, A_STAND_L}, {19, A_STAND_R}, {22, A_STAND_L}, {23, A_STAND_R},
-				{24, A_STAND_R}, {25, A_STAND_R}, {26, A_WALK_L}, {27, A_WALK_R}, {28, A_WALK_L}, {29, A_WALK_R},
-				{30, A_HURT_L}, {31, A_HURT_R}, {32, A_STAND_R}, {33, A_STAND_L}, {36, A_JUMP_R}, {37, A_JUMP_L},
+				{0, A_WALK_L},
+				{1, A_WALK_R},
+				{2, A_JUMP_L},
+				{3, A_JUMP_R},
+				{6, A_SHOOT_L},
+				{7, A_SHOOT_R},
+				{8, A_STAND_L},
+				{9, A_STAND_R},
+				{10, A_FALL_L},
+				{11, A_FALL_R},
+				{12, A_HURT_L},
+				{13, A_HURT_R},
+				{16, A_FALL_L},
+				{17, A_FALL_R},
+				{18, A_STAND_L},
+				{19, A_STAND_R},
+				{22, A_STAND_L},
+				{23, A_STAND_R},
+				{24, A_STAND_R},
+				{25, A_STAND_R},
+				{26, A_WALK_L},
+				{27, A_WALK_R},
+				{28, A_WALK_L},
+				{29, A_WALK_R},
+				{30, A_HURT_L},
+				{31, A_HURT_R},
+				{32, A_STAND_R},
+				{33, A_STAND_L},
+				{36, A_JUMP_R},
+				{37, A_JUMP_L},
 			};
 			for (const auto& entry : player) slots[entry.slot] = entry.anim;
 			for (int i = 0; i < PLAYER_ANIMS; i++) level.playerAnims[i][0] = slots[i];
@@ -758,8 +901,8 @@ void arena(Builder& b) {
 // The levels this piece writes: the first planet's two and the second
 // planet's last (its first is the meadow again, written by "planets").
 const struct {
-	int level, world;
-	void (*build)(Builder&);
+		int level, world;
+		void (*build)(Builder&);
 } LEVELS[] = {{0, 0, meadow}, {1, 0, lake}, {1, DEMO_SECOND_WORLD, arena}};
 
 bool buildLevel(int index, const std::vector<Image>& sprites, ByteWriter& out, std::string& error) {

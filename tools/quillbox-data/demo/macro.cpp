@@ -14,24 +14,24 @@ namespace {
 
 // Time spans of the walk, in macro bytes (90 ms each).
 struct Span {
-	int bytes;
-	unsigned char controls;
+		int bytes;
+		unsigned char controls;
 };
 
 void make(DemoContext& context) {
 	const Span walk[] = {
-		{10, MACRO_STILL | MACRO_NO_UP},      // a look around first
-		{20, MACRO_RIGHT},                    // along the ground and up the hill
+		{10, MACRO_STILL | MACRO_NO_UP}, // a look around first
+		{20, MACRO_RIGHT},               // along the ground and up the hill
 		{4, MACRO_RIGHT | MACRO_JUMP},
 		{12, MACRO_RIGHT},
-		{3, MACRO_STILL | MACRO_FIRE},        // at the slime ahead
+		{3, MACRO_STILL | MACRO_FIRE}, // at the slime ahead
 		{8, MACRO_RIGHT},
-		{5, MACRO_RIGHT | MACRO_JUMP},        // up onto the planks
+		{5, MACRO_RIGHT | MACRO_JUMP}, // up onto the planks
 		{10, MACRO_RIGHT},
-		{5, MACRO_RIGHT | MACRO_JUMP},        // and over the wall
+		{5, MACRO_RIGHT | MACRO_JUMP}, // and over the wall
 		{8, MACRO_RIGHT},
 		{3, MACRO_STILL | MACRO_FIRE},
-		{6, MACRO_STILL},                     // looking up
+		{6, MACRO_STILL}, // looking up
 		{4, MACRO_RIGHT},
 		{8, MACRO_STILL | MACRO_NO_UP},
 	};

@@ -17,8 +17,7 @@ namespace {
 // Where the main menu lights the entries (x, y, w, h).
 const int ENTRY_RECTS[6][4] = {
 	{92, 35, 136, 22}, {92, 57, 140, 22}, {88, 83, 144, 22},
-	{86, 109, 150, 23}, {82, 137, 156, 26}, {78, 166, 166, 29}
-};
+	{86, 109, 150, 23}, {82, 137, 156, 26}, {78, 166, 166, 29}};
 const char* const ENTRY_NAMES[6] = {"NEW GAME", "LOAD GAME", "INSTRUCTIONS", "SETUP", "ORDER INFO", "QUIT"};
 
 // Title palette ranges (see titlePalette).
@@ -33,8 +32,13 @@ void drawMascot(Image& picture) {
 	std::vector<Image> sprites;
 	std::vector<bool> mainchar;
 	makeDemoSprites(sprites, mainchar);
-	struct Placed { int sprite, x, y, scale; } placed[] = {
-		{S_HERO_LEFT, 256, 124, 2}, {S_GEM, 24, 60, 1}, {S_GEM + 2, 282, 52, 1}, {S_COIN, 40, 100, 1},
+	struct Placed {
+			int sprite, x, y, scale;
+	} placed[] = {
+		{S_HERO_LEFT, 256, 124, 2},
+		{S_GEM, 24, 60, 1},
+		{S_GEM + 2, 282, 52, 1},
+		{S_COIN, 40, 100, 1},
 	};
 	for (const Placed& p : placed) {
 		const Image& sprite = sprites[p.sprite];
@@ -147,11 +151,11 @@ void drawDifficulty(unsigned char* pixels, Image& preview) {
 
 // One landscape per episode.
 struct Scenery {
-	const char* label;
-	int sky, skyCount;   // sky ramp
-	int far, near;       // hill colours
-	int orb, orbCount;   // sun, moon or planet
-	int orbX, orbY, orbR;
+		const char* label;
+		int sky, skyCount; // sky ramp
+		int far, near;     // hill colours
+		int orb, orbCount; // sun, moon or planet
+		int orbX, orbY, orbR;
 };
 
 const Scenery SCENERY[] = {

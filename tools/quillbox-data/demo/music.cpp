@@ -3,8 +3,8 @@
 // key, chords, melody, speed and instruments. The player recognises a
 // module by its contents, whatever the file is called.
 
-#include "demo.h"
 #include "music.h"
+#include "demo.h"
 
 #include "../error.h"
 
@@ -17,7 +17,12 @@
 
 namespace {
 
-enum { LEAD = 1, BASS, ARP, KICK, SNARE, HAT };
+enum { LEAD = 1,
+	BASS,
+	ARP,
+	KICK,
+	SNARE,
+	HAT };
 
 // "C-2"-style names: note name, optional "#", octave 1-3.
 int parseNote(const std::string& token) {
@@ -58,29 +63,31 @@ void melody(ModPattern& pattern, int channel, const char* text, int sample, int 
 // What makes one tune: the melody of each pattern (64 rows of "C-2"-style
 // tokens), four bars of chords, where the bass and the drums play within a
 // bar, how often the arpeggio steps, the speed and the lead's sound.
-enum LeadSound { SQUARE, SINE, SAW };
+enum LeadSound { SQUARE,
+	SINE,
+	SAW };
 
 struct Tune {
-	const char* name;
-	const char* title;
-	std::vector<const char*> leads;
-	int roots[4];        // the bass note of each bar (semitones from C of octave 1)
-	int tones[4][3];     // the chord of each bar
-	const char* bass;    // 16 rows of a bar: 'r' root, 'f' fifth, 'o' root an octave up, '.' hold
-	const char* drums;   // 16 rows: 'k' kick, 's' snare, 'h' hat, '.' none
-	int arpEvery;        // rows between arpeggio notes
-	int speed;           // ticks per row (6 is the format's default)
-	LeadSound lead;
-	int leadVolume;
-	std::vector<int> order;
+		const char* name;
+		const char* title;
+		std::vector<const char*> leads;
+		int roots[4];      // the bass note of each bar (semitones from C of octave 1)
+		int tones[4][3];   // the chord of each bar
+		const char* bass;  // 16 rows of a bar: 'r' root, 'f' fifth, 'o' root an octave up, '.' hold
+		const char* drums; // 16 rows: 'k' kick, 's' snare, 'h' hat, '.' none
+		int arpEvery;      // rows between arpeggio notes
+		int speed;         // ticks per row (6 is the format's default)
+		LeadSound lead;
+		int leadVolume;
+		std::vector<int> order;
 };
 
 const Tune TUNES[] = {
 	{DEMO_MENU_MUSIC, "quillbox title",
 		{"G2 . C3 . E3 . . . D3 . C3 . D3 . E3 . C3 . . . A2 . . . . . . . . . . . "
 		 "A2 . C3 . F3 . . . E3 . D3 . C3 . A2 . B2 . . . D3 . . . G2 . . . . . . .",
-		 "E3 . . . G3 . E3 . C3 . . . E3 . G3 . A3 . . . G3 . E3 . C3 . . . . . . . "
-		 "F3 . E3 . D3 . C3 . A2 . C3 . D3 . . . G3 . . . F3 . D3 . B2 . . . C3 . . ."},
+			"E3 . . . G3 . E3 . C3 . . . E3 . G3 . A3 . . . G3 . E3 . C3 . . . . . . . "
+			"F3 . E3 . D3 . C3 . A2 . C3 . D3 . . . G3 . . . F3 . D3 . B2 . . . C3 . . ."},
 		{0, 9, 5, 7}, {{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}},
 		"r.....r.f...o...", "k.h.s.h.k.k.s.h.", 2, 6, SQUARE, 44, {0, 1, 0, 1}},
 	{DEMO_STARTUP_MUSIC, "quillbox fanfare",
@@ -91,22 +98,22 @@ const Tune TUNES[] = {
 	{DEMO_LEVEL_MUSIC, "quillbox meadow",
 		{"G2 . B2 . D3 . B2 . G2 . . . D3 . E3 . G3 . . . E3 . D3 . B2 . . . . . . . "
 		 "C3 . E3 . G3 . E3 . C3 . D3 . E3 . G3 . F#3 . . . E3 . D3 . A2 . . . . . . .",
-		 "B2 . B2 . D3 . G3 . F#3 . G3 . A3 . G3 . E3 . . . . . B2 . E3 . G3 . B3 . . . "
-		 "A3 . G3 . E3 . C3 . E3 . G3 . A3 . . . F#3 . A3 . D3 . F#3 . G3 . . . . . . ."},
+			"B2 . B2 . D3 . G3 . F#3 . G3 . A3 . G3 . E3 . . . . . B2 . E3 . G3 . B3 . . . "
+			"A3 . G3 . E3 . C3 . E3 . G3 . A3 . . . F#3 . A3 . D3 . F#3 . G3 . . . . . . ."},
 		{7, 4, 0, 2}, {{7, 11, 14}, {4, 7, 11}, {0, 4, 7}, {2, 6, 9}},
 		"r...o...r...o...", "k.h.s.h.k.h.s.hh", 2, 5, SAW, 36, {0, 1, 0, 1, 1}},
 	{DEMO_BONUS_MUSIC, "quillbox bonus",
 		{"D2 F2 A2 D3 . A2 D3 F3 . . E3 . D3 . A2 . A#2 . D3 . F3 . D3 . A#2 . . . C3 . D3 . "
 		 "C3 . E3 . G3 . E3 . C3 . D3 . E3 . G3 . A2 . C#3 . E3 . . . A3 . G3 . E3 . C#3 .",
-		 "F3 . E3 . D3 . A2 . D3 . E3 . F3 . A3 . A#3 . . . A3 . F3 . D3 . . . F3 . . . "
-		 "G3 . E3 . C3 . E3 . G3 . A3 . G3 . E3 . A3 . . . . . E3 . C#3 . . . A2 . . ."},
+			"F3 . E3 . D3 . A2 . D3 . E3 . F3 . A3 . A#3 . . . A3 . F3 . D3 . . . F3 . . . "
+			"G3 . E3 . C3 . E3 . G3 . A3 . G3 . E3 . A3 . . . . . E3 . C#3 . . . A2 . . ."},
 		{2, 10, 0, 9}, {{2, 5, 9}, {10, 14, 17}, {0, 4, 7}, {9, 13, 16}},
 		"r.r.o.r.f.r.o.f.", "k.h.s.h.k.h.s.h.", 1, 4, SQUARE, 40, {0, 1, 0, 1}},
 	{DEMO_CASTLE_MUSIC, "quillbox castle",
 		{"A2 . . . C3 . . . E3 . . . D3 . C3 . C3 . . . A2 . . . . . . . . . . . "
 		 "D3 . . . F3 . . . A3 . . . G3 . F3 . E3 . . . G#2 . . . B2 . . . . . . .",
-		 "E3 . . . A3 . . . G3 . E3 . C3 . . . F3 . . . E3 . C3 . A2 . . . . . . . "
-		 "D3 . F3 . A3 . . . G3 . F3 . D3 . . . E3 . . . . . G#2 . B2 . D3 . E3 . . ."},
+			"E3 . . . A3 . . . G3 . E3 . C3 . . . F3 . . . E3 . C3 . A2 . . . . . . . "
+			"D3 . F3 . A3 . . . G3 . F3 . D3 . . . E3 . . . . . G#2 . B2 . D3 . E3 . . ."},
 		{9, 5, 2, 4}, {{9, 12, 16}, {5, 9, 12}, {2, 5, 9}, {4, 8, 11}},
 		"r.......f.......", "k.........k.s...", 4, 8, SINE, 50, {0, 1, 0, 1}},
 };
@@ -118,7 +125,8 @@ void accompaniment(ModPattern& pattern, const Tune& tune) {
 			ModCell& bass = pattern.cells[base + row][1];
 			char step = tune.bass[row];
 			if (step == 'r' || step == 'f' || step == 'o') {
-				bass.note = tune.roots[bar] + (step == 'f' ? 7 : step == 'o' ? 12 : 0);
+				bass.note = tune.roots[bar] + (step == 'f' ? 7 : step == 'o' ? 12
+																			 : 0);
 				bass.sample = BASS;
 			} else {
 				bass.effect = 0xA;
@@ -136,7 +144,9 @@ void accompaniment(ModPattern& pattern, const Tune& tune) {
 			}
 			ModCell& drum = pattern.cells[base + row][3];
 			char hit = tune.drums[row];
-			drum.sample = hit == 'k' ? KICK : hit == 's' ? SNARE : hit == 'h' ? HAT : 0;
+			drum.sample = hit == 'k' ? KICK : hit == 's' ? SNARE
+				: hit == 'h'                             ? HAT
+														 : 0;
 			if (drum.sample) drum.note = 12;
 		}
 	}
@@ -200,7 +210,8 @@ void makeTune(DemoContext& context, const Tune& tune) {
 	ModSong song;
 	song.title = tune.title;
 	std::vector<signed char> lead = tune.lead == SINE ? sineWave(64, 32, 110)
-		: tune.lead == SAW ? sawWave(64, 32, 70) : squareWave(64, 32, 60);
+		: tune.lead == SAW                            ? sawWave(64, 32, 70)
+													  : squareWave(64, 32, 60);
 	song.samples.push_back(looped("lead", lead, tune.leadVolume));
 	song.samples.push_back(looped("bass", sineWave(128, 64, 120), 64));
 	song.samples.push_back(looped("arpeggio", squareWave(32, 16, 40), 22));

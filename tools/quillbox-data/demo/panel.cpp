@@ -46,13 +46,13 @@ Image panelImage() {
 		fillDisc(image, x, 4, 1, C_PANEL + 5);
 		fillDisc(image, x, 27, 1, C_PANEL + 5);
 	}
-	well(image, 20, 5, 65, 9);     // score
-	well(image, 92, 5, 57, 9);     // time
-	well(image, 19, 19, 66, 9);    // energy
-	well(image, 100, 19, 25, 9);   // lives
-	well(image, 160, 19, 37, 9);   // world and level
-	well(image, 210, 19, 36, 9);   // ammunition count
-	well(image, 249, 1, 66, 29);   // ammunition icon
+	well(image, 20, 5, 65, 9);   // score
+	well(image, 92, 5, 57, 9);   // time
+	well(image, 19, 19, 66, 9);  // energy
+	well(image, 100, 19, 25, 9); // lives
+	well(image, 160, 19, 37, 9); // world and level
+	well(image, 210, 19, 36, 9); // ammunition count
+	well(image, 249, 1, 66, 29); // ammunition icon
 	// Little markers: a clock by the time, a heart by the lives, a flag by
 	// the world.
 	fillDisc(image, 158, 9, 4, C_GREY + 13);

@@ -118,8 +118,8 @@ void makeEpisodeScene(DemoContext& context) {
 	page.commands.push_back(sceneString(ESceneFontDefine, 1, "FONT2"));
 	page.commands.push_back(sceneCommand(ESceneBackground, 0, 0, 1));
 	const struct {
-		int font, y;
-		const char* text;
+			int font, y;
+			const char* text;
 	} lines[] = {{0, 24, "Episode complete!"}, {1, 52, "two planets crossed"}, {1, 172, "well done"}};
 	for (const auto& line : lines) {
 		page.commands.push_back(sceneCommand(ESceneFontIndex, line.font));
@@ -148,7 +148,6 @@ void make(DemoContext& context) {
 	level->nextLevel = 1;
 	level->nextWorld = SECOND_WORLD;
 	saveLevel(context, *level, worldFile("LEVEL", 0, SECOND_WORLD));
-
 }
 
 DemoPiece piece("planets", 46, make);

@@ -17,7 +17,9 @@
 namespace {
 
 // Scene font ids.
-enum { F_BIG = 0, F_TEXT = 1, F_TINY = 2 };
+enum { F_BIG = 0,
+	F_TEXT = 1,
+	F_TINY = 2 };
 
 // Draws a sprite enlarged, leaving its see-through pixels alone.
 void pasteSprite(Image& picture, const Image& sprite, int x, int y, int scale) {
@@ -76,24 +78,24 @@ SceneCommand pageNumber() {
 }
 
 struct Page {
-	SceneScript script;
-	void text(int font, int x, int y, const char* line, int align = 2) {
-		script.commands.push_back(sceneCommand(ESceneFontIndex, font));
-		script.commands.push_back(sceneCommand(ESceneTextAlign, align));
-		script.commands.push_back(sceneCommand(ESceneTextPosition, x, y));
-		script.commands.push_back(textBytes(line));
-	}
-	// "page N of M", centred at the foot of the page.
-	void footer() {
-		script.commands.push_back(sceneCommand(ESceneFontIndex, F_TINY));
-		script.commands.push_back(sceneCommand(ESceneTextAlign, 2));
-		script.commands.push_back(sceneCommand(ESceneTextPosition, 0, 178));
-		script.commands.push_back(pageNumber());
-	}
-	void finish(int seconds) {
-		script.commands.push_back(sceneCommand(ESceneTime, seconds));
-		script.commands.push_back(sceneCommand(ESceneBreaker, 0));
-	}
+		SceneScript script;
+		void text(int font, int x, int y, const char* line, int align = 2) {
+			script.commands.push_back(sceneCommand(ESceneFontIndex, font));
+			script.commands.push_back(sceneCommand(ESceneTextAlign, align));
+			script.commands.push_back(sceneCommand(ESceneTextPosition, x, y));
+			script.commands.push_back(textBytes(line));
+		}
+		// "page N of M", centred at the foot of the page.
+		void footer() {
+			script.commands.push_back(sceneCommand(ESceneFontIndex, F_TINY));
+			script.commands.push_back(sceneCommand(ESceneTextAlign, 2));
+			script.commands.push_back(sceneCommand(ESceneTextPosition, 0, 178));
+			script.commands.push_back(pageNumber());
+		}
+		void finish(int seconds) {
+			script.commands.push_back(sceneCommand(ESceneTime, seconds));
+			script.commands.push_back(sceneCommand(ESceneBreaker, 0));
+		}
 };
 
 class SceneBuilder {
@@ -195,8 +197,12 @@ void makeInstructions(DemoContext& context, const std::vector<Image>& sprites) {
 	Page& first = builder.page(builder.addImage(controls));
 	first.text(F_BIG, 0, 12, "How to play");
 	const char* lines[] = {
-		"cursor keys: walk and look", "space: jump", "alt: fire", "right ctrl: change weapon",
-		"p: pause   escape: menu", "f9: statistics",
+		"cursor keys: walk and look",
+		"space: jump",
+		"alt: fire",
+		"right ctrl: change weapon",
+		"p: pause   escape: menu",
+		"f9: statistics",
 	};
 	for (int i = 0; i < 6; i++) first.text(F_TEXT, 24, 48 + 16 * i, lines[i], 0);
 	first.footer();
@@ -208,8 +214,11 @@ void makeInstructions(DemoContext& context, const std::vector<Image>& sprites) {
 	Page& second = builder.page(builder.addImage(items));
 	second.text(F_BIG, 0, 12, "Things to find");
 	const char* itemLines[] = {
-		"gems: the more the better", "apples: points and energy", "carrots: a full energy bar",
-		"ammunition: for the blaster", "hearts: an extra life",
+		"gems: the more the better",
+		"apples: points and energy",
+		"carrots: a full energy bar",
+		"ammunition: for the blaster",
+		"hearts: an extra life",
 	};
 	for (int i = 0; i < 5; i++) second.text(F_TEXT, 56, 48 + 26 * i, itemLines[i], 0);
 	second.footer();
@@ -234,8 +243,12 @@ void makeOrder(DemoContext& context) {
 	Page& page = builder.page(builder.addImage(picture));
 	page.text(F_BIG, 0, 12, "Free to share");
 	const char* lines[] = {
-		"This data set is made by code.", "Copy it, change it, give it away.", "",
-		"Make your own levels and pictures", "with the quillbox-data tool:", "export, edit the PNG files, build.",
+		"This data set is made by code.",
+		"Copy it, change it, give it away.",
+		"",
+		"Make your own levels and pictures",
+		"with the quillbox-data tool:",
+		"export, edit the PNG files, build.",
 	};
 	for (int i = 0; i < 6; i++) page.text(F_TEXT, 0, 52 + 16 * i, lines[i]);
 	page.finish(0);

@@ -1,8 +1,8 @@
 // SOUNDS.000: synthesised sound effects. The game mixes a clip's bytes as
 // signed 8-bit samples (0 is silence) at 5512 samples a second.
 
-#include "demo.h"
 #include "sounds.h"
+#include "demo.h"
 
 #include "../error.h"
 
@@ -17,10 +17,10 @@ namespace {
 const double RATE = 5512;
 
 struct Voice {
-	double from, to;   // frequency sweep in Hz (exponential)
-	double noise;      // 0 pure tone .. 1 pure noise
-	double square;     // 0 sine .. 1 square
-	double vibrato;    // Hz of pitch wobble (0: none)
+		double from, to; // frequency sweep in Hz (exponential)
+		double noise;    // 0 pure tone .. 1 pure noise
+		double square;   // 0 sine .. 1 square
+		double vibrato;  // Hz of pitch wobble (0: none)
 };
 
 // A clip of `seconds`, with a fast attack and an exponential decay.

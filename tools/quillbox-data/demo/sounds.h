@@ -8,8 +8,8 @@
 #include <vector>
 
 struct DemoSound {
-	std::string name; // at most 8 characters, so that level files can name it
-	std::vector<unsigned char> samples;
+		std::string name; // at most 8 characters, so that level files can name it
+		std::vector<unsigned char> samples;
 };
 
 std::vector<DemoSound> demoSounds();

@@ -2,9 +2,9 @@
 // that the character's colours can be changed), three enemies, items,
 // bullets and effects.
 
+#include "sprites.h"
 #include "art.h"
 #include "demo.h"
-#include "sprites.h"
 
 #include "../error.h"
 

@@ -3,9 +3,9 @@
 // decorations, all drawn in the level palette with colour 127 as the
 // see-through colour, and the see-through ones again over each backdrop.
 
+#include "tiles.h"
 #include "art.h"
 #include "demo.h"
-#include "tiles.h"
 
 #include "../error.h"
 
@@ -287,12 +287,41 @@ void pit(Image& tile, Random& random) {
 
 // The order fixes the tile numbers (see tiles.h).
 const TileMaker MAKERS[] = {
-	NULL, grassTop, grassLeft, grassRight, earth, earthDeep,
-	redBrick, brickTop, stoneBrick, stoneBlock, crate,
-	darkBrick, caveBack, plankLeft, plankMiddle, plankRight,
-	waterTop, water, lava, flower, bush, rock, crystal, fence, signPost,
-	exitDoor, skyHigh, skyLow, spikes,
-	slopeUp, slopeDown, gentleUpLow, gentleUpHigh, gentleDownHigh, gentleDownLow,
+	NULL,
+	grassTop,
+	grassLeft,
+	grassRight,
+	earth,
+	earthDeep,
+	redBrick,
+	brickTop,
+	stoneBrick,
+	stoneBlock,
+	crate,
+	darkBrick,
+	caveBack,
+	plankLeft,
+	plankMiddle,
+	plankRight,
+	waterTop,
+	water,
+	lava,
+	flower,
+	bush,
+	rock,
+	crystal,
+	fence,
+	signPost,
+	exitDoor,
+	skyHigh,
+	skyLow,
+	spikes,
+	slopeUp,
+	slopeDown,
+	gentleUpLow,
+	gentleUpHigh,
+	gentleDownHigh,
+	gentleDownLow,
 	pit,
 };
 static_assert(sizeof(MAKERS) / sizeof(MAKERS[0]) == T_PLAIN_TILES, "one maker per plain tile");
@@ -300,9 +329,26 @@ static_assert(sizeof(MAKERS) / sizeof(MAKERS[0]) == T_PLAIN_TILES, "one maker pe
 // The see-through tiles that also come drawn over each backdrop; the
 // combinations follow the plain tiles, backdrop by backdrop.
 const int OVERLAYS[] = {
-	T_GRASS_LEFT, T_GRASS_RIGHT, T_PLANK_LEFT, T_PLANK, T_PLANK_RIGHT, T_FLOWER, T_BUSH, T_ROCK, T_CRYSTAL,
-	T_FENCE, T_SIGN, T_EXIT, T_SPIKES, T_WATER_TOP,
-	T_SLOPE_UP, T_SLOPE_DOWN, T_GENTLE_UP_LOW, T_GENTLE_UP_HIGH, T_GENTLE_DOWN_HIGH, T_GENTLE_DOWN_LOW,
+	T_GRASS_LEFT,
+	T_GRASS_RIGHT,
+	T_PLANK_LEFT,
+	T_PLANK,
+	T_PLANK_RIGHT,
+	T_FLOWER,
+	T_BUSH,
+	T_ROCK,
+	T_CRYSTAL,
+	T_FENCE,
+	T_SIGN,
+	T_EXIT,
+	T_SPIKES,
+	T_WATER_TOP,
+	T_SLOPE_UP,
+	T_SLOPE_DOWN,
+	T_GENTLE_UP_LOW,
+	T_GENTLE_UP_HIGH,
+	T_GENTLE_DOWN_HIGH,
+	T_GENTLE_DOWN_LOW,
 };
 const int BACKDROPS[] = {T_SKY_HIGH, T_SKY_LOW, T_CAVE, T_WATER};
 const int OVERLAY_COUNT = (int)(sizeof(OVERLAYS) / sizeof(OVERLAYS[0]));

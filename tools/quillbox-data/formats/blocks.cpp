@@ -89,18 +89,17 @@ class BlocksHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"tiles.png: 32 pixels wide, 32 x count high, tile t at rows 32t..32t+31,\n"
-				"  in the tile set's palette (colour 127 is see-through in the game);\n"
-				"  its palette is the level palette\n"
-				"palette.png: 16 x 16 swatch of the level palette (pixel i = colour i);\n"
-				"  when given, build maps tiles.png back onto it by colour, so a picture\n"
-				"  whose palette an image editor re-ordered still builds (a colour not\n"
-				"  in the swatch is refused)\n"
-				"sky-palette.png: 16 x 16 swatch of the sky palette (pixel i = colour i)\n"
-				"info.json: count (tiles, at most 240), partialTile (bytes of a further\n"
-				"  unfinished tile, if the file has one), unread (a block and 4 bytes\n"
-				"  the game skips)\n";
+			return "tiles.png: 32 pixels wide, 32 x count high, tile t at rows 32t..32t+31,\n"
+				   "  in the tile set's palette (colour 127 is see-through in the game);\n"
+				   "  its palette is the level palette\n"
+				   "palette.png: 16 x 16 swatch of the level palette (pixel i = colour i);\n"
+				   "  when given, build maps tiles.png back onto it by colour, so a picture\n"
+				   "  whose palette an image editor re-ordered still builds (a colour not\n"
+				   "  in the swatch is refused)\n"
+				   "sky-palette.png: 16 x 16 swatch of the sky palette (pixel i = colour i)\n"
+				   "info.json: count (tiles, at most 240), partialTile (bytes of a further\n"
+				   "  unfinished tile, if the file has one), unread (a block and 4 bytes\n"
+				   "  the game skips)\n";
 		}
 };
 

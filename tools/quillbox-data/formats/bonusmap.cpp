@@ -2,16 +2,16 @@
 // readBonusMap/writeBonusMap.
 
 #include "../format.h"
-#include "animtable.h"
 #include "../output.h"
 #include "../png.h"
 #include "../tiled.h"
 #include "../tiledbonus.h"
 #include "../tiledparts.h"
+#include "animtable.h"
 
 #include "bonus/bonusmapfile.h"
-#include "io/bytewriter.h"
 #include "io/bytereader.h"
+#include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/storedblocks.h"
 #include "util.h"
@@ -108,7 +108,7 @@ class BonusMapHandler : public FormatHandler {
 
 			std::unique_ptr<BonusTileSetFile> tiles = readTiles(input.searchPath, *map);
 			std::optional<ByteReader> spriteFile = openFile(input.searchPath, "BONUS.000");
-			std::optional<std::vector<BonusSpriteRecord> > sprites =
+			std::optional<std::vector<BonusSpriteRecord>> sprites =
 				spriteFile ? readBonusSprites(*spriteFile) : std::nullopt;
 			exportBonusTiled(*map, tiles.get(), sprites ? &*sprites : NULL, outDir);
 		}
@@ -201,17 +201,18 @@ class BonusMapHandler : public FormatHandler {
 
 		const char* help() const override {
 			static const std::string text = std::string(
-				"grid-tiles.png: 256 x 256, the floor tile of each cell (0-59; larger\n"
-				"  numbers are drawn as tile 59), row y of the picture is row y of the maze\n"
-				"grid-events.png: 256 x 256, the event of each cell: 1 extra time, 2 gem,\n"
-				"  3 obstacle, 4 end marker, 0 and 5-255 nothing\n"
-				"info.json: tileSet (base name; the file read is <name>.000, at most 30\n"
-				"  bytes), music (at most 12 bytes), timeLimit (seconds), items (gems\n"
-				"  needed), startColumn, startRow (low bytes used), anims (32 records:\n"
-				"  frames, shootX, shootY, accessory, accessoryX, accessoryY, yOffset,\n"
-				"  sprites, x, y of 19 frames; the first seven are the player's),\n"
-				"  unread (head: bytes 0-133 with the name slots, gap, block2, tailGap)\n"
-				"\n") + BONUS_TILED_HELP;
+												"grid-tiles.png: 256 x 256, the floor tile of each cell (0-59; larger\n"
+												"  numbers are drawn as tile 59), row y of the picture is row y of the maze\n"
+												"grid-events.png: 256 x 256, the event of each cell: 1 extra time, 2 gem,\n"
+												"  3 obstacle, 4 end marker, 0 and 5-255 nothing\n"
+												"info.json: tileSet (base name; the file read is <name>.000, at most 30\n"
+												"  bytes), music (at most 12 bytes), timeLimit (seconds), items (gems\n"
+												"  needed), startColumn, startRow (low bytes used), anims (32 records:\n"
+												"  frames, shootX, shootY, accessory, accessoryX, accessoryY, yOffset,\n"
+												"  sprites, x, y of 19 frames; the first seven are the player's),\n"
+												"  unread (head: bytes 0-133 with the name slots, gap, block2, tailGap)\n"
+												"\n") +
+				BONUS_TILED_HELP;
 			return text.c_str();
 		}
 };

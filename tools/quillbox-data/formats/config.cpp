@@ -16,8 +16,7 @@ namespace {
 
 const char* const CONTROL_NAMES[CTRL_COUNT] = {
 	"up", "down", "left", "right", "jump", "swim", "fire", "weapon",
-	"enter", "escape", "stats", "pause", "yes", "no"
-};
+	"enter", "escape", "stats", "pause", "yes", "no"};
 
 const int STORED_KEYS = CONFIG_STORED_KEYS;
 
@@ -112,18 +111,17 @@ class ConfigHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"info.json only (no pictures):\n"
-				"  width, height: screen size (0..65535)\n"
-				"  controls: 14 objects in the order up, down, left, right, jump, swim,\n"
-				"    fire, weapon, enter, escape, stats, pause, yes, no; each with\n"
-				"    \"control\" (its name, for people), \"key\" (SDL key code; only the\n"
-				"    first ten are stored), \"button\" (joystick button), \"axis\"\n"
-				"    (joystick axis) and \"positive\" (true: the axis's positive direction)\n"
-				"  name: the character's name (at most 32 bytes)\n"
-				"  colours: 4 numbers 0..255, fur, bandana, gun, wristband\n"
-				"  volume: effect volume 0..100 (as the game reads it)\n"
-				"The scale byte is always written as 2 (the game ignores it).\n";
+			return "info.json only (no pictures):\n"
+				   "  width, height: screen size (0..65535)\n"
+				   "  controls: 14 objects in the order up, down, left, right, jump, swim,\n"
+				   "    fire, weapon, enter, escape, stats, pause, yes, no; each with\n"
+				   "    \"control\" (its name, for people), \"key\" (SDL key code; only the\n"
+				   "    first ten are stored), \"button\" (joystick button), \"axis\"\n"
+				   "    (joystick axis) and \"positive\" (true: the axis's positive direction)\n"
+				   "  name: the character's name (at most 32 bytes)\n"
+				   "  colours: 4 numbers 0..255, fur, bandana, gun, wristband\n"
+				   "  volume: effect volume 0..100 (as the game reads it)\n"
+				   "The scale byte is always written as 2 (the game ignores it).\n";
 		}
 };
 

@@ -97,13 +97,12 @@ class FontFileHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"char-NNN.png: character image NNN (grey palette; colour 0 is transparent)\n"
-				"info.json:\n"
-				"  header: the 20 bytes before the line height, kept as they are\n"
-				"  halfLineHeight: the stored byte (the line height is twice it)\n"
-				"  characters: up to 128, each {\"image\": \"char-NNN.png\"} or\n"
-				"    {\"blank\": true} (a record of length 0: a 3 x 1 transparent blank)\n";
+			return "char-NNN.png: character image NNN (grey palette; colour 0 is transparent)\n"
+				   "info.json:\n"
+				   "  header: the 20 bytes before the line height, kept as they are\n"
+				   "  halfLineHeight: the stored byte (the line height is twice it)\n"
+				   "  characters: up to 128, each {\"image\": \"char-NNN.png\"} or\n"
+				   "    {\"blank\": true} (a record of length 0: a 3 x 1 transparent blank)\n";
 		}
 };
 

@@ -3,20 +3,20 @@
 // with the level's tile set when that lies beside the level file.
 
 #include "../format.h"
-#include "animtable.h"
 #include "../output.h"
 #include "../png.h"
 #include "../tiled.h"
 #include "../tiledlevel.h"
 #include "../tiledparts.h"
+#include "animtable.h"
 
 #include "io/bytewriter.h"
 #include "io/file.h"
 #include "io/storedblocks.h"
 #include "level/levelfile.h"
 #include "level/spritesetfile.h"
-#include "util.h"
 #include "level/tilesetfile.h"
+#include "util.h"
 
 #include <string.h>
 #include <sys/stat.h>
@@ -178,7 +178,7 @@ class LevelHandler : public FormatHandler {
 				manifest.set("mapTileSet", tileSetName);
 			} else {
 				std::cerr << input.path << ": tile set " << (tileSetName.empty() ? "(no plain name)" : tileSetName)
-					<< " not found beside the level; map.png not drawn\n";
+						  << " not found beside the level; map.png not drawn\n";
 			}
 
 			manifest.set("head", json::Value::bytes(level->head, LEVEL_DATA_START));
@@ -428,30 +428,31 @@ class LevelHandler : public FormatHandler {
 
 		const char* help() const override {
 			static const std::string text = std::string(
-				"grid-tiles.png: 256 x 64, pixel (column, row) = the cell's tile number\n"
-				"grid-events.png: 256 x 64, pixel = the cell's event number (0..127),\n"
-				"  plus 128 when a black square is drawn behind the tile\n"
-				"map.png: 8192 x 2048, the level drawn with its tile set (tile of cell\n"
-				"  (c, r) at (32 c, 32 r), colour 127 as stored, the tile set's palette);\n"
-				"  only when the tile set lies beside the level; build does not read it\n"
-				"info.json:\n"
-				"  head: the 39 bytes before the data (not read by the game)\n"
-				"  masks: per tile, 8 rows of 8 bits (bit c = 4 x 4 pixels at column c)\n"
-				"  paths: 16 objects: nodes (stored count, 0 is read as 1), y (pixels)\n"
-				"    and x (units of 4 pixels) per node (trailing zero nodes left out)\n"
-				"  eventSets: 127 arrays of 32 signed property bytes, as stored\n"
-				"  anims: 128 objects: frames, shootX, shootY, accessory, accessoryX,\n"
-				"    accessoryY, yOffset, and 19 sprites, x and y per frame\n"
-				"  sounds: 32 names (at most 8 bytes), music (25), scene (51)\n"
-				"  startColumn, startRowMinusOne (the start row is this + 1), nextLevel,\n"
-				"    nextWorld, waterLevel (pixels)\n"
-				"  playerAnims: 38 animation numbers (playerAnimsSecondBytes: the second\n"
-				"    byte of each stored pair)\n"
-				"  miscAnims: 4 animation numbers; bullets: 32 arrays of 20 signed bytes\n"
-				"  effectType, skyOrb, levelNum, worldNum, tileSetExtension (\"999\": the\n"
-				"    world number)\n"
-				"  unread: the blocks and bytes the game skips\n"
-				"\n") + LEVEL_TILED_HELP;
+												"grid-tiles.png: 256 x 64, pixel (column, row) = the cell's tile number\n"
+												"grid-events.png: 256 x 64, pixel = the cell's event number (0..127),\n"
+												"  plus 128 when a black square is drawn behind the tile\n"
+												"map.png: 8192 x 2048, the level drawn with its tile set (tile of cell\n"
+												"  (c, r) at (32 c, 32 r), colour 127 as stored, the tile set's palette);\n"
+												"  only when the tile set lies beside the level; build does not read it\n"
+												"info.json:\n"
+												"  head: the 39 bytes before the data (not read by the game)\n"
+												"  masks: per tile, 8 rows of 8 bits (bit c = 4 x 4 pixels at column c)\n"
+												"  paths: 16 objects: nodes (stored count, 0 is read as 1), y (pixels)\n"
+												"    and x (units of 4 pixels) per node (trailing zero nodes left out)\n"
+												"  eventSets: 127 arrays of 32 signed property bytes, as stored\n"
+												"  anims: 128 objects: frames, shootX, shootY, accessory, accessoryX,\n"
+												"    accessoryY, yOffset, and 19 sprites, x and y per frame\n"
+												"  sounds: 32 names (at most 8 bytes), music (25), scene (51)\n"
+												"  startColumn, startRowMinusOne (the start row is this + 1), nextLevel,\n"
+												"    nextWorld, waterLevel (pixels)\n"
+												"  playerAnims: 38 animation numbers (playerAnimsSecondBytes: the second\n"
+												"    byte of each stored pair)\n"
+												"  miscAnims: 4 animation numbers; bullets: 32 arrays of 20 signed bytes\n"
+												"  effectType, skyOrb, levelNum, worldNum, tileSetExtension (\"999\": the\n"
+												"    world number)\n"
+												"  unread: the blocks and bytes the game skips\n"
+												"\n") +
+				LEVEL_TILED_HELP;
 			return text.c_str();
 		}
 

@@ -140,23 +140,22 @@ class MenuHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"Palettes are 16 x 16 swatches (pixel i shows colour i); every picture\n"
-				"is drawn in the palette of its group (build maps a re-ordered palette\n"
-				"back by colour).\n"
-				"  title-palette.png, title-background.png, title-highlight.png: the title\n"
-				"    set (pictures 320 x 200; the highlight shows every entry lit)\n"
-				"  december-palette.png, december-background.png, december-highlight.png:\n"
-				"    the second title set, shown in December (only when the file has one;\n"
-				"    such a file is padded to more than 200000 bytes, and a file with one\n"
-				"    set must stay at or below that size)\n"
-				"  menu-palette.png, difficulty.png: the menus' palette and the difficulty\n"
-				"    picture (320 x 200: four of 160 x 100, easy, medium / hard, turbo)\n"
-				"  episode-palette.png, episode-NN.png: up to 11 episode pictures of\n"
-				"    134 x 110 (with more than six, the last one is the bonus stage's)\n"
-				"info.json: \"titleSets\" (1 or 2 objects with \"palette\", \"background\",\n"
-				"  \"highlight\"), \"menuPalette\", \"difficulty\", \"episodePalette\", and\n"
-				"  \"episodes\" (0..11 objects with \"picture\").\n";
+			return "Palettes are 16 x 16 swatches (pixel i shows colour i); every picture\n"
+				   "is drawn in the palette of its group (build maps a re-ordered palette\n"
+				   "back by colour).\n"
+				   "  title-palette.png, title-background.png, title-highlight.png: the title\n"
+				   "    set (pictures 320 x 200; the highlight shows every entry lit)\n"
+				   "  december-palette.png, december-background.png, december-highlight.png:\n"
+				   "    the second title set, shown in December (only when the file has one;\n"
+				   "    such a file is padded to more than 200000 bytes, and a file with one\n"
+				   "    set must stay at or below that size)\n"
+				   "  menu-palette.png, difficulty.png: the menus' palette and the difficulty\n"
+				   "    picture (320 x 200: four of 160 x 100, easy, medium / hard, turbo)\n"
+				   "  episode-palette.png, episode-NN.png: up to 11 episode pictures of\n"
+				   "    134 x 110 (with more than six, the last one is the bonus stage's)\n"
+				   "info.json: \"titleSets\" (1 or 2 objects with \"palette\", \"background\",\n"
+				   "  \"highlight\"), \"menuPalette\", \"difficulty\", \"episodePalette\", and\n"
+				   "  \"episodes\" (0..11 objects with \"picture\").\n";
 		}
 };
 
@@ -216,11 +215,10 @@ class LogoHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"  logo.png: 64 x 40, colour 28 is transparent (shown with the title\n"
-				"    palette of the MENU.000 beside it, else as greys; the palette is not\n"
-				"    stored)\n"
-				"info.json: \"logo\".\n";
+			return "  logo.png: 64 x 40, colour 28 is transparent (shown with the title\n"
+				   "    palette of the MENU.000 beside it, else as greys; the palette is not\n"
+				   "    stored)\n"
+				   "info.json: \"logo\".\n";
 		}
 };
 

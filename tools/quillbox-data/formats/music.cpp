@@ -26,24 +26,45 @@ const char* const NOTE_NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G
 
 // libmodplug's module type flags, for naming a kind the reader does not take.
 const struct {
-	int type;
-	const char* name;
+		int type;
+		const char* name;
 } MODULE_TYPES[] = {
-	{0x01, "MOD"}, {0x02, "S3M"}, {0x04, "XM"}, {0x08, "MED"}, {0x10, "MTM"}, {0x20, "IT"}, {0x40, "669"},
-	{0x80, "ULT"}, {0x100, "STM"}, {0x200, "FAR"}, {0x400, "WAV"}, {0x800, "AMF"}, {0x1000, "AMS"},
-	{0x2000, "DSM"}, {0x4000, "MDL"}, {0x8000, "OKT"}, {0x10000, "MID"}, {0x20000, "DMF"}, {0x40000, "PTM"},
-	{0x80000, "DBM"}, {0x100000, "MT2"}, {0x200000, "AMF0"}, {0x400000, "PSM"}, {0x800000, "J2B"},
-	{0x1000000, "ABC"}, {0x2000000, "PAT"},
+	{0x01, "MOD"},
+	{0x02, "S3M"},
+	{0x04, "XM"},
+	{0x08, "MED"},
+	{0x10, "MTM"},
+	{0x20, "IT"},
+	{0x40, "669"},
+	{0x80, "ULT"},
+	{0x100, "STM"},
+	{0x200, "FAR"},
+	{0x400, "WAV"},
+	{0x800, "AMF"},
+	{0x1000, "AMS"},
+	{0x2000, "DSM"},
+	{0x4000, "MDL"},
+	{0x8000, "OKT"},
+	{0x10000, "MID"},
+	{0x20000, "DMF"},
+	{0x40000, "PTM"},
+	{0x80000, "DBM"},
+	{0x100000, "MT2"},
+	{0x200000, "AMF0"},
+	{0x400000, "PSM"},
+	{0x800000, "J2B"},
+	{0x1000000, "ABC"},
+	{0x2000000, "PAT"},
 };
 
 // What libmodplug makes of a file: whether it loads, and what it reports.
 struct PlayerView {
-	bool loads = false;
-	std::string kind;
-	std::string name;
-	int lengthMs = 0;
-	unsigned int channels = 0, patterns = 0, samples = 0, instruments = 0;
-	std::vector<std::string> sampleNames;
+		bool loads = false;
+		std::string kind;
+		std::string name;
+		int lengthMs = 0;
+		unsigned int channels = 0, patterns = 0, samples = 0, instruments = 0;
+		std::vector<std::string> sampleNames;
 };
 
 PlayerView playerView(const std::vector<unsigned char>& bytes) {
@@ -95,7 +116,7 @@ ModSong readSong(const Input& input) {
 		PlayerView view = playerView(input.bytes());
 		if (!view.loads) fail("%s: not a tracker module (libmodplug cannot load it either)", input.path.c_str());
 		fail("%s: libmodplug reads it as a %s module; only 31-sample modules tagged \"M.K.\", \"M!K!\", \"M&K!\", "
-			"\"N.T.\", \"FLT4\", \"CD81\", \"OKTA\", \"OCTA\", \"nCHN\" or \"nnCH\" can be exported and built",
+			 "\"N.T.\", \"FLT4\", \"CD81\", \"OKTA\", \"OCTA\", \"nCHN\" or \"nnCH\" can be exported and built",
 			input.path.c_str(), view.kind.c_str());
 	}
 	return std::move(*song);
@@ -183,7 +204,8 @@ void parseRow(const json::Value& value, int channels, ModPattern& pattern, int r
 		cell = first == std::string::npos ? std::string() : cell.substr(first, last - first + 1);
 		if (!parseCell(cell, pattern.cells[row][channel])) {
 			fail("%s: channel %d: \"%s\" is not a cell like \"C-2 01 A02\" (note C-1..B-3, --- or a period in "
-				"three hex digits; sample 00..%d; effect and parameter in hex)", where.c_str(), channel, cell.c_str(), MOD_SAMPLES);
+				 "three hex digits; sample 00..%d; effect and parameter in hex)",
+				where.c_str(), channel, cell.c_str(), MOD_SAMPLES);
 		}
 		start = bar + 1;
 	}
@@ -339,24 +361,23 @@ class MusicHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"Modules of the 31-sample kind (tags \"M.K.\", \"M!K!\", \"FLT4\", \"OKTA\", \"8CHN\", \"16CH\", ...).\n"
-				"A module of another kind (libmodplug plays many) has info only.\n"
-				"sample-NN.wav: sample NN (the number pattern cells use, from 01), 8-bit mono\n"
-				"  at 8363 Hz (how it sounds as C-2); the stored signed bytes plus 128\n"
-				"info.json:\n"
-				"  title (up to 20 bytes; like sample names it may hold bytes after a zero),\n"
-				"  tag (4 bytes, names the channel count),\n"
-				"  restart (the byte after the song length; 127 as most trackers write it)\n"
-				"  order: the pattern numbers played, 1..128 entries\n"
-				"  unusedOrder: order entries stored after the song's end, when not all zero\n"
-				"  samples: up to 31, each name (up to 22 bytes), sound (absent: no data;\n"
-				"    an even number of samples), volume 0..64, finetune -8..7, loopStart and\n"
-				"    loopLength in samples (0: no loop, else at least 4; even)\n"
-				"  patterns: as many as the highest order entry names; each 64 rows, a row a\n"
-				"    string of one cell per channel separated by \" | \", a cell \"C-2 01 A02\":\n"
-				"    note C-1..B-3 (\"---\" none, or a period no note has, as three hex digits),\n"
-				"    sample 00..31, effect (one hex digit) and parameter (two)\n";
+			return "Modules of the 31-sample kind (tags \"M.K.\", \"M!K!\", \"FLT4\", \"OKTA\", \"8CHN\", \"16CH\", ...).\n"
+				   "A module of another kind (libmodplug plays many) has info only.\n"
+				   "sample-NN.wav: sample NN (the number pattern cells use, from 01), 8-bit mono\n"
+				   "  at 8363 Hz (how it sounds as C-2); the stored signed bytes plus 128\n"
+				   "info.json:\n"
+				   "  title (up to 20 bytes; like sample names it may hold bytes after a zero),\n"
+				   "  tag (4 bytes, names the channel count),\n"
+				   "  restart (the byte after the song length; 127 as most trackers write it)\n"
+				   "  order: the pattern numbers played, 1..128 entries\n"
+				   "  unusedOrder: order entries stored after the song's end, when not all zero\n"
+				   "  samples: up to 31, each name (up to 22 bytes), sound (absent: no data;\n"
+				   "    an even number of samples), volume 0..64, finetune -8..7, loopStart and\n"
+				   "    loopLength in samples (0: no loop, else at least 4; even)\n"
+				   "  patterns: as many as the highest order entry names; each 64 rows, a row a\n"
+				   "    string of one cell per channel separated by \" | \", a cell \"C-2 01 A02\":\n"
+				   "    note C-1..B-3 (\"---\" none, or a period no note has, as three hex digits),\n"
+				   "    sample 00..31, effect (one hex digit) and parameter (two)\n";
 		}
 
 	private:

@@ -120,11 +120,10 @@ class NxaHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"set-SSS-anim-AAA-frame-FFF.png: frame FFF of animation AAA of set SSS, its\n"
-				"  indices shown as grey (the library has no palette); 0 is see-through\n"
-				"info.json: sets, each with anims, each with frames: xOffset, yOffset and\n"
-				"  image (no image: an empty frame)\n";
+			return "set-SSS-anim-AAA-frame-FFF.png: frame FFF of animation AAA of set SSS, its\n"
+				   "  indices shown as grey (the library has no palette); 0 is see-through\n"
+				   "info.json: sets, each with anims, each with frames: xOffset, yOffset and\n"
+				   "  image (no image: an empty frame)\n";
 		}
 };
 

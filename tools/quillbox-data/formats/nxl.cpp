@@ -261,19 +261,20 @@ class NxlHandler : public FormatHandler {
 
 		const char* help() const override {
 			static const std::string text = std::string(
-				"layer-N.png: layer N drawn with the level's tile set (when it lies beside\n"
-				"  the file), 32 pixels a tile, for viewing; build reads the tile values\n"
-				"info.json:\n"
-				"  title, tileSet, nextLevel, music: the level's names\n"
-				"  layers: 8 entries, each present, flags (1 repeats across, 2 down, 4 and\n"
-				"    8 kept), width, height, pitch (stored row length) and, when present,\n"
-				"    tiles: width x height 16-bit values row by row (tile number and\n"
-				"    flip bit as the tile set's size has them)\n"
-				"  events: 4 bytes per main-layer (layer 3) cell: type, then the\n"
-				"    properties in the top 20 bits of the little-endian word\n"
-				"  head, info: the bytes before the streams and the information stream\n"
-				"    as stored (names and layer table are taken from the fields above)\n"
-				"\n") + NXL_TILED_HELP;
+												"layer-N.png: layer N drawn with the level's tile set (when it lies beside\n"
+												"  the file), 32 pixels a tile, for viewing; build reads the tile values\n"
+												"info.json:\n"
+												"  title, tileSet, nextLevel, music: the level's names\n"
+												"  layers: 8 entries, each present, flags (1 repeats across, 2 down, 4 and\n"
+												"    8 kept), width, height, pitch (stored row length) and, when present,\n"
+												"    tiles: width x height 16-bit values row by row (tile number and\n"
+												"    flip bit as the tile set's size has them)\n"
+												"  events: 4 bytes per main-layer (layer 3) cell: type, then the\n"
+												"    properties in the top 20 bits of the little-endian word\n"
+												"  head, info: the bytes before the streams and the information stream\n"
+												"    as stored (names and layer table are taken from the fields above)\n"
+												"\n") +
+				NXL_TILED_HELP;
 			return text.c_str();
 		}
 };

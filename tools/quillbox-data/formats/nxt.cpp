@@ -103,13 +103,12 @@ class NxtHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"tiles.png: 32 pixels wide, 32 x count high, tile t at rows 32t..32t+31,\n"
-				"  colour 0 see-through; its palette is the level palette\n"
-				"masks.png, flipped-masks.png: the same size; a non-zero pixel is solid\n"
-				"  (the flipped mask serves the mirrored tile)\n"
-				"info.json: large (4096 tile slots instead of 1024), head (the 230 bytes\n"
-				"  before the streams, kept as they are)\n";
+			return "tiles.png: 32 pixels wide, 32 x count high, tile t at rows 32t..32t+31,\n"
+				   "  colour 0 see-through; its palette is the level palette\n"
+				   "masks.png, flipped-masks.png: the same size; a non-zero pixel is solid\n"
+				   "  (the flipped mask serves the mirrored tile)\n"
+				   "info.json: large (4096 tile slots instead of 1024), head (the 230 bytes\n"
+				   "  before the streams, kept as they are)\n";
 		}
 };
 

@@ -108,16 +108,15 @@ class PanelHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"block.png: the whole decoded block, 320 wide, 145 rows (the last row\n"
-				"  padded): the panel fonts at rows 40..47 and 48..54, the icons as\n"
-				"  stored (four planes of 16 bytes per row)\n"
-				"panel.png: the panel image, 320 x 32 (rows 0..31 of the block)\n"
-				"icon-0.png .. icon-4.png: the ammunition icons, 64 x 27 (0 the basic gun,\n"
-				"  1..4 the ammunition types)\n"
-				"Pictures use the palette of BLOCKS.000 beside the file (grey without it).\n"
-				"build starts from block.png (zeros without it), then puts the panel and\n"
-				"the icons in.\n";
+			return "block.png: the whole decoded block, 320 wide, 145 rows (the last row\n"
+				   "  padded): the panel fonts at rows 40..47 and 48..54, the icons as\n"
+				   "  stored (four planes of 16 bytes per row)\n"
+				   "panel.png: the panel image, 320 x 32 (rows 0..31 of the block)\n"
+				   "icon-0.png .. icon-4.png: the ammunition icons, 64 x 27 (0 the basic gun,\n"
+				   "  1..4 the ammunition types)\n"
+				   "Pictures use the palette of BLOCKS.000 beside the file (grey without it).\n"
+				   "build starts from block.png (zeros without it), then puts the panel and\n"
+				   "the icons in.\n";
 		}
 };
 

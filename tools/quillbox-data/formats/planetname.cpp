@@ -68,13 +68,12 @@ class PlanetHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"planet.png: the picture, 64 x 55, colour 0 transparent, with the\n"
-				"  file's palette\n"
-				"planet-palette.png: 16 x 16 swatch of that palette (pixel i = colour i);\n"
-				"  when given, build maps planet.png back onto it by colour\n"
-				"info.json: id (0..65535), name (at most 255 bytes; shown on the loading\n"
-				"  screen of the world's levels)\n";
+			return "planet.png: the picture, 64 x 55, colour 0 transparent, with the\n"
+				   "  file's palette\n"
+				   "planet-palette.png: 16 x 16 swatch of that palette (pixel i = colour i);\n"
+				   "  when given, build maps planet.png back onto it by colour\n"
+				   "info.json: id (0..65535), name (at most 255 bytes; shown on the loading\n"
+				   "  screen of the world's levels)\n";
 		}
 };
 

@@ -111,30 +111,29 @@ class SaveHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"The file (little-endian): 8 bytes \"QBOXSAVE\", version (2 bytes, 1),\n"
-				"  payload length N (2 bytes), N payload bytes, then the CRC-32 (zlib's,\n"
-				"  4 bytes) of everything before it. A file cut short, with another magic,\n"
-				"  a newer version, a wrong checksum, a value out of range or bytes left\n"
-				"  over is refused (the game lists its slot as damaged).\n"
-				"  Payload: kind (0 primary, 1 second format, 2 bonus map), difficulty,\n"
-				"  flags (bit 0: from the level's beginning), checkpoint x, y, lives\n"
-				"  (1 byte each); score (4, signed); the rounds of weapons 0-3 (2 each);\n"
-				"  weapon + 1 (0 the blaster), rapid-fire items, bird 0/1 (1 each);\n"
-				"  the planet shown last (2, signed, -1 none); the time saved (8, seconds\n"
-				"  since 1970); then three strings of a length byte and that many bytes:\n"
-				"  the level file (1-64), its title and its planet (0-64, printable).\n"
-				"  Loading goes on as a retry from the checkpoint would: energy and the\n"
-				"  level's items and enemies start afresh.\n"
-				"info.json only (no pictures):\n"
-				"  level: the level file (a plain file name, at most 64 bytes)\n"
-				"  kind: \"primary\", \"second-format\" (a name ending in .nxl) or \"bonus-map\"\n"
-				"    (a name beginning with BONUSMAP); it must agree with the name\n"
-				"  difficulty: 0..3; fromStart: true to start at the level's beginning\n"
-				"  checkpoint: [x, y] grid cell 0..255 each\n"
-				"  lives: 1..99; score; ammo: 4 numbers 0..65535; weapon: -1 (blaster) .. 3\n"
-				"  fireSpeed: 0..255; bird: true or false; planetId: -1 (none) .. 32767\n"
-				"  savedAt: seconds since 1970; title, planet: printable text for the slot list\n";
+			return "The file (little-endian): 8 bytes \"QBOXSAVE\", version (2 bytes, 1),\n"
+				   "  payload length N (2 bytes), N payload bytes, then the CRC-32 (zlib's,\n"
+				   "  4 bytes) of everything before it. A file cut short, with another magic,\n"
+				   "  a newer version, a wrong checksum, a value out of range or bytes left\n"
+				   "  over is refused (the game lists its slot as damaged).\n"
+				   "  Payload: kind (0 primary, 1 second format, 2 bonus map), difficulty,\n"
+				   "  flags (bit 0: from the level's beginning), checkpoint x, y, lives\n"
+				   "  (1 byte each); score (4, signed); the rounds of weapons 0-3 (2 each);\n"
+				   "  weapon + 1 (0 the blaster), rapid-fire items, bird 0/1 (1 each);\n"
+				   "  the planet shown last (2, signed, -1 none); the time saved (8, seconds\n"
+				   "  since 1970); then three strings of a length byte and that many bytes:\n"
+				   "  the level file (1-64), its title and its planet (0-64, printable).\n"
+				   "  Loading goes on as a retry from the checkpoint would: energy and the\n"
+				   "  level's items and enemies start afresh.\n"
+				   "info.json only (no pictures):\n"
+				   "  level: the level file (a plain file name, at most 64 bytes)\n"
+				   "  kind: \"primary\", \"second-format\" (a name ending in .nxl) or \"bonus-map\"\n"
+				   "    (a name beginning with BONUSMAP); it must agree with the name\n"
+				   "  difficulty: 0..3; fromStart: true to start at the level's beginning\n"
+				   "  checkpoint: [x, y] grid cell 0..255 each\n"
+				   "  lives: 1..99; score; ammo: 4 numbers 0..65535; weapon: -1 (blaster) .. 3\n"
+				   "  fireSpeed: 0..255; bird: true or false; planetId: -1 (none) .. 32767\n"
+				   "  savedAt: seconds since 1970; title, planet: printable text for the slot list\n";
 		}
 };
 
@@ -212,17 +211,16 @@ class HighScoreHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"The file (little-endian): 8 bytes \"QBOXHISC\", version (2 bytes, 1),\n"
-				"  payload length N (2 bytes), N payload bytes, then the CRC-32 of\n"
-				"  everything before it. Payload, for easy, medium, hard and turbo: a count\n"
-				"  (0-10), then per entry, best first, a name length byte (0-32), the name\n"
-				"  (printable) and the score (4 bytes, 1 or more). A damaged table is\n"
-				"  replaced by an empty one when the game reads it.\n"
-				"info.json only (no pictures):\n"
-				"  difficulties: 4 lists (easy, medium, hard, turbo) of at most 10 objects,\n"
-				"    best first, each with \"name\" (at most 32 printable bytes) and\n"
-				"    \"score\" (1 .. 2147483647)\n";
+			return "The file (little-endian): 8 bytes \"QBOXHISC\", version (2 bytes, 1),\n"
+				   "  payload length N (2 bytes), N payload bytes, then the CRC-32 of\n"
+				   "  everything before it. Payload, for easy, medium, hard and turbo: a count\n"
+				   "  (0-10), then per entry, best first, a name length byte (0-32), the name\n"
+				   "  (printable) and the score (4 bytes, 1 or more). A damaged table is\n"
+				   "  replaced by an empty one when the game reads it.\n"
+				   "info.json only (no pictures):\n"
+				   "  difficulties: 4 lists (easy, medium, hard, turbo) of at most 10 objects,\n"
+				   "    best first, each with \"name\" (at most 32 printable bytes) and\n"
+				   "    \"score\" (1 .. 2147483647)\n";
 		}
 };
 

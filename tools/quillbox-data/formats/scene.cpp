@@ -275,27 +275,26 @@ class SceneHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"palette-NNN.png: the colours of item NNN (a palette, or an animation's own),\n"
-				"  16 x 16, pixel i is colour i\n"
-				"image-NNN.png: image item NNN, in the colours of the first page showing it\n"
-				"animation-NNN.png: the background of animation item NNN (320 x 200)\n"
-				"animation-NNN-frame-MMM.png: the picture after frame block MMM (F F and ] [\n"
-				"  frames, decoded in order from the background)\n"
-				"info.json:\n"
-				"  signature: the 19 bytes the game never reads\n"
-				"  scripts: one per page, {\"valid\": false} for a page that is not a script,\n"
-				"    else {\"valid\": true, \"id\", \"palette\": data index, \"commands\": [...]}; a\n"
-				"    command is {\"code\", \"values\": [numbers in file order], \"text\": [glyph\n"
-				"    indices] (codes 64, 94), \"string\" (codes 42, 88)}; \"name\" is for reading\n"
-				"  items: by data index; {\"kind\": \"palette\", \"palette\"}, {\"kind\": \"image\",\n"
-				"    \"type\": 3..6 (3: at most 255 high), \"picture\"} or {\"kind\": \"animation\",\n"
-				"    \"palette\", \"sounds\": [names], \"background\": picture, \"backgroundBlock\":\n"
-				"    \"1L\" (compacted) or \"11\" (run-length), \"blocks\": [...]}; a block is\n"
-				"    {\"tag\": \"FF\" or \"][\", \"picture\", \"data\": [bytes]} (data is used when it\n"
-				"    still gives the picture, else the frame is encoded anew), {\"tag\": \"RC\",\n"
-				"    \"data\"}, {\"tag\": \"ST\", \"data\": [sound number, note, offset]} or\n"
-				"    {\"tag\": \"RR\"} (reverse flag)\n";
+			return "palette-NNN.png: the colours of item NNN (a palette, or an animation's own),\n"
+				   "  16 x 16, pixel i is colour i\n"
+				   "image-NNN.png: image item NNN, in the colours of the first page showing it\n"
+				   "animation-NNN.png: the background of animation item NNN (320 x 200)\n"
+				   "animation-NNN-frame-MMM.png: the picture after frame block MMM (F F and ] [\n"
+				   "  frames, decoded in order from the background)\n"
+				   "info.json:\n"
+				   "  signature: the 19 bytes the game never reads\n"
+				   "  scripts: one per page, {\"valid\": false} for a page that is not a script,\n"
+				   "    else {\"valid\": true, \"id\", \"palette\": data index, \"commands\": [...]}; a\n"
+				   "    command is {\"code\", \"values\": [numbers in file order], \"text\": [glyph\n"
+				   "    indices] (codes 64, 94), \"string\" (codes 42, 88)}; \"name\" is for reading\n"
+				   "  items: by data index; {\"kind\": \"palette\", \"palette\"}, {\"kind\": \"image\",\n"
+				   "    \"type\": 3..6 (3: at most 255 high), \"picture\"} or {\"kind\": \"animation\",\n"
+				   "    \"palette\", \"sounds\": [names], \"background\": picture, \"backgroundBlock\":\n"
+				   "    \"1L\" (compacted) or \"11\" (run-length), \"blocks\": [...]}; a block is\n"
+				   "    {\"tag\": \"FF\" or \"][\", \"picture\", \"data\": [bytes]} (data is used when it\n"
+				   "    still gives the picture, else the frame is encoded anew), {\"tag\": \"RC\",\n"
+				   "    \"data\"}, {\"tag\": \"ST\", \"data\": [sound number, note, offset]} or\n"
+				   "    {\"tag\": \"RR\"} (reverse flag)\n";
 		}
 
 	private:
@@ -376,7 +375,7 @@ class SceneHandler : public FormatHandler {
 					}
 					if (!kept) {
 						block.data = block.tag == EFFAniHeader ? encodeFF(current.data(), image.pixels.data())
-							: encodeCompacted(current.data(), image.pixels.data());
+															   : encodeCompacted(current.data(), image.pixels.data());
 					}
 					current = image.pixels;
 				}

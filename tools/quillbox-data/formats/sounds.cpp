@@ -95,12 +95,11 @@ class SoundsHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"sound-NNN.wav: clip NNN, 8-bit mono at 5512 Hz, the stored bytes unchanged\n"
-				"info.json:\n"
-				"  sounds: per clip name (up to 12 characters; what levels and scenes look\n"
-				"    the effect up by), clip, and nameBytes (all 12 stored bytes) when the\n"
-				"    bytes after the name are not all zero\n";
+			return "sound-NNN.wav: clip NNN, 8-bit mono at 5512 Hz, the stored bytes unchanged\n"
+				   "info.json:\n"
+				   "  sounds: per clip name (up to 12 characters; what levels and scenes look\n"
+				   "    the effect up by), clip, and nameBytes (all 12 stored bytes) when the\n"
+				   "    bytes after the name are not all zero\n";
 		}
 };
 

@@ -86,7 +86,7 @@ class SpriteFontHandler : public FormatHandler {
 					sprites.push(item);
 				}
 				manifest.set("spriteRecords", "each sprite-NNN.bin is one whole sprite record as stored; "
-					"the pictures are kept raw, not decoded, so that build gives every record back byte for byte");
+											  "the pictures are kept raw, not decoded, so that build gives every record back byte for byte");
 				manifest.set("sprites", sprites);
 			}
 			json::Value list = json::Value::array();
@@ -131,37 +131,35 @@ class SpriteFontHandler : public FormatHandler {
 
 		const char* help() const override {
 			if (bonus) {
-				return
-					"BONUS.000: 16-bit count of all records, 16-bit count S of sprite records,\n"
-					"  S sprite records, then the characters. A sprite record: 16-bit w, h, a,\n"
-					"  b, then b + 4 a bytes (b alone when a is 65535). A character: 16-bit\n"
-					"  width field w, 16-bit height h, 4 bytes, four-plane pixels of h rows of\n"
-					"  w rounded up to a multiple of 4.\n"
-					"sprite-NNN.bin: sprite record NNN exactly as stored, its 8 bytes of w, h,\n"
-					"  a, b included; the sprite pictures are not decoded\n"
-					"char-NNN.png: character image NNN, (w rounded up to a multiple of 4) x h;\n"
-					"  colour 254 is transparent; grey palette\n"
-					"info.json:\n"
-					"  spriteRecords: a note on the sprite files (not read by build)\n"
-					"  sprites: up to 65535, each with record (its sprite-NNN.bin, whose length\n"
-					"    must agree with its a and b)\n"
-					"  characters: up to 127, each with width (the width field w; optional with\n"
-					"    an image, default the picture's width), image (or height when it has\n"
-					"    no pixels) and extra (the 4 bytes after width and height)\n"
-					"build writes the count of all records as S + characters; bytes after the\n"
-					"  last character, which the game does not read, are not kept\n";
+				return "BONUS.000: 16-bit count of all records, 16-bit count S of sprite records,\n"
+					   "  S sprite records, then the characters. A sprite record: 16-bit w, h, a,\n"
+					   "  b, then b + 4 a bytes (b alone when a is 65535). A character: 16-bit\n"
+					   "  width field w, 16-bit height h, 4 bytes, four-plane pixels of h rows of\n"
+					   "  w rounded up to a multiple of 4.\n"
+					   "sprite-NNN.bin: sprite record NNN exactly as stored, its 8 bytes of w, h,\n"
+					   "  a, b included; the sprite pictures are not decoded\n"
+					   "char-NNN.png: character image NNN, (w rounded up to a multiple of 4) x h;\n"
+					   "  colour 254 is transparent; grey palette\n"
+					   "info.json:\n"
+					   "  spriteRecords: a note on the sprite files (not read by build)\n"
+					   "  sprites: up to 65535, each with record (its sprite-NNN.bin, whose length\n"
+					   "    must agree with its a and b)\n"
+					   "  characters: up to 127, each with width (the width field w; optional with\n"
+					   "    an image, default the picture's width), image (or height when it has\n"
+					   "    no pixels) and extra (the 4 bytes after width and height)\n"
+					   "build writes the count of all records as S + characters; bytes after the\n"
+					   "  last character, which the game does not read, are not kept\n";
 			}
-			return
-				"FONTS.000: 16-bit character count, then the characters: 16-bit width\n"
-				"  field w, 16-bit height h, 4 bytes, four-plane pixels of h rows of 4 w.\n"
-				"char-NNN.png: character image NNN, its width a multiple of 4; colour 254\n"
-				"  is transparent; drawn in the palette of BLOCKS.000 beside the file (grey\n"
-				"  without it)\n"
-				"info.json:\n"
-				"  characters: up to 127, each with image (or width and height when it has\n"
-				"    no pixels) and extra (the 4 bytes after width and height)\n"
-				"build writes the count as the number of characters; bytes after the last\n"
-				"  character, which the game does not read, are not kept\n";
+			return "FONTS.000: 16-bit character count, then the characters: 16-bit width\n"
+				   "  field w, 16-bit height h, 4 bytes, four-plane pixels of h rows of 4 w.\n"
+				   "char-NNN.png: character image NNN, its width a multiple of 4; colour 254\n"
+				   "  is transparent; drawn in the palette of BLOCKS.000 beside the file (grey\n"
+				   "  without it)\n"
+				   "info.json:\n"
+				   "  characters: up to 127, each with image (or width and height when it has\n"
+				   "    no pixels) and extra (the 4 bytes after width and height)\n"
+				   "build writes the count as the number of characters; bytes after the last\n"
+				   "  character, which the game does not read, are not kept\n";
 		}
 
 	private:

@@ -19,10 +19,10 @@
 namespace {
 
 struct SpriteSetInput {
-	std::unique_ptr<SpriteSetFile> set;
-	bool withMainchar;
-	SDL_Color palette[256];
-	std::string paletteSource;
+		std::unique_ptr<SpriteSetFile> set;
+		bool withMainchar;
+		SDL_Color palette[256];
+		std::string paletteSource;
 };
 
 // Sprites have no palette of their own: they are drawn in the level palette,
@@ -195,24 +195,23 @@ class SpritesHandler : public FormatHandler {
 		}
 
 		const char* help() const override {
-			return
-				"sprite-NNN.png: sprite NNN, its width a multiple of 4; colour 254 is\n"
-				"  transparent; drawn in the palette of BLOCKS.www beside the file (grey\n"
-				"  without it). A masked sprite's picture holds its extra last row.\n"
-				"palette.png: 16 x 16 swatch of those colours; build maps pictures whose\n"
-				"  palette an editor re-ordered back to it by colour.\n"
-				"MAINCHAR.000, the sprite set's companion, is read from beside the SPRITES\n"
-				"  file; its sprites are listed with the others (source \"mainchar\").\n"
-				"info.json:\n"
-				"  palette: where the colours came from (BLOCKS.www or grey); colours:\n"
-				"    palette.png\n"
-				"  stored: sprites the SPRITES file holds (the rest are empty)\n"
-				"  mainchar: true when MAINCHAR.000 was read; build then also writes\n"
-				"    mainchar.000 beside the output file; maincharHead: its first 2 bytes\n"
-				"  sprites: per sprite xOffset (units of 4 pixels), yOffset (pixels),\n"
-				"    source (\"sprites\" or \"mainchar\"), present (false: no sprite),\n"
-				"    masked, image, unread (header bytes 4-5), maskLength (units of 4\n"
-				"    colour bytes; raised to what the image needs), padding (masked)\n";
+			return "sprite-NNN.png: sprite NNN, its width a multiple of 4; colour 254 is\n"
+				   "  transparent; drawn in the palette of BLOCKS.www beside the file (grey\n"
+				   "  without it). A masked sprite's picture holds its extra last row.\n"
+				   "palette.png: 16 x 16 swatch of those colours; build maps pictures whose\n"
+				   "  palette an editor re-ordered back to it by colour.\n"
+				   "MAINCHAR.000, the sprite set's companion, is read from beside the SPRITES\n"
+				   "  file; its sprites are listed with the others (source \"mainchar\").\n"
+				   "info.json:\n"
+				   "  palette: where the colours came from (BLOCKS.www or grey); colours:\n"
+				   "    palette.png\n"
+				   "  stored: sprites the SPRITES file holds (the rest are empty)\n"
+				   "  mainchar: true when MAINCHAR.000 was read; build then also writes\n"
+				   "    mainchar.000 beside the output file; maincharHead: its first 2 bytes\n"
+				   "  sprites: per sprite xOffset (units of 4 pixels), yOffset (pixels),\n"
+				   "    source (\"sprites\" or \"mainchar\"), present (false: no sprite),\n"
+				   "    masked, image, unread (header bytes 4-5), maskLength (units of 4\n"
+				   "    colour bytes; raised to what the image needs), padding (masked)\n";
 		}
 };
 
