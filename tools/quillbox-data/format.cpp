@@ -44,15 +44,9 @@ Input::~Input() {
 	searchPath.clear();
 }
 
-static StoredBlocks* inputBlocks = NULL;
-
-void recordInputBlocks(StoredBlocks* blocks) {
-	inputBlocks = blocks;
-}
-
 ByteReader Input::open() const {
 	ByteReader reader(bytes(), path);
-	reader.recordBlocks(inputBlocks);
+	reader.recordBlocks(recordedBlocks);
 	return reader;
 }
 

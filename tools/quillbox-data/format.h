@@ -80,6 +80,10 @@ class Input {
 		// lower-cases only the name), every other name is looked up in the
 		// input's directory.
 		SearchPath searchPath;
+		// While set (not owned), every reader of the input (open) notes the
+		// run-length blocks and zlib streams it decodes there, with their
+		// encoded bytes.
+		StoredBlocks* recordedBlocks = nullptr;
 
 		explicit Input(const std::string& newPath);
 		~Input();
@@ -96,10 +100,6 @@ class Input {
 		std::vector<unsigned char> bytes() const;
 };
 
-// While set, every reader of the input (Input::open) notes the run-length
-// blocks and zlib streams it decodes there, with their encoded bytes.
-class StoredBlocks;
-void recordInputBlocks(StoredBlocks* blocks);
 
 // Typed access to one JSON object of a manifest. Every error names the
 // manifest and the item ("info.json: sounds[2].clip: ...").

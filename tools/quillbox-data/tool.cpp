@@ -76,13 +76,6 @@ static const char* EXPORT_LAYOUT =
 	"panel.png, icon-N.png, sound-NNN.wav (NNN, N: decimal, zero-padded to\n"
 	"three or one digits, counting from 0), info.json.\n";
 
-// The input's readers note its blocks while this exists.
-class RecordScope {
-	public:
-		explicit RecordScope(StoredBlocks* blocks) { recordInputBlocks(blocks); }
-		~RecordScope() { recordInputBlocks(NULL); }
-};
-
 static void requireFile(const std::string& path) {
 	struct stat info;
 	if (stat(path.c_str(), &info) != 0) fail("%s: no such file", path.c_str());
@@ -173,7 +166,7 @@ static int runCommand(std::vector<std::string> args) {
 			Input input(subject);
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			StoredBlocks seen;
-			RecordScope record(&seen);
+			input.recordedBlocks = &seen;
 			handler->info(input, std::cout);
 			std::string differences = seen.describeDifferences();
 			if (!differences.empty()) {
@@ -188,10 +181,9 @@ static int runCommand(std::vector<std::string> args) {
 			const FormatHandler* handler = chooseFormat(forced, input.name);
 			makeDirectories(args[2]);
 			StoredBlocks seen;
-			{
-				RecordScope record(&seen);
-				handler->exportFile(input, args[2]);
-			}
+			input.recordedBlocks = &seen;
+			handler->exportFile(input, args[2]);
+			input.recordedBlocks = NULL;
 			keepEncoding(args[2], seen);
 			return 0;
 		}

@@ -212,14 +212,14 @@ StoredBlocks blocksOf(const std::string& path) {
 	StoredBlocks blocks;
 	EXPECT_TRUE(handler) << name;
 	if (!handler) return blocks;
-	recordInputBlocks(&blocks);
+	Input input(path);
+	input.recordedBlocks = &blocks;
 	std::ostringstream out;
 	try {
-		handler->info(Input(path), out);
+		handler->info(input, out);
 	} catch (...) {
 		ADD_FAILURE() << path << ": info failed";
 	}
-	recordInputBlocks(NULL);
 	return blocks;
 }
 
