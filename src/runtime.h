@@ -15,6 +15,7 @@
 //   network     (here)             the network session and the address typed
 //   character   settings.h         the player's name and colours
 //   clock       clock.h            the frame's time
+//   slots       records/saveslots.h the saved-game slots the menus list
 //   feed        replay/framefeed.h the frame feed: pacing, recording, replay
 // and loop(), the per-frame call of every screen.
 //
@@ -30,6 +31,7 @@
 #include "io/file.h"
 #include "io/gfx/display.h"
 #include "io/gfx/fonts.h"
+#include "records/saveslots.h"
 #include "replay/framefeed.h"
 #include "settings.h"
 #include "types.h"
@@ -61,6 +63,7 @@ class Runtime {
 		SearchPath searchPath;
 		NetworkLink network;
 		CharacterSettings character;
+		SaveSlots slots;
 		FrameFeed feed;
 
 		// One frame: waits for the frame's time (see replay/framefeed.h:

@@ -294,7 +294,7 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 		}
 		// The menus see the slots as the recorded game did, and the player's
 		// own files are neither read nor written.
-		replaySlots(header.hasSlots ? header.slots : "----------");
+		runtime.slots.replaySlots(header.hasSlots ? header.slots : "----------");
 		runtime.feed.feedFromRecording(&reader, options.timedemo);
 	}
 	if (fromSave) firstLevel = loaded.levelFile;
@@ -326,7 +326,7 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 	// The level the game stopped at: the one that failed, not the first.
 	std::string stopped = game->getLevelFile() ? game->getLevelFile() : firstLevel;
 	game.reset();
-	replaySlots(NULL);
+	runtime.slots.replaySlots(NULL);
 
 	int status = 0;
 	// A recording that could not be created has said so; the game was not
