@@ -12,6 +12,7 @@
 //   fonts       io/gfx/fonts.h     the seven fonts
 //   menuPalette                    the menu's colours (pause menu, game over)
 //   searchPath  io/file.h          where data files are looked up
+//   settingsFolder settings.h      where the settings are kept this run
 //   network     (here)             the network session and the address typed
 //   character   settings.h         the player's name and colours
 //   clock       clock.h            the frame's time
@@ -61,6 +62,7 @@ class Runtime {
 		Fonts fonts;
 		SDL_Color menuPalette[256];
 		SearchPath searchPath;
+		SettingsFolder settingsFolder{searchPath};
 		NetworkLink network;
 		CharacterSettings character;
 		SaveSlots slots;

@@ -106,7 +106,7 @@ static void freeStartupState(Runtime& runtime) {
 // What quillbox.cfg and the settings file are read into; the display mode
 // goes through `display`, which the caller takes from and gives to the video.
 static ConfiguredState configuredState(Runtime& runtime, DisplayChoices& display) {
-	return ConfiguredState{runtime.controls, runtime.character, display, runtime.searchPath};
+	return ConfiguredState{runtime.controls, runtime.character, display, runtime.settingsFolder};
 }
 
 static bool loadFont(Runtime& runtime, Font*& font, const char* fileName) {
@@ -146,7 +146,7 @@ static void loadMenuPalette(Runtime& runtime) {
 
 int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options) {
 	runtime.searchPath.first = createSearchPaths(argc, argv);
-	forgetSettingsDirectory();
+	runtime.settingsFolder.forgetSettingsDirectory();
 
 	soundsVolume = 25;
 	runtime.character.name = createEditableString("brio");
