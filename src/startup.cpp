@@ -42,8 +42,6 @@
 // How long --list-games listens: answers to two query rounds.
 #define LIST_GAMES_MS 1500
 
-static SDL_Joystick* joystick = NULL;
-
 #ifndef QUILLBOX_DATA_RELATIVE
 #define QUILLBOX_DATA_RELATIVE "../share/quillbox"
 #endif
@@ -192,15 +190,14 @@ int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options)
 
 	SDL_WM_SetCaption("Quillbox", NULL);
 
-	if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
+	runtime.controls.openJoystick();
 
 	openAudio(runtime.searchPath);
 
 	int result = loadFonts(runtime);
 	if (result) {
 		closeAudio();
-		if (joystick) SDL_JoystickClose(joystick);
-		joystick = NULL;
+		runtime.controls.closeJoystick();
 		freeStartupState(runtime);
 		return result;
 	}
@@ -221,8 +218,7 @@ void freeMain(Runtime& runtime) {
 	closeAudio();
 	DisplayChoices display = runtime.display.video.getChoices();
 	saveConfig(configuredState(runtime, display), runtime.display.video.getWidth(), runtime.display.video.getHeight());
-	if (joystick) SDL_JoystickClose(joystick);
-	joystick = NULL;
+	runtime.controls.closeJoystick();
 	freeStartupState(runtime);
 	runtime.display.video.release();
 	SDL_Quit();

@@ -61,7 +61,7 @@ std::vector<unsigned char> encodeRLE(const unsigned char* data, size_t length) {
 
 bool ByteWriter::putRLE(const unsigned char* data, size_t length) {
 	// The block as the file being rebuilt stored it, size field and all.
-	if (const std::vector<unsigned char>* stored = reusedEncoding(SB_RLE, data, length)) {
+	if (const std::vector<unsigned char>* stored = reusedEncoding(reused, SB_RLE, data, length)) {
 		putBlock(*stored);
 		return true;
 	}
@@ -77,7 +77,7 @@ bool ByteWriter::putRLE(const std::vector<unsigned char>& data) {
 }
 
 size_t ByteWriter::putLZ(const unsigned char* data, size_t length) {
-	if (const std::vector<unsigned char>* stored = reusedEncoding(SB_LZ, data, length)) {
+	if (const std::vector<unsigned char>* stored = reusedEncoding(reused, SB_LZ, data, length)) {
 		putBlock(*stored);
 		return stored->size();
 	}

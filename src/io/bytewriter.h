@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class StoredBlocks;
+
 // Builds a data file in memory with the same primitive encodings that
 // ByteReader reads: little-endian integers, run-length and zlib blocks, short strings,
 // four-plane pixels with and without a mask, and 6-bit palettes. Every file
@@ -13,6 +15,12 @@
 class ByteWriter {
 	public:
 		std::vector<unsigned char> bytes;
+		// The stored blocks whose encodings this writer reuses (NULL: none,
+		// everything is encoded here); a rebuild of a data file sets them.
+		StoredBlocks* reused;
+
+		ByteWriter() : reused(NULL) {}
+		explicit ByteWriter(StoredBlocks* reusedBlocks) : reused(reusedBlocks) {}
 
 		void putChar(unsigned char value);
 		void putShort(unsigned short value);
@@ -21,8 +29,8 @@ class ByteWriter {
 		void putBlock(const std::vector<unsigned char>& block);
 
 		// A 16-bit size then run-length codes. False when the encoded data would
-		// not fit in the 16-bit size. Both this and putLZ write a reused
-		// block's stored bytes instead where one holds the data
+		// not fit in the 16-bit size. Both this and putLZ write a block of
+		// `reused` with its stored bytes instead where one holds the data
 		// (storedblocks.h).
 		bool putRLE(const unsigned char* data, size_t length);
 		bool putRLE(const std::vector<unsigned char>& data);

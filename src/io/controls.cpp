@@ -16,7 +16,7 @@ void Controls::resetKeys() {
 	for (int i = 0; i < CTRL_COUNT; i++) setKey(i, defaultKeys[i]);
 }
 
-Controls::Controls(const FrameClock& frameClock) : clock(&frameClock) {
+Controls::Controls(const FrameClock& frameClock) : clock(&frameClock), joystick(NULL) {
 	static const int defaultButtons[CTRL_COUNT] = {11, 12, 13, 14, 0, 0, 1, 3, 5, 4, 8, 9, 0, 0};
 
 	for (int i = 0; i < CTRL_COUNT; i++) {
@@ -201,4 +201,13 @@ unsigned int Controls::held(int replayMask) {
 		if (controls[i].pressed || keys[i].state || buttons[i].state || axes[i].state) mask |= 1u << i;
 	}
 	return mask;
+}
+
+void Controls::openJoystick() {
+	if (SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
+}
+
+void Controls::closeJoystick() {
+	if (joystick) SDL_JoystickClose(joystick);
+	joystick = NULL;
 }

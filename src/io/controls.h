@@ -55,9 +55,16 @@ class Controls {
 		} controls[CTRL_COUNT];
 		// The frame's time, for auto-repeat.
 		const FrameClock* clock;
+		// The joystick the buttons and axes come from (NULL: none open).
+		SDL_Joystick* joystick;
 
 	public:
 		explicit Controls(const FrameClock& frameClock);
+
+		// Opens the first joystick there is (none: nothing happens), and
+		// closes it again; start-up does both, around the run.
+		void openJoystick();
+		void closeJoystick();
 
 		// The key a control has until the player changes it (0 for none).
 		static int defaultKey(int control);

@@ -14,16 +14,6 @@ static const char MAGIC[8] = {'Q', 'B', 'X', 'E', 'N', 'C', '1', '\n'};
 #define MAX_STORED_BLOCKS (1 << 20)
 #define MAX_STORED_LENGTH (256u << 20)
 
-static StoredBlocks* reused = NULL;
-
-void setReusedBlocks(StoredBlocks* blocks) {
-	reused = blocks;
-}
-
-StoredBlocks* reusedBlocks() {
-	return reused;
-}
-
 static uint32_t digestOf(const unsigned char* data, size_t length) {
 	uLong crc = crc32(0L, Z_NULL, 0);
 	// crc32 takes at most 4 GB at a time; blocks are far smaller.
@@ -306,12 +296,13 @@ std::optional<StoredBlocks> StoredBlocks::read(ByteReader& file) {
 	return stored;
 }
 
-const std::vector<unsigned char>* reusedEncoding(StoredKind kind, const unsigned char* data, size_t length,
-	StoredDecoder decoder) {
-	return reused ? reused->find(kind, data, length, decoder) : NULL;
+const std::vector<unsigned char>* reusedEncoding(StoredBlocks* blocks, StoredKind kind, const unsigned char* data,
+	size_t length, StoredDecoder decoder) {
+	return blocks ? blocks->find(kind, data, length, decoder) : NULL;
 }
 
-std::vector<unsigned char> runLengthCodes(StoredKind kind, const unsigned char* data, size_t length, StoredDecoder decoder) {
-	const std::vector<unsigned char>* stored = reusedEncoding(kind, data, length, decoder);
+std::vector<unsigned char> runLengthCodes(StoredBlocks* blocks, StoredKind kind, const unsigned char* data, size_t length,
+	StoredDecoder decoder) {
+	const std::vector<unsigned char>* stored = reusedEncoding(blocks, kind, data, length, decoder);
 	return stored ? *stored : encodeRLE(data, length);
 }

@@ -7,8 +7,8 @@
 // The run-length code and zlib both let many encodings stand for the same
 // bytes. A reader given a StoredBlocks (ByteReader::recordBlocks) notes each
 // block it decodes: its kind, its encoded bytes exactly as stored and what
-// they decode to. While a StoredBlocks is set for reuse (setReusedBlocks),
-// every writer asked to encode bytes first looks for a stored block of the
+// they decode to. A ByteWriter given a StoredBlocks to reuse (its `reused`)
+// first looks for a stored block of the
 // same kind that decodes to exactly those bytes and writes it unchanged;
 // only bytes no stored block holds are encoded here. A stored block is used
 // only after decoding it again and comparing, so a damaged or hostile table
@@ -78,29 +78,13 @@ class StoredBlocks {
 		std::vector<StoredBlock> blocks;
 };
 
-// The blocks every writer reuses (NULL: none, everything is encoded here).
-void setReusedBlocks(StoredBlocks* blocks);
-StoredBlocks* reusedBlocks();
-
-// Reuses `blocks` while it exists; the ones reused before come back after.
-class ReusedBlocksScope {
-	public:
-		explicit ReusedBlocksScope(StoredBlocks* blocks) : previous(reusedBlocks()) { setReusedBlocks(blocks); }
-		~ReusedBlocksScope() { setReusedBlocks(previous); }
-
-	private:
-		StoredBlocks* previous;
-		ReusedBlocksScope(const ReusedBlocksScope&);
-		ReusedBlocksScope& operator=(const ReusedBlocksScope&);
-};
-
-// The stored encoding of these bytes from the reused blocks, or NULL.
-const std::vector<unsigned char>* reusedEncoding(StoredKind kind, const unsigned char* data, size_t length,
-	StoredDecoder decoder = NULL);
+// The stored encoding of these bytes from `blocks` (NULL: none), or NULL.
+const std::vector<unsigned char>* reusedEncoding(StoredBlocks* blocks, StoredKind kind, const unsigned char* data,
+	size_t length, StoredDecoder decoder = NULL);
 
 // The run-length codes (no size) for these bytes: the reused ones where a
-// stored block holds them, else this program's.
-std::vector<unsigned char> runLengthCodes(StoredKind kind, const unsigned char* data, size_t length,
+// block of `blocks` (NULL: none) holds them, else this program's.
+std::vector<unsigned char> runLengthCodes(StoredBlocks* blocks, StoredKind kind, const unsigned char* data, size_t length,
 	StoredDecoder decoder = NULL);
 
 // The name export gives the companion file, and the member (of info.json)

@@ -130,6 +130,6 @@ bool writeTileSet(const TileSetFile& tileSet, ByteWriter& out, std::string& erro
 	out.putBlock(tileSet.unread, 4);
 	// Runs and plain copies only: the single-byte code carries padding that
 	// depends on the tile position.
-	out.putBlock(runLengthCodes(SB_TILES, tileSet.pixels.data(), tileSet.pixels.size(), decodesAsTileStream));
+	out.putBlock(runLengthCodes(out.reused, SB_TILES, tileSet.pixels.data(), tileSet.pixels.size(), decodesAsTileStream));
 	return true;
 }

@@ -74,18 +74,18 @@ bool writeMenuData(const MenuData& data, ByteWriter& out, std::string& error) {
 	// code byte per 127 copied bytes), so the blocks always fit.
 	// A reused block keeps the padding it was stored with.
 	std::vector<unsigned char> titleCodes[2][2];
-	ByteWriter titlePalettes[2];
+	ByteWriter titlePalettes[2] = {ByteWriter(out.reused), ByteWriter(out.reused)};
 	for (int i = 0; i < data.nTitleSets; i++) {
 		titlePalettes[i].putPalette(data.titleSets[i].palette, true);
 		const unsigned char* pictures[2] = {data.titleSets[i].background, data.titleSets[i].highlight};
 		for (int j = 0; j < 2; j++) {
-			const std::vector<unsigned char>* stored = reusedEncoding(SB_RLE, pictures[j], MENU_PICTURE_SIZE);
+			const std::vector<unsigned char>* stored = reusedEncoding(out.reused, SB_RLE, pictures[j], MENU_PICTURE_SIZE);
 			titleCodes[i][j] = stored ? std::vector<unsigned char>(stored->begin() + 2, stored->end())
 									  : encodeRLE(pictures[j], MENU_PICTURE_SIZE);
 		}
 	}
 
-	ByteWriter rest;
+	ByteWriter rest(out.reused);
 	rest.putPalette(data.menuPalette, true);
 	rest.putRLE(data.difficulty, MENU_PICTURE_SIZE);
 	rest.putPalette(data.episodePalette, true);

@@ -211,7 +211,7 @@ bool writeNvxAnimFile(const NvxAnimFile& anims, ByteWriter& out, std::string& er
 			error = "animations: set " + std::to_string(i) + " has more than 65535 frames";
 			return false;
 		}
-		ByteWriter part;
+		ByteWriter part(out.reused);
 		for (int b = 0; b < 4; b++) part.putChar(0);
 		part.putChar((unsigned char)set.anims.size());
 		part.putChar(0);

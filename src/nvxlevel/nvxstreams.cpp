@@ -45,13 +45,13 @@ void writeNvxStreams(ByteWriter& out, const NvxStream streams[NVX_STREAMS], unsi
 	for (int i = 0; i < NVX_STREAMS; i++) {
 		// A stream the game skips comes back as the file being rebuilt had
 		// it; otherwise it is written empty.
-		const StoredBlock* kept = (skipMask & (1u << i)) && reusedBlocks() ? reusedBlocks()->nextUnread() : NULL;
+		const StoredBlock* kept = (skipMask & (1u << i)) && out.reused ? out.reused->nextUnread() : NULL;
 		if (kept) {
 			compressed[i] = kept->encoded;
 			inflated[i] = (long)kept->length;
 			continue;
 		}
-		ByteWriter part;
+		ByteWriter part(out.reused);
 		part.putLZ(streams[i].data(), streams[i].size());
 		compressed[i] = part.bytes;
 		inflated[i] = (long)streams[i].size();

@@ -403,7 +403,7 @@ void putPalette(ByteWriter& out, const SDL_Color* colours) {
 	paletteComponents(colours, components);
 	// A stored palette item is taken only when it cannot read as a picture
 	// either.
-	const std::vector<unsigned char>* stored = reusedEncoding(SB_PALETTE_ITEM, components, sizeof(components));
+	const std::vector<unsigned char>* stored = reusedEncoding(out.reused, SB_PALETTE_ITEM, components, sizeof(components));
 	if (stored && stored->size() > 2 && ((*stored)[2] < 3 || (*stored)[2] > 6)) {
 		out.putBlock(*stored);
 		return;
@@ -497,7 +497,7 @@ bool writeItem(const SceneItem& item, ByteWriter& out, std::string& error, const
 			out.putShort((unsigned short)item.width);
 			if (item.imageType == 3) out.putChar((unsigned char)item.height);
 			else out.putShort((unsigned short)item.height);
-			out.putBlock(runLengthCodes(SB_CODES, item.pixels.data(), item.pixels.size()));
+			out.putBlock(runLengthCodes(out.reused, SB_CODES, item.pixels.data(), item.pixels.size()));
 			return true;
 		}
 		case SI_ANIMATION:
@@ -512,7 +512,7 @@ bool writeSceneFile(const SceneFile& scene, ByteWriter& out, std::string& error)
 	if (scene.scripts.size() > 0xFFFF) return refuse(error, "more than 65535 scripts");
 	if (scene.items.size() > 0xFFFF) return refuse(error, "more than 65535 data items");
 
-	ByteWriter file;
+	ByteWriter file(out.reused);
 	file.putBlock(scene.signature, ESignatureLength);
 	size_t dataTableField = file.size();
 	file.putInt(0);

@@ -41,7 +41,7 @@ void keepEncoding(const std::string& outDir, const StoredBlocks& blocks) {
 	}
 }
 
-ReuseScope::ReuseScope(const std::string& path) : loaded(false), previous(reusedBlocks()) {
+ReusedBlocksFile::ReusedBlocksFile(const std::string& path) : loaded(false) {
 	if (path.empty()) return;
 	if (!fileExists(path)) {
 		std::cerr << "quillbox-data: " << path << ": not found; every block is encoded anew\n";
@@ -53,13 +53,8 @@ ReuseScope::ReuseScope(const std::string& path) : loaded(false), previous(reused
 		std::cerr << "quillbox-data: " << path << ": not an encoding file kept by export; every block is encoded anew\n";
 		return;
 	}
-	blocks = std::move(*read);
+	stored = std::move(*read);
 	loaded = true;
-	setReusedBlocks(&blocks);
-}
-
-ReuseScope::~ReuseScope() {
-	if (loaded) setReusedBlocks(previous);
 }
 
 std::string tiledEncodingFile(const TiledMap& map, const std::string& mapPath) {

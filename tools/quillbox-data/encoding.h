@@ -17,22 +17,22 @@ struct TiledMap;
 // After an export into outDir: keeps the blocks when they differ from ours.
 void keepEncoding(const std::string& outDir, const StoredBlocks& blocks);
 
-// The blocks a build reuses while it exists (the ones the manifest or map
-// names, else none). A named file that is missing or damaged is reported and
-// the build encodes everything itself.
-class ReuseScope {
+// The blocks a build reuses (the ones the manifest or map names, else
+// none). A named file that is missing or damaged is reported and the build
+// encodes everything itself.
+class ReusedBlocksFile {
 	public:
 		// "" names none.
-		explicit ReuseScope(const std::string& path);
-		~ReuseScope();
+		explicit ReusedBlocksFile(const std::string& path);
 		bool active() const { return loaded; }
+		// What the build's writers reuse: NULL when nothing was loaded.
+		StoredBlocks* blocks() { return loaded ? &stored : NULL; }
 
 	private:
-		StoredBlocks blocks;
+		StoredBlocks stored;
 		bool loaded;
-		StoredBlocks* previous;
-		ReuseScope(const ReuseScope&);
-		ReuseScope& operator=(const ReuseScope&);
+		ReusedBlocksFile(const ReusedBlocksFile&);
+		ReusedBlocksFile& operator=(const ReusedBlocksFile&);
 };
 
 // The encoding file a Tiled map names ("" for none), resolved against the

@@ -248,7 +248,7 @@ FormatHandler::~FormatHandler() {
 	handlers.erase(std::remove(handlers.begin(), handlers.end(), this), handlers.end());
 }
 
-void FormatHandler::buildTiled(const TiledMap&, const std::string& outFile) const {
+void FormatHandler::buildTiled(const TiledMap&, const std::string& outFile, StoredBlocks*) const {
 	fail("%s: %s files cannot be built from a Tiled map", outFile.c_str(), title());
 }
 

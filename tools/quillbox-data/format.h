@@ -62,6 +62,7 @@
 #include <string>
 #include <vector>
 
+class StoredBlocks;
 struct Image;
 struct TiledMap;
 
@@ -182,12 +183,13 @@ class FormatHandler {
 
 		virtual void info(const Input& input, std::ostream& out) const = 0;
 		virtual void exportFile(const Input& input, const std::string& outDir) const = 0;
-		virtual void build(const Manifest& manifest, const std::string& outFile) const = 0;
+		// Every writer of the build reuses `reused` (NULL: none).
+		virtual void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const = 0;
 		// The export layout, for `export --help`.
 		virtual const char* help() const = 0;
 		// Builds the file from a Tiled map (`build MAP.tmj FILE`); formats
 		// without a Tiled mapping refuse.
-		virtual void buildTiled(const TiledMap& map, const std::string& outFile) const;
+		virtual void buildTiled(const TiledMap& map, const std::string& outFile, StoredBlocks* reused) const;
 
 		// An info.json object with its "format" member set.
 		json::Value newManifest() const;

@@ -206,8 +206,8 @@ static int runCommand(std::vector<std::string> args) {
 				}
 			}
 			const FormatHandler* handler = chooseFormat(format, args[2]);
-			ReuseScope reuse(tiledEncodingFile(map, subject));
-			handler->buildTiled(map, args[2]);
+			ReusedBlocksFile reuse(tiledEncodingFile(map, subject));
+			handler->buildTiled(map, args[2], reuse.blocks());
 			return 0;
 		}
 		if (command == "build" && args.size() == 3) {
@@ -215,8 +215,8 @@ static int runCommand(std::vector<std::string> args) {
 			std::string format = forced.empty() ? manifest.format() : forced;
 			if (format.empty()) fail("%s: no \"format\" member (or use --format)", subject.c_str());
 			const FormatHandler* handler = chooseFormat(format, "");
-			ReuseScope reuse(manifest.root().find(STORED_BLOCKS_KEY) ? manifest.fields().path(STORED_BLOCKS_KEY) : "");
-			handler->build(manifest, args[2]);
+			ReusedBlocksFile reuse(manifest.root().find(STORED_BLOCKS_KEY) ? manifest.fields().path(STORED_BLOCKS_KEY) : "");
+			handler->build(manifest, args[2], reuse.blocks());
 			return 0;
 		}
 		if (command == "icon" && (args.size() == 2 || (args.size() == 4 && args[1] == "--size"))) {

@@ -228,10 +228,17 @@ void writeOtherwise(const std::string& path, const OtherStyle& style, const std:
 	std::string dir = makeTempDir();
 	ToolOutcome exported = runDataTool({"export", path, dir});
 	ASSERT_EQ(exported.status, 0) << exported.err;
-	setReusedBlocks(&other);
-	ToolOutcome built = runDataTool({"build", dir + "/info.json", outPath});
-	setReusedBlocks(NULL);
-	ASSERT_EQ(built.status, 0) << built.err;
+	// The build as `build` runs it, with these blocks to reuse.
+	Manifest manifest(dir + "/info.json");
+	const FormatHandler* handler = findFormat(manifest.format());
+	ASSERT_TRUE(handler) << manifest.format();
+	OutputBatch outputs;
+	try {
+		handler->build(manifest, outPath, &other);
+	} catch (const ToolError& error) {
+		FAIL() << path << ": build failed: " << error.what();
+	}
+	ASSERT_TRUE(outputs.commit());
 }
 
 const std::string& demoSet() {

@@ -61,7 +61,7 @@ class BlocksHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<TileSetFile> tiles(new TileSetFile);
 			Image image = fields.image("tiles", "palette", tiles->palette, TILE_KEY);
@@ -82,7 +82,7 @@ class BlocksHandler : public FormatHandler {
 				std::vector<unsigned char> bytes = unread.bytes("bytes", 4, 4);
 				memcpy(tiles->unread, bytes.data(), 4);
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeTileSet(*tiles, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

@@ -113,7 +113,7 @@ class BonusMapHandler : public FormatHandler {
 			exportBonusTiled(*map, tiles.get(), sprites ? &*sprites : NULL, outDir);
 		}
 
-		void buildTiled(const TiledMap& tiled, const std::string& outFile) const override {
+		void buildTiled(const TiledMap& tiled, const std::string& outFile, StoredBlocks* reused) const override {
 			std::unique_ptr<BonusMapFile> map(new BonusMapFile);
 			bonusFromTiled(tiled, *map);
 
@@ -142,7 +142,7 @@ class BonusMapHandler : public FormatHandler {
 				}
 			}
 			bool same = true;
-			ByteWriter tilesOut;
+			ByteWriter tilesOut(&oldBlocks);
 			std::string error;
 			if (!isStandIn(tileset)) {
 				Image picture;
@@ -152,11 +152,10 @@ class BonusMapHandler : public FormatHandler {
 				if (!same) {
 					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
 					memcpy(tiles->pixels, pixels.data(), BONUS_TILE_SET_BYTES);
-					ReusedBlocksScope keep(&oldBlocks);
 					if (!writeBonusTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
 				}
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			if (!writeBonusMap(*map, writer, error)) fail("%s: %s", tiled.where.c_str(), error.c_str());
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
 			if (!readBonusMap(check)) fail("%s: the bonus map would not load", tiled.where.c_str());
@@ -167,7 +166,7 @@ class BonusMapHandler : public FormatHandler {
 			saveFile(writer, outFile);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<BonusMapFile> map(new BonusMapFile);
 			Image tiles = fields.image("gridTiles");
@@ -193,7 +192,7 @@ class BonusMapHandler : public FormatHandler {
 				std::vector<unsigned char> tail = unread.bytes("tailGap", BONUS_MAP_TAIL_GAP, BONUS_MAP_TAIL_GAP);
 				memcpy(map->tailGap, tail.data(), BONUS_MAP_TAIL_GAP);
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeBonusMap(*map, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

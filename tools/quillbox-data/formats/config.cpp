@@ -80,7 +80,7 @@ class ConfigHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			int width = fields.integer("width", 0, 65535);
 			int height = fields.integer("height", 0, 65535);
@@ -105,7 +105,7 @@ class ConfigHandler : public FormatHandler {
 			config.volume = (signed char)volume;
 			unsigned char bytes[CONFIG_SIZE];
 			encodeConfig(config, bytes);
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			writer.putBlock(bytes, CONFIG_SIZE);
 			saveFile(writer, outFile);
 		}

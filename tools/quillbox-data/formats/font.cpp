@@ -72,7 +72,7 @@ class FontFileHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			FontFileData font;
 			std::vector<unsigned char> header = fields.bytes("header", 20, 20);
@@ -90,7 +90,7 @@ class FontFileHandler : public FormatHandler {
 				}
 				font.characters.push_back(character);
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeFontFile(font, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

@@ -260,7 +260,7 @@ class LevelHandler : public FormatHandler {
 			exportLevelTiled(*level, tiles.get(), sprites.get(), outDir);
 		}
 
-		void buildTiled(const TiledMap& map, const std::string& outFile) const override {
+		void buildTiled(const TiledMap& map, const std::string& outFile, StoredBlocks* reused) const override {
 			std::unique_ptr<LevelFile> level(new LevelFile);
 			levelFromTiled(map, outFile, *level);
 
@@ -290,7 +290,7 @@ class LevelHandler : public FormatHandler {
 			// -1: not known (a stand-in picture and no tile set there).
 			int gameTiles = oldRead ? tiles->tiles() : -1;
 			bool same = true;
-			ByteWriter tilesOut;
+			ByteWriter tilesOut(&oldBlocks);
 			if (!standIn) {
 				Image picture;
 				std::vector<unsigned char> pixels = tilesetPixels(tileset, TILE_SIZE, picture);
@@ -301,7 +301,6 @@ class LevelHandler : public FormatHandler {
 					memcpy(tiles->palette, picture.palette, sizeof(tiles->palette));
 					tiles->pixels = pixels;
 					std::string error;
-					ReusedBlocksScope keep(&oldBlocks);
 					if (!writeTileSet(*tiles, tilesOut, error)) fail("%s: %s", tileSetPath.c_str(), error.c_str());
 				}
 				gameTiles = tileset.tileCount;
@@ -311,7 +310,7 @@ class LevelHandler : public FormatHandler {
 					level->maskTiles(), gameTiles);
 			}
 
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
 			// What the game will read back.
@@ -327,7 +326,7 @@ class LevelHandler : public FormatHandler {
 			saveFile(writer, outFile);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<LevelFile> level(new LevelFile);
 
@@ -420,7 +419,7 @@ class LevelHandler : public FormatHandler {
 				copyBytes(unread, "afterNumbers", level->unreadAfterNumbers, 8);
 			}
 
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeLevelFile(*level, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

@@ -109,7 +109,7 @@ class MenuHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<MenuData> data(new MenuData());
 
@@ -133,7 +133,7 @@ class MenuHandler : public FormatHandler {
 					-1, data->episodes[i]);
 			}
 
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string problem;
 			if (!writeMenuData(*data, writer, problem)) fail("%s: %s", manifest.path().c_str(), problem.c_str());
 			saveFile(writer, outFile);
@@ -203,13 +203,13 @@ class LogoHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			Image image = fields.image("logo");
 			requireSize(image, LOGO_W, LOGO_H, fields.where() + ".logo");
 			LogoData logo;
 			memcpy(logo.pixels, image.pixels.data(), LOGO_SIZE);
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			writeLogoData(logo, writer);
 			saveFile(writer, outFile);
 		}

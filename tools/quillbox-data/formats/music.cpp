@@ -307,7 +307,7 @@ class MusicHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			ModSong song;
 			song.title = fields.string("title", 20);
@@ -355,7 +355,7 @@ class MusicHandler : public FormatHandler {
 				}
 			}
 			std::string problem;
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			if (!writeModule(song, writer, problem)) fail("%s: %s", manifest.path().c_str(), problem.c_str());
 			saveFile(writer, outFile);
 		}

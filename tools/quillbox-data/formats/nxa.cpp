@@ -88,7 +88,7 @@ class NxaHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<NvxAnimFile> anims(new NvxAnimFile);
 			std::vector<Fields> sets = fields.objects("sets", 0, NVXA_MAX_SETS);
@@ -113,7 +113,7 @@ class NxaHandler : public FormatHandler {
 					}
 				}
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeNvxAnimFile(*anims, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

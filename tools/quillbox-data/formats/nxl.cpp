@@ -146,7 +146,7 @@ class NxlHandler : public FormatHandler {
 			exportNxlTiled(*level, tiles.get(), outDir);
 		}
 
-		void buildTiled(const TiledMap& map, const std::string& outFile) const override {
+		void buildTiled(const TiledMap& map, const std::string& outFile, StoredBlocks* reused) const override {
 			std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 			bool large = false;
 			nxlFromTiled(map, *level, large);
@@ -173,7 +173,7 @@ class NxlHandler : public FormatHandler {
 				fail("%s: map property \"tile slots\": %s has %d slots", map.where.c_str(), name.c_str(), tiles->slots());
 			}
 			const TiledTileset& tileset = *tiledTilesOf(map);
-			ByteWriter tilesOut;
+			ByteWriter tilesOut(&oldBlocks);
 			bool changed = false;
 			if (!isStandIn(tileset)) {
 				Image picture;
@@ -192,7 +192,6 @@ class NxlHandler : public FormatHandler {
 					tiles->masks.resize((size_t)tileset.tileCount * NVX_MASK_BYTES, 0);
 					tiles->flippedMasks.resize((size_t)tileset.tileCount * NVX_MASK_BYTES, 0);
 					std::string error;
-					ReusedBlocksScope keep(&oldBlocks);
 					if (!writeNvxTileSet(*tiles, tilesOut, error)) fail("%s: %s", path.c_str(), error.c_str());
 					found = true;
 				}
@@ -214,7 +213,7 @@ class NxlHandler : public FormatHandler {
 			} else {
 				std::cerr << "quillbox-data: " << path << " is not there (or damaged); the level needs it to play\n";
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeNvxLevelFile(*level, writer, error)) fail("%s: %s", map.where.c_str(), error.c_str());
 			ByteReader check(std::vector<unsigned char>(writer.bytes), outFile);
@@ -226,7 +225,7 @@ class NxlHandler : public FormatHandler {
 			saveFile(writer, outFile);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<NvxLevelFile> level(new NvxLevelFile);
 			if (fields.has("head")) level->head = fields.bytes("head", NVX_TABLE_AT, NVX_TABLE_AT);
@@ -253,7 +252,7 @@ class NxlHandler : public FormatHandler {
 			}
 			size_t eventBytes = (size_t)level->mainWidth() * level->mainHeight() * 4;
 			level->events = fields.bytes("events", eventBytes, eventBytes);
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeNvxLevelFile(*level, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

@@ -78,7 +78,7 @@ class NxtHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			NvxTileSetFile tiles;
 			if (fields.has("head")) tiles.head = fields.bytes("head", NVX_TABLE_AT, NVX_TABLE_AT);
@@ -96,7 +96,7 @@ class NxtHandler : public FormatHandler {
 			requireSize(flipped, NVX_TILE_SIZE, image.height, fields.where() + ".flippedMasks");
 			tiles.masks = maskBytes(masks, count);
 			tiles.flippedMasks = maskBytes(flipped, count);
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeNvxTileSet(tiles, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

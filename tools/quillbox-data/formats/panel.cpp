@@ -83,7 +83,7 @@ class PanelHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<PanelFile> panel(new PanelFile);
 			if (fields.has("block")) {
@@ -102,7 +102,7 @@ class PanelHandler : public FormatHandler {
 				requireSize(icon, PANEL_ICON_W, PANEL_ICON_H, fields.where() + ".icons[" + std::to_string(i) + "]");
 				panel->setIcon(i, icon.pixels.data());
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			writePanel(*panel, writer);
 			saveFile(writer, outFile);
 		}

@@ -52,7 +52,7 @@ class PlanetHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			std::unique_ptr<PlanetFile> planet(new PlanetFile);
 			planet->id = fields.integer("id", 0, 65535);
@@ -61,7 +61,7 @@ class PlanetHandler : public FormatHandler {
 			Image image = fields.image("picture", "palette", planet->palette, 0);
 			requireSize(image, PLANET_WIDTH, PLANET_HEIGHT, fields.where() + ".picture");
 			planet->pixels = image.pixels;
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writePlanetFile(*planet, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

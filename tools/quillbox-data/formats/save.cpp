@@ -79,7 +79,7 @@ class SaveHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks*) const override {
 			Fields fields = manifest.fields();
 			SavedGame save;
 			copyString(save.levelFile, fields.string("level", SAVE_NAME_MAX).c_str(), sizeof(save.levelFile));
@@ -182,7 +182,7 @@ class HighScoreHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks*) const override {
 			Fields fields = manifest.fields();
 			const json::Value& lists = fields.value("difficulties");
 			if (!lists.isArray() || lists.size() != HIGH_SCORE_DIFFICULTIES)

@@ -224,7 +224,7 @@ class SceneHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			SceneFile scene;
 			std::string signature = fields.string("signature", ESignatureLength, "");
@@ -268,7 +268,7 @@ class SceneHandler : public FormatHandler {
 				scene.items.push_back(item);
 			}
 
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeSceneFile(scene, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

@@ -72,7 +72,7 @@ class SoundsHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			SoundFileData sounds;
 			for (const Fields& item : fields.objects("sounds", 0, 0xFFFF)) {
@@ -88,7 +88,7 @@ class SoundsHandler : public FormatHandler {
 				if (clip.samples.size() > 0xFFFF) item.error("clip", "at most 65535 samples");
 				sounds.clips.push_back(clip);
 			}
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeSoundFile(sounds, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

@@ -115,7 +115,7 @@ class SpriteFontHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			SpriteFontData font;
 			font.bonus = bonus;
@@ -123,7 +123,7 @@ class SpriteFontHandler : public FormatHandler {
 				for (const Fields& item : fields.objects("sprites", 0, 65535)) font.skipped.push_back(spriteRecord(item));
 			}
 			for (const Fields& item : fields.objects("characters", 0, 127)) font.characters.push_back(character(item));
-			ByteWriter writer;
+			ByteWriter writer(reused);
 			std::string error;
 			if (!writeSpriteFont(font, writer, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(writer, outFile);

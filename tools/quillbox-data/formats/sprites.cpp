@@ -133,7 +133,7 @@ class SpritesHandler : public FormatHandler {
 			writeJson(joinPath(outDir, "info.json"), manifest);
 		}
 
-		void build(const Manifest& manifest, const std::string& outFile) const override {
+		void build(const Manifest& manifest, const std::string& outFile, StoredBlocks* reused) const override {
 			Fields fields = manifest.fields();
 			SpriteSetFile set;
 			std::vector<Fields> list = fields.objects("sprites", 0, 0xFFFF);
@@ -183,7 +183,7 @@ class SpritesHandler : public FormatHandler {
 				if (record.masked && item.has("padding")) record.padding = item.bytes("padding", 0, 0xFFFF);
 			}
 
-			ByteWriter sprites, mainchar;
+			ByteWriter sprites(reused), mainchar(reused);
 			std::string error;
 			if (!writeSpriteSet(set, sprites, mainchar, error)) fail("%s: %s", manifest.path().c_str(), error.c_str());
 			saveFile(sprites, outFile);
