@@ -105,8 +105,8 @@ void applyConfig(const ConfigData& data, Controls& controls, CharacterSettings& 
 
 // Where quillbox.cfg is, or is to be written, in the settings folder: the
 // file found there (in any case), else its lower-case name.
-static bool configPath(const SearchPath& searchPath, char* path, size_t size, bool* present) {
-	const char* directory = settingsDirectory(searchPath);
+static bool configPath(SettingsFolder& folder, char* path, size_t size, bool* present) {
+	const char* directory = folder.settingsDirectory();
 	std::string found;
 	*present = locateFile(directory, CONFIG_FILE, found);
 	if (!*present) found = std::string(directory) + CONFIG_FILE;
@@ -117,7 +117,7 @@ static bool configPath(const SearchPath& searchPath, char* path, size_t size, bo
 bool loadConfig(const ConfiguredState& state, int* screenW, int* screenH) {
 	bool valid = false, present = false;
 	char path[SETTINGS_MAX_PATH];
-	if (configPath(state.searchPath, path, sizeof(path), &present) && present) {
+	if (configPath(state.settingsFolder, path, sizeof(path), &present) && present) {
 		// One byte more than the format holds tells a longer file apart.
 		unsigned char bytes[CONFIG_SIZE + 1];
 		FILE* file = openRegularFile(path);
@@ -138,7 +138,7 @@ bool loadConfig(const ConfiguredState& state, int* screenW, int* screenH) {
 		*screenW = 320;
 		*screenH = 200;
 	}
-	loadExtraSettings(state.searchPath, state.controls, state.display);
+	loadExtraSettings(state.settingsFolder, state.controls, state.display);
 	return valid;
 }
 
@@ -148,13 +148,13 @@ bool saveConfig(const ConfiguredState& state, int screenW, int screenH) {
 
 	char path[SETTINGS_MAX_PATH];
 	bool present = false;
-	bool written = configPath(state.searchPath, path, sizeof(path), &present) &&
-		makeDirectories(settingsDirectory(state.searchPath)) &&
+	bool written = configPath(state.settingsFolder, path, sizeof(path), &present) &&
+		makeDirectories(state.settingsFolder.settingsDirectory()) &&
 		writeFileAtomically(path, bytes, CONFIG_SIZE);
 	if (!written) {
 		logError("Could not write configuration file", path);
 		return false;
 	}
-	saveExtraSettings(state.searchPath, state.controls, state.display);
+	saveExtraSettings(state.settingsFolder, state.controls, state.display);
 	return true;
 }

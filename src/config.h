@@ -6,7 +6,7 @@
 #define CONFIG_SIZE 251
 
 class Controls;
-struct SearchPath;
+class SettingsFolder;
 struct CharacterSettings;
 struct DisplayChoices;
 
@@ -18,7 +18,7 @@ struct ConfiguredState {
 		Controls& controls;
 		CharacterSettings& character;
 		DisplayChoices& display;
-		const SearchPath& searchPath;
+		SettingsFolder& settingsFolder;
 };
 
 // Reads "quillbox.cfg" from the settings folder (settings.h) into the

@@ -29,7 +29,7 @@ int Runtime::loop(LoopType type, PaletteEffect* paletteEffects, const FrameView*
 					break;
 				}
 				if (event.key.keysym.sym == SDLK_F12) {
-					saveScreenshot(display, searchPath);
+					saveScreenshot(display, settingsFolder);
 					break;
 				}
 				// fall through

@@ -6,16 +6,18 @@
 // through what it is handed.
 //
 // A Runtime aggregates small owning pieces, each in the layer it belongs to:
-//   display     io/gfx/display.h   the video (mode, palette, presenting) and
-//                                  the Canvas it makes: surface and size
-//   controls    io/controls.h      keys, joystick and the held controls
-//   fonts       io/gfx/fonts.h     the seven fonts
-//   menuPalette                    the menu's colours (pause menu, game over)
-//   searchPath  io/file.h          where data files are looked up
-//   network     (here)             the network session and the address typed
-//   character   settings.h         the player's name and colours
-//   clock       clock.h            the frame's time
-//   feed        replay/framefeed.h the frame feed: pacing, recording, replay
+//   display        io/gfx/display.h    the video (mode, palette, presenting) and
+//                                      the Canvas it makes: surface and size
+//   controls       io/controls.h       keys, joystick and the held controls
+//   fonts          io/gfx/fonts.h      the seven fonts
+//   menuPalette                        the menu's colours (pause menu, game over)
+//   searchPath     io/file.h           where data files are looked up
+//   settingsFolder settings.h          where the settings are kept this run
+//   network        (here)              the network session and the address typed
+//   character      settings.h          the player's name and colours
+//   clock          clock.h             the frame's time
+//   slots          records/saveslots.h the saved games the menus list
+//   feed           replay/framefeed.h  the frame feed: pacing, recording, replay
 // and loop(), the per-frame call of every screen.
 //
 // Code takes the smallest piece that it needs: io/ and io/gfx/ take their
@@ -30,6 +32,7 @@
 #include "io/file.h"
 #include "io/gfx/display.h"
 #include "io/gfx/fonts.h"
+#include "records/saveslots.h"
 #include "replay/framefeed.h"
 #include "settings.h"
 #include "types.h"
@@ -59,8 +62,10 @@ class Runtime {
 		Fonts fonts;
 		SDL_Color menuPalette[256];
 		SearchPath searchPath;
+		SettingsFolder settingsFolder{searchPath};
 		NetworkLink network;
 		CharacterSettings character;
+		SaveSlots slots;
 		FrameFeed feed;
 
 		// One frame: waits for the frame's time (see replay/framefeed.h:

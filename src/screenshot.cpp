@@ -9,16 +9,16 @@
 #include <sys/stat.h>
 #include <time.h>
 
-void screenshotDirectory(const SearchPath& searchPath, char* directory, size_t size) {
+void screenshotDirectory(SettingsFolder& settingsFolder, char* directory, size_t size) {
 	const char* pictures = getenv("XDG_PICTURES_DIR");
 	int length = -1;
 	if (pictures && pictures[0] == '/') length = snprintf(directory, size, "%s/quillbox/", pictures);
-	if (length < 0 || (size_t)length >= size) snprintf(directory, size, "%s", settingsDirectory(searchPath));
+	if (length < 0 || (size_t)length >= size) snprintf(directory, size, "%s", settingsFolder.settingsDirectory());
 }
 
-bool saveScreenshot(Display& display, const SearchPath& searchPath) {
+bool saveScreenshot(Display& display, SettingsFolder& settingsFolder) {
 	char directory[SETTINGS_MAX_PATH];
-	screenshotDirectory(searchPath, directory, sizeof(directory));
+	screenshotDirectory(settingsFolder, directory, sizeof(directory));
 	if (!makeDirectories(directory)) {
 		logError("Could not make the screenshot folder", directory);
 		return false;

@@ -14,9 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static char chosenDirectory[SETTINGS_MAX_PATH];
-static bool directoryChosen = false;
-
 // The keys quillbox.cfg leaves out, by the names the settings file uses.
 static const struct {
 		const char* name;
@@ -40,7 +37,7 @@ void userSettingsDirectory(char* directory, size_t size) {
 	if (length < 0 || (size_t)length >= size) directory[0] = 0;
 }
 
-const char* settingsDirectory(const SearchPath& searchPath) {
+const char* SettingsFolder::settingsDirectory() {
 	if (directoryChosen) return chosenDirectory;
 	directoryChosen = true;
 	std::string found;
@@ -55,7 +52,7 @@ const char* settingsDirectory(const SearchPath& searchPath) {
 	return chosenDirectory;
 }
 
-void forgetSettingsDirectory() {
+void SettingsFolder::forgetSettingsDirectory() {
 	directoryChosen = false;
 	chosenDirectory[0] = 0;
 }
@@ -75,8 +72,8 @@ bool makeDirectories(const char* path) {
 	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-static bool settingsPath(const SearchPath& searchPath, const char* name, char* path, size_t size) {
-	int length = snprintf(path, size, "%s%s", settingsDirectory(searchPath), name);
+static bool settingsPath(SettingsFolder& folder, const char* name, char* path, size_t size) {
+	int length = snprintf(path, size, "%s%s", folder.settingsDirectory(), name);
 	return length > 0 && (size_t)length < size;
 }
 
@@ -113,9 +110,9 @@ static void applySetting(Controls& controls, DisplayChoices& display, const char
 	}
 }
 
-bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, DisplayChoices& display) {
+bool loadExtraSettings(SettingsFolder& folder, Controls& controls, DisplayChoices& display) {
 	char path[SETTINGS_MAX_PATH];
-	if (!settingsPath(searchPath, SETTINGS_FILE, path, sizeof(path))) return false;
+	if (!settingsPath(folder, SETTINGS_FILE, path, sizeof(path))) return false;
 	FILE* file = openRegularFile(path);
 	if (!file) return false;
 	char line[256];
@@ -133,9 +130,9 @@ bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, Display
 	return true;
 }
 
-bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, const DisplayChoices& display) {
+bool saveExtraSettings(SettingsFolder& folder, Controls& controls, const DisplayChoices& display) {
 	char path[SETTINGS_MAX_PATH];
-	if (!settingsPath(searchPath, SETTINGS_FILE, path, sizeof(path))) return false;
+	if (!settingsPath(folder, SETTINGS_FILE, path, sizeof(path))) return false;
 	char text[1024];
 	int length = snprintf(text, sizeof(text),
 		"# Quillbox settings that quillbox.cfg cannot hold (key codes are SDL key symbols)\n"

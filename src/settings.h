@@ -23,11 +23,26 @@ struct SearchPath;
 // $XDG_CONFIG_HOME nor $HOME is usable: the current directory).
 void userSettingsDirectory(char* directory, size_t size);
 
-// The folder the settings are kept in for this run, ending in "/" or empty
-// for the current directory. Decided on first use (along the search list as
-// it is then) and kept until forgetSettingsDirectory.
-const char* settingsDirectory(const SearchPath& searchPath);
-void forgetSettingsDirectory();
+// The folder the settings are kept in for one run (one a program,
+// Runtime::settingsFolder; tests make their own), read along the search list
+// it is given, which must outlive it.
+class SettingsFolder {
+	public:
+		explicit SettingsFolder(const SearchPath& searchList) : searchPath(searchList) {}
+		SettingsFolder(const SettingsFolder&) = delete;
+		SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+		// The folder, ending in "/" or empty for the current directory.
+		// Decided on first use (along the search list as it is then) and
+		// kept until forgetSettingsDirectory.
+		const char* settingsDirectory();
+		void forgetSettingsDirectory();
+
+	private:
+		const SearchPath& searchPath;
+		char chosenDirectory[SETTINGS_MAX_PATH] = {};
+		bool directoryChosen = false;
+};
 
 // Creates a directory and its missing parents (the path may end in "/").
 bool makeDirectories(const char* path);
@@ -50,8 +65,8 @@ struct DisplayChoices {
 // The settings file beside quillbox.cfg: read takes what it holds (unknown
 // lines and bad values are skipped) into the display choices and the keys,
 // write stores them.
-bool loadExtraSettings(const SearchPath& searchPath, Controls& controls, DisplayChoices& display);
-bool saveExtraSettings(const SearchPath& searchPath, Controls& controls, const DisplayChoices& display);
+bool loadExtraSettings(SettingsFolder& folder, Controls& controls, DisplayChoices& display);
+bool saveExtraSettings(SettingsFolder& folder, Controls& controls, const DisplayChoices& display);
 
 // The player's character as the set-up menu and quillbox.cfg keep it: the
 // name (owned, an editable string of 33 bytes; NULL before start-up) and the

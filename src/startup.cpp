@@ -104,7 +104,7 @@ static void freeStartupState(Runtime& runtime) {
 // What quillbox.cfg and the settings file are read into; the display mode
 // goes through `display`, which the caller takes from and gives to the video.
 static ConfiguredState configuredState(Runtime& runtime, DisplayChoices& display) {
-	return ConfiguredState{runtime.controls, runtime.character, display, runtime.searchPath};
+	return ConfiguredState{runtime.controls, runtime.character, display, runtime.settingsFolder};
 }
 
 static bool loadFont(Runtime& runtime, Font*& font, const char* fileName) {
@@ -144,7 +144,7 @@ static void loadMenuPalette(Runtime& runtime) {
 
 int loadMain(Runtime& runtime, int argc, char** argv, const RunOptions* options) {
 	runtime.searchPath.first = createSearchPaths(argc, argv);
-	forgetSettingsDirectory();
+	runtime.settingsFolder.forgetSettingsDirectory();
 
 	soundsVolume = 25;
 	runtime.character.name = createEditableString("brio");
@@ -290,7 +290,7 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 		}
 		// The menus see the slots as the recorded game did, and the player's
 		// own files are neither read nor written.
-		replaySlots(header.hasSlots ? header.slots : "----------");
+		runtime.slots.replaySlots(header.hasSlots ? header.slots : "----------");
 		runtime.feed.feedFromRecording(&reader, options.timedemo);
 	}
 	if (fromSave) firstLevel = loaded.levelFile;
@@ -322,7 +322,7 @@ static int runDirectGame(Runtime& runtime, const RunOptions& options, FrameDump&
 	// The level the game stopped at: the one that failed, not the first.
 	std::string stopped = game->getLevelFile() ? game->getLevelFile() : firstLevel;
 	game.reset();
-	replaySlots(NULL);
+	runtime.slots.replaySlots(NULL);
 
 	int status = 0;
 	// A recording that could not be created has said so; the game was not

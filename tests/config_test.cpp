@@ -44,7 +44,7 @@ class ConfigTest : public RuntimeDirTest {
 		Canvas canvas;
 		Video video{canvas};
 		DisplayChoices display;
-		ConfiguredState state{controls, character, display, runtime.searchPath};
+		ConfiguredState state{controls, character, display, runtime.settingsFolder};
 		std::string userDir;
 		std::string savedConfigHome;
 		void SetUp() override {
@@ -54,11 +54,11 @@ class ConfigTest : public RuntimeDirTest {
 			savedConfigHome = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
 			userDir = makeTempDir();
 			setenv("XDG_CONFIG_HOME", userDir.c_str(), 1);
-			forgetSettingsDirectory();
+			runtime.settingsFolder.forgetSettingsDirectory();
 		}
 		void TearDown() override {
 			setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
-			forgetSettingsDirectory();
+			runtime.settingsFolder.forgetSettingsDirectory();
 			video.release();
 			delete[] character.name;
 			character.name = NULL;
@@ -168,7 +168,7 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
 	// The settings folder on a full disk.
 	SMALL_DISK(disk, 16384);
 	setenv("XDG_CONFIG_HOME", disk.path().c_str(), 1);
-	forgetSettingsDirectory();
+	runtime.settingsFolder.forgetSettingsDirectory();
 	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));
 	std::string config = disk.path() + "/quillbox/quillbox.cfg";
 	std::vector<unsigned char> before = readBytes(config);
@@ -227,11 +227,11 @@ TEST_F(ConfigTest, AFileInTheSearchListIsReadAndWrittenBackThere) {
 	std::vector<unsigned char> bytes = readBytes(config());
 	bytes[250] = 42;
 	writeBytes(dir + "/QUILLBOX.CFG", bytes);
-	forgetSettingsDirectory();
+	runtime.settingsFolder.forgetSettingsDirectory();
 	int width, height;
 	ASSERT_TRUE(loadConfig(state, &width, &height));
 	EXPECT_EQ(soundsVolume, 42);
-	EXPECT_EQ(std::string(settingsDirectory(runtime.searchPath)), dir + "/");
+	EXPECT_EQ(std::string(runtime.settingsFolder.settingsDirectory()), dir + "/");
 	soundsVolume = 43;
 	remove(config().c_str());
 	ASSERT_TRUE(saveConfig(state, video.getWidth(), video.getHeight()));

@@ -72,11 +72,11 @@ int Game::runLevel(Level* playing) {
 
 // The automatic save as a level of the sequence begins: the moment the
 // level starts (from its beginning or the checkpoint).
-static void saveAutomatically(Game* game, bool checkpoint) {
+static void saveAutomatically(Game* game, SaveSlots& slots, bool checkpoint) {
 	SavedGame save;
 	if (!game->makeSave(save)) return;
 	if (!checkpoint) save.flags |= SAVE_FLAG_FROM_START;
-	storeSlot(SAVE_AUTO_SLOT, save);
+	slots.storeSlot(SAVE_AUTO_SLOT, save);
 }
 
 int Game::play() {
@@ -91,7 +91,7 @@ int Game::play() {
 		}
 		sendTime = checkTime = 0;
 		levelsBegun++;
-		saveAutomatically(this, checkpoint);
+		saveAutomatically(this, runtime.slots, checkpoint);
 		// The level's own name: it names the next one as it ends.
 		char* fileName = createString(levelFile);
 		LevelType type = levelTypeOf(fileName);

@@ -18,12 +18,12 @@
 
 #define LINE_SIZE 96
 
-void describeSlot(int slot, char* first, char* second, int size) {
+void describeSlot(const SaveSlots& slots, int slot, char* first, char* second, int size) {
 	char label[8];
 	if (slot == SAVE_AUTO_SLOT) copyString(label, "auto", sizeof(label));
 	else snprintf(label, sizeof(label), "%d", slot);
 	second[0] = 0;
-	SlotState state = slotState(slot);
+	SlotState state = slots.slotState(slot);
 	if (state == SLOT_EMPTY) {
 		snprintf(first, size, "%s empty", label);
 		return;
@@ -32,7 +32,7 @@ void describeSlot(int slot, char* first, char* second, int size) {
 		snprintf(first, size, "%s damaged", label);
 		return;
 	}
-	const SavedGame& save = slotSave(slot);
+	const SavedGame& save = slots.slotSave(slot);
 	// During a replay the table knows only that the slot was saved.
 	if (!save.levelFile[0]) {
 		snprintf(first, size, "%s saved game", label);
@@ -62,7 +62,7 @@ static void drawList(Runtime& runtime, const char* heading, const int* rows, int
 			copyString(line, extra ? extra : "", sizeof(line));
 			detail[0] = 0;
 		} else {
-			describeSlot(rows[i], line, detail, sizeof(line));
+			describeSlot(runtime.slots, rows[i], line, detail, sizeof(line));
 		}
 		if (i == chosen) highlightMenuFont(*fontmn2);
 		fontmn2->showString(canvas, line, canvas.width >> 3, y);
@@ -104,7 +104,7 @@ int SaveMenu::save(const SavedGame& game) {
 	Controls& controls = runtime.controls;
 	const Canvas& canvas = runtime.display.canvas;
 	video.setPalette(runtime.menuPalette);
-	refreshSlots();
+	runtime.slots.refreshSlots();
 	int rows[SAVE_SLOTS];
 	for (int i = 0; i < SAVE_SLOTS; i++) rows[i] = i + 1;
 	int chosen = 0, first = 0;
@@ -117,14 +117,14 @@ int SaveMenu::save(const SavedGame& game) {
 		if (controls.release(CTRL_ENTER)) {
 			playSound(MENU_CONFIRM_SOUND);
 			int slot = rows[chosen];
-			if (slotState(slot) != SLOT_EMPTY) {
+			if (runtime.slots.slotState(slot) != SLOT_EMPTY) {
 				char question[LINE_SIZE];
 				snprintf(question, sizeof(question), "overwrite slot %d?", slot);
 				int answer = ask(question);
 				if (answer == ERR_QUIT) return ERR_QUIT;
 				if (!answer) continue;
 			}
-			bool saved = storeSlot(slot, game);
+			bool saved = runtime.slots.storeSlot(slot, game);
 			return message(saved ? "GAME SAVED" : "COULD NOT SAVE") == ERR_QUIT ? ERR_QUIT : 0;
 		}
 
@@ -139,16 +139,16 @@ int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
 	const Canvas& canvas = runtime.display.canvas;
 	Font* fontmn2 = runtime.fonts.fontmn2;
 	video.setPalette(runtime.menuPalette);
-	refreshSlots();
+	runtime.slots.refreshSlots();
 	// Saves newest first, then the damaged slots, then the extra entry.
 	int rows[SAVE_TABLE_SIZE + 1];
 	int count = 0;
 	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) {
-		if (slotState(slot) == SLOT_SAVED) rows[count++] = slot;
+		if (runtime.slots.slotState(slot) == SLOT_SAVED) rows[count++] = slot;
 	}
-	std::stable_sort(rows, rows + count, [](int a, int b) { return slotSave(a).savedAt > slotSave(b).savedAt; });
+	std::stable_sort(rows, rows + count, [&](int a, int b) { return runtime.slots.slotSave(a).savedAt > runtime.slots.slotSave(b).savedAt; });
 	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) {
-		if (slotState(slot) == SLOT_DAMAGED) rows[count++] = slot;
+		if (runtime.slots.slotState(slot) == SLOT_DAMAGED) rows[count++] = slot;
 	}
 	if (extra) rows[count++] = -1;
 	int chosen = 0, first = 0;
@@ -162,8 +162,8 @@ int SaveMenu::load(SavedGame& chosenSave, bool askAbandon, const char* extra) {
 			playSound(MENU_CONFIRM_SOUND);
 			int slot = rows[chosen];
 			if (slot < 0) return SAVE_MENU_EXTRA;
-			if (slotState(slot) != SLOT_SAVED) continue;
-			const SavedGame& save = slotSave(slot);
+			if (runtime.slots.slotState(slot) != SLOT_SAVED) continue;
+			const SavedGame& save = runtime.slots.slotSave(slot);
 			if (save.levelFile[0] && !findDataFile(runtime.searchPath, save.levelFile)) {
 				log("The saved game's level cannot be found", save.levelFile);
 				if (message("FILE NOT FOUND") == ERR_QUIT) return ERR_QUIT;

@@ -9,6 +9,8 @@
 #include "menu/menu.h"
 #include "records/savegame.h"
 
+class SaveSlots;
+
 // Results of SaveMenu::load.
 #define SAVE_MENU_BACK 0
 #define SAVE_MENU_CHOSEN 1
@@ -43,6 +45,6 @@ class SaveMenu : public Menu {
 // The two lines the lists show for a slot (`label` is "1".."9" or "auto"):
 // "<label> <title> <planet>" or "<label> empty" / "<label> damaged", and for
 // a save "<difficulty> <lives> lives <score> <yyyy-mm-dd hh:mm>" (local time).
-void describeSlot(int slot, char* first, char* second, int size);
+void describeSlot(const SaveSlots& slots, int slot, char* first, char* second, int size);
 
 #endif

@@ -14,10 +14,6 @@
 
 #include <vector>
 
-static SlotState states[SAVE_TABLE_SIZE];
-static SavedGame saves[SAVE_TABLE_SIZE];
-static bool replaying = false;
-
 bool saveDirectory(char* directory, size_t size) {
 	const char* data = getenv("XDG_DATA_HOME");
 	const char* home = getenv("HOME");
@@ -95,7 +91,7 @@ bool writeSaveFile(const char* path, const SavedGame& save) {
 	return true;
 }
 
-void refreshSlots() {
+void SaveSlots::refreshSlots() {
 	if (replaying) return;
 	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) {
 		char path[SAVE_MAX_PATH];
@@ -104,16 +100,16 @@ void refreshSlots() {
 	}
 }
 
-SlotState slotState(int slot) {
+SlotState SaveSlots::slotState(int slot) const {
 	return slot >= 0 && slot < SAVE_TABLE_SIZE ? states[slot] : SLOT_EMPTY;
 }
 
-const SavedGame& slotSave(int slot) {
+const SavedGame& SaveSlots::slotSave(int slot) const {
 	static const SavedGame none;
 	return slot >= 0 && slot < SAVE_TABLE_SIZE ? saves[slot] : none;
 }
 
-bool storeSlot(int slot, const SavedGame& save) {
+bool SaveSlots::storeSlot(int slot, const SavedGame& save) {
 	if (slot < 0 || slot >= SAVE_TABLE_SIZE) return false;
 	if (!replaying) {
 		char path[SAVE_MAX_PATH];
@@ -130,7 +126,7 @@ bool storeSlot(int slot, const SavedGame& save) {
 
 static const char STATE_CHARACTERS[] = "-ds";
 
-void slotStates(char* text) {
+void SaveSlots::slotStates(char* text) const {
 	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) text[slot] = STATE_CHARACTERS[states[slot]];
 	text[SAVE_TABLE_SIZE] = 0;
 }
@@ -143,7 +139,7 @@ bool validSlotStates(const char* text) {
 	return true;
 }
 
-void replaySlots(const char* text) {
+void SaveSlots::replaySlots(const char* text) {
 	replaying = text != NULL;
 	// Back to the files: the next list reads them again.
 	if (!replaying) return;

@@ -50,21 +50,32 @@ SlotState readSaveFile(const char* path, SavedGame& save);
 // with the previous file left as it was.
 bool writeSaveFile(const char* path, const SavedGame& save);
 
-// The table: read again from the files (not during a replay).
-void refreshSlots();
-SlotState slotState(int slot);
-// The save in a slot (for SLOT_SAVED; during a replay it may hold only what
-// the recording told: nothing but the state).
-const SavedGame& slotSave(int slot);
-// Saves into a slot: the file (live) and the table. False (logged) when the
-// file could not be written.
-bool storeSlot(int slot, const SavedGame& save);
-
 // The table as SAVE_TABLE_SIZE characters ('-' empty, 'd' damaged, 's'
-// saved), for a recording's header; and a replay's table from one (NULL: back
-// to the files). False for a text that is not such a table.
-void slotStates(char* states);
+// saved), checked: false for a text that is not such a table.
 bool validSlotStates(const char* states);
-void replaySlots(const char* states);
+
+// The table; one a program (Runtime::slots), tests make their own.
+class SaveSlots {
+	public:
+		// Read again from the files (not during a replay).
+		void refreshSlots();
+		SlotState slotState(int slot) const;
+		// The save in a slot (for SLOT_SAVED; during a replay it may hold
+		// only what the recording told: nothing but the state).
+		const SavedGame& slotSave(int slot) const;
+		// Saves into a slot: the file (live) and the table. False (logged)
+		// when the file could not be written.
+		bool storeSlot(int slot, const SavedGame& save);
+
+		// The table as text, for a recording's header; and a replay's table
+		// from one (NULL: back to the files).
+		void slotStates(char* states) const;
+		void replaySlots(const char* states);
+
+	private:
+		SlotState states[SAVE_TABLE_SIZE] = {};
+		SavedGame saves[SAVE_TABLE_SIZE];
+		bool replaying = false;
+};
 
 #endif

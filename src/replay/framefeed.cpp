@@ -13,8 +13,8 @@
 #include <vector>
 
 FrameFeed::FrameFeed(FrameClock& frameClock, Controls& heldControls, const Display& shown,
-	const CharacterSettings& player)
-	: clock(frameClock), controls(heldControls), display(shown), character(player) {
+	const CharacterSettings& player, SaveSlots& savedSlots)
+	: clock(frameClock), controls(heldControls), display(shown), character(player), slots(savedSlots) {
 	replayError[0] = 0;
 }
 
@@ -92,8 +92,8 @@ bool FrameFeed::gameStarts(const char* levelFile, int difficulty, const SavedGam
 		for (int i = 0; i < 4; i++) header.colours[i] = character.colours[i];
 		// The replay's menus see the slots as this game did; a table of
 		// nothing but empty slots needs no line.
-		refreshSlots();
-		slotStates(header.slots);
+		slots.refreshSlots();
+		slots.slotStates(header.slots);
 		header.hasSlots = strspn(header.slots, "-") != strlen(header.slots);
 		std::vector<unsigned char> save;
 		if (loaded && encodeSave(*loaded, save) && save.size() <= sizeof(header.save)) {

@@ -36,15 +36,18 @@ struct CharacterSettings;
 struct Display;
 struct FrameClock;
 class Controls;
+class SaveSlots;
 struct SavedGame;
 
 // One program's frame feed: its live pacing, the recording or replay of the
 // game being played and the watcher. It sets the frame clock, holds and
-// releases the controls, and reads the canvas size and the character's
-// colours into a recording's header; all four belong to its owner.
+// releases the controls, and reads the canvas size, the character's
+// colours and the saved-game slots into a recording's header; all five
+// belong to its owner.
 class FrameFeed {
 	public:
-		FrameFeed(FrameClock& clock, Controls& controls, const Display& display, const CharacterSettings& character);
+		FrameFeed(FrameClock& clock, Controls& controls, const Display& display, const CharacterSettings& character,
+			SaveSlots& slots);
 		~FrameFeed();
 		FrameFeed(const FrameFeed&) = delete;
 		FrameFeed& operator=(const FrameFeed&) = delete;
@@ -124,6 +127,7 @@ class FrameFeed {
 		Controls& controls;
 		const Display& display;
 		const CharacterSettings& character;
+		SaveSlots& slots;
 
 		unsigned int framePeriod = 0;        // microseconds
 		unsigned long long nextFrameDue = 0; // microseconds of the clock

@@ -68,7 +68,7 @@ class GameSaveTest : public ScreenDirTest {
 		void SetUp() override {
 			ScreenDirTest::SetUp();
 			data.reset(new ScopedEnv("XDG_DATA_HOME", (dir + "/data").c_str()));
-			refreshSlots();
+			testRuntime.slots.refreshSlots();
 		}
 		void TearDown() override {
 			testRuntime.feed.resetFrameFeed();
@@ -113,9 +113,9 @@ TEST_F(GameSaveTest, APrimaryLevelSavedAfterItsCheckpointGoesOnFromThere) {
 	EXPECT_STREQ(save.title, "LEVEL ONE");
 	EXPECT_STREQ(save.planet, "ALPHA");
 	// The level's beginning was saved automatically as it began.
-	ASSERT_EQ(slotState(SAVE_AUTO_SLOT), SLOT_SAVED);
-	EXPECT_EQ(slotSave(SAVE_AUTO_SLOT).flags, SAVE_FLAG_FROM_START);
-	EXPECT_EQ(slotSave(SAVE_AUTO_SLOT).lives, 3);
+	ASSERT_EQ(testRuntime.slots.slotState(SAVE_AUTO_SLOT), SLOT_SAVED);
+	EXPECT_EQ(testRuntime.slots.slotSave(SAVE_AUTO_SLOT).flags, SAVE_FLAG_FROM_START);
+	EXPECT_EQ(testRuntime.slots.slotSave(SAVE_AUTO_SLOT).lives, 3);
 
 	save.bird = true;
 	ScriptedGame loaded(save);
@@ -139,8 +139,8 @@ TEST_F(GameSaveTest, APrimaryLevelSavedAfterItsCheckpointGoesOnFromThere) {
 	EXPECT_EQ(0, loaded.play());
 	EXPECT_EQ(runs, 1);
 	// The automatic save of a loaded game's first level is its checkpoint.
-	EXPECT_EQ(slotSave(SAVE_AUTO_SLOT).flags, 0);
-	EXPECT_EQ(slotSave(SAVE_AUTO_SLOT).checkX, 9);
+	EXPECT_EQ(testRuntime.slots.slotSave(SAVE_AUTO_SLOT).flags, 0);
+	EXPECT_EQ(testRuntime.slots.slotSave(SAVE_AUTO_SLOT).checkX, 9);
 }
 
 TEST_F(GameSaveTest, ASecondFormatLevelIsSavedAndLoaded) {

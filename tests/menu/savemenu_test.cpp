@@ -74,7 +74,7 @@ class SaveMenuTest : public MenuRuntimeTest {
 };
 
 TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
-	ASSERT_TRUE(storeSlot(1, makeSave(1200, WHEN)));
+	ASSERT_TRUE(runtime.slots.storeSlot(1, makeSave(1200, WHEN)));
 	writeBytes(saves + "slot2.sav", {'Q', 'B', 'O', 'X'});
 	SaveMenu menu(runtime);
 	SavedGame now = makeSave(5000, WHEN + 60);
@@ -115,10 +115,10 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 		EXPECT_EQ(menu.save(now), 0);
 	}
 	EXPECT_EQ(looked, 4);
-	refreshSlots();
-	EXPECT_EQ(slotSave(1).score, 1200);
-	EXPECT_EQ(slotSave(3).score, 5000);
-	EXPECT_EQ(slotState(2), SLOT_DAMAGED);
+	runtime.slots.refreshSlots();
+	EXPECT_EQ(runtime.slots.slotSave(1).score, 1200);
+	EXPECT_EQ(runtime.slots.slotSave(3).score, 5000);
+	EXPECT_EQ(runtime.slots.slotState(2), SLOT_DAMAGED);
 
 	// Yes overwrites; Escape leaves the list without saving.
 	{
@@ -126,23 +126,23 @@ TEST_F(SaveMenuTest, TheSlotsShowWhatTheyHoldAndOverwritingIsAsked) {
 		script.key(SDLK_RETURN).key(SDLK_y).frames(2).key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(now), 0);
 	}
-	refreshSlots();
-	EXPECT_EQ(slotSave(1).score, 5000);
+	runtime.slots.refreshSlots();
+	EXPECT_EQ(runtime.slots.slotSave(1).score, 5000);
 	{
 		MenuInput script(controls);
 		script.keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_ESCAPE});
 		EXPECT_EQ(menu.save(makeSave(7, WHEN)), 0);
 	}
-	refreshSlots();
-	EXPECT_EQ(slotState(4), SLOT_EMPTY);
+	runtime.slots.refreshSlots();
+	EXPECT_EQ(runtime.slots.slotState(4), SLOT_EMPTY);
 	// A damaged slot is overwritten only when the player says so too.
 	{
 		MenuInput script(controls);
 		script.key(SDLK_DOWN).key(SDLK_RETURN).then([&] { EXPECT_EQ(question(17), "overwriteosloto2#"); }).key(SDLK_y).frames(2).key(SDLK_RETURN);
 		EXPECT_EQ(menu.save(makeSave(8, WHEN)), 0);
 	}
-	refreshSlots();
-	EXPECT_EQ(slotState(2), SLOT_SAVED);
+	runtime.slots.refreshSlots();
+	EXPECT_EQ(runtime.slots.slotState(2), SLOT_SAVED);
 }
 
 TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) {
@@ -151,9 +151,9 @@ TEST_F(SaveMenuTest, TheLoadListShowsTheNewestFirstAndAsksBeforeLeavingTheGame) 
 	SavedGame automatic = makeSave(100, WHEN - 600);
 	SavedGame missing = makeSave(300, WHEN);
 	copyString(missing.levelFile, "LEVEL9.005", sizeof(missing.levelFile));
-	ASSERT_TRUE(storeSlot(SAVE_AUTO_SLOT, automatic));
-	ASSERT_TRUE(storeSlot(4, missing));
-	ASSERT_TRUE(storeSlot(1, makeSave(200, WHEN - 60)));
+	ASSERT_TRUE(runtime.slots.storeSlot(SAVE_AUTO_SLOT, automatic));
+	ASSERT_TRUE(runtime.slots.storeSlot(4, missing));
+	ASSERT_TRUE(runtime.slots.storeSlot(1, makeSave(200, WHEN - 60)));
 	writeBytes(saves + "slot7.sav", {1, 2, 3});
 	SaveMenu menu(runtime);
 	SavedGame chosen;

@@ -176,8 +176,9 @@ TEST(SaveFile, EveryDamagedFormIsRefused) {
 	}
 }
 
-class SaveSlots : public DataDirTest {
+class SaveSlotsTest : public DataDirTest {
 	protected:
+		SaveSlots table;
 		std::unique_ptr<ScopedEnv> data;
 		std::string saves;
 		void SetUp() override {
@@ -192,7 +193,7 @@ class SaveSlots : public DataDirTest {
 		std::string slotFile(int slot) { return saves + (slot ? "slot" + std::to_string(slot) : std::string("auto")) + ".sav"; }
 };
 
-TEST_F(SaveSlots, LiveInTheUsersDataFolder) {
+TEST_F(SaveSlotsTest, LiveInTheUsersDataFolder) {
 	char path[SAVE_MAX_PATH];
 	ASSERT_TRUE(slotPath(3, path, sizeof(path)));
 	EXPECT_EQ(std::string(path), saves + "slot3.sav");
@@ -212,12 +213,12 @@ TEST_F(SaveSlots, LiveInTheUsersDataFolder) {
 	}
 }
 
-TEST_F(SaveSlots, DamagedFilesAreListedAsDamagedAndTheOthersStillLoad) {
-	refreshSlots();
-	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) EXPECT_EQ(slotState(slot), SLOT_EMPTY) << slot;
+TEST_F(SaveSlotsTest, DamagedFilesAreListedAsDamagedAndTheOthersStillLoad) {
+	table.refreshSlots();
+	for (int slot = 0; slot < SAVE_TABLE_SIZE; slot++) EXPECT_EQ(table.slotState(slot), SLOT_EMPTY) << slot;
 	// The first save makes the folder.
-	ASSERT_TRUE(storeSlot(5, sampleSave()));
-	ASSERT_TRUE(storeSlot(SAVE_AUTO_SLOT, sampleSave()));
+	ASSERT_TRUE(table.storeSlot(5, sampleSave()));
+	ASSERT_TRUE(table.storeSlot(SAVE_AUTO_SLOT, sampleSave()));
 	std::vector<unsigned char> good = readBytes(slotFile(5));
 
 	std::vector<unsigned char> newer = good;
@@ -234,13 +235,13 @@ TEST_F(SaveSlots, DamagedFilesAreListedAsDamagedAndTheOthersStillLoad) {
 	writeBytes(slotFile(8), {});
 
 	testing::internal::CaptureStderr();
-	refreshSlots();
+	table.refreshSlots();
 	std::string err = testing::internal::GetCapturedStderr();
-	for (int slot : {1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(slotState(slot), SLOT_DAMAGED) << slot;
-	EXPECT_EQ(slotState(5), SLOT_SAVED);
-	EXPECT_EQ(slotState(SAVE_AUTO_SLOT), SLOT_SAVED);
-	EXPECT_EQ(slotState(9), SLOT_EMPTY);
-	EXPECT_EQ(slotSave(5).score, 123456);
+	for (int slot : {1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(table.slotState(slot), SLOT_DAMAGED) << slot;
+	EXPECT_EQ(table.slotState(5), SLOT_SAVED);
+	EXPECT_EQ(table.slotState(SAVE_AUTO_SLOT), SLOT_SAVED);
+	EXPECT_EQ(table.slotState(9), SLOT_EMPTY);
+	EXPECT_EQ(table.slotSave(5).score, 123456);
 	EXPECT_NE(err.find(slotFile(1) + ": cut short"), std::string::npos) << err;
 	EXPECT_NE(err.find(slotFile(2) + ": made by a newer version"), std::string::npos) << err;
 	EXPECT_NE(err.find(slotFile(3) + ": damaged (wrong checksum)"), std::string::npos) << err;
@@ -254,15 +255,15 @@ TEST_F(SaveSlots, DamagedFilesAreListedAsDamagedAndTheOthersStillLoad) {
 	testing::internal::CaptureStderr();
 	for (size_t length = 0; length < good.size(); length++) {
 		writeBytes(slotFile(1), std::vector<unsigned char>(good.begin(), good.begin() + length));
-		refreshSlots();
-		EXPECT_EQ(slotState(1), SLOT_DAMAGED) << length;
-		EXPECT_EQ(slotState(5), SLOT_SAVED) << length;
+		table.refreshSlots();
+		EXPECT_EQ(table.slotState(1), SLOT_DAMAGED) << length;
+		EXPECT_EQ(table.slotState(5), SLOT_SAVED) << length;
 	}
 	testing::internal::GetCapturedStderr();
 }
 
-TEST_F(SaveSlots, AnInterruptedOrFailedSaveLeavesThePreviousOneWhole) {
-	ASSERT_TRUE(storeSlot(2, sampleSave()));
+TEST_F(SaveSlotsTest, AnInterruptedOrFailedSaveLeavesThePreviousOneWhole) {
+	ASSERT_TRUE(table.storeSlot(2, sampleSave()));
 	std::vector<unsigned char> before = readBytes(slotFile(2));
 	// A save that stopped before its rename: a part of the new file beside
 	// the old one.
@@ -271,40 +272,40 @@ TEST_F(SaveSlots, AnInterruptedOrFailedSaveLeavesThePreviousOneWhole) {
 	std::vector<unsigned char> partial = encoded(newer);
 	partial.resize(partial.size() / 3);
 	writeBytes(slotFile(2) + ".x1Y2z3", partial);
-	refreshSlots();
-	ASSERT_EQ(slotState(2), SLOT_SAVED);
-	EXPECT_EQ(slotSave(2).score, 123456);
+	table.refreshSlots();
+	ASSERT_EQ(table.slotState(2), SLOT_SAVED);
+	EXPECT_EQ(table.slotSave(2).score, 123456);
 	EXPECT_EQ(readBytes(slotFile(2)), before);
 
 	// A save that cannot be renamed into place (a folder is in the way)
 	// says so and leaves no file of its own behind.
 	ASSERT_EQ(mkdir(slotFile(3).c_str(), 0755), 0);
 	testing::internal::CaptureStderr();
-	EXPECT_FALSE(storeSlot(3, newer));
+	EXPECT_FALSE(table.storeSlot(3, newer));
 	std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_NE(err.find("Could not save the game: " + slotFile(3)), std::string::npos) << err;
 	EXPECT_EQ(filesIn(saves), std::vector<std::string>({"slot2.sav", "slot2.sav.x1Y2z3", "slot3.sav"}));
 
 	// A save that works replaces the old one whole.
-	ASSERT_TRUE(storeSlot(2, newer));
-	refreshSlots();
-	EXPECT_EQ(slotSave(2).score, 999);
+	ASSERT_TRUE(table.storeSlot(2, newer));
+	table.refreshSlots();
+	EXPECT_EQ(table.slotSave(2).score, 999);
 }
 
-TEST_F(SaveSlots, AReplaysTableComesFromTheRecordingAndWritesNothing) {
-	replaySlots("s-d-------");
-	EXPECT_EQ(slotState(SAVE_AUTO_SLOT), SLOT_SAVED);
-	EXPECT_EQ(slotState(1), SLOT_EMPTY);
-	EXPECT_EQ(slotState(2), SLOT_DAMAGED);
-	EXPECT_TRUE(storeSlot(3, sampleSave()));
-	EXPECT_EQ(slotState(3), SLOT_SAVED);
+TEST_F(SaveSlotsTest, AReplaysTableComesFromTheRecordingAndWritesNothing) {
+	table.replaySlots("s-d-------");
+	EXPECT_EQ(table.slotState(SAVE_AUTO_SLOT), SLOT_SAVED);
+	EXPECT_EQ(table.slotState(1), SLOT_EMPTY);
+	EXPECT_EQ(table.slotState(2), SLOT_DAMAGED);
+	EXPECT_TRUE(table.storeSlot(3, sampleSave()));
+	EXPECT_EQ(table.slotState(3), SLOT_SAVED);
 	EXPECT_NE(access(slotFile(3).c_str(), F_OK), 0);
 	char states[SAVE_TABLE_SIZE + 1];
-	slotStates(states);
+	table.slotStates(states);
 	EXPECT_STREQ(states, "s-ds------");
-	replaySlots(NULL);
-	refreshSlots();
-	EXPECT_EQ(slotState(3), SLOT_EMPTY);
+	table.replaySlots(NULL);
+	table.refreshSlots();
+	EXPECT_EQ(table.slotState(3), SLOT_EMPTY);
 }
 
 } // namespace
