@@ -35,26 +35,11 @@ int freePort() {
 	return port;
 }
 
-class HeadlessGame : public ::testing::Test {
+class HeadlessGame : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
 		std::string output, errors;
 
-		void SetUp() override {
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDataDir() + "/level0.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data";
-			dir = makeTempDir();
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
-			useManualClock(1000);
-		}
-		void TearDown() override {
-			useSystemClock();
-			if (!dir.empty() && chdir(previous)) {
-			}
-		}
+		HeadlessGame() : ProgramTest("level0.000") {}
 		int run(std::vector<std::string> args) {
 			args.insert(args.begin(), demoDataDir());
 			return runProgram(args, output, errors);

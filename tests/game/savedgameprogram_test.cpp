@@ -82,28 +82,25 @@ int fieldAfter(const std::string& line, const std::string& key) {
 	return at == std::string::npos ? -12345 : atoi(line.c_str() + at + key.size() + 3);
 }
 
-class SavedGameProgram : public ::testing::Test {
+class SavedGameProgram : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
 		std::string out, err;
 		std::string savedData;
+		bool dataSet = false;
 		void SetUp() override {
-			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
-			dir = makeTempDir();
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
+			ProgramTest::SetUp();
+			if (IsSkipped() || HasFatalFailure()) return;
 			const char* data = getenv("XDG_DATA_HOME");
 			savedData = data ? data : "";
 			setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-			useManualClock(1000);
+			dataSet = true;
 		}
 		void TearDown() override {
-			useSystemClock();
-			if (savedData.empty()) unsetenv("XDG_DATA_HOME");
-			else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-			if (!dir.empty() && chdir(previous)) {
+			if (dataSet) {
+				if (savedData.empty()) unsetenv("XDG_DATA_HOME");
+				else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
 			}
+			ProgramTest::TearDown();
 		}
 		int run(std::vector<std::string> options) {
 			std::vector<std::string> args = {demoDataDir()};

@@ -1,10 +1,15 @@
 #include "harness/programrun.h"
 
+#include "harness/harness.h"
 #include "harness/screenruntime.h"
 
+#include "clock.h"
 #include "startup.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 std::string demoDataDir() {
 	std::string binary = QUILLBOX_GAME_BINARY;
@@ -22,4 +27,20 @@ int runProgram(const std::vector<std::string>& args, std::string& out, std::stri
 	out = testing::internal::GetCapturedStdout();
 	err = testing::internal::GetCapturedStderr();
 	return status;
+}
+
+void ProgramTest::SetUp() {
+	setenv("SDL_VIDEODRIVER", "dummy", 0);
+	setenv("SDL_AUDIODRIVER", "dummy", 0);
+	if (access((demoDataDir() + "/" + needed).c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
+	dir = makeTempDir();
+	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+	ASSERT_EQ(chdir(dir.c_str()), 0);
+	useManualClock(1000);
+}
+
+void ProgramTest::TearDown() {
+	useSystemClock();
+	if (!dir.empty() && chdir(previous)) {
+	}
 }

@@ -4,6 +4,8 @@
 // The whole program run inside the test process, as the command line
 // `quillbox ARGS...` would run it.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -15,5 +17,22 @@ std::string demoDataDir();
 // into `out` and `err`. It runs on the harness's runtime (screenruntime.h), so
 // input scripts, frame watchers and the pixel helpers see the program's.
 int runProgram(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+// A test of the whole program on the demo data: skipped without it (without
+// the demo data file `needs`), run in a fresh working folder `dir` of its own
+// on the manual clock, and back in the folder it came from afterwards. A
+// fixture that adds to SetUp calls this one first and stops when it skipped.
+class ProgramTest : public ::testing::Test {
+	protected:
+		std::string dir;
+
+		explicit ProgramTest(const char* needs = "menu.000") : needed(needs) {}
+		void SetUp() override;
+		void TearDown() override;
+
+	private:
+		const char* needed;
+		char previous[4096];
+};
 
 #endif

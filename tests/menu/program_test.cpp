@@ -21,26 +21,14 @@
 namespace {
 
 // The demo data set the data tool makes beside the game binary.
-class ProgramFlow : public ::testing::Test {
+class ProgramFlow : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
 		void SetUp() override {
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
+			ProgramTest::SetUp();
+			if (IsSkipped() || HasFatalFailure()) return;
 			// With none in the search list the configuration lives in the
 			// user's folder, a fresh one per test.
-			dir = makeTempDir();
 			setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
-			useManualClock(1000);
-		}
-		void TearDown() override {
-			useSystemClock();
-			if (!dir.empty() && chdir(previous)) {
-			}
 		}
 		int run() {
 			std::vector<std::string> args = {"quillbox", demoDataDir()};

@@ -32,24 +32,9 @@ class LevelEnds : public FrameWatcher {
 		}
 };
 
-class CastleProgram : public ::testing::Test {
+class CastleProgram : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
-		void SetUp() override {
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDataDir() + "/castle1.nxl").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
-			dir = makeTempDir();
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
-			useManualClock(1000);
-		}
-		void TearDown() override {
-			useSystemClock();
-			if (!dir.empty() && chdir(previous)) {
-			}
-		}
+		CastleProgram() : ProgramTest("castle1.nxl") {}
 };
 
 TEST_F(CastleProgram, PlaysFromTheSpecificLevelPromptToItsNextLevel) {

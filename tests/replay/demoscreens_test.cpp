@@ -28,24 +28,12 @@ int luminance(const SDL_Color& c) {
 	return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
 }
 
-class DemoScreens : public ::testing::Test {
+class DemoScreens : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
 		void SetUp() override {
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("SDL_AUDIODRIVER", "dummy", 0);
-			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
-			dir = makeTempDir();
+			ProgramTest::SetUp();
+			if (IsSkipped() || HasFatalFailure()) return;
 			setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
-			useManualClock(1000);
-		}
-		void TearDown() override {
-			useSystemClock();
-			if (!dir.empty() && chdir(previous)) {
-			}
 		}
 		int run(std::vector<std::string> options) {
 			std::vector<std::string> args = {demoDataDir()};

@@ -84,22 +84,8 @@ std::string firstDifference(const std::string& golden, const std::string& now) {
 		"\nIf the change is intended, run the test again with QUILLBOX_UPDATE_GOLDEN=1 and review the result.";
 }
 
-class GoldenDump : public ::testing::Test {
+class GoldenDump : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
-		void SetUp() override {
-			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
-			dir = makeTempDir();
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
-			useManualClock(1000);
-		}
-		void TearDown() override {
-			useSystemClock();
-			if (!dir.empty() && chdir(previous)) {
-			}
-		}
 		std::string timedemo(const std::string& recording, std::string& err) {
 			std::string out;
 			int status = runProgram({demoDataDir(), "--timedemo=" + recording, "--dump=run.jsonl"}, out, err);

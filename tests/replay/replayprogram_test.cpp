@@ -32,23 +32,9 @@ std::string fileText(const std::string& path) {
 	return std::string(bytes.begin(), bytes.end());
 }
 
-class ReplayProgram : public ::testing::Test {
+class ReplayProgram : public ProgramTest {
 	protected:
-		std::string dir;
-		char previous[4096];
 		std::string out, err;
-		void SetUp() override {
-			if (access((demoDataDir() + "/menu.000").c_str(), R_OK) != 0) GTEST_SKIP() << "no demo data in " << demoDataDir();
-			dir = makeTempDir();
-			ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-			ASSERT_EQ(chdir(dir.c_str()), 0);
-			useManualClock(1000);
-		}
-		void TearDown() override {
-			useSystemClock();
-			if (!dir.empty() && chdir(previous)) {
-			}
-		}
 		int run(std::vector<std::string> options) {
 			std::vector<std::string> args = {demoDataDir()};
 			args.insert(args.end(), options.begin(), options.end());
